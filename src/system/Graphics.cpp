@@ -1,0 +1,3 @@
+#include "Graphics.h"
+
+void GFX_Initialize() {}
