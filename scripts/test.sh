@@ -9,14 +9,14 @@ export SDL_AUDIODRIVER=dummy
 
 echo "== build and test (gcc)"
 bash "$root/scripts/build.sh" "$root/build"
-ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j"$jobs"
 
 echo "== build and test (clang, AddressSanitizer, fuzz targets)"
 CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$root/build-asan" \
   -DZAX_SANITIZE=ON -DZAX_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -LE program
+ctest --test-dir "$root/build-asan" --no-tests=error --output-on-failure -j"$jobs" -LE program
 
 echo "== fuzz"
 fuzz_seconds=${ZAX_FUZZ_SECONDS:-20}
