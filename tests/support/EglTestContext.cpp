@@ -1,0 +1,101 @@
+#include "EglTestContext.h"
+
+#include <EGL/eglext.h>
+#include <GLES/gl.h>
+
+#include <cstdio>
+
+EglTestContext::EglTestContext(int width, int height) : mWidth(width), mHeight(height) {
+    auto getPlatformDisplay =
+        (PFNEGLGETPLATFORMDISPLAYEXTPROC)eglGetProcAddress("eglGetPlatformDisplayEXT");
+    if (!getPlatformDisplay) {
+        Fail("eglGetPlatformDisplayEXT missing");
+        return;
+    }
+    mDisplay = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (mDisplay == EGL_NO_DISPLAY) {
+        Fail("no surfaceless display");
+        return;
+    }
+    if (!eglInitialize(mDisplay, nullptr, nullptr)) {
+        Fail("eglInitialize");
+        mDisplay = EGL_NO_DISPLAY;
+        return;
+    }
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_ES_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
+                                    EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+    EGLConfig config;
+    EGLint count = 0;
+    if (!eglChooseConfig(mDisplay, configAttribs, &config, 1, &count) || count < 1) {
+        Fail("no RGBA8 pbuffer config for OpenGL ES 1");
+        return;
+    }
+    const EGLint surfaceAttribs[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    mSurface = eglCreatePbufferSurface(mDisplay, config, surfaceAttribs);
+    if (mSurface == EGL_NO_SURFACE) {
+        Fail("eglCreatePbufferSurface");
+        return;
+    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+        Fail("eglBindAPI");
+        return;
+    }
+    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+    mContext = eglCreateContext(mDisplay, config, EGL_NO_CONTEXT, contextAttribs);
+    if (mContext == EGL_NO_CONTEXT) {
+        Fail("eglCreateContext");
+        return;
+    }
+    if (!eglMakeCurrent(mDisplay, mSurface, mSurface, mContext)) {
+        Fail("eglMakeCurrent");
+        return;
+    }
+    mOk = true;
+}
+
+EglTestContext::~EglTestContext() {
+    if (mDisplay == EGL_NO_DISPLAY)
+        return;
+    eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (mContext != EGL_NO_CONTEXT)
+        eglDestroyContext(mDisplay, mContext);
+    if (mSurface != EGL_NO_SURFACE)
+        eglDestroySurface(mDisplay, mSurface);
+    eglTerminate(mDisplay);
+}
+
+bool EglTestContext::Fail(const char* what) {
+    char code[32];
+    snprintf(code, sizeof code, " (EGL error 0x%x)", eglGetError());
+    mError = std::string(what) + code;
+    return false;
+}
+
+uint32_t EglTestContext::ReadPixel(int x, int y) const {
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return (uint32_t)rgba[3] << 24 | (uint32_t)rgba[0] << 16 | (uint32_t)rgba[1] << 8 | rgba[2];
+}
+
+uint32_t EglTestContext::ReadLogicalPixel(int x, int y) const {
+    return ReadPixel(319 - y, 399 - x);
+}
+
+void EglTestContext::Clear(uint32_t argb) const {
+    glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
+                 (argb & 0xFF) / 255.0f, (argb >> 24) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void EglTest::SetUp() {
+    mGl = new EglTestContext();
+    if (!mGl->Ok())
+        GTEST_SKIP() << "no headless OpenGL ES 1.1: " << mGl->Error();
+}
+
+void EglTest::TearDown() {
+    delete mGl;
+    mGl = nullptr;
+}
