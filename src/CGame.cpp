@@ -7,6 +7,9 @@ int gBnX[BN_COUNT], gBnY[BN_COUNT], gBnW[BN_COUNT], gBnH[BN_COUNT], gBnG[BN_COUN
 bool gBnActive[BN_COUNT];
 bool gBnShowDebug[BN_COUNT];
 int gBnGroupOffX[BN_GROUP_COUNT], gBnGroupOffY[BN_GROUP_COUNT];
+int MAX_CARDS_TO_SHOW_BIG = 10;
+
+CGame* gp_GameApp = nullptr;
 
 CGame::CGame() {}
 CGame::~CGame() {}
@@ -22,6 +25,8 @@ void CGame::UpdateConnection() {}
 void CGame::Pause(bool) {}
 void CGame::Resume() {}
 void CGame::SaveAll() {}
+void CGame::PlaySpecificEffect(int, bool) {}
+void CGame::LoadSpriteTex(int) {}
 
 void CGame::SetBnRect(int id, BnType type, int x, int y, int w, int h, int group) {
     if (id < 0 || id >= BN_COUNT)
