@@ -1,0 +1,276 @@
+#include "CResFile.h"
+
+#include <SDL.h>
+#include <lzo/lzo1x.h>
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+CResFile _resPack[CResFile::kPackCount];
+
+bool LzoReady() {
+    static const bool ready = lzo_init() == LZO_E_OK;
+    return ready;
+}
+}  // namespace
+
+unsigned int GetMicroseconds() { return SDL_GetTicks(); }
+
+// ---- the pack table
+
+CResFile& CResFile::Slot(int index) {
+    assert(index >= 0 && index < kPackCount);
+    return _resPack[index];
+}
+
+int CResFile::LoadPack(const char* FileName, bool AutoRelease) {
+    for (int i = 0; i < kPackCount; i++)
+        if (strcmp(_resPack[i].ResFileName, FileName) == 0 && FileName[0])
+            return i;
+    if (strlen(FileName) >= size_t(CFileStream::kMaxName)) {
+        printf("\nPack name too long (at most %d characters): %s", CFileStream::kMaxName - 1, FileName);
+        return -1;
+    }
+    int slot = IndexFirstEmptyPack();
+    if (slot < 0)
+        return -1;
+    _resPack[slot].Close();
+    _resPack[slot].Initialize(FileName);
+    _resPack[slot].mbRleaseAuto = AutoRelease;
+    return slot;
+}
+
+void CResFile::LoadPacks_NameInList(const char* const* FileNameList, int ListLength) {
+    for (int i = 0; i < ListLength; i++)
+        LoadPack(FileNameList[i], true);
+}
+
+int CResFile::IndexPackByName(const char* FileName) {
+    for (int i = 0; i < kPackCount; i++)
+        if (_resPack[i].meResFileState != eResEmpty && strcmp(_resPack[i].ResFileName, FileName) == 0)
+            return i;
+    return -1;
+}
+
+int CResFile::IndexIsPackLoaded(const char* FileName) {
+    for (int i = 0; i < kPackCount; i++)
+        if (_resPack[i].meResFileState == eResLoaded && strcmp(_resPack[i].ResFileName, FileName) == 0)
+            return i;
+    return -1;
+}
+
+int CResFile::IndexFirstEmptyPack() {
+    for (int i = 0; i < kPackCount; i++)
+        if (_resPack[i].meResFileState == eResEmpty)
+            return i;
+    printf("\nNo empty pack found, release other pack ,or enlarge the pack num");
+    return -1;
+}
+
+bool CResFile::IsResPacksReady(const char* const* FileNameList, int ListLength) {
+    for (int i = 0; i < ListLength; i++)
+        if (IndexPackByName(FileNameList[i]) < 0)
+            return false;
+    return true;
+}
+
+void CResFile::UnloadPack(const char* FileName) {
+    int slot = IndexPackByName(FileName);
+    if (slot >= 0)
+        _resPack[slot].Close();
+}
+
+bool CResFile::InList(const char* name, const char* const* list, int n) {
+    for (int i = 0; i < n; i++)
+        if (strcmp(name, list[i]) == 0)
+            return true;
+    return false;
+}
+
+void CResFile::UnloadPacks_NameInList(const char* const* FileNameList, int ListLength) {
+    for (CResFile& pack : _resPack)
+        if (pack.meResFileState == eResLoaded && InList(pack.ResFileName, FileNameList, ListLength))
+            pack.Close();
+}
+
+void CResFile::UnloadPacks_NameNotInList(const char* const* FileNameList, int ListLength) {
+    for (CResFile& pack : _resPack)
+        if (pack.meResFileState == eResLoaded && !InList(pack.ResFileName, FileNameList, ListLength))
+            pack.Close();
+}
+
+void CResFile::UnloadAllPack() {
+    for (CResFile& pack : _resPack)
+        pack.Close();
+    printf("\nunload all pack ");
+}
+
+void CResFile::PrintInfo() {
+    for (int i = 0; i < kPackCount; i++)
+        printf("\n--pack %d, name %s, state %d", i, _resPack[i].ResFileName, int(_resPack[i].meResFileState));
+}
+
+// ---- one pack
+
+void CResFile::Initialize(const char* packedFile) {
+    meResFileState = eResLoading;
+    snprintf(ResFileName, sizeof(ResFileName), "%s", packedFile);
+    Read<CResFile>(packedFile, this, nullptr, -1);
+}
+
+void CResFile::LoadFile(void* object, CFileStream* pFS) {
+    CResFile* pThis = static_cast<CResFile*>(object);
+    snprintf(pThis->ResFileName, sizeof(pThis->ResFileName), "%s", pFS->mFilename);
+    pThis->m_file = new (POOL_DYNAMIC) CMemoryStream;
+    pThis->m_file->Attach(*pFS, pThis->mbRleaseAuto);
+    if (!pThis->ReadTable()) {
+        printf("\nPack %s has a bad table: opened as an empty pack", pThis->ResFileName);
+        pThis->DropTable();
+    }
+    pThis->meResFileState = eResLoaded;
+}
+
+bool CResFile::ReadTable() {
+    long long length = m_file->getLength();
+    if (length < 4 || !m_file->getData())
+        return false;
+    int n = m_file->ReadIntLE();
+    // The table must fit the rest of the file: counted in 64 bits, so no count wraps.
+    if (n < 0 || (static_cast<long long>(n) + 1) * long(sizeof(Record)) > length - 4)
+        return false;
+    m_recordNumber = n;
+    m_records = static_cast<Record*>(::operator new[](sizeof(Record) * (size_t(n) + 1), POOL_DYNAMIC));
+    for (int i = 0; i <= n; i++) {
+        m_records[i].m_hash = m_file->ReadUIntLE();
+        m_records[i].m_offset = m_file->ReadUIntLE();
+    }
+    return TableIsSound();
+}
+
+// Hashes strictly ascending (the search relies on it); every record lies after
+// the table, holds at least its size word and ends where the next begins.
+bool CResFile::TableIsSound() const {
+    if (m_recordNumber == 0)
+        return true;
+    unsigned long long tableEnd = 4 + (unsigned long long)(m_recordNumber + 1) * sizeof(Record);
+    if (m_records[0].m_offset < tableEnd || m_records[m_recordNumber].m_offset > unsigned(m_file->getLength()))
+        return false;
+    for (int i = 0; i < m_recordNumber; i++) {
+        if (i > 0 && m_records[i].m_hash <= m_records[i - 1].m_hash)
+            return false;
+        if ((unsigned long long)m_records[i].m_offset + 4 > m_records[i + 1].m_offset)
+            return false;
+    }
+    return true;
+}
+
+void CResFile::DropTable() {
+    ::operator delete[](m_records, 0);
+    m_records = nullptr;
+    m_recordNumber = 0;
+    if (m_file) {
+        m_file->SetNeedFreeBuffer(true);
+        delete m_file;
+        m_file = nullptr;
+    }
+}
+
+void CResFile::Close() {
+    DropTable();
+    ResFileName[0] = 0;
+    meResFileState = eResEmpty;
+}
+
+const CResFile::Record* CResFile::FindRecord(const char* pName) const {
+    if (!m_file || m_recordNumber <= 0 || !m_records)
+        return nullptr;
+    unsigned int hash = ComputeHash(pName);
+    int lo = 0, hi = m_recordNumber - 1;
+    while (lo <= hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (m_records[mid].m_hash == hash)
+            return &m_records[mid];
+        if (m_records[mid].m_hash > hash)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    return nullptr;
+}
+
+const CResFile::Record* CResFile::GetRecord(int i) const {
+    return (m_records && i >= 0 && i < m_recordNumber) ? &m_records[i] : nullptr;
+}
+
+unsigned int CResFile::GetRecordSize(const void* hRecord) const {
+    const Record* p = static_cast<const Record*>(hRecord);
+    assert(p >= m_records && p < m_records + m_recordNumber);
+    m_file->SetPosition(int(p->m_offset));
+    return m_file->ReadUIntLE();
+}
+
+unsigned int CResFile::GetRecordPackedSize(const void* hRecord) const {
+    const Record* p = static_cast<const Record*>(hRecord);
+    assert(p >= m_records && p < m_records + m_recordNumber);
+    return p[1].m_offset - p[0].m_offset;
+}
+
+int CResFile::ReadRecord(const void* hRecord, void* pBuf, unsigned int len) const {
+    const Record* p = static_cast<const Record*>(hRecord);
+    unsigned int packed = GetRecordPackedSize(p) - 4;
+    unsigned int unpacked = GetRecordSize(p);
+    if (unpacked > len || unpacked > kMaxUnpackedSize || !LzoReady())
+        return -1;
+    const unsigned char* src = reinterpret_cast<const unsigned char*>(m_file->getData()) + p->m_offset + 4;
+    lzo_uint out = len;
+    int r = lzo1x_decompress_safe(src, packed, static_cast<unsigned char*>(pBuf), &out, nullptr);
+    if (r != LZO_E_OK || out != unpacked)
+        return -1;
+    return int(out);
+}
+
+unsigned int CResFile::ComputeHash(const char* s) {
+    unsigned int hash = 0;
+    for (; *s; s++) {
+        signed char c = (*s == '/') ? '\\' : static_cast<signed char>(*s);
+        hash = hash * 31 + static_cast<unsigned int>(static_cast<int>(c));
+    }
+    return hash;
+}
+
+// ---- resource loading
+
+void CResFile::ReadResource(const char* name, FileLoadFunc f, void* object, void* data, long len) {
+    for (const CResFile& pack : _resPack) {
+        if (!pack.ResFileName[0])
+            continue;
+        if (const Record* rec = pack.FindRecord(name)) {
+            pack.ReadFromPack(rec, name, f, object, data);
+            return;
+        }
+    }
+    CFileStream::ReadBinFile(name, f, object, data, len);
+}
+
+// A refused record reaches the loader as an empty file, which every loader
+// turns down with its own message.
+void CResFile::ReadFromPack(const Record* rec, const char* name, FileLoadFunc f, void* object, void* data) const {
+    CFileStream stream;
+    if (!stream.SetFilename(name))
+        CFileStream::MissingResource(name);
+    stream.mpUseData = data;
+    stream.mObject = object;
+    stream.mFunction = f;
+    unsigned int size = GetRecordSize(rec);
+    if (size <= kMaxUnpackedSize) {
+        stream.mBuffer = static_cast<char*>(::operator new[](size, POOL_DYNAMIC));
+        stream.miLength = size;
+    }
+    if (size > kMaxUnpackedSize || ReadRecord(rec, stream.mBuffer, size) < 0) {
+        printf("\nBad record %s in pack %s: handed over empty", name, ResFileName);
+        stream.Clean();
+    }
+    f(object, &stream);
+}

@@ -1,0 +1,77 @@
+// Small resource files built by hand for the reader tests.
+#pragma once
+
+#include <lzo/lzo1x.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CResFile.h"
+
+namespace resfix {
+
+inline void PutU32(std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; i++)
+        s += char(v >> (8 * i));
+}
+
+inline void PutU16(std::string& s, unsigned v) {
+    s += char(v & 0xFF);
+    s += char((v >> 8) & 0xFF);
+}
+
+inline std::string Compress(const std::string& in) {
+    static const bool ready = lzo_init() == LZO_E_OK;
+    (void)ready;
+    std::vector<unsigned char> work(LZO1X_1_MEM_COMPRESS);
+    std::string out(in.size() + in.size() / 16 + 64 + 3, '\0');
+    lzo_uint outLen = out.size();
+    lzo1x_1_compress(reinterpret_cast<const unsigned char*>(in.data()), in.size(),
+                     reinterpret_cast<unsigned char*>(&out[0]), &outLen, work.data());
+    out.resize(outLen);
+    return out;
+}
+
+// A record as stored: the unpacked size, then the packed bytes.
+inline std::string Record(const std::string& content) {
+    std::string r;
+    PutU32(r, uint32_t(content.size()));
+    return r + Compress(content);
+}
+
+// A pack of (name, content) files, its table sorted by hash.
+inline std::string Pack(std::vector<std::pair<std::string, std::string>> files) {
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        return CResFile::ComputeHash(a.first.c_str()) < CResFile::ComputeHash(b.first.c_str());
+    });
+    std::string table, records;
+    uint32_t offset = 4 + 8 * uint32_t(files.size() + 1);
+    for (const auto& f : files) {
+        std::string rec = Record(f.second);
+        PutU32(table, CResFile::ComputeHash(f.first.c_str()));
+        PutU32(table, offset + uint32_t(records.size()));
+        records += rec;
+    }
+    PutU32(table, 0);
+    PutU32(table, offset + uint32_t(records.size()));
+    std::string pack;
+    PutU32(pack, uint32_t(files.size()));
+    return pack + table + records;
+}
+
+// A text pack: count, two spare bytes, then each text with its 16-bit length.
+inline std::string TextPack(const std::vector<std::string>& texts, unsigned spare = 0x7FFF) {
+    std::string s;
+    PutU16(s, unsigned(texts.size()));
+    PutU16(s, spare);
+    for (const std::string& t : texts) {
+        PutU16(s, unsigned(t.size()));
+        s += t;
+    }
+    return s;
+}
+
+}  // namespace resfix
