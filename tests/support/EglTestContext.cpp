@@ -83,6 +83,22 @@ uint32_t EglTestContext::ReadLogicalPixel(int x, int y) const {
     return ReadPixel(319 - y, 399 - x);
 }
 
+std::vector<uint32_t> EglTestContext::ReadLogicalScreen() const {
+    if (mWidth != 320 || mHeight != 400)
+        return {};
+    std::vector<unsigned char> rgba(320 * 400 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 320, 400, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<uint32_t> screen(400 * 320);
+    for (int y = 0; y < 320; y++) {
+        for (int x = 0; x < 400; x++) {
+            const unsigned char* p = &rgba[((399 - x) * 320 + (319 - y)) * 4];
+            screen[y * 400 + x] = (uint32_t)p[3] << 24 | (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+        }
+    }
+    return screen;
+}
+
 void EglTestContext::Clear(uint32_t argb) const {
     glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
                  (argb & 0xFF) / 255.0f, (argb >> 24) / 255.0f);

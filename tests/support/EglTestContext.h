@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class EglTestContext {
 public:
@@ -27,6 +28,8 @@ public:
     // set-up maps onto the 320x400 surface: logical (x, y) is window
     // (319 - y, 399 - x).
     uint32_t ReadLogicalPixel(int x, int y) const;
+    // The whole logical screen, row by row: pixel (x, y) at [y * 400 + x].
+    std::vector<uint32_t> ReadLogicalScreen() const;
     // Clears the colour buffer to an ARGB colour.
     void Clear(uint32_t argb) const;
 
