@@ -162,7 +162,9 @@ void CMath::SetRandomSeed(long long seed) {
 }
 
 unsigned int CMath::NextRandom(int bits) {
-    m_randomSeed = (m_randomSeed * kRandMul + 11) & kRandMask;
+    // Unsigned so the 48-bit step wraps instead of overflowing.
+    const unsigned long long next = static_cast<unsigned long long>(m_randomSeed) * static_cast<unsigned long long>(kRandMul) + 11u;
+    m_randomSeed = static_cast<long long>(next & static_cast<unsigned long long>(kRandMask));
     if (bits <= 0)
         return 0;
     if (bits > 32)
