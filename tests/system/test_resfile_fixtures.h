@@ -74,4 +74,20 @@ inline std::string TextPack(const std::vector<std::string>& texts, unsigned spar
     return s;
 }
 
+// A ".bbm" image: format, 16-bit width and height, then the pixel bytes.
+inline std::string Bbm(int format, int width, int height, const std::string& pixels) {
+    std::string s(1, char(format));
+    PutU16(s, unsigned(width) & 0xFFFF);
+    PutU16(s, unsigned(height) & 0xFFFF);
+    return s + pixels;
+}
+
+// width x height texels of 16 bits, each of the given value.
+inline std::string Texels16(int width, int height, unsigned value) {
+    std::string s;
+    for (int i = 0; i < width * height; i++)
+        PutU16(s, value);
+    return s;
+}
+
 }  // namespace resfix

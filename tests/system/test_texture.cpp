@@ -1,0 +1,317 @@
+// Textures: the .bbm checks without GL, and uploads read back through a real
+// OpenGL ES 1.1 context.
+#include <gtest/gtest.h>
+
+#include <GLES/gl.h>
+
+#include <cstring>
+#include <string>
+
+#include "CResFile.h"
+#include "TextureManager.h"
+#include "support/EglTestContext.h"
+#include "support/TempDir.h"
+#include "test_resfile_fixtures.h"
+
+using namespace resfix;
+
+namespace {
+
+const int kArrow1 = 112, kArrow2 = 114;
+
+bool Parses(const std::string& file, BbmImage* img = nullptr, const char** why = nullptr) {
+    BbmImage local;
+    const char* reason = nullptr;
+    bool ok = TextureManager::ParseImage(reinterpret_cast<const unsigned char*>(file.data()), unsigned(file.size()),
+                                         img ? img : &local, why ? why : &reason);
+    return ok;
+}
+
+TEST(TextureParse, AcceptsEveryFormatWithEnoughPixels) {
+    struct Case { int format; int texel; int shaderId; } cases[] = {
+        {RGBA4444, 2, 5}, {RGBA5551, 2, 11}, {RGB565, 2, 8}, {RGBA8888, 4, 13}, {ALPHA, 1, 1},
+    };
+    for (const Case& c : cases) {
+        BbmImage img;
+        ASSERT_TRUE(Parses(Bbm(c.format, 3, 2, std::string(3 * 2 * c.texel, 'p')), &img)) << c.format;
+        EXPECT_EQ(img.width, 3);
+        EXPECT_EQ(img.height, 2);
+        EXPECT_EQ(img.size, unsigned(6 * c.texel));
+        EXPECT_EQ(img.shaderInfoId, c.shaderId);
+        EXPECT_EQ(gGLShaders[img.shaderInfoId].imgFmt, c.format);
+    }
+    BbmImage img;
+    ASSERT_TRUE(Parses(Bbm(17, 2048, 1, std::string(1024 + 2048, 'i')), &img));
+    EXPECT_EQ(img.shaderInfoId, 3);
+    EXPECT_EQ(img.size, 1024u + 2048u);
+    // Pixel data past what the image needs is accepted and counted in size.
+    ASSERT_TRUE(Parses(Bbm(ALPHA, 2048, 2048, std::string(2048 * 2048 + 7, 'a')), &img));
+    EXPECT_EQ(img.size, 2048u * 2048u + 7u);
+}
+
+TEST(TextureParse, RefusesLyingHeaders) {
+    struct Case { const char* what; std::string file; } cases[] = {
+        {"empty", ""},
+        {"header cut short", Bbm(RGBA4444, 1, 1, "").substr(0, 4)},
+        {"format 0", Bbm(0, 1, 1, "xx")},
+        {"format 1", Bbm(PAL256, 1, 1, std::string(1030, 'x'))},
+        {"format 3", Bbm(3, 1, 1, "xx")},
+        {"format 64", Bbm(64, 1, 1, "xxxx")},
+        {"width 0", Bbm(RGBA4444, 0, 1, "xx")},
+        {"height 0", Bbm(RGBA4444, 1, 0, "xx")},
+        {"negative width", Bbm(RGBA4444, -1, 1, "xx")},
+        {"width 2049", Bbm(ALPHA, 2049, 1, std::string(2049, 'x'))},
+        {"height 32767", Bbm(ALPHA, 1, 32767, std::string(32767, 'x'))},
+        {"one texel short", Bbm(RGBA4444, 3, 2, std::string(11, 'x'))},
+        {"RGBA8888 counted as 16-bit", Bbm(RGBA8888, 3, 2, std::string(12, 'x'))},
+        {"paletted, not a power of two", Bbm(17, 96, 64, std::string(1024 + 96 * 64, 'x'))},
+        {"paletted, one byte short", Bbm(17, 64, 64, std::string(1024 + 64 * 64 - 1, 'x'))},
+        {"paletted, one byte over", Bbm(17, 64, 64, std::string(1024 + 64 * 64 + 1, 'x'))},
+        {"paletted, no palette", Bbm(17, 64, 64, std::string(64 * 64, 'x'))},
+    };
+    for (const Case& c : cases) {
+        const char* why = nullptr;
+        EXPECT_FALSE(Parses(c.file, nullptr, &why)) << c.what;
+        EXPECT_NE(why, nullptr) << c.what;
+    }
+}
+
+TEST(TexturePadding, SidesGrowToPowersOfTwoOfAtLeast64) {
+    struct Case { int len, padded; } cases[] = {
+        {1, 64}, {40, 64}, {64, 64}, {65, 128}, {100, 128}, {128, 128}, {129, 256}, {1025, 2048}, {2048, 2048},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextureManager::GetNewLeng(c.len), c.padded) << c.len;
+}
+
+TEST(TexturePadding, RowsLandAtThePaddedStride) {
+    std::string pixels;
+    for (int i = 0; i < 3 * 2; i++)
+        pixels += std::string{char(0x10 + i), char(0x20 + i), char(0x30 + i), char(0x40 + i)};
+    BbmImage img;
+    std::string file = Bbm(RGBA8888, 3, 2, pixels);  // the image points into it
+    ASSERT_TRUE(Parses(file, &img));
+    int w = 0, h = 0;
+    char* buf = TextureManager::PadImage(img, &w, &h);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 64);
+    EXPECT_EQ(std::string(buf, 12), pixels.substr(0, 12));
+    EXPECT_EQ(std::string(buf + 64 * 4, 12), pixels.substr(12, 12));
+    for (int i = 0; i < 64 * 64 * 4; i++) {
+        bool inImage = (i < 12) || (i >= 256 && i < 256 + 12);
+        if (!inImage) {
+            ASSERT_EQ(buf[i], 0) << "byte " << i;
+        }
+    }
+    ::operator delete[](buf, 0);
+}
+
+TEST(TextureTable, RecordsFollowTheImageList) {
+    TextureManager mgr;
+    EXPECT_EQ(mgr.GetTex(0), nullptr);  // before Init
+    ASSERT_TRUE(mgr.Init());
+    EXPECT_EQ(mgr.GetTex(-1), nullptr);
+    EXPECT_EQ(mgr.GetTex(129), nullptr);
+    const TexInfo* r = mgr.GetTex(5);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->name, kNoTexture);
+    EXPECT_STREQ(r->filename, "\\cardElement.bbm");
+    EXPECT_EQ(r->width, 0);
+    EXPECT_STREQ(mgr.GetTex(128)->filename, "\\text_small.bbm");
+}
+
+// Uploads through the shared manager into a fresh context per test.
+class TextureGlTest : public EglTest {
+protected:
+    void SetUp() override {
+        EglTest::SetUp();
+        if (IsSkipped())
+            return;
+        saved = g_moudlePath;
+        strcpy(g_moudlePath, dir.Path().c_str());
+        mgr = TextureManager::getInstance();
+        mgr->Init();
+    }
+    void TearDown() override {
+        if (!saved.empty())
+            strcpy(g_moudlePath, saved.c_str());
+        EglTest::TearDown();
+    }
+    void WriteTex(int texIdx, const std::string& file) { dir.Write(kImageList[texIdx] + 1, file); }
+    // Loads a texture and returns what it printed.
+    std::string Load(int texIdx) {
+        testing::internal::CaptureStdout();
+        LoadTexture(texIdx);
+        return testing::internal::GetCapturedStdout();
+    }
+    // Draws texture texIdx 1:1 into the lower left corner (texel (x, y) at
+    // window (x, y)) and reads back the colour without alpha.
+    uint32_t Texel(int texIdx, int x, int y) {
+        const TexInfo* r = mgr->GetTex(texIdx);
+        glViewport(0, 0, r->width, r->height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, r->name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        static const GLfloat v[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        static const GLfloat t[] = {0, 0, 1, 0, 0, 1, 1, 1};
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, v);
+        glTexCoordPointer(2, GL_FLOAT, 0, t);
+        Gl().Clear(0xFF808080);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glFinish();
+        return Gl().ReadPixel(x, y) & 0xFFFFFF;
+    }
+    TempDir dir;
+    std::string saved;
+    TextureManager* mgr = nullptr;
+};
+
+TEST_F(TextureGlTest, UncompressedImageIsPaddedWithZeros) {
+    WriteTex(0, Bbm(RGBA4444, 100, 40, Texels16(100, 40, 0xF00F)));
+    Load(0);
+    const TexInfo* r = mgr->GetTex(0);
+    ASSERT_NE(r->name, kNoTexture);
+    EXPECT_EQ(r->width, 128);
+    EXPECT_EQ(r->height, 64);
+    EXPECT_EQ(r->size, 100u * 40u * 2u);
+    EXPECT_EQ(r->ShaderInfoId, 5);
+    EXPECT_EQ(Texel(0, 0, 0), 0xFF0000u);
+    EXPECT_EQ(Texel(0, 99, 39), 0xFF0000u);
+    EXPECT_EQ(Texel(0, 100, 0), 0u);
+    EXPECT_EQ(Texel(0, 0, 40), 0u);
+    EXPECT_EQ(Texel(0, 127, 63), 0u);
+}
+
+TEST_F(TextureGlTest, EveryFormatUploadsItsColours) {
+    std::string rgba;
+    for (int i = 0; i < 64 * 64; i++)
+        rgba += std::string("\x10\x20\x30\xFF", 4);
+    struct Case { int format; std::string pixels; uint32_t colour; } cases[] = {
+        {RGBA4444, Texels16(64, 64, 0xF00F), 0xFF0000},
+        {RGBA5551, Texels16(64, 64, 0x07C1), 0x00FF00},
+        {RGB565, Texels16(64, 64, 0x001F), 0x0000FF},
+        {RGBA8888, rgba, 0x102030},
+        {ALPHA, std::string(64 * 64, '\xFF'), 0xFFFFFF},  // alpha only: the colour stays white
+    };
+    for (const Case& c : cases) {
+        WriteTex(1, Bbm(c.format, 64, 64, c.pixels));
+        Load(1);
+        EXPECT_EQ(mgr->GetTex(1)->width, 64) << c.format;
+        EXPECT_EQ(Texel(1, 10, 10), c.colour) << c.format;
+    }
+}
+
+TEST_F(TextureGlTest, RowZeroIsAtTheTopOfTheFile) {
+    std::string pixels = Texels16(65, 1, 0xF00F) + Texels16(65, 1, 0x00FF);
+    WriteTex(2, Bbm(RGBA4444, 65, 2, pixels));
+    Load(2);
+    EXPECT_EQ(mgr->GetTex(2)->width, 128);
+    EXPECT_EQ(mgr->GetTex(2)->height, 64);
+    EXPECT_EQ(Texel(2, 64, 0), 0xFF0000u);
+    EXPECT_EQ(Texel(2, 64, 1), 0x0000FFu);
+}
+
+TEST_F(TextureGlTest, PalettedImageIsUploadedAsItIs) {
+    std::string palette(1024, '\0');
+    memcpy(&palette[4], "\x00\xFF\x00\xFF", 4);  // entry 1 green
+    memcpy(&palette[8], "\xFF\x00\x00\xFF", 4);  // entry 2 red
+    std::string indices;
+    for (int y = 0; y < 128; y++)
+        for (int x = 0; x < 128; x++)
+            indices += char(x < 64 ? 1 : 2);
+    std::string file = Bbm(17, 128, 128, palette + indices);
+    WriteTex(3, file);
+    Load(3);
+    const TexInfo* r = mgr->GetTex(3);
+    ASSERT_NE(r->name, kNoTexture);
+    EXPECT_EQ(r->width, 128);
+    EXPECT_EQ(r->height, 128);
+    EXPECT_EQ(r->size, unsigned(file.size() - 5));
+    EXPECT_EQ(r->ShaderInfoId, 3);
+    EXPECT_EQ(Texel(3, 10, 10), 0x00FF00u);
+    EXPECT_EQ(Texel(3, 100, 120), 0xFF0000u);
+}
+
+TEST_F(TextureGlTest, ReloadingKeepsOneName) {
+    WriteTex(4, Bbm(RGBA4444, 8, 8, Texels16(8, 8, 0xF00F)));
+    Load(4);
+    GLuint first = mgr->GetTex(4)->name;
+    WriteTex(4, Bbm(RGBA4444, 8, 8, Texels16(8, 8, 0x0F0F)));
+    std::string out = Load(4);
+    EXPECT_EQ(mgr->GetTex(4)->name, first);
+    EXPECT_EQ(Texel(4, 1, 1), 0x00FF00u);
+    EXPECT_NE(out.find("\nTex|Load| \\shou.bbm|Ref| 0"), std::string::npos);
+}
+
+TEST_F(TextureGlTest, ArrowsShareOneTexture) {
+    WriteTex(kArrow1, Bbm(RGBA4444, 70, 8, Texels16(70, 8, 0xF00F)));
+    WriteTex(kArrow2, Bbm(RGBA4444, 8, 8, Texels16(8, 8, 0x00FF)));
+    EXPECT_EQ(Load(kArrow1).find("Replace"), std::string::npos);
+    GLuint shared = mgr->GetTex(kArrow1)->name;
+    std::string out = Load(kArrow2);
+    EXPECT_NE(out.find("\n-----------Replace Tex from \\jiantou_01.bbm to \\jiantou_02.bbm"), std::string::npos);
+    EXPECT_EQ(out.find("Replace", out.find("Replace") + 1), std::string::npos);
+    EXPECT_EQ(mgr->GetTex(kArrow1)->name, kNoTexture);
+    EXPECT_EQ(mgr->GetTex(kArrow1)->width, 128);  // the old record keeps its sizes
+    EXPECT_EQ(mgr->GetTex(kArrow2)->name, shared);
+    EXPECT_EQ(Texel(kArrow2, 1, 1), 0x0000FFu);
+    // The holder loaded again replaces itself and keeps the name.
+    out = Load(kArrow2);
+    EXPECT_NE(out.find("Replace Tex from \\jiantou_02.bbm to \\jiantou_02.bbm"), std::string::npos);
+    EXPECT_EQ(mgr->GetTex(kArrow2)->name, shared);
+    // Releasing the replaced member leaves the holder's texture alone.
+    mgr->Release(kArrow1);
+    EXPECT_TRUE(glIsTexture(shared));
+}
+
+TEST_F(TextureGlTest, ReleasedHolderGivesTheSharedNameUp) {
+    WriteTex(kArrow1, Bbm(RGBA4444, 8, 8, Texels16(8, 8, 0xF00F)));
+    WriteTex(kArrow2, Bbm(RGBA4444, 8, 8, Texels16(8, 8, 0x00FF)));
+    Load(kArrow1);
+    GLuint deleted = mgr->GetTex(kArrow1)->name;
+    mgr->Release(kArrow1);
+    EXPECT_EQ(mgr->GetTex(kArrow1)->name, kNoTexture);
+    EXPECT_FALSE(glIsTexture(deleted));
+    std::string out = Load(kArrow2);
+    EXPECT_EQ(out.find("Replace"), std::string::npos);
+    // A freed name may be handed to another texture; the group must not reuse it.
+    EXPECT_NE(mgr->GetTex(kArrow2)->name, deleted);
+    EXPECT_EQ(Texel(kArrow2, 1, 1), 0x0000FFu);
+}
+
+TEST_F(TextureGlTest, DeleteTextureAllForgetsEverything) {
+    mgr->DeleteTextureAll();  // nothing loaded: nothing to delete
+    WriteTex(6, Bbm(RGBA4444, 8, 8, Texels16(8, 8, 0xF00F)));
+    WriteTex(kArrow1, Bbm(RGBA4444, 8, 8, Texels16(8, 8, 0xF00F)));
+    WriteTex(kArrow2, Bbm(RGBA4444, 8, 8, Texels16(8, 8, 0xF00F)));
+    Load(6);
+    Load(kArrow1);
+    GLuint a = mgr->GetTex(6)->name, b = mgr->GetTex(kArrow1)->name;
+    mgr->DeleteTextureAll();
+    for (int i = 0; i < kImageCount; i++) {
+        EXPECT_EQ(mgr->GetTex(i)->name, kNoTexture) << i;
+        EXPECT_EQ(mgr->GetTex(i)->width, 0) << i;
+    }
+    EXPECT_FALSE(glIsTexture(a));
+    EXPECT_FALSE(glIsTexture(b));
+    EXPECT_EQ(Load(kArrow2).find("Replace"), std::string::npos);  // groups are reset too
+}
+
+TEST_F(TextureGlTest, RefusedFilesLeaveTheTextureUnloaded) {
+    WriteTex(7, Bbm(RGBA4444, 4000, 8, Texels16(8, 8, 0xF00F)));
+    std::string out = Load(7);
+    EXPECT_NE(out.find("\nTexture \\pai1.bbm refused: width or height outside 1 to 2048"), std::string::npos);
+    EXPECT_EQ(mgr->GetTex(7)->name, kNoTexture);
+    EXPECT_EQ(mgr->GetTex(7)->width, 0);
+}
+
+}  // namespace
