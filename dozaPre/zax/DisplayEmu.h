@@ -1,0 +1,78 @@
+// Desktop stand-in for the phone's display. The game draws, exactly as on the
+// phone, into an off-screen 320x480 portrait panel (an EGL pbuffer with its own
+// OpenGL ES 1.1 context); each presented frame is copied to an SDL window and
+// shown the way the player holds the phone: upright in a landscape window while
+// the platform orientation is landscape, as it is in portrait, enlarged by a
+// whole factor. Mouse positions in the window map back to the phone's raw touch
+// coordinates.
+#pragma once
+
+#include <EGL/egl.h>
+
+#include <vector>
+
+// The phone's portrait panel and the game's 320x400 viewport at its lower-left corner.
+const int PANEL_W = 320;
+const int PANEL_H = 480;
+const int VIEWPORT_H = 400;
+
+struct PanelPoint {
+    float x;
+    float y;
+};
+
+class DisplayEmu {
+public:
+    static DisplayEmu* GetInstance();
+
+    // Opens the window and both GL contexts and leaves the game's context
+    // current. False with the reason in SDL_GetError().
+    bool Open(const char* caption);
+    // Shows the panel's current picture in the window and swaps; turns the
+    // window first when the platform orientation changed. The game's context
+    // is current again afterwards. Does nothing while the display is closed.
+    bool Present();
+    void Close();
+
+    bool IsOpen() const { return mOpen; }
+    int Scale() const { return mScale; }
+    int ShownOrientation() const { return mShown; }
+    // Raw touch point under a window pixel, as the window is shown now.
+    PanelPoint RawFromWindow(int wx, int wy) const;
+
+    // Window enlargement: the whole factor in `setting` (1 to 8) when given,
+    // else 2 where a window of either orientation fits the screen, else 1.
+    static int ChooseScale(const char* setting, int screenW, int screenH);
+    static void WindowSize(int orientation, int scale, int* w, int* h);
+    // Panel point (GL window coordinates of the panel, origin lower left)
+    // shown at (u, v) of the window, counted in panel pixels from the window's
+    // top-left corner.
+    static PanelPoint PanelFromWindow(float u, float v, int orientation);
+    // Raw touch point of window pixel (wx, wy).
+    static PanelPoint RawFromWindow(int wx, int wy, int orientation, int scale);
+
+private:
+    bool OpenWindow(int orientation);
+    bool CreateWindowSurface();
+    bool CreatePanel();
+    bool CreatePresenter();
+    void SetUpPresenterView();
+    bool Turn(int orientation);
+    void DrawPanelQuad();
+    bool Fail(const char* what);
+
+    bool mOpen = false;
+    int mScale = 1;
+    int mShown = 3;
+    int mWinW = 0, mWinH = 0;
+    void* mXDisplay = nullptr;
+    unsigned long mXWindow = 0;
+    EGLDisplay mDisplay = EGL_NO_DISPLAY;
+    EGLSurface mPanel = EGL_NO_SURFACE;
+    EGLContext mGameContext = EGL_NO_CONTEXT;
+    EGLConfig mWindowConfig = nullptr;
+    EGLSurface mWindowSurface = EGL_NO_SURFACE;
+    EGLContext mPresentContext = EGL_NO_CONTEXT;
+    unsigned int mTexture = 0;
+    std::vector<unsigned char> mPixels;
+};

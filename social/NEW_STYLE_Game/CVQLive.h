@@ -1,0 +1,27 @@
+// The social layer's application object. Stand-in until the social layer is
+// built: it ends as soon as it is opened, keeps no login and records no trophy.
+#pragma once
+
+class CVQLive {
+public:
+    CVQLive(void* app, void* graphics, void* resources, int lang, char* path, bool fromGame);
+    ~CVQLive();
+
+    // One frame of the layer; returns its terminate flag.
+    bool Update();
+    // True once the layer's last screen is gone: the frame loop then deletes it.
+    bool IsTerminal() const;
+    // Latest raw touch, for the layer's next frame.
+    void handleTouch(float x, float y, bool pressed);
+
+    // Saved online login; false while no login can be stored.
+    static bool SaveUserInfo(bool remember, const char* user, const char* password, int value);
+    // False: there is no saved login to read.
+    static bool ReadUserInfo(char* user, int userLen, char* password, int pwdLen, int* value);
+    static void NotifyTrophy(int index);
+
+    int GetLanguage() const { return miLang; }
+
+private:
+    int miLang;
+};
