@@ -1,5 +1,8 @@
 #include "CGame.h"
 
+#include "CGameProfile.h"
+
+#include <cstdio>
 #include <cstring>
 
 BnType gBnType[BN_COUNT];
@@ -11,7 +14,7 @@ int MAX_CARDS_TO_SHOW_BIG = 10;
 
 CGame* gp_GameApp = nullptr;
 
-CGame::CGame() {}
+CGame::CGame() { CGameProfile::mpActiveProfile = CGameProfile::getInstance(); }
 CGame::~CGame() {}
 
 void* CGame::operator new(size_t size, tMemoryType memType) { return ::operator new(size, memType); }
@@ -24,7 +27,11 @@ void CGame::Paint() {}
 void CGame::UpdateConnection() {}
 void CGame::Pause(bool) {}
 void CGame::Resume() {}
-void CGame::SaveAll() {}
+bool CGame::SaveAll() {
+    printf("\n-----------Save game when exit----");
+    mbSaveMatch = true;
+    return CGameProfile::mpActiveProfile->Flush();
+}
 void CGame::PlaySpecificEffect(int, bool) {}
 void CGame::LoadSpriteTex(int) {}
 

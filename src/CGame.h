@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Memory.h"
+#include "cSoundMngSDL.h"
 
 class CGameState {
 public:
@@ -60,7 +61,9 @@ public:
     void UpdateConnection();
     void Pause(bool byFocus);
     void Resume();
-    void SaveAll();
+    // Writes both save files; true when everything was written.
+    bool SaveAll();
+    void SaveOption() {}
     CGameState::EState GetCrtGameState() const { return meCtrGameState; }
 
     void SetBnRect(int id, BnType type, int x, int y, int w, int h, int group);
@@ -94,6 +97,9 @@ public:
     bool mbCareerRule[10] = {};
     bool mbSelectBigCard = false;
     int miCardBeginAt = 0, miPosIndexBegin = 0;
+
+    cSoundMngSDL mSoundMng;
+    bool mbSaveMatch = false;  // set by every save
 };
 
 extern CGame* gp_GameApp;

@@ -1,0 +1,61 @@
+// The platform's protected credential storage: one store for every password
+// the program keeps, each under a name of its own. The passwords are sealed
+// with a random key made at first use; key and store are files readable only
+// by the user, in a per-user folder ($XDG_DATA_HOME/zax/ or
+// ~/.local/share/zax/). Nothing here ever prints a password.
+#pragma once
+
+#include <sodium.h>
+
+#include <cstddef>
+#include <mutex>
+
+const int CREDENTIAL_NAME_MAX = 63;
+const int CREDENTIAL_SECRET_MAX = 255;
+const int CREDENTIAL_MAX_ENTRIES = 16;
+
+class CredentialStore {
+public:
+    static CredentialStore* GetInstance();
+
+    // Uses another folder (tests); what was read from the old one is forgotten.
+    void SetFolder(const char* folder);
+
+    // Stores secret under name, replacing an earlier one; an empty secret
+    // removes the entry. Storing what is already stored writes nothing.
+    bool Put(const char* name, const char* secret);
+    // Copies the secret of name (NUL-terminated) into out; false when there
+    // is none or it does not fit.
+    bool Get(const char* name, char* out, size_t outSize);
+    bool Remove(const char* name);
+
+    // Parses a decrypted store image; the number of entries, or -1 when the
+    // image is malformed. Exposed for the fuzz target.
+    static int ParseImage(const unsigned char* data, size_t length);
+
+private:
+    struct Entry {
+        char name[CREDENTIAL_NAME_MAX + 1];
+        char secret[CREDENTIAL_SECRET_MAX + 1];
+    };
+
+    CredentialStore();
+    ~CredentialStore();
+    void Forget();
+    bool EnsureLoaded();
+    bool LoadKey(bool create);
+    bool CreateKey();
+    bool ReadStore();
+    bool WriteStore();
+    int Find(const char* name) const;
+    static int ParseEntries(const unsigned char* data, size_t length, Entry* entries);
+    size_t BuildImage(unsigned char* out, size_t capacity) const;
+
+    std::mutex mMutex;
+    char mFolder[512];
+    bool mLoaded = false;
+    bool mHaveKey = false;
+    unsigned char mKey[crypto_secretbox_KEYBYTES];
+    int mCount = 0;
+    Entry mEntries[CREDENTIAL_MAX_ENTRIES];
+};

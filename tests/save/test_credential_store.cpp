@@ -1,0 +1,188 @@
+// The protected credential store.
+#include "CredentialStore.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CredentialStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = dir.Path() + "store/";
+        Reopen();
+    }
+    void TearDown() override { store->SetFolder("/nonexistent-zax-test/"); }
+
+    // Forgets what was read, so the next call reads the files again.
+    void Reopen() { store->SetFolder(folder.c_str()); }
+
+    std::string Get(const char* name) {
+        char out[CREDENTIAL_SECRET_MAX + 1];
+        return store->Get(name, out, sizeof(out)) ? std::string(out) : std::string("<none>");
+    }
+
+    static mode_t Mode(const std::string& path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+    }
+
+    static ino_t Inode(const std::string& path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    TempDir dir;
+    std::string folder;
+    CredentialStore* store = CredentialStore::GetInstance();
+};
+
+}  // namespace
+
+TEST_F(CredentialStoreTest, SecretsSurviveAReopenAndAreSealed) {
+    EXPECT_EQ(Get("zax.user0"), "<none>");
+    ASSERT_TRUE(store->Put("zax.user0", "s3cret-one"));
+    ASSERT_TRUE(store->Put("vqlive.login", "second pass"));
+    ASSERT_TRUE(store->Put("zax.user0", "replaced"));
+    Reopen();
+    EXPECT_EQ(Get("zax.user0"), "replaced");
+    EXPECT_EQ(Get("vqlive.login"), "second pass");
+    EXPECT_EQ(Get("zax.user1"), "<none>");
+
+    std::string sealed = dir.Read("store/credentials.dat");
+    ASSERT_FALSE(sealed.empty());
+    for (const char* text : {"replaced", "second pass", "s3cret-one", "vqlive"})
+        EXPECT_EQ(sealed.find(text), std::string::npos) << text;
+    EXPECT_EQ(dir.Read("store/credentials.key").size(), 32u);
+}
+
+TEST_F(CredentialStoreTest, FilesAreTheUsersOnly) {
+    ASSERT_TRUE(store->Put("a", "b"));
+    EXPECT_EQ(Mode(folder), 0700u);
+    EXPECT_EQ(Mode(folder + "credentials.key"), 0600u);
+    EXPECT_EQ(Mode(folder + "credentials.dat"), 0600u);
+}
+
+// The key is made at first use, never built in: two stores have different
+// keys, and one cannot open the other's secrets.
+TEST_F(CredentialStoreTest, EachStoreHasItsOwnRandomKey) {
+    ASSERT_TRUE(store->Put("a", "alpha"));
+    TempDir other;
+    store->SetFolder(other.Path().c_str());
+    ASSERT_TRUE(store->Put("a", "alpha"));
+    EXPECT_NE(dir.Read("store/credentials.key"), other.Read("credentials.key"));
+
+    other.Write("credentials.dat", dir.Read("store/credentials.dat"));
+    store->SetFolder(other.Path().c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Get("a"), "<none>");
+    testing::internal::GetCapturedStderr();
+    store->SetFolder(folder.c_str());
+}
+
+TEST_F(CredentialStoreTest, UnchangedPutWritesNothingAndEmptyRemoves) {
+    ASSERT_TRUE(store->Put("a", "alpha"));
+    ino_t before = Inode(folder + "credentials.dat");
+    ASSERT_TRUE(store->Put("a", "alpha"));
+    EXPECT_EQ(Inode(folder + "credentials.dat"), before);
+
+    ASSERT_TRUE(store->Put("b", "beta"));
+    ASSERT_TRUE(store->Put("a", ""));
+    Reopen();
+    EXPECT_EQ(Get("a"), "<none>");
+    EXPECT_EQ(Get("b"), "beta");
+    EXPECT_TRUE(store->Remove("b"));
+    EXPECT_TRUE(store->Remove("never there"));
+    Reopen();
+    EXPECT_EQ(Get("b"), "<none>");
+}
+
+TEST_F(CredentialStoreTest, NothingIsWrittenUntilASecretIsStored) {
+    EXPECT_TRUE(store->Remove("a"));
+    EXPECT_TRUE(store->Put("a", ""));
+    EXPECT_EQ(Mode(folder), 0u);
+}
+
+TEST_F(CredentialStoreTest, DamagedFilesReadAsEmptyAndAreReplaced) {
+    ASSERT_TRUE(store->Put("a", "alpha"));
+    std::string sealed = dir.Read("store/credentials.dat");
+    struct Case {
+        const char* what;
+        std::string store;
+        bool dropKey;
+    };
+    std::string flipped = sealed;
+    flipped[flipped.size() - 3] ^= 0x40;
+    const Case cases[] = {
+        {"flipped byte", flipped, false},
+        {"truncated", sealed.substr(0, 20), false},
+        {"empty", "", false},
+        {"key missing", sealed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("store/credentials.dat", c.store);
+        if (c.dropKey)
+            remove((folder + "credentials.key").c_str());
+        Reopen();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Get("a"), "<none>");
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(store->Put("b", "beta"));
+        Reopen();
+        EXPECT_EQ(Get("b"), "beta");
+        dir.Write("store/credentials.dat", sealed);  // back to the first store for the next case
+        if (c.dropKey)
+            break;
+    }
+}
+
+TEST_F(CredentialStoreTest, LimitsAreRefused) {
+    const std::string longest(CREDENTIAL_SECRET_MAX, 'p');
+    EXPECT_TRUE(store->Put("long", longest.c_str()));
+    EXPECT_FALSE(store->Put("longer", (longest + "p").c_str()));
+    EXPECT_FALSE(store->Put(std::string(CREDENTIAL_NAME_MAX + 1, 'n').c_str(), "x"));
+    EXPECT_FALSE(store->Put("", "x"));
+    char small[4];
+    EXPECT_FALSE(store->Get("long", small, sizeof(small)));
+
+    for (int i = 1; i < CREDENTIAL_MAX_ENTRIES; ++i)
+        EXPECT_TRUE(store->Put(("n" + std::to_string(i)).c_str(), "v")) << i;
+    EXPECT_FALSE(store->Put("one too many", "v"));
+    Reopen();
+    EXPECT_EQ(Get("long"), longest);
+    EXPECT_EQ(Get("n15"), "v");
+}
+
+TEST_F(CredentialStoreTest, NoFolderMeansNothingStored) {
+    store->SetFolder("");
+    EXPECT_EQ(Get("a"), "<none>");
+    EXPECT_TRUE(store->Remove("a"));
+    EXPECT_FALSE(store->Put("a", "alpha"));
+}
+
+TEST(CredentialImage, MalformedImagesAreRefused) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        int count;
+    };
+    const Case cases[] = {
+        {"empty store", {0}, 0},
+        {"one entry", {1, 1, 'a', 2, 'p', 'w'}, 1},
+        {"no bytes", {}, -1},
+        {"count past the limit", {17}, -1},
+        {"missing entry", {2, 1, 'a', 1, 'p'}, -1},
+        {"name runs past the end", {1, 5, 'a'}, -1},
+        {"empty name", {1, 0, 1, 'p'}, -1},
+        {"empty secret", {1, 1, 'a', 0}, -1},
+        {"trailing bytes", {1, 1, 'a', 1, 'p', 9}, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CredentialStore::ParseImage(c.bytes.data(), c.bytes.size()), c.count) << c.what;
+}
