@@ -126,6 +126,13 @@ bool CMemoryPool::Free(void* p) {
     return true;
 }
 
+// Out of order: only marked, and reclaimed once it is the newest block.
+void CMemoryPool::MarkFree(uint8_t* block) {
+    uint32_t marker = kFreeMarker;
+    memcpy(block, &marker, sizeof marker);
+    ++m_fragment;
+}
+
 void CMemoryPool::FreeBottom(void* p) {
     uint8_t* block = static_cast<uint8_t*>(p);
     // A block of an outer sub-pool is never the newest of the locked one.
@@ -136,9 +143,7 @@ void CMemoryPool::FreeBottom(void* p) {
         defrageBottom();
         return;
     }
-    uint32_t marker = kFreeMarker;
-    memcpy(block, &marker, sizeof marker);
-    ++m_fragment;
+    MarkFree(block);
 }
 
 void CMemoryPool::FreeTop(void* p) {
@@ -150,9 +155,7 @@ void CMemoryPool::FreeTop(void* p) {
         defrageTop();
         return;
     }
-    uint32_t marker = kFreeMarker;
-    memcpy(block, &marker, sizeof marker);
-    ++m_fragment;
+    MarkFree(block);
 }
 
 void CMemoryPool::defrageBottom() {
@@ -185,11 +188,12 @@ void CMemoryPool::defrageTop() {
 }
 
 void CMemoryPool::SetTightAllocateState(bool bOn, bool bTop, bool bPreAllocHead) {
-    // The head has no payload: it only ends the run, and the run's first
-    // block takes over its link, so that block's address frees the run.
+    // A head block keeps the run from fusing with an older block. At the
+    // bottom it has no payload, so the run's first block starts at the head
+    // and its address frees the whole run; a top run frees through its newest.
     if (bPreAllocHead && m_buffer) {
         if (bTop)
-            PushTop(0);
+            PushTop(RoundSize(0));
         else
             PushBottom(0);
     }

@@ -74,6 +74,7 @@ private:
     static uint8_t* ReadLink(const uint8_t* word);
     static void WriteLink(uint8_t* word, const uint8_t* value);
     static bool IsMarked(const uint8_t* data);
+    void MarkFree(uint8_t* block);
     uint8_t* NewestBottom() const { return ReadLink(m_currentBottom - kWord); }
     void Refresh();
     void defrageBottom();
