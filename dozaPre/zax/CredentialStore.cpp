@@ -1,5 +1,6 @@
 #include "CredentialStore.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -262,7 +263,8 @@ size_t CredentialStore::BuildImage(unsigned char* out, size_t capacity) const {
             pos += n;
         }
     }
-    return pos <= capacity ? pos : 0;
+    assert(pos <= capacity);  // Put keeps the entries within the limits
+    return pos;
 }
 
 bool CredentialStore::WriteStore() {
