@@ -1,0 +1,131 @@
+// Hand-layout tables: each seat's hand is a fan around a point beyond its
+// screen edge, with a short overlapping stack at each end of the fan.
+#include "CCard.h"
+
+#include "CGame.h"
+
+#include <cmath>
+
+int PILE_X = 65 * 65536;
+int PILE_Y = 19442348;
+int PILE_ZANGLE = -25 * 65536;
+int PILE_XANGLE = 180 * 65536;
+
+#define CARD_SEAT_TABLES(P)                                                                          \
+    int CCard::P##_PosMX[6], CCard::P##_PosMY[6], CCard::P##_MAngle[6], CCard::P##_PosSMX[6],         \
+        CCard::P##_PosSMY[6];                                                                        \
+    int CCard::P##_PosLX[5], CCard::P##_PosLY[5], CCard::P##_LAngle[5], CCard::P##_PosRX[5],          \
+        CCard::P##_PosRY[5], CCard::P##_RAngle[5];
+CARD_SEAT_TABLES(SOUTH)
+CARD_SEAT_TABLES(WEST)
+CARD_SEAT_TABLES(NORTH)
+CARD_SEAT_TABLES(EAST)
+#undef CARD_SEAT_TABLES
+
+int CCard::SOUTH_PosNoRotMX[BIG_TABLE_SIZE], CCard::SOUTH_PosNoRotMY[BIG_TABLE_SIZE];
+int CCard::SOUTH_PosNoRotSMX[BIG_TABLE_SIZE], CCard::SOUTH_PosNoRotSMY[BIG_TABLE_SIZE];
+int CCard::SOUTH_PosNoRotLX[5], CCard::SOUTH_PosNoRotLY[5], CCard::SOUTH_PosNoRotRX[5], CCard::SOUTH_PosNoRotRY[5];
+
+int CARD_GetLeanMode() { return gp_GameApp ? gp_GameApp->GetLeanMode() : CGame::eLeanNormal; }
+
+void CARD_SetPilePose(int leanMode) {
+    if (leanMode == CGame::eLean90) {
+        PILE_X = 380 * 65536;
+        PILE_Y = 300 * 65536;
+        PILE_ZANGLE = 65 * 65536;
+    } else {
+        PILE_X = 65 * 65536;
+        PILE_Y = 19442348;  // 296.6667
+        PILE_ZANGLE = -25 * 65536;
+    }
+    PILE_XANGLE = 180 * 65536;
+}
+
+namespace {
+
+const float FAN_STEP = 6.5f;
+const float STACK_STEP = 1.7f;
+const float FAN_RADIUS = 108.0f;
+const float RAISED_RADIUS = 123.0f;
+const float CENTRE_X[4] = {200.0f, -76.0f, 200.0f, 476.0f};
+const float CENTRE_Y[4] = {396.0f, 160.0f, -76.0f, 160.0f};
+
+struct tSeatTables {
+    int *mx, *my, *ma, *smx, *smy, *lx, *ly, *la, *rx, *ry, *ra;
+};
+
+tSeatTables SeatTables(int seat) {
+    switch (seat) {
+    case 0:
+        return {CCard::SOUTH_PosMX, CCard::SOUTH_PosMY, CCard::SOUTH_MAngle, CCard::SOUTH_PosSMX,
+                CCard::SOUTH_PosSMY, CCard::SOUTH_PosLX, CCard::SOUTH_PosLY, CCard::SOUTH_LAngle,
+                CCard::SOUTH_PosRX, CCard::SOUTH_PosRY, CCard::SOUTH_RAngle};
+    case 1:
+        return {CCard::WEST_PosMX, CCard::WEST_PosMY, CCard::WEST_MAngle, CCard::WEST_PosSMX,
+                CCard::WEST_PosSMY, CCard::WEST_PosLX, CCard::WEST_PosLY, CCard::WEST_LAngle,
+                CCard::WEST_PosRX, CCard::WEST_PosRY, CCard::WEST_RAngle};
+    case 2:
+        return {CCard::NORTH_PosMX, CCard::NORTH_PosMY, CCard::NORTH_MAngle, CCard::NORTH_PosSMX,
+                CCard::NORTH_PosSMY, CCard::NORTH_PosLX, CCard::NORTH_PosLY, CCard::NORTH_LAngle,
+                CCard::NORTH_PosRX, CCard::NORTH_PosRY, CCard::NORTH_RAngle};
+    default:
+        return {CCard::EAST_PosMX, CCard::EAST_PosMY, CCard::EAST_MAngle, CCard::EAST_PosSMX,
+                CCard::EAST_PosSMY, CCard::EAST_PosLX, CCard::EAST_PosLY, CCard::EAST_LAngle,
+                CCard::EAST_PosRX, CCard::EAST_PosRY, CCard::EAST_RAngle};
+    }
+}
+
+// One slot at angle offset o and radius r of a seat's fan. The float steps
+// are deliberate: values a hair below a whole number truncate downward.
+void Slot(int seat, int lean, float o, float r, int* x, int* y, int* angle) {
+    int d = (seat - lean + 4) % 4;
+    float base = 19.5f + 90.0f * lean - 90.0f * seat;
+    float a = base + 90.0f + o;
+    float rad = static_cast<float>(a * 3.14159265 / 180.0 * 65536.0) / 65536.0f;
+    float px = CENTRE_X[d] + std::cos(rad) * r;
+    float py = CENTRE_Y[d] - std::sin(rad) * r;
+    *x = static_cast<int>(px) * 65536;
+    *y = static_cast<int>(py) * 65536;
+    if (angle)
+        *angle = static_cast<int>((base + o) * 65536.0f);
+}
+
+void FillSeat(int seat, int lean) {
+    tSeatTables t = SeatTables(seat);
+    for (int p = 0; p < 6; ++p) {
+        Slot(seat, lean, -FAN_STEP * p, FAN_RADIUS, &t.mx[p], &t.my[p], &t.ma[p]);
+        Slot(seat, lean, -FAN_STEP * p, RAISED_RADIUS, &t.smx[p], &t.smy[p], nullptr);
+    }
+    for (int j = 0; j < 5; ++j) {
+        Slot(seat, lean, (5 - j) * STACK_STEP, FAN_RADIUS, &t.lx[j], &t.ly[j], &t.la[j]);
+        Slot(seat, lean, -(6 * FAN_STEP) - j * STACK_STEP, FAN_RADIUS, &t.rx[j], &t.ry[j], &t.ra[j]);
+    }
+}
+
+void FillFlatRow(int lean) {
+    int n = MAX_CARDS_TO_SHOW_BIG;
+    if (n > CCard::BIG_TABLE_SIZE)
+        n = CCard::BIG_TABLE_SIZE;
+    bool turned = lean == CGame::eLean90;
+    for (int i = 0; i < n; ++i) {
+        CCard::SOUTH_PosNoRotMX[i] = (turned ? 369 : 117 + 32 * i) * 65536;
+        CCard::SOUTH_PosNoRotMY[i] = (turned ? 250 - 24 * i : 289) * 65536;
+        CCard::SOUTH_PosNoRotSMX[i] = (turned ? 344 : 117 + 32 * i) * 65536;
+        CCard::SOUTH_PosNoRotSMY[i] = (turned ? 250 - 24 * i : 264) * 65536;
+    }
+    for (int j = 0; j < 5; ++j) {
+        CCard::SOUTH_PosNoRotLX[j] = (turned ? 369 : 92 + 5 * j) * 65536;
+        CCard::SOUTH_PosNoRotLY[j] = (turned ? 275 - 5 * j : 289) * 65536;
+        CCard::SOUTH_PosNoRotRX[j] = (turned ? 369 : 117 + 32 * n + 5 * j) * 65536;
+        CCard::SOUTH_PosNoRotRY[j] = (turned ? 250 - 24 * n - 5 * j : 289) * 65536;
+    }
+}
+
+}  // namespace
+
+void CCard::init_CardCoordConst() {
+    int lean = CARD_GetLeanMode() == CGame::eLean90 ? 1 : 0;
+    for (int seat = 0; seat < 4; ++seat)
+        FillSeat(seat, lean);
+    FillFlatRow(lean);
+}

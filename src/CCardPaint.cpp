@@ -1,0 +1,88 @@
+// Card painting: which frames of the card sprites a card draws, then the
+// drawing through the sprite painter.
+#include "CCard.h"
+
+namespace {
+
+const int SPRITE_CARD_BASE = 5;    // colourless faces and the back; colour c is sprite 5 + c
+const int SPRITE_CARD_EDGE2 = 11;  // second edge-on sprite
+const int FRAME_BACK = 0;
+const int FRAME_BACK_NATURAL = 30;
+const int FRAME_SHADE = 29;
+const int HALF_W = 42, HALF_H = 62;
+
+void EdgeSpriteFrame(int color, int e, int* sprite, int* frame) {
+    static const int kSprite[5] = {SPRITE_CARD_BASE, SPRITE_CARD_BASE, SPRITE_CARD_BASE, SPRITE_CARD_EDGE2,
+                                   SPRITE_CARD_EDGE2};
+    static const int kFirst[5] = {14, 22, 18, 18, 14};
+    *sprite = kSprite[color];
+    *frame = kFirst[color] + e;
+}
+
+}  // namespace
+
+int CCard::GetEdgeFrameIndex(int xAngle) {
+    const int deg = 0x10000;
+    int e = 0;
+    if (xAngle >= 144 * deg)
+        e = 1;
+    else if (xAngle >= 108 * deg)
+        e = 2;
+    else if (xAngle >= 72 * deg)
+        e = 3;
+    else if (xAngle >= 36 * deg)
+        e = 4;
+    if (xAngle >= 180 * deg && xAngle < 181 * deg)
+        e = 0;
+    return e;
+}
+
+bool CCard::IsFaceShown(int xAngle) {
+    int a = xAngle / 0x10000;
+    return ((a + 90) / 180) % 2 == 0;
+}
+
+void CCard::GetPaintPlan(tCardPaintPlan& plan) const {
+    plan.count = 0;
+    plan.faceSpriteID = -1;
+    plan.loadIfMissing = false;
+    if (!mbCanPaint)
+        return;
+    int e = GetEdgeFrameIndex(mfXAngle);
+    bool face = IsFaceShown(mfXAngle);
+    int type = face ? miType : 0;
+    int color = face ? miColor : 0;
+    plan.faceSpriteID = SPRITE_CARD_BASE + color;
+    plan.loadIfMissing = mfBright == FIXED_ONE || !face;
+
+    tCardFrameDraw d;
+    d.x = mfPosX / 0x10000 - HALF_W;
+    d.y = mfPosY / 0x10000 - HALF_H;
+    d.rotate = mfZAngle != 0;
+    d.rot = mfZAngle;
+    d.scale = mfScale != FIXED_ONE;
+    d.scaleValue = mfScale;
+    d.resetClip = false;
+    tCardFrameDraw main = d;
+    if (e > 0) {
+        EdgeSpriteFrame(color, e, &main.spriteID, &main.frame);
+    } else if (!face) {
+        main.spriteID = SPRITE_CARD_BASE;
+        // The small back at natural size unless the card is scaled far up.
+        bool natural = static_cast<int>(0.55 - mfScale / 65536.0) == 0;
+        main.frame = natural ? FRAME_BACK_NATURAL : FRAME_BACK;
+        if (natural)
+            main.scale = false;
+    } else {
+        main.spriteID = SPRITE_CARD_BASE + color;
+        main.frame = type;
+    }
+    plan.frames[plan.count++] = main;
+    if (face && miBright <= 0 && e == 0) {
+        tCardFrameDraw shade = d;
+        shade.spriteID = SPRITE_CARD_BASE;
+        shade.frame = FRAME_SHADE;
+        shade.resetClip = true;
+        plan.frames[plan.count++] = shade;
+    }
+}
