@@ -4,6 +4,7 @@
 #include <lzo/lzo1x.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -88,6 +89,78 @@ inline std::string Texels16(int width, int height, unsigned value) {
     for (int i = 0; i < width * height; i++)
         PutU16(s, value);
     return s;
+}
+
+// The parts of a ".bsprite" file, as plain numbers.
+struct SpriteSpec {
+    unsigned version = 1;
+    unsigned flags = 0;
+    std::vector<std::array<int, 4>> modules;  // x, y, w, h
+    std::vector<std::array<int, 4>> fmodules;  // module, x, y, flags
+    std::vector<std::array<int, 2>> frames;  // frame-module count, first frame-module
+    std::vector<std::array<int, 4>> rects;  // one a frame, unless flags has 0x1000
+    std::vector<std::array<int, 4>> coll;  // one a frame, when flags has 0x2000
+    std::vector<std::array<int, 5>> aframes;  // frame, time, x, y, flags
+    std::vector<std::array<int, 2>> anims;  // animation-frame count, first animation frame
+};
+
+inline std::string BSprite(const SpriteSpec& sp) {
+    std::string s;
+    PutU16(s, sp.version);
+    PutU32(s, sp.flags);
+    PutU16(s, unsigned(sp.modules.size()));
+    for (const auto& m : sp.modules) {
+        s += '\0';
+        for (int v : m)
+            PutU16(s, unsigned(v) & 0xFFFF);
+    }
+    PutU16(s, unsigned(sp.fmodules.size()));
+    for (const auto& f : sp.fmodules) {
+        s += char(f[0] & 0xFF);
+        PutU16(s, unsigned(f[1]) & 0xFFFF);
+        PutU16(s, unsigned(f[2]) & 0xFFFF);
+        s += char(f[3] | ((f[0] >> 8) << 6));
+    }
+    PutU16(s, unsigned(sp.frames.size()));
+    for (const auto& f : sp.frames) {
+        s += char(f[0]);
+        s += '\0';
+        PutU16(s, unsigned(f[1]) & 0xFFFF);
+    }
+    for (const auto& r : sp.rects)
+        for (int v : r)
+            PutU16(s, unsigned(v) & 0xFFFF);
+    for (const auto& c : sp.coll)
+        for (int v : c)
+            s += char(v);
+    PutU16(s, unsigned(sp.aframes.size()));
+    for (const auto& a : sp.aframes) {
+        s += char(a[0] & 0xFF);
+        s += char(a[1]);
+        s += char(a[2]);
+        s += char(a[3]);
+        s += char(a[4] | ((a[0] >> 8) << 6));
+    }
+    PutU16(s, unsigned(sp.anims.size()));
+    for (const auto& a : sp.anims) {
+        s += char(a[0]);
+        s += '\0';
+        PutU16(s, unsigned(a[1]) & 0xFFFF);
+    }
+    return s;
+}
+
+// A small sprite with every section: two modules, three frame-modules, two
+// frames with rectangles, three animation frames and two animations.
+inline SpriteSpec SmallSprite() {
+    SpriteSpec sp;
+    sp.modules = {{0, 0, 16, 8}, {16, 0, 300, -2}};
+    sp.fmodules = {{0, 1, 2, 0}, {1, -3, 4, 1}, {0, 0, 0, 4}};
+    sp.frames = {{2, 0}, {1, 2}};
+    sp.rects = {{0, 0, 20, 10}, {-1, -2, 16, 8}};
+    sp.aframes = {{0, 3, 1, -1, 0}, {1, 2, 0, 0, 1}, {1, 255, -128, 127, 2}};
+    sp.anims = {{2, 0}, {1, 2}};
+    return sp;
 }
 
 }  // namespace resfix
