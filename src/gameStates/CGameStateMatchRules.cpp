@@ -4,6 +4,7 @@
 
 #include "CCard.h"
 #include "CCardList.h"
+#include "CGameProfile.h"
 #include "CPlayer.h"
 
 #include <algorithm>
@@ -241,7 +242,10 @@ void CGameStateMatch::SetMatchRule(CGameState::ERound round) {
         meMatchMode = rule.mode;
         std::copy(rule.flags, rule.flags + 5, game->mbCareerRule);
     }
-    // The user's match record keeps the seat mode once the save data is in place.
+    CGameProfile* profile = CGameProfile::mpActiveProfile;
+    int cur = profile ? profile->msProfile.miCurUser : -1;
+    if (cur >= 0 && cur < PROFILE_USER_SLOTS)
+        profile->msProfile.msMatchSave[cur].meMatchMode = meMatchMode;
     ApplySeatMode(meMatchMode);
 }
 

@@ -2,6 +2,7 @@
 
 #include "CCard.h"
 #include "CCardList.h"
+#include "CGameProfile.h"
 #include "CRandom.h"
 
 #include <cassert>
@@ -225,8 +226,32 @@ bool CPlayer::GetOnlyHaveSpecialCard(int color, int type) const {
 
 // ---- Playing a card ---------------------------------------------------------
 
-void CPlayer::CountStatistics(int) const {
-    // The profile's play statistics are counted once the save data is in place.
+void CPlayer::CountStatistics(int type) const {
+    const CGame* g = gp_GameApp;
+    CGameProfile* profile = CGameProfile::mpActiveProfile;
+    if (!g || !profile || mePlayerType != eHumanPlayer)
+        return;
+    if (g->meGameMode != CGame::eQuickPlay && g->meGameMode != CGame::eMatchMode)
+        return;
+    int cur = profile->msProfile.miCurUser;
+    if (cur < 0 || cur >= PROFILE_USER_SLOTS)
+        return;
+    sUserProfile& u = profile->msProfile.msUserData[cur];
+    switch (type) {
+    case CCard::eTypeDrawTwo: ++u.StatisticsDrawTwoPlayed; break;
+    case CCard::eTypeReverse: ++u.StatisticsReversePlayed; break;
+    case CCard::eTypeSkip: ++u.StatisticsSkipPlayed; break;
+    case CCard::eTypeWild:
+        ++u.StatisticsWildPlayed;
+        ++u.miSaveWild4Times;
+        break;
+    case CCard::eTypeWildDrawFour:
+        ++u.StatisticsWDFPlayed;
+        ++u.miSaveWDF10Times;
+        ++u.miSaveWDF4Times;
+        break;
+    default: break;
+    }
 }
 
 void CPlayer::QueuePlayMotion(CCard* card) {

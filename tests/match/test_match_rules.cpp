@@ -1,5 +1,7 @@
 #include "MatchTestSupport.h"
 
+#include "CGameProfile.h"
+
 #include <algorithm>
 
 namespace {
@@ -282,6 +284,20 @@ TEST_F(MatchRulesTest, CareerRounds) {
         for (int f = 0; f < 10; ++f)
             EXPECT_EQ(mGame.mbCareerRule[f], f < 5 && c.flags[f]) << c.round << " flag " << f;
     }
+}
+
+TEST_F(MatchRulesTest, CareerSeatModeIsKeptInTheUsersMatchRecord) {
+    CGameProfile profile;
+    profile.msProfile.miCurUser = 3;
+    CGameProfile::mpActiveProfile = &profile;
+    mGame.meGameMode = CGame::eMatchMode;
+    match->SetMatchRule(CGameState::eRound_3);
+    EXPECT_EQ(profile.msProfile.msMatchSave[3].meMatchMode, CGameStateMatch::eTHIRD_PLAYER);
+    mGame.meGameMode = CGame::eQuickPlay;
+    match->meMatchMode = CGameStateMatch::eFOUR_PLAYER;
+    match->SetMatchRule(CGameState::eRound_1);
+    EXPECT_EQ(profile.msProfile.msMatchSave[3].meMatchMode, CGameStateMatch::eTHIRD_PLAYER);
+    CGameProfile::mpActiveProfile = nullptr;
 }
 
 TEST_F(MatchRulesTest, OutsideTheCareerOnlyTheChosenSeatModeApplies) {

@@ -1,5 +1,6 @@
 #include "MatchTestSupport.h"
 
+#include "CGameProfile.h"
 #include "CardMotion.h"
 
 #include <cmath>
@@ -341,6 +342,41 @@ TEST_F(PlayerTest, CardNotInTheHandPlaysTheChosenIndexOrNothing) {
     p->PlayCard(stranger.CardAt(0));
     EXPECT_EQ(p->mpCardList->GetLength(), 1);
     EXPECT_EQ(stranger.GetLength(), 1);
+}
+
+TEST_F(PlayerTest, PlayStatisticsCountTheHumansActionCardsInQuickPlayAndCareer) {
+    CGameProfile profile;
+    profile.msProfile.miCurUser = 2;
+    CGameProfile::mpActiveProfile = &profile;
+    struct Case { CGame::EGameMode mode; int seat; int type; int color; int wilds, wdfs, twos, reverses, skips; };
+    const Case cases[] = {
+        {CGame::eQuickPlay, eSouth, 12, 1, 0, 0, 1, 0, 0},
+        {CGame::eMatchMode, eSouth, 10, 2, 0, 0, 0, 1, 0},
+        {CGame::eQuickPlay, eSouth, 11, 3, 0, 0, 0, 0, 1},
+        {CGame::eQuickPlay, eSouth, 13, 0, 1, 0, 0, 0, 0},
+        {CGame::eMatchMode, eSouth, 14, 0, 0, 1, 0, 0, 0},
+        {CGame::eCustomMode, eSouth, 14, 0, 0, 0, 0, 0, 0},
+        {CGame::eQuickPlay, eWest, 12, 1, 0, 0, 0, 0, 0},  // a computer seat
+        {CGame::eQuickPlay, eSouth, 5, 1, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        profile.msProfile.msUserData[2] = sUserProfile();
+        mGame.meGameMode = c.mode;
+        CPlayer* p = Deal(c.seat, {{c.type, c.color}});
+        p->miWildColor = 2;
+        p->PlayCard(p->mpCardList->CardAt(0));
+        const sUserProfile& u = profile.msProfile.msUserData[2];
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " type " << c.type);
+        EXPECT_EQ(u.StatisticsWildPlayed, c.wilds);
+        EXPECT_EQ(u.miSaveWild4Times, c.wilds);
+        EXPECT_EQ(u.StatisticsWDFPlayed, c.wdfs);
+        EXPECT_EQ(u.miSaveWDF10Times, c.wdfs);
+        EXPECT_EQ(u.miSaveWDF4Times, c.wdfs);
+        EXPECT_EQ(u.StatisticsDrawTwoPlayed, c.twos);
+        EXPECT_EQ(u.StatisticsReversePlayed, c.reverses);
+        EXPECT_EQ(u.StatisticsSkipPlayed, c.skips);
+    }
+    CGameProfile::mpActiveProfile = nullptr;
 }
 
 }  // namespace
