@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "Manifest.h"
+
+namespace {
+
+TEST(ManifestSource, ReadsPacksSpritesFramesAndAnimations) {
+    const char* text =
+        "lang EN JP\n"
+        "pack Menu.bin   # comment\n"
+        "pack title_%L.bin\n"
+        "sprite 96 title_%L.bin frames=4 size=200x20 color=#102030\n"
+        "frame 96 1-2 card value=3 color=FF00FF\n"
+        "frame 96 6 button text=\"two words\"\n"
+        "anim 96 0 1:3 2:4\n";
+    Manifest m;
+    std::string err;
+    ASSERT_TRUE(ParseManifest(text, &m, &err)) << err;
+    EXPECT_EQ(m.ExpandedPacks(), (std::vector<std::string>{"Menu.bin", "title_EN.bin", "title_JP.bin"}));
+    const SpriteSpec& s = m.sprites.at(96);
+    EXPECT_EQ(s.frameCount, 7); // raised by frame 6
+    EXPECT_EQ(s.w, 200);
+    EXPECT_EQ(s.colour, 0xFF102030u);
+    EXPECT_EQ(s.frames.at(2).value, 4); // a card range counts its value up
+    EXPECT_EQ(s.frames.at(6).text, "two words");
+    EXPECT_EQ(s.anims.at(0).frames, (std::vector<std::pair<int, int>>{{1, 3}, {2, 4}}));
+}
+
+TEST(ManifestSource, RejectsMalformedLinesWithTheirNumber) {
+    const char* bad[] = {
+        "pack a.bin\nsprite 1 b.bin\n",          // undeclared pack
+        "pack a.bin\nsprite 1 a.bin frames=0\n", // no frames
+        "pack a.bin\nframe 1 0 label\n",         // frame of an undeclared sprite
+        "pack a.bin\nsprite 1 a.bin\nsprite 1 a.bin\n",
+        "pack a.bin\nsprite 1 a.bin size=10\n",
+        "pack a.bin\nsprite 1 a.bin\nanim 1 0 5\n",
+        "bogus line\n",
+    };
+    for (const char* text : bad) {
+        Manifest m;
+        std::string err;
+        EXPECT_FALSE(ParseManifest(text, &m, &err)) << text;
+        EXPECT_FALSE(err.empty());
+    }
+    Manifest m;
+    std::string err;
+    ParseManifest("pack a.bin\n\nsprite x a.bin\n", &m, &err);
+    EXPECT_EQ(err.compare(0, 7, "line 3:"), 0) << err;
+}
+
+} // namespace

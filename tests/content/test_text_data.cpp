@@ -1,0 +1,143 @@
+// Checks of the generated text packs and glyph maps, and of the text sources.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "ContentBuilder.h"
+#include "ContentTestData.h"
+#include "TextTable.h"
+#include "Utf8.h"
+
+namespace {
+
+struct Lang {
+    const char* code;
+    const char* pack;
+    const char* glyphMap; // null for the Latin-script languages
+};
+const Lang kLangs[] = {{"EN", "text_menu_en.bin", nullptr}, {"JP", "text_menu_jp.bin", "JFont.txt"},
+                       {"DE", "text_menu_de.bin", nullptr}, {"FR", "text_menu_fr.bin", nullptr},
+                       {"IT", "text_menu_it.bin", nullptr}, {"ES", "text_menu_es.bin", nullptr},
+                       {"KR", "text_menu_kr.bin", "KrFont.txt"}};
+
+// The largest text id the game asks for.
+const int kLargestTextId = 532;
+
+std::vector<std::string> Texts(const Lang& l) {
+    Bytes b;
+    EXPECT_TRUE(ReadWholeFile(AppFile(l.pack), &b)) << l.pack;
+    return ReadTextPack(b);
+}
+
+TEST(TextData, EveryLanguageCoversTheLargestTextId) {
+    for (const Lang& l : kLangs) {
+        std::vector<std::string> t = Texts(l);
+        ASSERT_GT(int(t.size()), kLargestTextId) << l.pack;
+        for (int id : {0, 1, 2, 5, 6, 7, 31, 33, 40, 41, 56, 57, 336, 437, 484, 512, 515, 516, 519, 531, 532})
+            EXPECT_FALSE(t[id].empty()) << l.pack << " text " << id;
+    }
+}
+
+TEST(TextData, TextsTheCodeReadsHoldTheirMarkers) {
+    for (const Lang& l : kLangs) {
+        std::vector<std::string> t = Texts(l);
+        ASSERT_GT(int(t.size()), kLargestTextId);
+        auto count = [&](int id, char c) { return std::count(t[id].begin(), t[id].end(), c); };
+        EXPECT_GE(count(339, '#'), 1) << l.pack;
+        EXPECT_GE(count(484, '#'), 1) << l.pack;
+        EXPECT_EQ(count(208, '_'), 2) << l.pack;
+        EXPECT_EQ(count(515, '_'), 1) << l.pack;
+        for (int id = 125; id <= 139; ++id) EXPECT_GE(count(id, '{'), 1) << l.pack << " brief " << id;
+    }
+}
+
+TEST(TextData, ComputerPlayersHaveDifferentNames) {
+    for (const Lang& l : kLangs) {
+        std::vector<std::string> t = Texts(l);
+        ASSERT_GT(int(t.size()), kLargestTextId);
+        std::set<std::string> names(t.begin() + 306, t.begin() + 336);
+        EXPECT_EQ(names.size(), 30u) << l.pack;
+        EXPECT_FALSE(names.count("")) << l.pack;
+    }
+}
+
+TEST(TextData, LatinTextsUseOnlyCharactersTheFontsDraw) {
+    std::set<char32_t> drawable(kLatinCharTable, kLatinCharTable + 118);
+    // Drawn through the frames of A4 and FE; '#' is replaced before drawing,
+    // line breaks are not drawn.
+    drawable.insert({0xBA, 0x2122, '#', '\n', '|'});
+    for (const Lang& l : kLangs) {
+        if (l.glyphMap) continue;
+        std::vector<std::string> t = Texts(l);
+        for (size_t id = 0; id < t.size(); ++id) {
+            std::vector<char32_t> cps;
+            ASSERT_TRUE(Utf8Decode(t[id], &cps)) << l.pack << " text " << id;
+            for (char32_t c : cps) EXPECT_TRUE(drawable.count(c)) << l.pack << " text " << id << " U+" << std::hex << c;
+        }
+    }
+}
+
+TEST(TextData, GlyphMapsHoldEveryCharacterOfTheirLanguage) {
+    for (const Lang& l : kLangs) {
+        if (!l.glyphMap) continue;
+        Bytes map;
+        ASSERT_TRUE(ReadWholeFile(AppFile(l.glyphMap), &map)) << l.glyphMap;
+        ASSERT_GE(map.size(), 4u);
+        EXPECT_EQ(map[0], 0xFF);
+        EXPECT_EQ(map[1], 0xFE);
+        EXPECT_EQ(LeU16(map, 2), unsigned(' ')) << "frame 0 is the space";
+        std::set<char32_t> frames;
+        for (size_t at = 2; at + 1 < map.size(); at += 2) frames.insert(LeU16(map, at));
+        for (const std::string& s : Texts(l)) {
+            std::vector<char32_t> cps;
+            ASSERT_TRUE(Utf8Decode(s, &cps));
+            for (char32_t c : cps) {
+                if (c == '|' || c == '~' || c == '\n') continue;
+                EXPECT_TRUE(frames.count(c)) << l.glyphMap << " U+" << std::hex << c;
+            }
+        }
+    }
+}
+
+TEST(TextData, JapaneseAndKoreanTextsUseTheirOwnBreakMarks) {
+    std::vector<std::string> en = Texts(kLangs[0]), jp = Texts(kLangs[1]), kr = Texts(kLangs[6]);
+    ASSERT_GT(int(jp.size()), 90);
+    ASSERT_NE(en[90].find('\n'), std::string::npos); // a text with forced breaks
+    EXPECT_EQ(jp[90].find('\n'), std::string::npos);
+    EXPECT_NE(jp[90].find('~'), std::string::npos);
+    EXPECT_NE(jp[90].find(" |"), std::string::npos); // a page may break after a space
+    EXPECT_NE(kr[90].find('|'), std::string::npos);
+    EXPECT_EQ(jp[5].find('|'), std::string::npos); // a single line gets no marks
+}
+
+TEST(TextTableSource, RejectsMalformedLines) {
+    struct Case {
+        const char* text;
+        bool ok;
+    } cases[] = {
+        {"1 one\n2 two\n", true},
+        {"# comment\n\n7 a\\nb\n", true},
+        {"x text\n", false},       // no id
+        {"1 one\n1 again\n", false}, // an id twice
+        {"3 bad \\q escape\n", false},
+        {"-1 negative\n", false},
+    };
+    for (const Case& c : cases) {
+        TextTable t;
+        std::string err;
+        EXPECT_EQ(ParseTextTable(c.text, &t, &err), c.ok) << c.text;
+    }
+    TextTable t;
+    std::string err;
+    ASSERT_TRUE(ParseTextTable("7 a\\nb\\\\c\n", &t, &err));
+    EXPECT_EQ(t[7], "a\nb\\c");
+}
+
+TEST(TextTableSource, OtherLanguagesFallBackToEnglish) {
+    TextTable en = {{0, "Tap"}, {1, "Loading"}}, de = {{1, "L\xC3\xA4" "dt"}};
+    std::vector<std::string> t = LanguageTexts(en, de, "DE", 3);
+    EXPECT_EQ(t, (std::vector<std::string>{"Tap", "L\xC3\xA4" "dt", ""}));
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "Artist.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Utf8.h"
+
+namespace {
+
+const int kSizes[4] = {10, 14, 26, 56};
+
+Rgba Shade(Rgba c, int delta) {
+    auto ch = [&](int v) { return uint8_t(std::max(0, std::min(255, v + delta))); };
+    return Rgba{ch(c.r), ch(c.g), ch(c.b), c.a};
+}
+
+bool InRoundRect(int x, int y, int w, int h, int r) {
+    int cx = x < r ? r : (x >= w - r ? w - r - 1 : x);
+    int cy = y < r ? r : (y >= h - r ? h - r - 1 : y);
+    int dx = x - cx, dy = y - cy;
+    return dx * dx + dy * dy <= r * r;
+}
+
+// A rounded rectangle over the whole picture with a vertical gradient and a
+// lighter one-pixel border.
+void RoundBox(Image& img, Rgba c, int radius, bool gradient) {
+    int w = img.Width(), h = img.Height();
+    int r = std::min(radius, std::min(w, h) / 2);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!InRoundRect(x, y, w, h, r)) continue;
+            bool edge = !InRoundRect(x - 1, y, w, h, r) || !InRoundRect(x + 1, y, w, h, r) ||
+                        !InRoundRect(x, y - 1, w, h, r) || !InRoundRect(x, y + 1, w, h, r) || x == 0 ||
+                        y == 0 || x == w - 1 || y == h - 1;
+            int g = gradient ? 30 - 60 * y / std::max(1, h - 1) : 0;
+            img.Set(x, y, edge ? Shade(c, 90) : Shade(c, g));
+        }
+}
+
+void Ellipse(Image& img, int cx, int cy, int rx, int ry, Rgba c) {
+    for (int y = cy - ry; y <= cy + ry; ++y)
+        for (int x = cx - rx; x <= cx + rx; ++x) {
+            double dx = double(x - cx) / rx, dy = double(y - cy) / ry;
+            if (dx * dx + dy * dy <= 1.0) img.Blend(x, y, c);
+        }
+}
+
+} // namespace
+
+uint32_t CardColour(int colour) {
+    static const uint32_t kColours[5] = {0xFF202020, 0xFF1E5AC8, 0xFF2E9E3E, 0xFFD8322A, 0xFFF0C020};
+    return kColours[(colour >= 1 && colour <= 4) ? colour : 0];
+}
+
+bool Artist::Open(const std::string& latinBold, const std::string& cjk, std::string* err) {
+    for (int i = 0; i < 4; ++i) {
+        mLatin[i].reset(new FontRasterizer);
+        mCjk[i].reset(new FontRasterizer);
+        if (!mLatin[i]->Open(latinBold, 0, kSizes[i], err) || !mCjk[i]->Open(cjk, 0, kSizes[i], err)) return false;
+    }
+    return true;
+}
+
+const FontRasterizer& Artist::FontFor(const std::string& text, int size) const {
+    std::vector<char32_t> cps;
+    Utf8Decode(text, &cps);
+    for (char32_t c : cps)
+        if (c != '\n' && !mLatin[size]->HasGlyph(c)) return *mCjk[size];
+    return *mLatin[size];
+}
+
+int Artist::LabelWidth(const std::string& text) const { return FontFor(text, 0).Measure(text) + 8; }
+
+// Letters a text centred in the picture, in the largest of the three sizes
+// that fits, one line per '\n'.
+void Artist::Letter(Image& img, const std::string& text, int size, Rgba colour, bool shadow) const {
+    int lines = 1 + int(std::count(text.begin(), text.end(), '\n'));
+    int s = size;
+    while (s > 0 && (FontFor(text, s).Measure(text) > img.Width() - 4 ||
+                     FontFor(text, s).LineHeight() * lines > img.Height() + 2))
+        --s;
+    const FontRasterizer& f = FontFor(text, s);
+    int y = (img.Height() - f.LineHeight() * lines) / 2;
+    size_t start = 0;
+    for (int i = 0; i < lines; ++i) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        int x = (img.Width() - f.Measure(line)) / 2;
+        if (shadow) f.Draw(img, x + 1, y + 1, line, Rgba{0, 0, 0, 200});
+        f.Draw(img, x, y, line, colour);
+        y += f.LineHeight();
+        start = end + 1;
+    }
+}
+
+void Artist::PaintBack(Image& img) const {
+    RoundBox(img, ArgbToRgba(0xFF202020), img.Width() / 8, false);
+    int w = img.Width(), h = img.Height();
+    Ellipse(img, w / 2, h / 2, w * 2 / 5, h * 3 / 10, ArgbToRgba(0xFFD8322A));
+    if (w >= 24) Letter(img, "ZAX", w >= 48 ? 1 : 0, ArgbToRgba(0xFFF0C020), true);
+}
+
+void Artist::PaintCard(Image& img, const PictureSpec& s) const {
+    int w = img.Width(), h = img.Height();
+    RoundBox(img, ArgbToRgba(0xFFF8F8F8), w / 8, false);
+    Rgba c = ArgbToRgba(s.colour);
+    img.Fill(3, 3, w - 6, h - 6, c);
+    if (s.value >= 13) { // wild cards: the four colours in quarters
+        for (int q = 0; q < 4; ++q)
+            img.Fill(3 + (q % 2) * (w - 6) / 2, 3 + (q / 2) * (h - 6) / 2, (w - 6) / 2, (h - 6) / 2,
+                     ArgbToRgba(CardColour(q + 1)));
+    }
+    Ellipse(img, w / 2, h / 2, w * 2 / 5, h * 3 / 10, Rgba{255, 255, 255, 235});
+    static const char* const kFace[15] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                          "\u21C4", "\u2298", "+2", "W", "+4"};
+    int v = std::max(0, std::min(14, s.value));
+    Image inner(w * 4 / 5, h * 3 / 5);
+    Letter(inner, kFace[v], 2, v >= 13 ? Rgba{30, 30, 30, 255} : c, false);
+    img.Blit(inner, (w - inner.Width()) / 2, (h - inner.Height()) / 2);
+    Image corner(w / 3, h / 5);
+    Letter(corner, kFace[v], 0, Rgba{255, 255, 255, 255}, true);
+    img.Blit(corner, 3, 3);
+}
+
+bool Artist::Paint(const PictureSpec& s, Image* out) const {
+    *out = Image(std::max(1, s.w), std::max(1, s.h));
+    Image& img = *out;
+    Rgba c = ArgbToRgba(s.colour);
+    if (s.kind == "blank") return true;
+    if (s.kind == "label" || s.kind == "button") {
+        RoundBox(img, c, s.kind == "button" ? 8 : 4, true);
+        Letter(img, s.text, s.kind == "button" ? 1 : 0, Rgba{255, 255, 255, 255}, true);
+    } else if (s.kind == "fill") {
+        for (int y = 0; y < img.Height(); ++y) img.Fill(0, y, img.Width(), 1, Shade(c, 40 - 80 * y / img.Height()));
+        Image tag(std::min(img.Width(), LabelWidth(s.text) + 8), std::min(img.Height(), 16));
+        Letter(tag, s.text, 0, Rgba{255, 255, 255, 160}, false);
+        img.Blit(tag, 2, 2);
+    } else if (s.kind == "screen") { // a full picture with a large centred caption
+        for (int y = 0; y < img.Height(); ++y) img.Fill(0, y, img.Width(), 1, Shade(c, 40 - 80 * y / img.Height()));
+        for (int k = 0; k < 6; ++k)
+            Ellipse(img, (k * 97 + 40) % img.Width(), (k * 61 + 30) % img.Height(), 40 + 9 * k, 40 + 9 * k,
+                    Rgba{255, 255, 255, 18});
+        Letter(img, s.text, 2, Rgba{255, 255, 255, 230}, true);
+    } else if (s.kind == "border") { // a frame around the picture's edge, clear inside
+        for (int t = 0; t < 3; ++t) {
+            img.Fill(t, t, img.Width() - 2 * t, 1, Shade(c, 60 - 30 * t));
+            img.Fill(t, img.Height() - 1 - t, img.Width() - 2 * t, 1, Shade(c, 60 - 30 * t));
+            img.Fill(t, t, 1, img.Height() - 2 * t, Shade(c, 60 - 30 * t));
+            img.Fill(img.Width() - 1 - t, t, 1, img.Height() - 2 * t, Shade(c, 60 - 30 * t));
+        }
+    } else if (s.kind == "panel") {
+        RoundBox(img, Rgba{c.r, c.g, c.b, 210}, 10, false);
+        if (!s.text.empty()) Letter(img, s.text, 0, Rgba{255, 255, 255, 120}, false);
+    } else if (s.kind == "caption" || s.kind == "digit") {
+        Letter(img, s.text, s.kind == "digit" ? 1 : 3, c, true);
+    } else if (s.kind == "card") {
+        PaintCard(img, s);
+    } else if (s.kind == "back") {
+        PaintBack(img);
+    } else if (s.kind == "edge" || s.kind == "shade") {
+        RoundBox(img, s.kind == "shade" ? Rgba{0, 0, 0, 110} : c, 2, false);
+    } else if (s.kind == "ring") {
+        int r = std::min(img.Width(), img.Height()) / 2;
+        Ellipse(img, img.Width() / 2, img.Height() / 2, r - 1, r - 1, c);
+        Ellipse(img, img.Width() / 2, img.Height() / 2, r - 4, r - 4, Shade(c, 60));
+        if (!s.text.empty()) Letter(img, s.text, 0, Rgba{255, 255, 255, 255}, true);
+    } else {
+        return false;
+    }
+    return true;
+}

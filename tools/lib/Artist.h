@@ -1,0 +1,40 @@
+// Paints the content tool's own pictures: labelled placeholder frames that
+// name their sprite and frame, panels, buttons, captions, full-screen
+// backgrounds and the playing cards with their colour and value.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "FontRasterizer.h"
+#include "Image.h"
+
+struct PictureSpec {
+    std::string kind; // label, fill, screen, border, panel, button, caption, card, back, edge, shade, blank, ring, digit
+    int w = 0, h = 0;
+    uint32_t colour = 0xFF3A5A8C; // ARGB
+    std::string text;             // UTF-8
+    int value = 0;                // card type 0 to 14 for "card"
+};
+
+class Artist {
+public:
+    // Opens the fonts the pictures are lettered with: a bold Latin face and a
+    // face with Japanese and Korean glyphs.
+    bool Open(const std::string& latinBold, const std::string& cjk, std::string* err);
+    // False for an unknown kind.
+    bool Paint(const PictureSpec& spec, Image* out) const;
+    // Width a label needs for its text.
+    int LabelWidth(const std::string& text) const;
+
+private:
+    const FontRasterizer& FontFor(const std::string& text, int size) const;
+    void Letter(Image& img, const std::string& text, int size, Rgba colour, bool shadow) const;
+    void PaintCard(Image& img, const PictureSpec& s) const;
+    void PaintBack(Image& img) const;
+
+    std::unique_ptr<FontRasterizer> mLatin[4]; // small, medium, large, huge
+    std::unique_ptr<FontRasterizer> mCjk[4];
+};
+
+// Card colours by the game's colour number 1 to 4 (blue, green, red, yellow).
+uint32_t CardColour(int colour);

@@ -1,0 +1,315 @@
+#include "ContentBuilder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "Atlas.h"
+#include "BbmWriter.h"
+#include "FontRasterizer.h"
+#include "GlyphMapWriter.h"
+#include "PackWriter.h"
+#include "ResourceNames.h"
+#include "SoundWriter.h"
+#include "TextPackWriter.h"
+#include "TextTable.h"
+#include "Utf8.h"
+
+const unsigned char kLatinCharTable[118] = {
+    0x20, 0x21, 0x22, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2B, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32, 0x33,
+    0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3F, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48,
+    0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F, 0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59,
+    0x5A, 0x5B, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F,
+    0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7A, 0x7B, 0x7C, 0x7D, 0xA1, 0xA9, 0xA4,
+    0xBF, 0xC0, 0xC1, 0xC4, 0xC8, 0xCD, 0xD3, 0xDA, 0xDC, 0xDF, 0xE0, 0xE1, 0xE2, 0xE4, 0xE8, 0xE9, 0xEA,
+    0xEC, 0xED, 0xF1, 0xF2, 0xF3, 0xF4, 0xF6, 0xF9, 0xFA, 0xFB, 0xFC, 0x2D, 0xFE, 0x40, 0x5F, 0x2A,
+};
+
+namespace {
+
+std::string SpriteStem(int id) {
+    std::string f = kBSpriteFile[id].file;
+    if (!f.empty() && f[0] == '\\') f = f.substr(1);
+    size_t dot = f.rfind('.');
+    return dot == std::string::npos ? f : f.substr(0, dot);
+}
+
+int SpriteTexture(int id) {
+    const BSpriteEntry& e = kBSpriteFile[id];
+    return ImagePairToTexture((unsigned char)e.images[0], (unsigned char)e.images[1]);
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return s;
+}
+
+// The character a Latin font frame shows for its byte code: the game draws
+// the masculine ordinal with the frame of code A4 and the trademark sign with
+// the frame of code FE.
+char32_t LatinGlyph(unsigned char code) {
+    if (code == 0xA4) return 0xBA;
+    if (code == 0xFE) return 0x2122;
+    return code;
+}
+
+BbmFormat FormatOf(const std::string& f) {
+    if (f == "5551") return BBM_RGBA5551;
+    if (f == "565") return BBM_RGB565;
+    if (f == "8888") return BBM_RGBA8888;
+    if (f == "p8") return BBM_PALETTE8_RGBA8;
+    if (f == "alpha") return BBM_ALPHA;
+    return BBM_RGBA4444;
+}
+
+uint8_t KeepBits(uint8_t v, int bits) {
+    int levels = (1 << bits) - 1;
+    return uint8_t((v * levels + 127) / 255 * 255 / levels);
+}
+
+// Lowers the colour precision of a picture until it has at most 256 colours,
+// so that it can be written as a paletted texture.
+void ReduceToPalette(Image& img) {
+    for (int bits = 8; bits >= 1; --bits) {
+        std::set<uint32_t> colours;
+        for (int y = 0; y < img.Height() && colours.size() <= 256; ++y)
+            for (int x = 0; x < img.Width(); ++x) {
+                Rgba p = img.At(x, y);
+                colours.insert(uint32_t(KeepBits(p.r, bits)) << 24 | KeepBits(p.g, bits) << 16 |
+                               KeepBits(p.b, bits) << 8 | KeepBits(p.a, bits));
+            }
+        if (colours.size() > 256) continue;
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < img.Width(); ++x) {
+                Rgba p = img.At(x, y);
+                img.Set(x, y, Rgba{KeepBits(p.r, bits), KeepBits(p.g, bits), KeepBits(p.b, bits), KeepBits(p.a, bits)});
+            }
+        return;
+    }
+}
+
+bool FileExists(const std::string& p) {
+    FILE* f = fopen(p.c_str(), "rb");
+    if (f) fclose(f);
+    return f != nullptr;
+}
+
+} // namespace
+
+bool ContentBuilder::Load(const std::string& dir, std::string* err) {
+    if (!LoadManifest(dir + "/manifest.txt", &mManifest, err)) return false;
+    TextTable english;
+    if (!LoadTextTable(dir + "/text/en.txt", &english, err)) return false;
+    for (const std::string& lang : mManifest.languages) {
+        TextTable own;
+        std::string path = dir + "/text/" + Lower(lang) + ".txt";
+        if (lang != "EN" && FileExists(path) && !LoadTextTable(path, &own, err)) return false;
+        mTexts[lang] = LanguageTexts(english, own, lang, kTextCount);
+    }
+    if (!mTexts.count("EN")) return (*err = "the manifest lists no language EN", false);
+    Bytes sounds;
+    if (!ReadWholeFile(dir + "/sounds.txt", &sounds)) return (*err = "cannot read sounds.txt", false);
+    if (!ParseSounds(std::string(sounds.begin(), sounds.end()), &mSounds, err)) return false;
+    FontSpec label, cjk;
+    return ResolveFont("label", &label, err) && ResolveFont("cjk", &cjk, err) &&
+           mArtist.Open(label.file, cjk.file, err);
+}
+
+bool ContentBuilder::ResolveFont(const std::string& key, FontSpec* out, std::string* err) const {
+    auto it = mManifest.fonts.find(key);
+    if (it == mManifest.fonts.end()) return (*err = "the manifest has no font " + key, false);
+    *out = it->second;
+    for (const std::string& d : mManifest.fontDirs)
+        if (FileExists(d + "/" + out->file)) {
+            out->file = d + "/" + out->file;
+            return true;
+        }
+    *err = "font file " + out->file + " not found (install fonts-dejavu-core and fonts-wqy-zenhei)";
+    return false;
+}
+
+std::string ContentBuilder::ResolveText(const std::string& text, const std::string& lang) const {
+    if (text.size() < 2 || text[0] != '@') return text;
+    int id = atoi(text.c_str() + 1);
+    const std::vector<std::string>& t = mTexts.at(mTexts.count(lang) ? lang : "EN");
+    std::string s = (id >= 0 && id < int(t.size())) ? t[id] : text;
+    s.erase(std::remove(s.begin(), s.end(), '|'), s.end()); // break marks are not lettered
+    std::replace(s.begin(), s.end(), '~', '\n');
+    return s;
+}
+
+bool ContentBuilder::FramePictures(const SpriteSpec& s, const std::string& lang, std::vector<Image>* pics,
+                                   std::vector<FrameSpec>* specs, std::string* err) {
+    for (int f = 0; f < s.frameCount; ++f) {
+        auto it = s.frames.find(f);
+        FrameSpec fs = it != s.frames.end() ? it->second : FrameSpec();
+        PictureSpec p;
+        p.kind = fs.kind;
+        p.w = fs.w ? fs.w : s.w;
+        p.h = fs.h ? fs.h : s.h;
+        p.colour = fs.hasColour ? fs.colour : s.colour;
+        p.value = fs.value;
+        p.text = ResolveText(fs.text, lang);
+        if (p.text.empty() && (p.kind == "label" || p.kind == "button" || p.kind == "fill" || p.kind == "screen"))
+            p.text = SpriteStem(s.id) + " " + std::to_string(f);
+        if (p.kind == "label") p.w = std::max(p.w, mArtist.LabelWidth(p.text));
+        Image img;
+        if (!mArtist.Paint(p, &img))
+            return (*err = "sprite " + std::to_string(s.id) + " frame " + std::to_string(f) + ": unknown kind " +
+                           p.kind, false);
+        fs.w = img.Width();
+        fs.h = img.Height();
+        if (fs.origin.empty()) fs.origin = s.origin;
+        pics->push_back(img);
+        specs->push_back(fs);
+    }
+    return true;
+}
+
+bool ContentBuilder::GlyphPictures(const SpriteSpec& s, std::vector<Image>* pics, std::string* err) {
+    FontSpec spec;
+    if (!ResolveFont(s.fontKey, &spec, err)) return false;
+    FontRasterizer font;
+    if (!font.Open(spec.file, spec.face, spec.pixelSize, err)) return false;
+    std::vector<char32_t> chars;
+    if (s.glyphMap.empty()) {
+        for (unsigned char c : kLatinCharTable) chars.push_back(LatinGlyph(c));
+    } else {
+        for (char16_t c : GlyphMapChars(s.glyphLang)) chars.push_back(c);
+    }
+    GlyphBitmap space;
+    int spaceAdvance = font.Render(' ', &space) ? std::max(1, space.advance) : spec.pixelSize / 3;
+    for (char32_t c : chars) {
+        GlyphBitmap g;
+        if (c == ' ' || !font.Render(c, &g)) {
+            pics->push_back(Image(spaceAdvance, font.LineHeight()));
+            continue;
+        }
+        int x0 = std::max(0, g.left);
+        Image cell(std::max({1, g.advance, x0 + g.width}), font.LineHeight());
+        int y0 = font.Ascender() - g.top;
+        for (int j = 0; j < g.height; ++j)
+            for (int i = 0; i < g.width; ++i)
+                cell.Blend(x0 + i, y0 + j, Rgba{255, 255, 255, 255}, g.coverage[size_t(j) * g.width + i]);
+        pics->push_back(cell);
+    }
+    return true;
+}
+
+std::vector<char16_t> ContentBuilder::GlyphMapChars(const std::string& lang) const {
+    std::set<char16_t> set;
+    for (char16_t c = 0x21; c < 0x7F; ++c) set.insert(c); // names and numbers the game builds
+    auto it = mTexts.find(lang);
+    if (it != mTexts.end()) {
+        for (const std::string& t : it->second) {
+            std::vector<char32_t> cps;
+            if (!Utf8Decode(t, &cps)) continue;
+            for (char32_t c : cps)
+                if (c > 0x20 && c <= 0xFFFF) set.insert(char16_t(c));
+        }
+    }
+    std::vector<char16_t> out = {u' '}; // frame 0, also drawn for characters the map lacks
+    out.insert(out.end(), set.begin(), set.end());
+    return out;
+}
+
+bool ContentBuilder::BuildSprite(int id, const std::string& lang, Bytes* bsprite, Bytes* bbm, std::string* err) {
+    auto it = mManifest.sprites.find(id);
+    if (it == mManifest.sprites.end() || id >= kBSpriteCount)
+        return (*err = "no sprite " + std::to_string(id) + " in the manifest", false);
+    const SpriteSpec& s = it->second;
+    std::vector<Image> pics;
+    std::vector<FrameSpec> specs;
+    bool font = !s.fontKey.empty();
+    if (!(font ? GlyphPictures(s, &pics, err) : FramePictures(s, lang, &pics, &specs, err))) return false;
+    BbmFormat fmt = FormatOf(s.format);
+    std::vector<AtlasPlace> places;
+    Image texture;
+    if (!PackAtlas(pics, fmt == BBM_PALETTE8_RGBA8, &places, &texture))
+        return (*err = "sprite " + std::to_string(id) + ": frames do not fit one texture", false);
+    SpriteLayout layout;
+    for (size_t i = 0; i < pics.size(); ++i) {
+        int w = pics[i].Width(), h = pics[i].Height();
+        bool centre = !font && specs[i].origin == "center";
+        int ox = centre ? -w / 2 : (font ? 0 : specs[i].atX);
+        int oy = centre ? -h / 2 : (font ? 0 : specs[i].atY);
+        layout.modules.push_back(SpriteModule{places[i].x, places[i].y, w, h});
+        layout.fmodules.push_back(SpriteFModule{int(i), ox, oy, 0});
+        layout.frames.push_back(SpriteFrame{int(i), 1, ox, oy, w, h, {0, 0, 0, 0}});
+    }
+    int nAnims = s.animCount >= 0 ? s.animCount : int(pics.size());
+    for (int a = 0; a < nAnims; ++a) {
+        auto an = s.anims.find(a);
+        std::vector<std::pair<int, int>> steps =
+            an != s.anims.end() ? an->second.frames : std::vector<std::pair<int, int>>{{a % int(pics.size()), 1}};
+        layout.anims.push_back(SpriteAnim{int(layout.aframes.size()), int(steps.size())});
+        for (const auto& st : steps) layout.aframes.push_back(SpriteAFrame{st.first, st.second, 0, 0, 0});
+    }
+    *bsprite = WriteBSprite(layout);
+    if (fmt == BBM_PALETTE8_RGBA8) ReduceToPalette(texture);
+    *bbm = WriteBbm(texture, fmt);
+    if (bbm->empty()) return (*err = "sprite " + std::to_string(id) + ": texture too large", false);
+    return true;
+}
+
+bool ContentBuilder::BuildPacks(const std::string& outDir, std::string* err) {
+    std::map<std::string, PackWriter> packs;
+    for (const std::string& name : mManifest.ExpandedPacks()) packs[name];
+    for (const auto& kv : mManifest.sprites) {
+        const SpriteSpec& s = kv.second;
+        bool perLang = s.pack.find("%L") != std::string::npos;
+        std::vector<std::string> langs = perLang ? mManifest.languages : std::vector<std::string>{"EN"};
+        for (const std::string& lang : langs) {
+            Bytes bsprite, bbm;
+            if (!BuildSprite(s.id, lang, &bsprite, &bbm, err)) return false;
+            PackWriter& pack = packs[ExpandPackName(s.pack, lang)];
+            if (!pack.Add(kBSpriteFile[s.id].file, bsprite, err) ||
+                !pack.Add(kImageList[SpriteTexture(s.id)], bbm, err))
+                return false;
+        }
+    }
+    for (const auto& kv : packs)
+        if (!WriteWholeFile(outDir + "/" + kv.first, kv.second.Build()))
+            return (*err = "cannot write " + outDir + "/" + kv.first, false);
+    return true;
+}
+
+bool ContentBuilder::BuildTextPacks(const std::string& outDir, std::string* err) {
+    for (const std::string& lang : mManifest.languages) {
+        std::string path = outDir + "/text_menu_" + Lower(lang) + ".bin";
+        Bytes b = WriteTextPack(mTexts[lang]);
+        if (b.empty() || !WriteWholeFile(path, b)) return (*err = "cannot write " + path, false);
+    }
+    return true;
+}
+
+bool ContentBuilder::BuildGlyphMaps(const std::string& outDir, std::string* err) {
+    for (const auto& kv : mManifest.sprites) {
+        const SpriteSpec& s = kv.second;
+        if (s.glyphMap.empty()) continue;
+        std::string path = outDir + "/" + s.glyphMap;
+        if (!WriteWholeFile(path, WriteGlyphMap(GlyphMapChars(s.glyphLang))))
+            return (*err = "cannot write " + path, false);
+    }
+    return true;
+}
+
+bool ContentBuilder::BuildSounds(const std::string& outDir, std::string* err) {
+    for (const SoundSpec& s : mSounds) {
+        std::vector<int16_t> pcm = Synthesize(s);
+        bool ogg = s.file.size() > 4 && s.file.compare(s.file.size() - 4, 4, ".ogg") == 0;
+        std::string wav = outDir + "/" + (ogg ? s.file + ".tmp.wav" : s.file);
+        if (pcm.empty() || !WriteWholeFile(wav, WriteWav(pcm, kSoundRate)))
+            return (*err = "cannot write " + wav, false);
+        if (!ogg) continue;
+        bool ok = EncodeOgg(wav, outDir + "/" + s.file, err);
+        remove(wav.c_str());
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool ContentBuilder::BuildAll(const std::string& outDir, std::string* err) {
+    return BuildPacks(outDir, err) && BuildTextPacks(outDir, err) && BuildGlyphMaps(outDir, err) &&
+           BuildSounds(outDir, err);
+}

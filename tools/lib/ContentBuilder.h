@@ -1,0 +1,53 @@
+// Builds the game's whole data set from the repository's content sources:
+// the resource packs with every sprite and texture, the text packs, the
+// glyph maps of the Japanese and Korean fonts, and the sounds.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Artist.h"
+#include "BSpriteWriter.h"
+#include "ByteWriter.h"
+#include "Manifest.h"
+#include "SoundSynth.h"
+
+// Number of texts in every text pack: ids 0 to kTextCount - 1.
+const int kTextCount = 540;
+
+// The 118 byte codes the Latin-script fonts draw, in frame order.
+extern const unsigned char kLatinCharTable[118];
+
+class ContentBuilder {
+public:
+    // Reads manifest.txt, text/<lang>.txt and sounds.txt from contentDir and
+    // opens the fonts; false with the reason.
+    bool Load(const std::string& contentDir, std::string* err);
+    // Writes everything into outDir.
+    bool BuildAll(const std::string& outDir, std::string* err);
+
+    bool BuildPacks(const std::string& outDir, std::string* err);
+    bool BuildTextPacks(const std::string& outDir, std::string* err);
+    bool BuildGlyphMaps(const std::string& outDir, std::string* err);
+    bool BuildSounds(const std::string& outDir, std::string* err);
+
+    // One sprite's layout and texture for a language (code as in the manifest).
+    bool BuildSprite(int id, const std::string& lang, Bytes* bsprite, Bytes* bbm, std::string* err);
+    // The characters of a language's glyph map, frame 0 first.
+    std::vector<char16_t> GlyphMapChars(const std::string& lang) const;
+
+    const Manifest& GetManifest() const { return mManifest; }
+    const std::vector<std::string>& Texts(const std::string& lang) const { return mTexts.at(lang); }
+
+private:
+    bool ResolveFont(const std::string& key, FontSpec* out, std::string* err) const;
+    bool FramePictures(const SpriteSpec& s, const std::string& lang, std::vector<Image>* pics,
+                       std::vector<FrameSpec>* specs, std::string* err);
+    bool GlyphPictures(const SpriteSpec& s, std::vector<Image>* pics, std::string* err);
+    std::string ResolveText(const std::string& text, const std::string& lang) const;
+
+    Manifest mManifest;
+    std::map<std::string, std::vector<std::string>> mTexts; // by language code
+    std::vector<SoundSpec> mSounds;
+    Artist mArtist;
+};

@@ -1,0 +1,65 @@
+// The content manifest: the packs, the sprites with their frames and
+// animations, the fonts and the languages, read from a line-based text file
+// kept in the repository (tools/content/manifest.txt).
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+// One frame's picture and placement. Sizes and origin fall back to the
+// sprite's defaults.
+struct FrameSpec {
+    std::string kind = "label"; // label, fill, panel, button, caption, card, back, edge, blank, ring
+    int w = 0, h = 0;
+    std::string origin;         // "center" or "topleft"; empty: the sprite's
+    int atX = 0, atY = 0;       // placement of a top-left frame's picture
+    bool hasColour = false;
+    uint32_t colour = 0;        // 0xAARRGGBB
+    std::string text;           // "@N": text N of the pack's language
+    int value = 0;              // card type, digit, ...
+};
+
+struct AnimSpec {
+    std::vector<std::pair<int, int>> frames; // (frame, time)
+};
+
+struct SpriteSpec {
+    int id = -1;
+    std::string pack;        // pack name pattern (may hold %L)
+    int frameCount = 1;
+    int w = 72, h = 22;
+    std::string origin = "center";
+    uint32_t colour = 0xFF3A5A8C;
+    std::string format = "4444"; // 4444, 5551, 565, 8888, p8, alpha
+    std::map<int, FrameSpec> frames;  // frames that differ from the default label
+    std::map<int, AnimSpec> anims;    // animations other than "anim i shows frame i"
+    int animCount = -1;               // -1: one animation per frame
+    // Font sprites: the glyph source.
+    std::string fontKey;              // empty for ordinary sprites
+    std::string glyphMap;             // "" = the Latin character table, else the map file name
+    std::string glyphLang;            // language whose texts the glyph map covers
+};
+
+struct FontSpec {
+    std::string file;
+    int face = 0;
+    int pixelSize = 16;
+};
+
+struct Manifest {
+    std::vector<std::string> languages;          // two-letter codes in language id order
+    std::vector<std::string> packs;              // pack name patterns, in file order
+    std::map<int, SpriteSpec> sprites;
+    std::map<std::string, FontSpec> fonts;
+    std::vector<std::string> fontDirs;           // folders searched for font files
+
+    // Pack names with %L replaced by each language code (others as they are).
+    std::vector<std::string> ExpandedPacks() const;
+};
+
+// Parses the manifest text; false with "line N: reason" in *err.
+bool ParseManifest(const std::string& text, Manifest* out, std::string* err);
+bool LoadManifest(const std::string& path, Manifest* out, std::string* err);
+
+// Replaces %L in a pack pattern with a language code.
+std::string ExpandPackName(const std::string& pattern, const std::string& lang);
