@@ -2,6 +2,8 @@
 // drawing through the sprite painter.
 #include "CCard.h"
 
+#include "ASprite.h"
+
 namespace {
 
 const int SPRITE_CARD_BASE = 5;    // colourless faces and the back; colour c is sprite 5 + c
@@ -85,4 +87,24 @@ void CCard::GetPaintPlan(tCardPaintPlan& plan) const {
         shade.resetClip = true;
         plan.frames[plan.count++] = shade;
     }
+}
+
+// Face sprites 5 to 9 and the second edge-on sprite 11 load with the match;
+// unloading also frees the table sprites 12 to 15, which the match loads again
+// together with the cards.
+void CCard::loadAllCards() {
+    for (int id = SPRITE_CARD_BASE; id <= SPRITE_CARD_BASE + 4; ++id)
+        if (!ASprite::gSprite[id])
+            ASprite::LoadGSprite(id, -1, POOL_DYNAMIC);
+    if (!ASprite::gSprite[SPRITE_CARD_EDGE2])
+        ASprite::LoadGSprite(SPRITE_CARD_EDGE2, -1, POOL_DYNAMIC);
+    mbIsAllCardSpriteReady = true;
+}
+
+void CCard::unloadAllCard() {
+    for (int id = SPRITE_CARD_BASE; id <= SPRITE_CARD_BASE + 4; ++id)
+        ASprite::UnloadGSprite(id);
+    for (int id = SPRITE_CARD_EDGE2; id <= 15; ++id)
+        ASprite::UnloadGSprite(id);
+    mbIsAllCardSpriteReady = false;
 }

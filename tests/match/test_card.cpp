@@ -1,5 +1,6 @@
 #include "MatchTestSupport.h"
 
+#include "ASprite.h"
 #include "CardMotion.h"
 
 namespace {
@@ -162,6 +163,50 @@ TEST_F(CardTest, FaceSpriteLoadsOnDemandOnlyAtFullBrightness) {
     c->mfBright = FX * 8 / 10;
     c->GetPaintPlan(plan);
     EXPECT_FALSE(plan.loadIfMissing);
+}
+
+}  // namespace
+
+namespace {
+
+class CardSpriteTest : public MatchTest {
+protected:
+    void TearDown() override {
+        for (int id = 0; id < ASprite::kSpriteCount; ++id)
+            ASprite::UnloadGSprite(id);
+        MatchTest::TearDown();
+    }
+    static void Put(int id) { ASprite::gSprite[id] = new (POOL_DYNAMIC) ASprite(static_cast<const char*>(nullptr), POOL_DYNAMIC); }
+};
+
+TEST_F(CardSpriteTest, LoadingKeepsSpritesAlreadyThere) {
+    ASprite* kept[6];
+    const int ids[6] = {5, 6, 7, 8, 9, 11};
+    for (int i = 0; i < 6; ++i) {
+        Put(ids[i]);
+        kept[i] = ASprite::gSprite[ids[i]];
+    }
+    CCard::loadAllCards();
+    EXPECT_TRUE(CCard::IsAllCardSpriteReady());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ASprite::gSprite[ids[i]], kept[i]) << ids[i];
+}
+
+TEST_F(CardSpriteTest, UnloadingFreesCardAndTableSprites) {
+    for (int id : {5, 6, 9, 11, 12, 15, 16, 10})
+        Put(id);
+    CCard::mbIsAllCardSpriteReady = true;
+    ASprite::mbNeedRefresh = false;
+    CCard::unloadAllCard();
+    EXPECT_FALSE(CCard::IsAllCardSpriteReady());
+    for (int id : {5, 6, 9, 11, 12, 15})
+        EXPECT_EQ(ASprite::gSprite[id], nullptr) << id;
+    EXPECT_NE(ASprite::gSprite[10], nullptr);
+    EXPECT_NE(ASprite::gSprite[16], nullptr);
+    EXPECT_TRUE(ASprite::mbNeedRefresh);
+    ASprite::mbNeedRefresh = false;
+    CCard::unloadAllCard();  // nothing left to free
+    EXPECT_FALSE(ASprite::mbNeedRefresh);
 }
 
 }  // namespace
