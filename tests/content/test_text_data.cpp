@@ -6,6 +6,7 @@
 
 #include "ContentBuilder.h"
 #include "ContentTestData.h"
+#include "FontCharTables.h"
 #include "TextTable.h"
 #include "Utf8.h"
 
@@ -63,7 +64,8 @@ TEST(TextData, ComputerPlayersHaveDifferentNames) {
 }
 
 TEST(TextData, LatinTextsUseOnlyCharactersTheFontsDraw) {
-    std::set<char32_t> drawable(kLatinCharTable, kLatinCharTable + 118);
+    std::set<char32_t> drawable;
+    for (char c : FONT_CharTable) drawable.insert((unsigned char)c);
     // Drawn through the frames of A4 and FE; '#' is replaced before drawing,
     // line breaks are not drawn.
     drawable.insert({0xBA, 0x2122, '#', '\n', '|'});

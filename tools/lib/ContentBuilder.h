@@ -15,9 +15,6 @@
 // Number of texts in every text pack: ids 0 to kTextCount - 1.
 const int kTextCount = 540;
 
-// The 118 byte codes the Latin-script fonts draw, in frame order.
-extern const unsigned char kLatinCharTable[118];
-
 class ContentBuilder {
 public:
     // Reads manifest.txt, text/<lang>.txt and sounds.txt from contentDir and
