@@ -28,6 +28,12 @@ struct tCardPaintPlan {
     bool loadIfMissing;         // that sprite is loaded on demand when missing
 };
 
+// The hand-layout tables of one seat: fan (M), raised fan (SM), left (L) and
+// right (R) stacks, with positions (X, Y) and angles.
+struct tCardSeatTables {
+    int *mx, *my, *ma, *smx, *smy, *lx, *ly, *la, *rx, *ry, *ra;
+};
+
 class CCard {
 public:
     // Card types and colours.
@@ -83,6 +89,8 @@ public:
 
     // Hand-layout tables for the current orientation.
     static void init_CardCoordConst();
+    // The tables of seat 0 (south) to 3 (east).
+    static tCardSeatTables GetSeatTables(int seat);
 
     int miType;
     int miColor;

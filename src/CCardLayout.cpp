@@ -50,31 +50,6 @@ const float RAISED_RADIUS = 123.0f;
 const float CENTRE_X[4] = {200.0f, -76.0f, 200.0f, 476.0f};
 const float CENTRE_Y[4] = {396.0f, 160.0f, -76.0f, 160.0f};
 
-struct tSeatTables {
-    int *mx, *my, *ma, *smx, *smy, *lx, *ly, *la, *rx, *ry, *ra;
-};
-
-tSeatTables SeatTables(int seat) {
-    switch (seat) {
-    case 0:
-        return {CCard::SOUTH_PosMX, CCard::SOUTH_PosMY, CCard::SOUTH_MAngle, CCard::SOUTH_PosSMX,
-                CCard::SOUTH_PosSMY, CCard::SOUTH_PosLX, CCard::SOUTH_PosLY, CCard::SOUTH_LAngle,
-                CCard::SOUTH_PosRX, CCard::SOUTH_PosRY, CCard::SOUTH_RAngle};
-    case 1:
-        return {CCard::WEST_PosMX, CCard::WEST_PosMY, CCard::WEST_MAngle, CCard::WEST_PosSMX,
-                CCard::WEST_PosSMY, CCard::WEST_PosLX, CCard::WEST_PosLY, CCard::WEST_LAngle,
-                CCard::WEST_PosRX, CCard::WEST_PosRY, CCard::WEST_RAngle};
-    case 2:
-        return {CCard::NORTH_PosMX, CCard::NORTH_PosMY, CCard::NORTH_MAngle, CCard::NORTH_PosSMX,
-                CCard::NORTH_PosSMY, CCard::NORTH_PosLX, CCard::NORTH_PosLY, CCard::NORTH_LAngle,
-                CCard::NORTH_PosRX, CCard::NORTH_PosRY, CCard::NORTH_RAngle};
-    default:
-        return {CCard::EAST_PosMX, CCard::EAST_PosMY, CCard::EAST_MAngle, CCard::EAST_PosSMX,
-                CCard::EAST_PosSMY, CCard::EAST_PosLX, CCard::EAST_PosLY, CCard::EAST_LAngle,
-                CCard::EAST_PosRX, CCard::EAST_PosRY, CCard::EAST_RAngle};
-    }
-}
-
 // One slot at angle offset o and radius r of a seat's fan. The float steps
 // are deliberate: values a hair below a whole number truncate downward.
 void Slot(int seat, int lean, float o, float r, int* x, int* y, int* angle) {
@@ -91,7 +66,7 @@ void Slot(int seat, int lean, float o, float r, int* x, int* y, int* angle) {
 }
 
 void FillSeat(int seat, int lean) {
-    tSeatTables t = SeatTables(seat);
+    tCardSeatTables t = CCard::GetSeatTables(seat);
     for (int p = 0; p < 6; ++p) {
         Slot(seat, lean, -FAN_STEP * p, FAN_RADIUS, &t.mx[p], &t.my[p], &t.ma[p]);
         Slot(seat, lean, -FAN_STEP * p, RAISED_RADIUS, &t.smx[p], &t.smy[p], nullptr);
@@ -122,6 +97,23 @@ void FillFlatRow(int lean) {
 }
 
 }  // namespace
+
+tCardSeatTables CCard::GetSeatTables(int seat) {
+    switch (seat) {
+    case 0:
+        return {SOUTH_PosMX, SOUTH_PosMY, SOUTH_MAngle, SOUTH_PosSMX, SOUTH_PosSMY, SOUTH_PosLX,
+                SOUTH_PosLY, SOUTH_LAngle, SOUTH_PosRX, SOUTH_PosRY, SOUTH_RAngle};
+    case 1:
+        return {WEST_PosMX, WEST_PosMY, WEST_MAngle, WEST_PosSMX, WEST_PosSMY, WEST_PosLX,
+                WEST_PosLY, WEST_LAngle, WEST_PosRX, WEST_PosRY, WEST_RAngle};
+    case 2:
+        return {NORTH_PosMX, NORTH_PosMY, NORTH_MAngle, NORTH_PosSMX, NORTH_PosSMY, NORTH_PosLX,
+                NORTH_PosLY, NORTH_LAngle, NORTH_PosRX, NORTH_PosRY, NORTH_RAngle};
+    default:
+        return {EAST_PosMX, EAST_PosMY, EAST_MAngle, EAST_PosSMX, EAST_PosSMY, EAST_PosLX,
+                EAST_PosLY, EAST_LAngle, EAST_PosRX, EAST_PosRY, EAST_RAngle};
+    }
+}
 
 void CCard::init_CardCoordConst() {
     int lean = CARD_GetLeanMode() == CGame::eLean90 ? 1 : 0;

@@ -346,31 +346,6 @@ namespace {
 
 enum ESlotKind { eSlotLeft, eSlotFan, eSlotRaised, eSlotRight };
 
-struct tSlotTables {
-    const int *lx, *ly, *la, *mx, *my, *ma, *smx, *smy, *rx, *ry, *ra;
-};
-
-tSlotTables FanTables(int display) {
-    switch (display) {
-    case eSouth:
-        return {CCard::SOUTH_PosLX, CCard::SOUTH_PosLY, CCard::SOUTH_LAngle, CCard::SOUTH_PosMX, CCard::SOUTH_PosMY,
-                CCard::SOUTH_MAngle, CCard::SOUTH_PosSMX, CCard::SOUTH_PosSMY, CCard::SOUTH_PosRX, CCard::SOUTH_PosRY,
-                CCard::SOUTH_RAngle};
-    case eWest:
-        return {CCard::WEST_PosLX, CCard::WEST_PosLY, CCard::WEST_LAngle, CCard::WEST_PosMX, CCard::WEST_PosMY,
-                CCard::WEST_MAngle, CCard::WEST_PosSMX, CCard::WEST_PosSMY, CCard::WEST_PosRX, CCard::WEST_PosRY,
-                CCard::WEST_RAngle};
-    case eNorth:
-        return {CCard::NORTH_PosLX, CCard::NORTH_PosLY, CCard::NORTH_LAngle, CCard::NORTH_PosMX, CCard::NORTH_PosMY,
-                CCard::NORTH_MAngle, CCard::NORTH_PosSMX, CCard::NORTH_PosSMY, CCard::NORTH_PosRX, CCard::NORTH_PosRY,
-                CCard::NORTH_RAngle};
-    default:
-        return {CCard::EAST_PosLX, CCard::EAST_PosLY, CCard::EAST_LAngle, CCard::EAST_PosMX, CCard::EAST_PosMY,
-                CCard::EAST_MAngle, CCard::EAST_PosSMX, CCard::EAST_PosSMY, CCard::EAST_PosRX, CCard::EAST_PosRY,
-                CCard::EAST_RAngle};
-    }
-}
-
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // First fan card and centring pad of a hand of n cards, fan width w.
@@ -441,7 +416,7 @@ void CPlayer::PlaceCard(CCard* card, int i, int first, int pad, int width, bool 
         x = xs[k];
         y = ys[k];
     } else {
-        tSlotTables t = FanTables(meDisplayLocation);
+        tCardSeatTables t = CCard::GetSeatTables(meDisplayLocation);
         int k = Clamp(index, 0, kind == eSlotLeft || kind == eSlotRight ? 4 : 5);
         x = kind == eSlotLeft ? t.lx[k] : kind == eSlotRight ? t.rx[k] : kind == eSlotRaised ? t.smx[k] : t.mx[k];
         y = kind == eSlotLeft ? t.ly[k] : kind == eSlotRight ? t.ry[k] : kind == eSlotRaised ? t.smy[k] : t.my[k];

@@ -80,3 +80,30 @@ protected:
     CGame mGame;
     ScriptedRandom mRandom;
 };
+
+using CardVec = std::vector<std::pair<int, int>>;
+
+// A match state with its deck built and its four players seated.
+class TableTest : public MatchTest {
+protected:
+    CGameStateMatch* match = nullptr;
+    void SetUp() override {
+        MatchTest::SetUp();
+        match = new CGameStateMatch(&mGame, CGameState::GameStateMatch);
+        match->CreateTable(POOL_DYNAMIC);
+        match->mpCardManager->Initialize();
+    }
+    void TearDown() override {
+        delete match;
+        MatchTest::TearDown();
+    }
+    CPlayer* Seat(int s) { return match->mpPlayerList[s]; }
+    // Puts the cards into a seat's hand in sorted order.
+    CPlayer* Deal(int seat, const CardVec& cards) {
+        CCardList temp(POOL_DYNAMIC);
+        Fill(&temp, cards);
+        while (temp.GetLength() > 0)
+            CCardList::MoveBetweenTwoList(&temp, 0, Seat(seat)->mpCardList);
+        return Seat(seat);
+    }
+};

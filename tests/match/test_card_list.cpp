@@ -2,8 +2,6 @@
 
 namespace {
 
-using CardVec = std::vector<std::pair<int, int>>;
-
 class CardListTest : public MatchTest {
 protected:
     CCardList a{POOL_DYNAMIC};

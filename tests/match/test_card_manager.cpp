@@ -4,8 +4,6 @@
 
 namespace {
 
-using CardVec = std::vector<std::pair<int, int>>;
-
 class CardManagerTest : public MatchTest {
 protected:
     std::unique_ptr<CCardManager> Make() {

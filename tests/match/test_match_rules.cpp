@@ -6,29 +6,8 @@
 
 namespace {
 
-using CardVec = std::vector<std::pair<int, int>>;
-
-class MatchRulesTest : public MatchTest {
+class MatchRulesTest : public TableTest {
 protected:
-    CGameStateMatch* match = nullptr;
-    void SetUp() override {
-        MatchTest::SetUp();
-        match = new CGameStateMatch(&mGame, CGameState::GameStateMatch);
-        match->CreateTable(POOL_DYNAMIC);
-        match->mpCardManager->Initialize();
-    }
-    void TearDown() override {
-        delete match;
-        MatchTest::TearDown();
-    }
-    CPlayer* Seat(int s) { return match->mpPlayerList[s]; }
-    CPlayer* Deal(int seat, const CardVec& cards) {
-        CCardList temp(POOL_DYNAMIC);
-        Fill(&temp, cards);
-        while (temp.GetLength() > 0)
-            CCardList::MoveBetweenTwoList(&temp, 0, Seat(seat)->mpCardList);
-        return Seat(seat);
-    }
     void Empty(std::initializer_list<int> seats) {
         for (int s : seats)
             Seat(s)->mePlayerType = CPlayer::eNonePlayer;

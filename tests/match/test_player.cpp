@@ -7,30 +7,8 @@
 
 namespace {
 
-using CardVec = std::vector<std::pair<int, int>>;
-
-class PlayerTest : public MatchTest {
+class PlayerTest : public TableTest {
 protected:
-    CGameStateMatch* match = nullptr;
-    void SetUp() override {
-        MatchTest::SetUp();
-        match = new CGameStateMatch(&mGame, CGameState::GameStateMatch);
-        match->CreateTable(POOL_DYNAMIC);
-        match->mpCardManager->Initialize();
-    }
-    void TearDown() override {
-        delete match;
-        MatchTest::TearDown();
-    }
-    CPlayer* Seat(int s) { return match->mpPlayerList[s]; }
-    // Puts the cards into a seat's hand in sorted order.
-    CPlayer* Deal(int seat, const CardVec& cards) {
-        CCardList temp(POOL_DYNAMIC);
-        Fill(&temp, cards);
-        while (temp.GetLength() > 0)
-            CCardList::MoveBetweenTwoList(&temp, 0, Seat(seat)->mpCardList);
-        return Seat(seat);
-    }
     static std::vector<int> Lit(const CPlayer* p) {
         std::vector<int> out;
         for (CCardListNode* n = p->mpCardList->GetLeftHead(); n; n = n->right)
