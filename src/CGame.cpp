@@ -1,47 +1,521 @@
 #include "CGame.h"
 
-#include "CGameProfile.h"
-
+#include <cassert>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
-BnType gBnType[BN_COUNT];
-int gBnX[BN_COUNT], gBnY[BN_COUNT], gBnW[BN_COUNT], gBnH[BN_COUNT], gBnG[BN_COUNT];
-bool gBnActive[BN_COUNT];
-bool gBnShowDebug[BN_COUNT];
-int gBnGroupOffX[BN_GROUP_COUNT], gBnGroupOffY[BN_GROUP_COUNT];
-int MAX_CARDS_TO_SHOW_BIG = 10;
+#include "CGameProfile.h"
+#include "CGameStateFactory.h"
+#include "CMenu.h"
+#include "Client.h"
+#include "Message.h"
+#include "Server.h"
+#include "Zephnet.h"
 
 CGame* gp_GameApp = nullptr;
+CKeypad* CGame::moKeypad = nullptr;
 
-CGame::CGame() { CGameProfile::mpActiveProfile = CGameProfile::getInstance(); }
-CGame::~CGame() {}
+int DelayFileStream = 0;
+float gLoadingPercent = 0;
+int gLoadingPaint_100 = 0;
+int gLoadingNum = 0;
+bool gAutoLoadTex[256];
+
+namespace {
+// Frames of idling after a state change, and of the white veils.
+const int kChangeDelayFrames = 30;
+const int kVeilFrames = 10;
+const float kHalfPi = 1.570796325f;
+// Frames the tapped debug pads stay remembered.
+const int kTapMemoryFrames = 40;
+// Frames the menu key must be held to ask for the exit.
+const int kExitHoldFrames = 80;
+
+bool IsNetworkMode(CGame::EGameMode mode) {
+    return mode == CGame::eMultiPlayer_Wifi || mode == CGame::eMultiPlayer_Bluetooth ||
+           mode == CGame::eMultiPlayer_Online;
+}
+}  // namespace
+
+uint32_t FramesToMilliTime(uint32_t frames) { return (uint32_t)((uint64_t)frames * 1000u / 30u); }
+
+CGame::CGame() {
+    resetInviteData();
+    ResetInviteFriendName();
+    memset(mcAddFriendName, 0, sizeof(mcAddFriendName));
+    SetDefaultButtons();
+    memset(roomRules, 0, sizeof(roomRules));
+    memset(wifiRules, 0, sizeof(wifiRules));
+    mbtouchDebug = true;
+    for (CGameState*& s : mpGameStateList)
+        s = nullptr;
+    moKeypad = CKeypad::getInstance();
+    CGameProfile::mpActiveProfile = CGameProfile::getInstance();
+    mbResetLoadingBG = mbResetBG = true;
+    GetRandBG();
+    GetLoadingRandBG();
+    meGameMode = eNone;
+    miKeyCtrl = kTapMemoryFrames;
+    for (bool& autoLoad : gAutoLoadTex)
+        autoLoad = true;
+    miInitM1AUserNum = -1;
+    miM1AInitState = 0;
+}
+
+CGame::~CGame() {
+    Release();
+    Server::ReleaseServerInstance();
+    Client::ReleaseClientInstance(-1);
+}
 
 void* CGame::operator new(size_t size, tMemoryType memType) { return ::operator new(size, memType); }
 void CGame::operator delete(void* p) { ::operator delete(p, 0); }
 
-void CGame::Initialize() {}
-void CGame::Update(unsigned long) {}
-void CGame::ExecuteChangeGameState() {}
-void CGame::Paint() {}
-void CGame::UpdateConnection() {}
-void CGame::Pause(bool) {}
-void CGame::Resume() {}
+namespace {
+CMenu* MakeDialogMenu(int items) {
+    static const char* kEmpty[2] = {"", ""};
+    CMenu* menu = new (POOL_DYNAMIC) CMenu(CGame::moKeypad, fontManager::fontMenu, nullptr, POOL_DYNAMIC);
+    menu->SetAllowDark(false);
+    menu->SetPaintMenuBG(false);
+    menu->Initialize(items, kEmpty, false);
+    return menu;
+}
+}  // namespace
+
+void CGame::Initialize() {
+    SetSuspendMatchSave(0, "");
+    msOption.miSound = 15;
+    msOption.miBright = 0;
+    msOption.miKeySencsitivity = 21;
+    miFrameDelayMenu = 0;
+    mbYes = true;
+    miLastWinner = -1;
+    memset(miLastScore, 0, sizeof(miLastScore));
+    memset(miRule, 0, sizeof(miRule));
+    meCtrGameState = CGameState::GameStateIDLE;
+    mbForcePaintLoadingNoting = false;
+    mpMenuDia = MakeDialogMenu(2);
+    mpMenuHVChange = MakeDialogMenu(2);
+    mpMenuFadeOut = MakeDialogMenu(1);
+    mpMenuFadeOut->SetInLoading(true);
+}
+
+void CGame::SetGameState(CGameState::EState eGameState) {
+    assert(eGameState >= 0 && eGameState < CGameState::GameStateCount);
+    meTarState = eGameState;
+    mbNeedChangeState = true;
+}
+
+CGameState* CGame::GetGameStatePointer(int state) const {
+    assert(state >= 0 && state < CGameState::GameStateCount);
+    return mpGameStateList[state];
+}
+
+int CGame::Update(unsigned long delta) {
+    UpdateOrientationSwitch();
+    gLoadingNum++;
+    if (gLoadingPaint_100 > 0)
+        gLoadingPaint_100--;
+    if (mpCtrGameState && mpCtrGameState->mbIsInit && gLoadingPaint_100 == 0 && gLoadingPercent == 1.0f &&
+        !SpriteRefreshRunning() && !mbForcePaintLoading)
+        mbLoadingOver = true;
+    UpdateLoadingBar();
+    memset(gBnShowDebug, 0, sizeof(gBnShowDebug));
+    if (DelayFileStream > 0) {
+        DelayFileStream--;
+        return 0;
+    }
+    OnInput(KSL_IC_NOKEY, KSL_IT_NOTYPE, 0, 0);
+    if (miSelectCardMoveTime > 0)
+        miSelectCardMoveTime--;
+    updateTouch();
+    bool* debugSwitches[4] = {&mbShowDebugInfo, &mbPressMenu, &mbShowCard, &mbShowTime};
+    for (bool* flag : debugSwitches)
+        if (CheckCheatCode("8686"))
+            *flag = !*flag;
+    UpdateWarning();
+    UpdateTapRecording();
+    miMilliTime += delta / 1000;
+    if (meCtrGameState == CGameState::GameStateIDLE) {
+        if (mbSuspendMatchSave != 0) {
+            InitImportantRes();
+            SetGameState(CGameState::GameStateMainMenu);
+        } else {
+            SetGameState(CGameState::GameStateSplash);
+        }
+        return 0;
+    }
+    if (mbNeedForceToMM) {
+        ForceToMainMenu();
+        mbNeedForceToMM = false;
+    }
+    if (miFrameDelayMenu != 0 && moKeypad && moKeypad->IsKeyHold(2))
+        miFrameDelayMenu++;
+    else
+        miFrameDelayMenu = 0;
+    UpdateLoadingBackground();
+    if (miFrameDelayMenu > kExitHoldFrames) {
+        StopMusic();
+        miFrameDelayMenu = 0;
+        mbRequestExit = true;
+        printf("\n---set game exit---");
+    }
+    UpdateConnection();
+    DriveCurrentState(delta);
+    miMilliTime = FramesToMilliTime(CurrentFrame());
+    if (CGameState::miAnimCtr > 9 && !CMenu::IsInAnim() && moKeypad)
+        moKeypad->SetLock(false);
+    return 0;
+}
+
+// The match screen's in-game menu picks the orientation through this menu.
+void CGame::UpdateOrientationSwitch() {
+    if (!mpMenuHVChange)
+        return;
+    mpMenuHVChange->Update();
+    if (!mpMenuHVChange->mbMenuActive)
+        return;
+    mpMenuHVChange->ResetShine();
+    bool portrait = mpMenuHVChange->miCurrentSelect != 0;
+    SetLeanMode(portrait ? eLean90 : eLeanNormal);
+    StoreOrientationOption(portrait ? 1 : 0);
+}
+
+// The bar fills in 34 frames at the least, then stays full for 10 frames.
+void CGame::UpdateLoadingBar() {
+    if (!mbDrawLoading) {
+        gLoadingPercent = 0;
+    } else if (mbLoadingOver) {
+        gLoadingPercent = 1;
+    } else if (gLoadingPercent < 1) {
+        gLoadingPercent += 0.03f;
+        if (gLoadingPercent >= 1) {
+            gLoadingPercent = 1;
+            gLoadingPaint_100 = 10;
+        }
+    }
+}
+
+// Taps on the four debug pads (buttons 5..8) are remembered as digits 1..4.
+void CGame::UpdateTapRecording() {
+    if (miKeyCtrl > 0)
+        miKeyCtrl--;
+    if (miKeyCtrl == 0) {
+        memset(miKeySequece, 0, sizeof(miKeySequece));
+        memset(mcCheatCode, 0, sizeof(mcCheatCode));
+    }
+    int slot = 0;
+    for (int i = 0; i < 10; i++) {
+        if (miKeySequece[i] == 0) {
+            slot = i;
+            break;
+        }
+    }
+    for (int pad = 0; pad < 4; pad++) {
+        if (IsBnClick(5 + pad)) {
+            miKeySequece[slot] = pad + 1;
+            miKeyCtrl = kTapMemoryFrames;
+        }
+    }
+}
+
+void CGame::DriveCurrentState(unsigned long delta) {
+    CGameState* state = mpCtrGameState;
+    if (!state)
+        return;
+    if (!state->IsClassReady()) {
+        if (state->IsResPackReady()) {
+            state->ClassInitialize();
+            state->ReleaseResPack();
+        } else {
+            state->InitializeResPack();
+        }
+    } else if (!state->mbIsInit) {
+        state->Initialize();
+    } else {
+        UpdateLeanMode();
+        state->Update(delta);
+    }
+}
+
+void CGame::ExecuteChangeGameState() {
+    if (!mbNeedChangeState)
+        return;
+    mbNeedChangeState = false;
+    CGameState::EState target = meTarState;
+    int sub = miTarSubState, hint = miBakLoadRnd;
+    miTarSubState = miBakLoadRnd = -1;
+    if (target == meCtrGameState)
+        return;
+    if (target == CGameState::GameStateMainMenu && meCtrGameState != CGameState::GameStateSplash &&
+        IsNetworkMode(meGameMode)) {
+        Server::ReleaseServerInstance();
+        Client::ReleaseClientInstance(-1);
+    }
+    ExecSetLoadRnd(hint);
+    if (meCtrGameState >= 0)
+        LeaveCurrentState(target);
+    meCtrGameState = target;
+    if (!mpGameStateList[target]) {
+        mpGameStateList[target] = CGameStateFactory::CreateGameState(this, target);
+        printf("\ncreated new gamestate");
+    }
+    mpCtrGameState = mpGameStateList[target];
+    assert(mpCtrGameState);
+    mpCtrGameState->mbIsInit = false;
+    if (sub != -1)
+        mpCtrGameState->ExecInitState(sub);
+}
+
+// Finalises and deletes the current state; the level pool it lived in is
+// emptied only after its destructor has run.
+void CGame::LeaveCurrentState(CGameState::EState target) {
+    CGameState* old = mpGameStateList[meCtrGameState];
+    bool fromSplash = meCtrGameState == CGameState::GameStateSplash;
+    if (old) {
+        old->ClassFinalize();
+        if (!fromSplash) {
+            StoreCurrentStateOfUser(target);
+            mbDrawLoading = true;
+            mbLoadingOver = false;
+            miLoadingAnimCtr = 0;
+        }
+        if (fromSplash && (target == CGameState::GameStateMainMenu || target == CGameState::GameStateMatch)) {
+            mbForceNoLoading = true;
+        } else {
+            mbForceNoLoading = false;
+            DelayFileStream = kChangeDelayFrames;
+        }
+    }
+    delete old;
+    mpGameStateList[meCtrGameState] = nullptr;
+    mpCtrGameState = nullptr;
+    printf("\ndeleted  state:D\n");
+    resetPool(1);
+}
+
+void CGame::ExecSetLoadRnd(int sn) {
+    miLoadRnd = sn == -1 ? rand() % 18 : sn + 100;
+    CGameState::nRuleMoveY = 0;
+    CGameState::nRuleWaitFrames = 0;
+}
+
+void CGame::Paint() {
+    if (mbDrawLoading) {
+        ResLoading_Paint();
+        return;
+    }
+    CGameState* state = mpCtrGameState;
+    if (state && state->mbIsInit && state->IsClassReady())
+        state->Paint();
+    miLastMilliTime = miMilliTime;
+    if (CGameState::miAnimCtr <= 9)
+        PaintVeil((int)(sinf((kVeilFrames - CGameState::miAnimCtr) / 10.0f * kHalfPi) * 128));
+    if (mpMenuHVChange)
+        mpMenuHVChange->paintFade();
+    CGameState::miAnimCtr++;
+    miLoadingAnimCtr++;
+    paintDebugTouch();
+}
+
+void CGame::ResLoading_Paint() {
+    if (mpCtrGameState && meCtrGameState != CGameState::GameStateSplash)
+        mpCtrGameState->DrawLoading(CGameState::ELoadWithBackGround);
+    if (miLoadingAnimCtr <= 9)
+        PaintVeil((kVeilFrames - miLoadingAnimCtr) * 128 / 10);
+    miLoadingAnimCtr++;
+    paintDebugTouch();
+}
+
+int CGame::ResLoading_Update(unsigned long delta) {
+    if (mpCtrGameState) {
+        mpCtrGameState->ResLoading_Update(delta);
+        miMilliTime += delta / 1000;
+    }
+    return 0;
+}
+
+bool CGame::ResLoading_OnInput(eKSLInputCode code, eKSLInputType type, int p0, int p1) {
+    return mpCtrGameState ? mpCtrGameState->ResLoading_OnInput(code, type, p0, p1) : false;
+}
+
+void CGame::UpdateConnection() {
+    if (Server* server = Server::GetServerInstance())
+        server->update();
+    for (int slot = 0; slot < 4; slot++)
+        if (Client* client = Client::GetClientInstance(slot))
+            client->update();
+    Zephnet::ZephnetUpdate();
+}
+
+// On a focus loss in a live match the other seats are told that play pauses.
+void CGame::Pause(bool lockGame) {
+    PauseInputAndSound();
+    Client* client = Client::GetClientInstance(0);
+    if (client && (gBnShowDebug[114] || mbAddFriend)) {
+        bool network = IsNetworkMode(meGameMode);
+        Message request(true);
+        request.setInt(2114);
+        request.setInt((unsigned)Client::miClientCardID);
+        request.setByte((unsigned char)(network ? client->GetSlotID() : 0));
+        Server* server = Server::GetServerInstance();
+        if (network && mbIsServer && server) {
+            Message pause(true);
+            pause.setInt(1218);
+            pause.setInt((unsigned)Server::miServerCardID);
+            pause.setByte((unsigned char)client->GetSlotID());
+            server->sendmsg(pause, -1);
+            printf("\nsi envia la pausaaaaaaaaaaaaaaaaaaaaaaaaa ");
+        }
+        bool hostRelays = mbIsServer && (meGameMode == eMultiPlayer_Wifi || meGameMode == eMultiPlayer_Online);
+        if (!hostRelays)
+            client->SendMsg(request);
+    }
+    if (mpCtrGameState)
+        mpCtrGameState->Pause(lockGame);
+}
+
+void CGame::SendResume() {
+    if (!IsNetworkMode(meGameMode))
+        return;
+    Server* server = Server::GetServerInstance();
+    if (mbIsServer && server) {
+        Message resume(true);
+        resume.setInt(1219);
+        resume.setInt((unsigned)Server::miServerCardID);
+        server->sendmsg(resume, -1);
+    } else if (Client* client = Client::GetClientInstance(0)) {
+        Message resume(true);
+        resume.setInt(2115);
+        resume.setInt((unsigned)Server::miServerCardID);
+        client->SendMsg(resume);
+    }
+}
+
 bool CGame::SaveAll() {
     printf("\n-----------Save game when exit----");
     mbSaveMatch = true;
     return CGameProfile::mpActiveProfile->Flush();
 }
-void CGame::PlaySpecificEffect(int, bool) {}
-void CGame::LoadSpriteTex(int) {}
 
-void CGame::SetBnRect(int id, BnType type, int x, int y, int w, int h, int group) {
-    if (id < 0 || id >= BN_COUNT)
-        return;
-    gBnType[id] = type;
-    gBnX[id] = x;
-    gBnY[id] = y;
-    gBnW[id] = w;
-    gBnH[id] = h;
-    gBnG[id] = group;
+void CGame::ForceToMainMenu() {
+    if (meCtrGameState == CGameState::GameStateIDLE) {
+        InitImportantRes();
+        SetGameState(CGameState::GameStateMainMenu);
+    } else if (meCtrGameState == CGameState::GameStateMainMenu) {
+        printf("\nalready mainmenu , return");
+    } else {
+        SetGameState(CGameState::GameStateMainMenu);
+        if (mpMenuFadeOut)
+            mpMenuFadeOut->TriggerShine(4);
+    }
+    Zephnet::release();
+    Client::ReleaseClientInstance(-1);
+    Server::ReleaseServerInstance();
+    EnsureOneUser();
+    // Nothing fills this name, so the automatic start asks for an empty room.
+    static const char roomName[32] = "";
+    autoStartGame(2, roomName);
 }
+
+void CGame::Release() {
+    printf("\n-----------------call game release-------------");
+    for (CGameState*& state : mpGameStateList) {
+        if (!state)
+            continue;
+        state->Release();
+        delete state;
+        state = nullptr;
+    }
+    mpCtrGameState = nullptr;
+    StopMusic();
+    CGameState::RelaseString();
+    CMenu** menus[3] = {&mpMenuFadeOut, &mpMenuDia, &mpMenuHVChange};
+    for (CMenu** menu : menus) {
+        delete *menu;
+        *menu = nullptr;
+    }
+}
+
+bool CGame::IsVideoStopped() {
+    bool stopped = m_videoStopped;
+    m_videoStopped = false;
+    return stopped;
+}
+
+// There is no video player: a video counts as finished at once.
+void CGame::playVideo(int index) {
+    assert(index < 5);
+    m_videoIndex = index;
+    m_videoStopped = true;
+}
+
+void CGame::ResetWaring() {
+    miPaintWarningCtrl = 25;
+    mbWarningActive = true;
+    mfWarningValue = 1;
+}
+
+void CGame::UpdateWarning() {
+    if (miPaintWarningCtrl == 0)
+        return;
+    if (--miPaintWarningCtrl == 0)
+        mbWarningActive = false;
+    float v = 1.2f * sinf(miPaintWarningCtrl / 25.0f * 3.14159265f);
+    mfWarningValue = v < 1 ? v : 1;
+}
+
+// The taps can only be digits 1..4, so a code with other digits never matches.
+bool CGame::CheckCheatCode(const char* str) {
+    size_t n = strlen(str);
+    if (n > 10)
+        n = 10;
+    for (size_t i = 0; i < n; i++)
+        if (str[i] != '0' + miKeySequece[i])
+            return false;
+    memset(miKeySequece, 0, sizeof(miKeySequece));
+    return true;
+}
+
+void CGame::resetInviteData() { memset(&tInviteFriendData, 0, sizeof(tInviteFriendData)); }
+
+void CGame::ResetInviteFriendName() {
+    memset(InviteFriendName, 0, sizeof(InviteFriendName));
+    InviteFriendNum = 0;
+    mbAddFriend = false;
+}
+
+void autoStartGame(int suspend, const char* name) {
+    if (gp_GameApp)
+        gp_GameApp->SetSuspendMatchSave(suspend, name);
+}
+
+void enterLeaderBoard() { autoStartGame(4, ""); }
+
+// ---- not yet wired to the engine services ----
+bool CGame::TouchIsDown() const { return false; }
+void CGame::UpdateCardLayout() {}
+bool CGame::SpriteRefreshRunning() const { return false; }
+void CGame::StopMusic() {}
+void CGame::StoreOrientationOption(int) {}
+uint32_t CGame::CurrentFrame() const { return 0; }
+void CGame::StoreCurrentStateOfUser(CGameState::EState) {}
+void CGame::PauseInputAndSound() {}
+void CGame::EnsureOneUser() {}
+void CGame::UpdateLoadingBackground() {}
+void CGame::PaintVeil(int) {}
+void CGame::RecoverOption() {}
+void CGame::GetLanguageName() {}
+void CGame::GetRandBG() {}
+void CGame::GetLoadingRandBG() {}
+void CGame::PlaySpecificMusic(int, bool) {}
+void CGame::PlaySpecificEffect(int, bool) {}
+void CGame::SetSuspendMatchSave(int suspend, const char*) { mbSuspendMatchSave = suspend; }
+void CGame::InitImportantRes() {}
+void CGame::Resume() {}
+void CGame::ClearSave() {}
+void CGame::ExitWithSave() {}
+void CGame::LoadSpriteTex(int) {}

@@ -1,33 +1,20 @@
-// Application object. This is the stand-in that the engine runs against until
-// the game shell lands: it keeps the fields the engine writes (touch state,
-// lean mode) and the lifecycle calls of the frame loop.
+// The application object: one instance for the whole run, reached through
+// gp_GameApp. It runs the deferred machine of game states, owns the shell's
+// dialog menus, the touch-button table and the settings the screens share.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+#include "CGameState.h"
+#include "CKeypad.h"
 #include "Memory.h"
 #include "cSoundMngSDL.h"
 
-class CGameState {
-public:
-    enum EState {
-        GameStateIDLE = -1,
-        GameStateSplash = 0,
-        GameStateMainMenu = 1,
-        GameStateMatch = 2,
-        GameStateScoreBoard = 3,
-        GameStateCount = 4
-    };
-    enum EMatchDifficulty { eNoChoice = 0, eEasy = 1, eNormal = 2, eHard = 3 };
-    enum ERound {
-        eRound_None = -1,
-        eRound_1 = 0, eRound_2 = 1, eRound_3 = 2, eRound_4 = 3,
-        eRound_4_add1 = 4, eRound_4_add2 = 5, eRound_4_add3 = 6,
-        eRound_5 = 7, eRound_6 = 8, eRound_7 = 9, eRound_8 = 10,
-        eRound_9 = 11, eRound_10 = 12, eRound_11 = 13, eRound_12 = 14,
-        eRound_Count = 15
-    };
-};
+class CMenu;
 
-// Touch-button table: 512 buttons in button space (the logical 400x320 screen).
+// Touch-button table: 512 buttons in button space (the logical 400x320 screen),
+// in six drag groups.
 enum BnType { RECT_BUTTON = 0, CIRCLE_BUTTON = 1 };
 const int BN_COUNT = 512;
 const int BN_GROUP_COUNT = 6;
@@ -36,70 +23,266 @@ extern int gBnX[BN_COUNT], gBnY[BN_COUNT], gBnW[BN_COUNT], gBnH[BN_COUNT], gBnG[
 extern bool gBnActive[BN_COUNT];
 extern bool gBnShowDebug[BN_COUNT];
 extern int gBnGroupOffX[BN_GROUP_COUNT], gBnGroupOffY[BN_GROUP_COUNT];
-
-// Cards shown in the enlarged south hand; also the capacity of its layout tables.
+extern int gBnGroupToBn[BN_GROUP_COUNT];
+extern bool mbActiveH_move[BN_GROUP_COUNT], mbActiveV_move[BN_GROUP_COUNT];
+// Number of enlarged hand-card buttons of the match screen.
 extern int MAX_CARDS_TO_SHOW_BIG;
+
+// Frames during which CGame::Update only counts down (after a state change).
+extern int DelayFileStream;
+// Loading bar progress 0..1, frames the full bar stays up, and a per-update
+// animation counter other screens read.
+extern float gLoadingPercent;
+extern int gLoadingPaint_100;
+extern int gLoadingNum;
+// Per sprite id: the sprite loads its texture with it.
+extern bool gAutoLoadTex[256];
 
 class CGame {
 public:
-    enum ELeanMode { eLeanNormal = 0, eLean90 = 1, eLeanCount = 2 };
     enum EGameMode {
-        eNone = -1, eQuickPlay = 0, eMatchMode = 1, eMultiPlayerMode = 2, eMultiPlayer_Wifi = 3,
-        eMultiPlayer_Bluetooth = 4, eMultiPlayer_Online = 5, eCustomMode = 6, eCount = 7
+        eNone = -1,
+        eQuickPlay = 0,
+        eMatchMode = 1,
+        eMultiPlayerMode = 2,
+        eMultiPlayer_Wifi = 3,
+        eMultiPlayer_Bluetooth = 4,
+        eMultiPlayer_Online = 5,
+        eCustomMode = 6,
+        eCount = 7
+    };
+    enum ELeanMode { eLeanNormal = 0, eLean90 = 1, eLeanCount = 2 };
+
+    struct stInviteFriend {
+        bool mbIsAddRequest;
+        bool mbPaintConfirm;
+        uint32_t miWillInviteID;
+        uint32_t miBeginID;
+        uint32_t miPageID;
+        uint32_t miMaxFriendNum;
+    };
+    struct tRandBG {
+        int miRandBGID;
+        char mcRandBGBin[16];
+        int miRandBGSprite;
+        int miLoadingRandBGID;
+        char mcLoadingRandBGBin[16];
+        int miLoadingRandBGSprite;
+    };
+    struct tOption {
+        int miSound;
+        int miBright;
+        int miKeySencsitivity;
     };
 
     CGame();
-    ~CGame();
+    virtual ~CGame();
 
     static void* operator new(size_t size, tMemoryType memType);
     static void operator delete(void* p);
 
+    // State machine and frame steps.
     void Initialize();
-    void Update(unsigned long elapsed);
+    int Update(unsigned long delta_t_microseconds);
     void ExecuteChangeGameState();
     void Paint();
+    void SetGameState(CGameState::EState eGameState);
+    CGameState::EState GetCrtGameState() const { return meCtrGameState; }
+    CGameState* GetCtrGameStatePointer() const { return mpCtrGameState; }
+    CGameState* GetGameStatePointer(int state) const;
     void UpdateConnection();
-    void Pause(bool byFocus);
+    void Pause(bool lockGame);
     void Resume();
+    void SendResume();
     // Writes both save files; true when everything was written.
     bool SaveAll();
+    void InitImportantRes();
+    void ForceToMainMenu();
+    void Release();
+    void ResLoading_Paint();
+    int ResLoading_Update(unsigned long delta);
+    bool ResLoading_OnInput(eKSLInputCode code, eKSLInputType type, int p0, int p1);
+    void SetLoadRnd(int sn) { miBakLoadRnd = sn; }
+    void ExecSetLoadRnd(int sn);
+    int GetLoadRnd() const { return miLoadRnd; }
+    int GetMilliTime() const { return (int)miMilliTime; }
+    void ClearSave();
+    void ExitWithSave();
+    void ForcedExitApp() { mbRequestExit = true; }
+    void CheckSuspendMatch() {}
     void SaveOption() {}
-    CGameState::EState GetCrtGameState() const { return meCtrGameState; }
+    void videoStopped() { m_videoStopped = true; }
+    bool IsVideoStopped();
+    void playVideo(int index);
+    static CKeypad* GetKeyPad() { return moKeypad; }
 
+    // Touch-button table and orientation.
     void SetBnRect(int id, BnType type, int x, int y, int w, int h, int group);
-
+    bool IsBnClick(int id);
+    bool IsBnDClick(int id);
+    bool IsBnActive(int id);
+    void ResetBnClick(int id);
+    void ChangeBnGroup(int id, int group);
+    int GetBnX(int id) const;
+    int GetBnY(int id) const;
+    int GetBnRight(int id) const;
+    int GetBnBottom(int id) const;
+    int GetBnCenterX(int id) const;
+    int GetBnCenterY(int id) const;
+    bool LightSelectBn(int id, int shape) const;
+    void updateTouch();
+    int checkTop(int g) const;
+    int checkBottom(int g) const;
+    int checkLeft(int g) const;
+    int checkRight(int g) const;
+    int checkAlignX(int g) const;
+    int checkAlignY(int g) const;
+    void adjustOffX(int g, int d);
+    void adjustOffY(int g, int d);
+    bool OnInput(eKSLInputCode code, eKSLInputType type, int p0, int p1);
+    void paintDebugTouch();
+    void SetLeanMode(ELeanMode mode);
     ELeanMode GetLeanMode() const { return meLeanMode; }
-    // Screen position (0 bottom, 1 left, 2 top, 3 right) of a seat's display position.
-    int SwitchDisPos(int originalPos) const { return (originalPos - meLeanMode + 4) % 4; }
+    void UpdateLeanMode();
+    void UpdateLeanModeBnPos();
+    int SwitchBN(int id) const;
+    int SwitchFrameAnim(int sprite, int frame) const;
+    int SwitchDisPos(int seat) const;
     float AppendLeanAngle() const { return meLeanMode * 90.0f; }
-    void PlaySpecificEffect(int effectID, bool force);
-    static void LoadSpriteTex(int spriteID);
 
+    // Options and sound, the warning fade, the debug taps and the pending
+    // online action, as far as the shell's own steps call them.
+    void RecoverOption();
+    void GetLanguageName();
+    void GetRandBG();
+    void GetLoadingRandBG();
+    void PlaySpecificMusic(int musicID, bool loop);
+    void PlaySpecificEffect(int effectID, bool force);
+    void ResetWaring();
+    void UpdateWarning();
+    bool CheckCheatCode(const char* str);
+    void SetSuspendMatchSave(int suspend, const char* name);
+    void resetInviteData();
+    void ResetInviteFriendName();
+    static void LoadSpriteTex(int id);
+
+    stInviteFriend tInviteFriendData;
+    bool mbIsServer = false;
+    int _language = 0;
+    int miSavingPause = 10;
+    CMenu* mpMenuDia = nullptr;
+    CMenu* mpMenuFadeOut = nullptr;
+    CMenu* mpMenuHVChange = nullptr;
+    int miLoadingAnimCtr = 0;
+    int miScoreSum[4] = {};
+    bool mbCustomOver = false, mbMatchOver = false, mbQuickOver = false;
+    bool mbRequestExit = false;
+    bool mbYes = false;
+    int miFrameDelayMenu = 0;
+    bool mbForcePaintLoading = false;
+    bool mbForcePaintLoadingNoting = false;
+    bool mbForceNoLoading = false;
+    bool mbReturnFromScoreBoardToMM = false;
+    EGameMode meGameMode = eNone;
     // Touch state written by the touch tracker.
     int mitouchX = 0, mitouchY = 0;
     int mitouchBeginX = 0, mitouchBeginY = 0;
-    int gBnTouchX = 0, gBnTouchY = 0, gBnTouchLastX = 0, gBnTouchLastY = 0;
-    bool mbCanResponse = true;
-    bool mbTouchOver = false;
+    bool mbtouchDebug = true;
+    tOption msOption = {};
+    tRandBG msRandBG = {};
+    bool mbResetLoadingBG = false, mbResetBG = false;
+    int miMultiPlayChoose[4] = {};
+    int miLastWinner = -1;
+    int miLastScore[4] = {};
+    int miFrameCounter = 0;
+    bool mbDrawLoading = false;
+    bool mbLoadingOver = true;
+    bool mbShowDebugInfo = false, mbShowCard = false, mbPressMenu = false, mbShowTime = false;
+    int miPaintWarningCtrl = 0;
+    bool mbWarningActive = false;
+    float mfWarningValue = 0;
+    int miRound = 0;
+    bool roomRules[5] = {}, wifiRules[5] = {}, onlineRules[5] = {};
+    int miKeySequece[10] = {};
+    int miKeyCtrl = 40;
+    char mcCheatCode[10] = {};
+    cSoundMngSDL mSoundMng;
+    int miDiaAnimCtrl = 0;
+    CGameState::EState meTarState = CGameState::GameStateIDLE;
+    int miTarSubState = -1;
+    int miBakLoadRnd = -1;
+    bool mbNeedChangeState = false;
+    int miClickTimeCtrl = 30, miClickBnID = -1, miClickBnTimes = 0, miDClickCheckTarget = -1;
+    bool mbSaveMatch = false;
+    int mbSuspendMatchSave = 0;
+    char mbAutoGameName[32] = {};
+    bool mbAutoEntryOnline = false, mbHaveSaveBak = false;
+    bool mbAddFriend = false;
+    char mcAddFriendName[32] = {};
+    char InviteFriendName[3][32] = {};
+    int InviteFriendNum = 0;
+    bool mbNeedForceToMM = false;
+    bool mbTouchOver = false, mbDebugAllPos = false;
     int miMovedLengthX = 0, miMovedLengthY = 0;
     int miLastMovedLengthX = 0, miLastMovedLengthY = 0;
-
-    ELeanMode meLeanMode = eLeanNormal;
-    ELeanMode lastLeanMode = eLeanNormal;
-    CGameState::EState meCtrGameState = CGameState::GameStateIDLE;
-
-    // Match set-up shared with the match screen and the rules server.
-    EGameMode meGameMode = eNone;
-    bool roomRules[5] = {};
-    bool wifiRules[5] = {};
-    bool onlineRules[5] = {};
+    int m_videoIndex = 0;
+    bool m_videoStopped = false;
     int miRule[8] = {};
     bool mbCareerRule[10] = {};
-    bool mbSelectBigCard = false;
-    int miCardBeginAt = 0, miPosIndexBegin = 0;
+    bool mbM1AFirstRun = false, mbChooseBG = false;
+    int miInitM1AUserNum = -1, miM1AInitState = 0;
+    bool mbCanResponse = true, mbBnIsTouch = false, mbBnIsLastTouch = false;
+    int gBnTouchX = 0, gBnTouchLastX = 0, gBnTouchY = 0, gBnTouchLastY = 0;
+    int gBnTouchDetaX = 0, gBnTouchDetaY = 0;
+    bool mbNotMove = false, mbSelectBigCard = false;
+    int miCardBeginAt = 0, miPosIndexBegin = 0, miSelectCardMoveTime = 0;
+    bool mbMoveCardsToPlay = false, mbRebornScreen = false;
+    ELeanMode meLeanMode = eLeanNormal;
+    ELeanMode lastLeanMode = eLeanNormal;
+    bool mbHaveDoneLean = true;
+    uint32_t miMilliTime = 0;
+    uint32_t miLastMilliTime = 0;
+    CGameState::EState meCtrGameState = CGameState::GameStateIDLE;
+    CGameState* mpCtrGameState = nullptr;
+    CGameState* mpLastGameState = nullptr;
+    CGameState* mpGameStateList[CGameState::GameStateCount] = {};
+    int miLoadRnd = 0;
+    bool mbRememberMe = false;
 
-    cSoundMngSDL mSoundMng;
-    bool mbSaveMatch = false;  // set by every save
+    static CKeypad* moKeypad;
+
+private:
+    void UpdateOrientationSwitch();
+    void UpdateLoadingBar();
+    void UpdateTapRecording();
+    void UpdateLoadingBackground();
+    void DriveCurrentState(unsigned long delta);
+    void LeaveCurrentState(CGameState::EState target);
+    void PaintVeil(int alpha);
+    void ResetDClick();
+    void MarkQueried(int id);
+    void SettleGroups();
+    bool SettleAxis(int& off, int lead, int trail, int align);
+    void SetDefaultButtons();
+    bool TouchIsDown() const;
+    void UpdateCardLayout();
+    bool SpriteRefreshRunning() const;
+    void StopMusic();
+    void StoreOrientationOption(int value);
+    uint32_t CurrentFrame() const;
+    void StoreCurrentStateOfUser(CGameState::EState state);
+    void PauseInputAndSound();
+    void EnsureOneUser();
+    int MatchExitSubState() const;
+    void CancelLoadingToMainMenu(int subState);
 };
 
 extern CGame* gp_GameApp;
+
+// Game time in milliseconds of a frame count at the nominal 30 frames per
+// second, wrapping like the 32-bit field that keeps it.
+uint32_t FramesToMilliTime(uint32_t frames);
+
+// Entry points through which the social layer hands control back.
+void autoStartGame(int suspend, const char* name);
+void enterLeaderBoard();

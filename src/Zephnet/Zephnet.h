@@ -1,0 +1,9 @@
+// Placeholder online service facade: the per-frame entry and the teardown,
+// both safe while no facade exists. The service itself comes later.
+#pragma once
+
+class Zephnet {
+public:
+    static void ZephnetUpdate() {}
+    static void release() {}
+};

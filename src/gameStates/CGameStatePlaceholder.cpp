@@ -1,0 +1,18 @@
+#include "CGameStatePlaceholder.h"
+
+#include "CGame.h"
+
+CGameStatePlaceholder::CGameStatePlaceholder(CGame* game, EState state, EState next, unsigned int argb)
+    : CGameState(game, state, POOL_LEVEL_TOP), meNextState(next), miColor(argb) {
+    mbNotNeedLoadRes = true;
+}
+
+void CGameStatePlaceholder::Update(unsigned long delta) {
+    CGameState::Update(delta);
+    if (!mpGame->mbDrawLoading && mpGame->IsBnClick(0))
+        mpGame->SetGameState(meNextState);
+}
+
+void CGameStatePlaceholder::Paint() {
+    CGameState::Paint();
+}
