@@ -11,6 +11,8 @@
 #include "CGameStateFactory.h"
 #include "CMenu.h"
 #include "Client.h"
+#include "CTouchScreen.h"
+#include "Graphics.h"
 #include "Message.h"
 #include "Server.h"
 #include "Zephnet.h"
@@ -77,7 +79,7 @@ void CGame::operator delete(void* p) { ::operator delete(p, 0); }
 namespace {
 CMenu* MakeDialogMenu(int items) {
     static const char* kEmpty[2] = {"", ""};
-    CMenu* menu = new (POOL_DYNAMIC) CMenu(CGame::moKeypad, fontManager::fontMenu, nullptr, POOL_DYNAMIC);
+    CMenu* menu = new (POOL_DYNAMIC) CMenu(CGame::moKeypad, fontManager::fontMenu, Graphics::getInstance(), POOL_DYNAMIC);
     menu->SetAllowDark(false);
     menu->SetPaintMenuBG(false);
     menu->Initialize(items, kEmpty, false);
@@ -321,6 +323,13 @@ void CGame::Paint() {
     paintDebugTouch();
 }
 
+// White over the whole screen at the given alpha.
+void CGame::PaintVeil(int alpha) {
+    Graphics* gfx = Graphics::getInstance();
+    gfx->SetColor((int)(((uint32_t)alpha << 24) | 0x00FFFFFFu));
+    gfx->FillRect(0, 0, Graphics::SCREEN_W, Graphics::SCREEN_H);
+}
+
 void CGame::ResLoading_Paint() {
     if (mpCtrGameState && meCtrGameState != CGameState::GameStateSplash)
         mpCtrGameState->DrawLoading(CGameState::ELoadWithBackGround);
@@ -353,7 +362,8 @@ void CGame::UpdateConnection() {
 
 // On a focus loss in a live match the other seats are told that play pauses.
 void CGame::Pause(bool lockGame) {
-    PauseInputAndSound();
+    PauseSound();
+    CTouchScreen::GetInstance()->Pause();
     Client* client = Client::GetClientInstance(0);
     if (client && (gBnShowDebug[114] || mbAddFriend)) {
         bool network = IsNetworkMode(meGameMode);
@@ -377,6 +387,8 @@ void CGame::Pause(bool lockGame) {
     if (mpCtrGameState)
         mpCtrGameState->Pause(lockGame);
 }
+
+void CGame::Resume() { CTouchScreen::GetInstance()->Resume(); }
 
 void CGame::SendResume() {
     if (!IsNetworkMode(meGameMode))
@@ -496,17 +508,14 @@ void autoStartGame(int suspend, const char* name) {
 void enterLeaderBoard() { autoStartGame(4, ""); }
 
 // ---- not yet wired to the engine services ----
-bool CGame::TouchIsDown() const { return false; }
 void CGame::UpdateCardLayout() {}
 bool CGame::SpriteRefreshRunning() const { return false; }
 void CGame::StopMusic() {}
 void CGame::StoreOrientationOption(int) {}
 uint32_t CGame::CurrentFrame() const { return 0; }
 void CGame::StoreCurrentStateOfUser(CGameState::EState) {}
-void CGame::PauseInputAndSound() {}
 void CGame::EnsureOneUser() {}
 void CGame::UpdateLoadingBackground() {}
-void CGame::PaintVeil(int) {}
 void CGame::RecoverOption() {}
 void CGame::GetLanguageName() {}
 void CGame::GetRandBG() {}
@@ -515,7 +524,7 @@ void CGame::PlaySpecificMusic(int, bool) {}
 void CGame::PlaySpecificEffect(int, bool) {}
 void CGame::SetSuspendMatchSave(int suspend, const char*) { mbSuspendMatchSave = suspend; }
 void CGame::InitImportantRes() {}
-void CGame::Resume() {}
 void CGame::ClearSave() {}
 void CGame::ExitWithSave() {}
 void CGame::LoadSpriteTex(int) {}
+void CGame::PauseSound() {}

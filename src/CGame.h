@@ -264,14 +264,13 @@ private:
     void SettleGroups();
     bool SettleAxis(int& off, int lead, int trail, int align);
     void SetDefaultButtons();
-    bool TouchIsDown() const;
     void UpdateCardLayout();
     bool SpriteRefreshRunning() const;
     void StopMusic();
     void StoreOrientationOption(int value);
     uint32_t CurrentFrame() const;
     void StoreCurrentStateOfUser(CGameState::EState state);
-    void PauseInputAndSound();
+    void PauseSound();
     void EnsureOneUser();
     int MatchExitSubState() const;
     void CancelLoadingToMainMenu(int subState);

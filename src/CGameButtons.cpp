@@ -7,6 +7,7 @@
 
 #include "CGame.h"
 #include "CMenu.h"
+#include "CTouchScreen.h"
 
 BnType gBnType[BN_COUNT];
 int gBnX[BN_COUNT], gBnY[BN_COUNT], gBnW[BN_COUNT], gBnH[BN_COUNT], gBnG[BN_COUNT];
@@ -413,7 +414,7 @@ void CGame::updateTouch() {
             ResetDClick();
         }
     }
-    mbBnIsTouch = TouchIsDown();
+    mbBnIsTouch = CTouchScreen::GetInstance()->IsScreenTouch();
     gBnTouchDetaX = gBnTouchX - gBnTouchLastX;
     gBnTouchDetaY = gBnTouchY - gBnTouchLastY;
     for (int g = 0; g < BN_GROUP_COUNT; g++) {

@@ -1,6 +1,7 @@
 #include "CGameStatePlaceholder.h"
 
 #include "CGame.h"
+#include "Graphics.h"
 
 CGameStatePlaceholder::CGameStatePlaceholder(CGame* game, EState state, EState next, unsigned int argb)
     : CGameState(game, state, POOL_LEVEL_TOP), meNextState(next), miColor(argb) {
@@ -14,5 +15,8 @@ void CGameStatePlaceholder::Update(unsigned long delta) {
 }
 
 void CGameStatePlaceholder::Paint() {
+    Graphics* gfx = Graphics::getInstance();
+    gfx->SetColor((int)miColor);
+    gfx->FillRect(0, 0, Graphics::SCREEN_W, Graphics::SCREEN_H);
     CGameState::Paint();
 }

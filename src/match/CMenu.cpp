@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "CGame.h"
+#include "Graphics.h"
 
 bool CMenu::mbInAnimation = false;
 
@@ -339,7 +341,15 @@ bool CMenu::OnInput(eKSLInputCode code, eKSLInputType type, int p0, int p1) {
 // ---- not yet wired to the sprite painter ----
 void CMenu::Paint() {}
 void CMenu::paintMenuStrip(int) {}
-void CMenu::paintFade() {}
 void CMenu::paintCard() {}
 void CMenu::paintMoveCard(int) {}
 void CMenu::paintRotCard(int) {}
+
+// The white veil of the shine, for menus that fade.
+void CMenu::paintFade() {
+    if (!mbHaveFade || miShineTime < 1 || miShineTime >= SHINE_IDLE)
+        return;
+    Graphics* gfx = Graphics::getInstance();
+    gfx->SetColor((int)(((uint32_t)(int)mfAlpha << 24) | 0x00FFFFFFu));
+    gfx->FillRect(0, 0, Graphics::SCREEN_W, Graphics::SCREEN_H);
+}

@@ -2,6 +2,7 @@
 
 #include "CMenu.h"
 #include "Client.h"
+#include "Graphics.h"
 #include "Memory.h"
 #include "Server.h"
 
@@ -14,6 +15,10 @@ void ShellFixture::SetUp() {
         initializeMemoryPool();
         poolsOpen = true;
     }
+    gl = new EglTestContext();
+    if (!gl->Ok())
+        GTEST_SKIP() << "no EGL: " << gl->Error();
+    GFX_Initialize();
     DelayFileStream = 0;
     gLoadingPercent = 0;
     gLoadingPaint_100 = 0;
@@ -24,6 +29,10 @@ void ShellFixture::SetUp() {
 }
 
 void ShellFixture::TearDown() {
+    delete gl;
+    gl = nullptr;
+    if (!game)
+        return;
     delete game;
     gp_GameApp = nullptr;
     Server::ReleaseServerInstance();

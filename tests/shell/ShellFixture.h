@@ -10,6 +10,7 @@
 
 #include "CGame.h"
 #include "CGameState.h"
+#include "support/EglTestContext.h"
 
 class ShellFixture : public ::testing::Test {
 protected:
@@ -28,6 +29,8 @@ protected:
     void ClearRelease(int button);
 
     CGame* game = nullptr;
+    // Painting goes to a real headless context.
+    EglTestContext* gl = nullptr;
 };
 
 // A state that records every call the application object makes to it.

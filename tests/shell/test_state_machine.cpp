@@ -311,3 +311,37 @@ TEST_F(StateMachine, TapsOnTheDebugPadsAreRememberedThenForgotten) {
     // The taps are digits 1..4 only, so the debug code never switches anything on.
     EXPECT_FALSE(game->mbShowDebugInfo || game->mbShowCard || game->mbShowTime || game->mbPressMenu);
 }
+
+namespace {
+int Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
+}  // namespace
+
+TEST_F(StateMachine, LoadingScreenWhiteVeilFadesOverItsFirstTenFrames) {
+    InstallRecordingState(game, State::GameStateMainMenu, &log);
+    game->SetGameState(State::GameStateMatch);
+    game->ExecuteChangeGameState();
+    std::vector<int> reds;
+    for (int frame = 0; frame < 11; frame++) {
+        gl->Clear(0xFF000000);
+        game->Paint();
+        reds.push_back(Red(gl->ReadLogicalPixel(200, 160)));
+    }
+    // Alpha (10 - n) x 128 / 10 of white over black.
+    const int alphas[11] = {128, 115, 102, 89, 76, 64, 51, 38, 25, 12, 0};
+    for (int i = 0; i < 11; i++)
+        EXPECT_NEAR(reds[i], alphas[i] * 255 / 256, 2) << i;
+}
+
+TEST_F(StateMachine, PlaceholderStatePaintsItsScreenUnderTheFadeInVeil) {
+    Frame();
+    ASSERT_EQ(game->GetCrtGameState(), State::GameStateSplash);
+    Frames(12);
+    gl->Clear(0xFF000000);
+    Frame();
+    EXPECT_EQ(gl->ReadLogicalPixel(10, 10) & 0x00FFFFFF, 0x202060u);
+    // Right after a state's constructor the fade-in veil lies over it.
+    CGameState::miAnimCtr = 0;
+    gl->Clear(0xFF000000);
+    game->Paint();
+    EXPECT_GT(Red(gl->ReadLogicalPixel(10, 10)), 0x80);
+}
