@@ -16,6 +16,7 @@
 #include "Message.h"
 #include "Server.h"
 #include "Zephnet.h"
+#include "cSoundMngSDL.h"
 
 CGame* gp_GameApp = nullptr;
 CKeypad* CGame::moKeypad = nullptr;
@@ -71,6 +72,8 @@ CGame::~CGame() {
     Release();
     Server::ReleaseServerInstance();
     Client::ReleaseClientInstance(-1);
+    SoundEngine_StopBackgroundMusic(false);
+    SoundEngine_UnloadBackgroundMusicTrack();
 }
 
 void* CGame::operator new(size_t size, tMemoryType memType) { return ::operator new(size, memType); }
@@ -79,7 +82,7 @@ void CGame::operator delete(void* p) { ::operator delete(p, 0); }
 namespace {
 CMenu* MakeDialogMenu(int items) {
     static const char* kEmpty[2] = {"", ""};
-    CMenu* menu = new (POOL_DYNAMIC) CMenu(CGame::moKeypad, fontManager::fontMenu, Graphics::getInstance(), POOL_DYNAMIC);
+    CMenu* menu = new (POOL_DYNAMIC) CMenu(CGame::moKeypad, 0 /* fontMenu */, Graphics::getInstance(), POOL_DYNAMIC);
     menu->SetAllowDark(false);
     menu->SetPaintMenuBG(false);
     menu->Initialize(items, kEmpty, false);
@@ -88,6 +91,8 @@ CMenu* MakeDialogMenu(int items) {
 }  // namespace
 
 void CGame::Initialize() {
+    if (CGameProfile::mpActiveProfile->miCallLoadSettingCount == 0)
+        CGameProfile::mpActiveProfile->LoadSettingFile();
     SetSuspendMatchSave(0, "");
     msOption.miSound = 15;
     msOption.miBright = 0;
@@ -160,7 +165,7 @@ int CGame::Update(unsigned long delta) {
         miFrameDelayMenu = 0;
     UpdateLoadingBackground();
     if (miFrameDelayMenu > kExitHoldFrames) {
-        StopMusic();
+        SoundEngine_StopBackgroundMusic(false);
         miFrameDelayMenu = 0;
         mbRequestExit = true;
         printf("\n---set game exit---");
@@ -183,7 +188,8 @@ void CGame::UpdateOrientationSwitch() {
     mpMenuHVChange->ResetShine();
     bool portrait = mpMenuHVChange->miCurrentSelect != 0;
     SetLeanMode(portrait ? eLean90 : eLeanNormal);
-    StoreOrientationOption(portrait ? 1 : 0);
+    if (sUserProfile* user = CurrentUser())
+        user->GameOptionIn[6] = portrait ? 1 : 0;
 }
 
 // The bar fills in 34 frames at the least, then stays full for 10 frames.
@@ -280,7 +286,8 @@ void CGame::LeaveCurrentState(CGameState::EState target) {
     if (old) {
         old->ClassFinalize();
         if (!fromSplash) {
-            StoreCurrentStateOfUser(target);
+            if (sUserProfile* user = CurrentUser())
+                user->miCurState = target;
             mbDrawLoading = true;
             mbLoadingOver = false;
             miLoadingAnimCtr = 0;
@@ -362,7 +369,7 @@ void CGame::UpdateConnection() {
 
 // On a focus loss in a live match the other seats are told that play pauses.
 void CGame::Pause(bool lockGame) {
-    PauseSound();
+    SoundEngine_Pause();
     CTouchScreen::GetInstance()->Pause();
     Client* client = Client::GetClientInstance(0);
     if (client && (gBnShowDebug[114] || mbAddFriend)) {
@@ -427,7 +434,8 @@ void CGame::ForceToMainMenu() {
     Zephnet::release();
     Client::ReleaseClientInstance(-1);
     Server::ReleaseServerInstance();
-    EnsureOneUser();
+    if (CGameProfile::mpActiveProfile->msProfile.miUserCount == 0)
+        CGameProfile::mpActiveProfile->msProfile.miUserCount = 1;
     // Nothing fills this name, so the automatic start asks for an empty room.
     static const char roomName[32] = "";
     autoStartGame(2, roomName);
@@ -443,7 +451,7 @@ void CGame::Release() {
         state = nullptr;
     }
     mpCtrGameState = nullptr;
-    StopMusic();
+    SoundEngine_StopBackgroundMusic(false);
     CGameState::RelaseString();
     CMenu** menus[3] = {&mpMenuFadeOut, &mpMenuDia, &mpMenuHVChange};
     for (CMenu** menu : menus) {
@@ -463,6 +471,55 @@ void CGame::playVideo(int index) {
     assert(index < 5);
     m_videoIndex = index;
     m_videoStopped = true;
+}
+
+// The record of the current user, or null while no user is selected.
+sUserProfile* CGame::CurrentUser() const {
+    sProfile& profile = CGameProfile::mpActiveProfile->msProfile;
+    if (profile.miCurUser < 0 || profile.miCurUser >= PROFILE_USER_SLOTS)
+        return nullptr;
+    return &profile.msUserData[profile.miCurUser];
+}
+
+void CGame::ClearSave() {
+    if (sUserProfile* user = CurrentUser())
+        user->mbHaveMatchSave = false;
+}
+
+void CGame::ExitWithSave() {
+    sUserProfile* user = CurrentUser();
+    if (user && user->mbHaveMatchSave)
+        mbRequestExit = true;
+}
+
+// Music and effects play only while the current user has them switched on;
+// a music already playing is not restarted.
+void CGame::PlaySpecificMusic(int musicID, bool loop) {
+    sUserProfile* user = CurrentUser();
+    if (!user || user->GameOptionIn[2] != 1 || musicID == currentMusicID)
+        return;
+    mSoundMng.PlaySnd(musicID, 1, loop ? 128 : 1);
+}
+
+void CGame::PlaySpecificEffect(int effectID, bool force) {
+    sUserProfile* user = CurrentUser();
+    if (!force && (!user || user->GameOptionIn[3] != 1))
+        return;
+    mSoundMng.PlaySnd(effectID, 0, 1);
+}
+
+// Records the online action the social layer asked for; the main menu
+// performs it after the next online login.
+void CGame::SetSuspendMatchSave(int suspend, const char* name) {
+    mbSuspendMatchSave = suspend;
+    if (suspend == 0)
+        return;
+    snprintf(mbAutoGameName, sizeof(mbAutoGameName), "%s", name ? name : "");
+    mbAutoEntryOnline = true;
+    if (sUserProfile* user = CurrentUser()) {
+        mbHaveSaveBak = user->mbHaveMatchSave;
+        user->mbHaveMatchSave = false;
+    }
 }
 
 void CGame::ResetWaring() {
@@ -510,21 +567,14 @@ void enterLeaderBoard() { autoStartGame(4, ""); }
 // ---- not yet wired to the engine services ----
 void CGame::UpdateCardLayout() {}
 bool CGame::SpriteRefreshRunning() const { return false; }
-void CGame::StopMusic() {}
-void CGame::StoreOrientationOption(int) {}
 uint32_t CGame::CurrentFrame() const { return 0; }
-void CGame::StoreCurrentStateOfUser(CGameState::EState) {}
-void CGame::EnsureOneUser() {}
 void CGame::UpdateLoadingBackground() {}
 void CGame::RecoverOption() {}
 void CGame::GetLanguageName() {}
 void CGame::GetRandBG() {}
 void CGame::GetLoadingRandBG() {}
-void CGame::PlaySpecificMusic(int, bool) {}
-void CGame::PlaySpecificEffect(int, bool) {}
-void CGame::SetSuspendMatchSave(int suspend, const char*) { mbSuspendMatchSave = suspend; }
-void CGame::InitImportantRes() {}
-void CGame::ClearSave() {}
-void CGame::ExitWithSave() {}
+void CGame::InitImportantRes() {
+    if (CGameProfile::mpActiveProfile->miCallLoadMatchCount == 0)
+        CGameProfile::mpActiveProfile->LoadMatchFile();
+}
 void CGame::LoadSpriteTex(int) {}
-void CGame::PauseSound() {}

@@ -12,6 +12,7 @@
 #include "cSoundMngSDL.h"
 
 class CMenu;
+struct sUserProfile;
 
 // Touch-button table: 512 buttons in button space (the logical 400x320 screen),
 // in six drag groups.
@@ -165,6 +166,7 @@ public:
     void resetInviteData();
     void ResetInviteFriendName();
     static void LoadSpriteTex(int id);
+    sUserProfile* CurrentUser() const;
 
     stInviteFriend tInviteFriendData;
     bool mbIsServer = false;
@@ -266,12 +268,7 @@ private:
     void SetDefaultButtons();
     void UpdateCardLayout();
     bool SpriteRefreshRunning() const;
-    void StopMusic();
-    void StoreOrientationOption(int value);
     uint32_t CurrentFrame() const;
-    void StoreCurrentStateOfUser(CGameState::EState state);
-    void PauseSound();
-    void EnsureOneUser();
     int MatchExitSubState() const;
     void CancelLoadingToMainMenu(int subState);
 };

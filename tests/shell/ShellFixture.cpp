@@ -1,5 +1,8 @@
 #include "ShellFixture.h"
 
+#include <cstdlib>
+
+#include "CGameProfile.h"
 #include "CMenu.h"
 #include "Client.h"
 #include "Graphics.h"
@@ -23,6 +26,12 @@ void ShellFixture::SetUp() {
     gLoadingPercent = 0;
     gLoadingPaint_100 = 0;
     CGameState::miAnimCtr = 0;
+    // The application object opens audio; tests have no sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // A fresh profile that is taken as already read, so no file is touched.
+    CGameProfile* profile = CGameProfile::getInstance();
+    profile->msProfile = sProfile();
+    profile->miCallLoadSettingCount = profile->miCallLoadMatchCount = 1;
     game = new (POOL_DYNAMIC) CGame();
     gp_GameApp = game;
     game->Initialize();

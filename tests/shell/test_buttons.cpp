@@ -3,6 +3,8 @@
 // layout and the orientation switch.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "CTouchScreen.h"
@@ -289,6 +291,7 @@ TEST_F(Buttons, TurnedFramesInPortrait) {
 
 TEST(ButtonsDeath, UnknownSpriteInPortraitStopsTheProgram) {
     CGame* saved = gp_GameApp;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     EXPECT_DEATH(
         {
             CGame g;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "CGameProfile.h"
 #include "CGameStateFactory.h"
 #include "CMenu.h"
 #include "Client.h"
@@ -77,6 +78,64 @@ TEST_F(StateMachine, MainMenuToMatchBringsUpTheLoadingScreenAndTheDelay) {
     // The old state was finalised, then deleted, and only then was the new one made.
     EXPECT_EQ(log, (std::vector<std::string>{"ClassFinalize", "deleted"}));
     EXPECT_EQ(game->GetGameStatePointer(State::GameStateMainMenu), nullptr);
+}
+
+TEST_F(StateMachine, TheUserRecordKeepsTheStateEnteredExceptFromTheSplash) {
+    sUserProfile& user = CGameProfile::mpActiveProfile->msProfile.msUserData[0];
+    user.miCurState = -5;
+    Frame();
+    game->SetGameState(State::GameStateMainMenu);
+    game->ExecuteChangeGameState();
+    EXPECT_EQ(user.miCurState, -5);
+    game->SetGameState(State::GameStateMatch);
+    game->ExecuteChangeGameState();
+    EXPECT_EQ(user.miCurState, State::GameStateMatch);
+    // With no user selected there is no record to write.
+    CGameProfile::mpActiveProfile->msProfile.miCurUser = -1;
+    game->SetGameState(State::GameStateScoreBoard);
+    game->ExecuteChangeGameState();
+    EXPECT_EQ(game->GetCrtGameState(), State::GameStateScoreBoard);
+}
+
+TEST_F(StateMachine, OrientationSwitchIsStoredInTheUserOptions) {
+    sUserProfile& user = CGameProfile::mpActiveProfile->msProfile.msUserData[0];
+    for (int item : {1, 0}) {
+        game->mpMenuHVChange->ResetSelectTo(item);
+        game->mpMenuHVChange->TriggerShine(4);
+        for (int i = 0; i < 9; i++)
+            game->Update(0);
+        EXPECT_EQ(user.GameOptionIn[6], item);
+        EXPECT_EQ(game->GetLeanMode(), item ? CGame::eLean90 : CGame::eLeanNormal);
+        EXPECT_FALSE(game->mpMenuHVChange->mbMenuActive);
+    }
+}
+
+TEST_F(StateMachine, SocialLayerActionsSetAsideTheSuspendedMatch) {
+    sUserProfile& user = CGameProfile::mpActiveProfile->msProfile.msUserData[0];
+    user.mbHaveMatchSave = true;
+    autoStartGame(0, "ignored");
+    EXPECT_EQ(game->mbSuspendMatchSave, 0);
+    EXPECT_TRUE(user.mbHaveMatchSave);
+    EXPECT_FALSE(game->mbAutoEntryOnline);
+
+    enterLeaderBoard();
+    EXPECT_EQ(game->mbSuspendMatchSave, 4);
+    EXPECT_STREQ(game->mbAutoGameName, "");
+    EXPECT_TRUE(game->mbAutoEntryOnline);
+    EXPECT_TRUE(game->mbHaveSaveBak);
+    EXPECT_FALSE(user.mbHaveMatchSave);
+
+    const std::string longName(40, 'n');
+    autoStartGame(2, longName.c_str());
+    EXPECT_EQ(std::string(game->mbAutoGameName), std::string(31, 'n'));
+    EXPECT_FALSE(game->mbHaveSaveBak);
+}
+
+TEST_F(StateMachine, PendingActionAtStartGoesStraightToTheMainMenu) {
+    game->SetSuspendMatchSave(2, "room");
+    Frame();
+    EXPECT_EQ(game->GetCrtGameState(), State::GameStateMainMenu);
+    EXPECT_FALSE(game->mbDrawLoading);
 }
 
 TEST_F(StateMachine, TwoRequestsInOneFrameTheLastWins) {
