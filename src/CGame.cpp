@@ -7,6 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "ASprite.h"
 #include "CGameProfile.h"
 #include "CGameStateFactory.h"
 #include "CMenu.h"
@@ -25,7 +26,6 @@ int DelayFileStream = 0;
 float gLoadingPercent = 0;
 int gLoadingPaint_100 = 0;
 int gLoadingNum = 0;
-bool gAutoLoadTex[256];
 
 namespace {
 // Frames of idling after a state change, and of the white veils.
@@ -62,8 +62,8 @@ CGame::CGame() {
     GetLoadingRandBG();
     meGameMode = eNone;
     miKeyCtrl = kTapMemoryFrames;
-    for (bool& autoLoad : gAutoLoadTex)
-        autoLoad = true;
+    for (unsigned char& autoLoad : gAutoLoadTex)
+        autoLoad = 1;
     miInitM1AUserNum = -1;
     miM1AInitState = 0;
 }

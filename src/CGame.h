@@ -36,8 +36,6 @@ extern int DelayFileStream;
 extern float gLoadingPercent;
 extern int gLoadingPaint_100;
 extern int gLoadingNum;
-// Per sprite id: the sprite loads its texture with it.
-extern bool gAutoLoadTex[256];
 
 class CGame {
 public:

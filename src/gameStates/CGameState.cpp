@@ -24,6 +24,8 @@ CGameState::CGameState(CGame* game, EState state, tMemoryType memType)
     moKeypad = CGame::moKeypad;
 }
 
+CGameState::CGameState() : CGameState(gp_GameApp, GameStateIDLE, POOL_LEVEL_TOP) {}
+
 CGameState::~CGameState() { miAnimCtr = 0; }
 
 void* CGameState::operator new(size_t size, tMemoryType memType) { return ::operator new(size, memType); }

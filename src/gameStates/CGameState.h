@@ -94,9 +94,14 @@ public:
     };
 
     CGameState(CGame* game, EState state, tMemoryType memType);
+    // For subclasses that do not name their state: the application object is
+    // gp_GameApp and the factory fills in the state id.
+    CGameState();
     virtual ~CGameState();
 
     static void* operator new(size_t size, tMemoryType memType);
+    // A state made without a pool lives on the heap.
+    static void* operator new(size_t size) { return operator new(size, POOL_DYNAMIC); }
     static void operator delete(void* p);
 
     virtual void Pause(bool lockGame);

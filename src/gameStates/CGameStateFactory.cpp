@@ -1,11 +1,12 @@
 #include "CGameStateFactory.h"
 
 #include "CGameStateMainMenu.h"
-#include "CGameStateMatchStandIn.h"
+#include "CGameStateMatch.h"
 #include "CGameStateScoreBoard.h"
 #include "CGameStateSplash.h"
 
-CGameState* CGameStateFactory::CreateGameState(CGame* pGame, CGameState::EState eState) {
+namespace {
+CGameState* Make(CGame* pGame, CGameState::EState eState) {
     switch (eState) {
     case CGameState::GameStateSplash:
         return new (POOL_LEVEL_TOP) CGameStateSplash(pGame, eState);
@@ -18,4 +19,12 @@ CGameState* CGameStateFactory::CreateGameState(CGame* pGame, CGameState::EState 
     default:
         return nullptr;
     }
+}
+}  // namespace
+
+CGameState* CGameStateFactory::CreateGameState(CGame* pGame, CGameState::EState eState) {
+    CGameState* state = Make(pGame, eState);
+    if (state && state->meCrtGameState == CGameState::GameStateIDLE)
+        state->meCrtGameState = eState;
+    return state;
 }

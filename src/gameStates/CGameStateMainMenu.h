@@ -5,5 +5,5 @@
 
 class CGameStateMainMenu : public CGameStatePlaceholder {
 public:
-    CGameStateMainMenu(CGame* game, EState state) : CGameStatePlaceholder(game, state, GameStateMatch, 0xff206020) {}
+    CGameStateMainMenu(CGame* game, EState state) : CGameStatePlaceholder(game, state, GameStateScoreBoard, 0xff206020) {}
 };
