@@ -9,10 +9,6 @@
 #include <cstring>
 #include <string>
 
-// Weak so that programs without the program entry (tests, tools) still link;
-// the entry's own definition takes its place in the game.
-__attribute__((weak)) char g_moudlePath[512];
-
 namespace {
 // Whole-file reads are held in int-sized streams; nothing the game ships comes near.
 const long kMaxFileSize = 1L << 30;

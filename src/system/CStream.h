@@ -3,10 +3,8 @@
 // its way to a loader; a CMemoryStream reads (or takes over) such a buffer.
 #pragma once
 
+#include "AppPath.h"  // g_moudlePath: the application folder, where resources lie
 #include "Memory.h"
-
-// Application folder with a trailing '/', set by the program entry.
-extern char g_moudlePath[512];
 
 class CFileStream;
 
