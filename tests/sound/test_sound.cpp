@@ -226,3 +226,30 @@ TEST(SoundTables, EveryIdHasAFileOfItsKind) {
     EXPECT_STREQ(SND_FILENAMES[21], "sfx_menu_back.wav");
     EXPECT_STREQ(SND_FILENAMES[55], "sfx_zero.wav");
 }
+
+// The game's own generated sounds: every id loads and starts.
+TEST(GeneratedSounds, EveryIdPlays) {
+    std::string app = ZAX_APP_DIR;
+    FILE* probe = fopen((app + SND_FILENAMES[SND_COUNT - 1]).c_str(), "rb");
+    if (!probe)
+        GTEST_SKIP() << "generated sounds not in " << app;
+    fclose(probe);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    char saved[512];
+    strcpy(saved, g_moudlePath);
+    strcpy(g_moudlePath, app.c_str());
+    cSoundMngSDL mng;
+    testing::internal::CaptureStdout();
+    for (int id = SND_MUSIC_COUNT - 1; id >= 0; --id) {
+        mng.PlaySnd(id, 1, 1);
+        EXPECT_TRUE(Mix_PlayingMusic()) << SND_FILENAMES[id];
+    }
+    for (int id = SND_SFX_FIRST; id < SND_COUNT; ++id) {
+        mng.PlaySnd(id, 0, 0);
+        EXPECT_EQ(mng._playSnd[0], id) << SND_FILENAMES[id];
+        Mix_HaltChannel(-1);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    mng.CloseAudio();
+    strcpy(g_moudlePath, saved);
+}
