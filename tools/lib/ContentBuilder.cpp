@@ -80,6 +80,41 @@ void ReduceToPalette(Image& img) {
     }
 }
 
+// One module and one frame per picture; a frame's origin is its picture's
+// centre or top-left corner (moved by its placement), glyphs at top left.
+SpriteLayout LayoutFrames(const std::vector<Image>& pics, const std::vector<AtlasPlace>& places,
+                          const std::vector<FrameSpec>* specs) {
+    SpriteLayout layout;
+    for (size_t i = 0; i < pics.size(); ++i) {
+        int w = pics[i].Width(), h = pics[i].Height();
+        bool centre = specs && (*specs)[i].origin == "center";
+        int ox = centre ? -w / 2 : (specs ? (*specs)[i].atX : 0);
+        int oy = centre ? -h / 2 : (specs ? (*specs)[i].atY : 0);
+        layout.modules.push_back(SpriteModule{places[i].x, places[i].y, w, h});
+        layout.fmodules.push_back(SpriteFModule{int(i), ox, oy, 0});
+        layout.frames.push_back(SpriteFrame{int(i), 1, ox, oy, w, h, {0, 0, 0, 0}});
+    }
+    return layout;
+}
+
+// Animation a shows frame a unless the manifest describes it; false when an
+// animation names a frame the sprite lacks.
+bool AddAnimations(const SpriteSpec& s, SpriteLayout* layout) {
+    int nFrames = int(layout->frames.size());
+    int nAnims = s.animCount >= 0 ? s.animCount : nFrames;
+    for (int a = 0; a < nAnims; ++a) {
+        auto an = s.anims.find(a);
+        std::vector<std::pair<int, int>> steps =
+            an != s.anims.end() ? an->second.frames : std::vector<std::pair<int, int>>{{a % nFrames, 1}};
+        layout->anims.push_back(SpriteAnim{int(layout->aframes.size()), int(steps.size())});
+        for (const auto& st : steps) {
+            if (st.first < 0 || st.first >= nFrames || st.second < 0 || st.second > 255) return false;
+            layout->aframes.push_back(SpriteAFrame{st.first, st.second, 0, 0, 0});
+        }
+    }
+    return true;
+}
+
 bool FileExists(const std::string& p) {
     FILE* f = fopen(p.c_str(), "rb");
     if (f) fclose(f);
@@ -219,24 +254,9 @@ bool ContentBuilder::BuildSprite(int id, const std::string& lang, Bytes* bsprite
     Image texture;
     if (!PackAtlas(pics, fmt == BBM_PALETTE8_RGBA8, &places, &texture))
         return (*err = "sprite " + std::to_string(id) + ": frames do not fit one texture", false);
-    SpriteLayout layout;
-    for (size_t i = 0; i < pics.size(); ++i) {
-        int w = pics[i].Width(), h = pics[i].Height();
-        bool centre = !font && specs[i].origin == "center";
-        int ox = centre ? -w / 2 : (font ? 0 : specs[i].atX);
-        int oy = centre ? -h / 2 : (font ? 0 : specs[i].atY);
-        layout.modules.push_back(SpriteModule{places[i].x, places[i].y, w, h});
-        layout.fmodules.push_back(SpriteFModule{int(i), ox, oy, 0});
-        layout.frames.push_back(SpriteFrame{int(i), 1, ox, oy, w, h, {0, 0, 0, 0}});
-    }
-    int nAnims = s.animCount >= 0 ? s.animCount : int(pics.size());
-    for (int a = 0; a < nAnims; ++a) {
-        auto an = s.anims.find(a);
-        std::vector<std::pair<int, int>> steps =
-            an != s.anims.end() ? an->second.frames : std::vector<std::pair<int, int>>{{a % int(pics.size()), 1}};
-        layout.anims.push_back(SpriteAnim{int(layout.aframes.size()), int(steps.size())});
-        for (const auto& st : steps) layout.aframes.push_back(SpriteAFrame{st.first, st.second, 0, 0, 0});
-    }
+    SpriteLayout layout = LayoutFrames(pics, places, font ? nullptr : &specs);
+    if (!AddAnimations(s, &layout))
+        return (*err = "sprite " + std::to_string(id) + ": an animation shows a frame it does not have", false);
     *bsprite = WriteBSprite(layout);
     if (fmt == BBM_PALETTE8_RGBA8) ReduceToPalette(texture);
     *bbm = WriteBbm(texture, fmt);
