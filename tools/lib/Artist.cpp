@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Utf8.h"
 
@@ -122,6 +123,24 @@ void Artist::PaintCard(Image& img, const PictureSpec& s) const {
     img.Blit(corner, 3, 3);
 }
 
+// Keys of an on-screen keyboard: the text lists "x,y,w,h,label" entries
+// separated by ';', in the picture's coordinates.
+void Artist::PaintKeys(Image& img, const PictureSpec& s) const {
+    size_t start = 0;
+    while (start < s.text.size()) {
+        size_t end = s.text.find(';', start);
+        std::string key = s.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? s.text.size() : end + 1;
+        int x, y, w, h;
+        char label[16] = "";
+        if (sscanf(key.c_str(), "%d,%d,%d,%d,%15[^;]", &x, &y, &w, &h, label) < 4 || w <= 0 || h <= 0) continue;
+        Image cap(w, h);
+        RoundBox(cap, ArgbToRgba(s.colour), 5, true);
+        Letter(cap, label, 1, Rgba{255, 255, 255, 255}, true);
+        img.Blit(cap, x, y);
+    }
+}
+
 bool Artist::Paint(const PictureSpec& s, Image* out) const {
     *out = Image(std::max(1, s.w), std::max(1, s.h));
     Image& img = *out;
@@ -148,6 +167,8 @@ bool Artist::Paint(const PictureSpec& s, Image* out) const {
             img.Fill(t, t, 1, img.Height() - 2 * t, Shade(c, 60 - 30 * t));
             img.Fill(img.Width() - 1 - t, t, 1, img.Height() - 2 * t, Shade(c, 60 - 30 * t));
         }
+    } else if (s.kind == "keys") {
+        PaintKeys(img, s);
     } else if (s.kind == "panel") {
         RoundBox(img, Rgba{c.r, c.g, c.b, 210}, 10, false);
         if (!s.text.empty()) Letter(img, s.text, 0, Rgba{255, 255, 255, 120}, false);

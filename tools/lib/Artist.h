@@ -9,7 +9,7 @@
 #include "Image.h"
 
 struct PictureSpec {
-    std::string kind; // label, fill, screen, border, panel, button, caption, card, back, edge, shade, blank, ring, digit
+    std::string kind; // label, fill, screen, border, panel, button, caption, card, back, edge, shade, blank, ring, digit, keys
     int w = 0, h = 0;
     uint32_t colour = 0xFF3A5A8C; // ARGB
     std::string text;             // UTF-8
@@ -31,6 +31,7 @@ private:
     void Letter(Image& img, const std::string& text, int size, Rgba colour, bool shadow) const;
     void PaintCard(Image& img, const PictureSpec& s) const;
     void PaintBack(Image& img) const;
+    void PaintKeys(Image& img, const PictureSpec& s) const;
 
     std::unique_ptr<FontRasterizer> mLatin[4]; // small, medium, large, huge
     std::unique_ptr<FontRasterizer> mCjk[4];
