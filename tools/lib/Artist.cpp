@@ -184,7 +184,7 @@ bool Artist::Paint(const PictureSpec& s, Image* out) const {
         int r = std::min(img.Width(), img.Height()) / 2;
         Ellipse(img, img.Width() / 2, img.Height() / 2, r - 1, r - 1, c);
         Ellipse(img, img.Width() / 2, img.Height() / 2, r - 4, r - 4, Shade(c, 60));
-        if (!s.text.empty()) Letter(img, s.text, 0, Rgba{255, 255, 255, 255}, true);
+        if (!s.text.empty()) Letter(img, s.text, 2, Rgba{255, 255, 255, 255}, true);
     } else {
         return false;
     }
