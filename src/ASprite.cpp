@@ -21,7 +21,7 @@ bool ASprite::mbNoClip = false;
 
 namespace {
 const int kHeaderSize = 8;
-const int kModuleSize = 9, kFModuleSize = 6, kFrameSize = 4, kAFrameSize = 5, kAnimSize = 4;
+const int kModuleSize = 9, kFModuleSize = 6, kAFrameSize = 5, kRunSize = 4;
 
 bool Remains(const CMemoryStream& s, long bytes) { return long(s.getLength()) - s.getPosition() >= bytes; }
 int ReadCount(CMemoryStream& s) { return (unsigned short)s.ReadShort(); }
@@ -161,15 +161,15 @@ bool ASprite::Load(const char* file, int length, int offset, const char** why) {
 bool ASprite::ReadLayout(CMemoryStream& s, const char** why) {
     s.ReadShort();  // version
     unsigned int flags = s.ReadUIntLE();
-    if (!ReadModules(s) || !ReadFModules(s)) {
+    if (!ReadModules(s) || !ReadRecords(s, kFModuleSize, &_nFModules, &_fmodules)) {
         *why = "modules run past the end";
         return false;
     }
-    if (!ReadFrames(s, flags)) {
+    if (!ReadRuns(s, &_nFrames, &_frames_nfm, &_frames_fm_start) || !ReadFrameBoxes(s, flags)) {
         *why = "frames run past the end";
         return false;
     }
-    if (!ReadAFrames(s) || !ReadAnims(s)) {
+    if (!ReadRecords(s, kAFrameSize, &_nAFrames, &_aframes) || !ReadRuns(s, &_nAnims, &_anims_naf, &_anims_af_start)) {
         *why = "animations run past the end";
         return false;
     }
@@ -195,35 +195,46 @@ bool ASprite::ReadModules(CMemoryStream& s) {
     return true;
 }
 
-bool ASprite::ReadFModules(CMemoryStream& s) {
+// A counted block of fixed-size records, kept as stored.
+bool ASprite::ReadRecords(CMemoryStream& s, int recordSize, int* count, signed char** records) {
     if (!Remains(s, 2))
         return false;
-    int count = ReadCount(s);
-    if (!Remains(s, long(count) * kFModuleSize))
+    int n = ReadCount(s);
+    if (!Remains(s, long(n) * recordSize))
         return false;
-    _nFModules = count;
-    _fmodules = Alloc<signed char>(count * kFModuleSize);
-    if (count > 0)
-        s.Read(_fmodules, long(count) * kFModuleSize);
+    *count = n;
+    *records = Alloc<signed char>(n * recordSize);
+    if (n > 0)
+        s.Read(*records, long(n) * recordSize);
     return true;
 }
 
-bool ASprite::ReadFrames(CMemoryStream& s, unsigned int flags) {
+// A counted list of runs (frames or animations): a length byte, one byte
+// ignored, and the run's first record.
+bool ASprite::ReadRuns(CMemoryStream& s, int* count, unsigned char** lengths, short** starts) {
     if (!Remains(s, 2))
         return false;
-    int count = ReadCount(s);
+    int n = ReadCount(s);
+    if (!Remains(s, long(n) * kRunSize))
+        return false;
+    *count = n;
+    *lengths = Alloc<unsigned char>(n);
+    *starts = Alloc<short>(n);
+    for (int i = 0; i < n; i++) {
+        (*lengths)[i] = s.ReadUChar();
+        s.ReadUChar();
+        (*starts)[i] = s.ReadShort();
+    }
+    return true;
+}
+
+// The frame rectangles and collision boxes that follow the frames, if any.
+bool ASprite::ReadFrameBoxes(CMemoryStream& s, unsigned int flags) {
+    int count = _nFrames;
     bool rects = count > 0 && !(flags & kNoFrameRects);
     bool coll = count > 0 && (flags & kHasCollision);
-    if (!Remains(s, long(count) * (kFrameSize + (rects ? 8 : 0) + (coll ? 4 : 0))))
+    if (!Remains(s, long(count) * ((rects ? 8 : 0) + (coll ? 4 : 0))))
         return false;
-    _nFrames = count;
-    _frames_nfm = Alloc<unsigned char>(count);
-    _frames_fm_start = Alloc<short>(count);
-    for (int i = 0; i < count; i++) {
-        _frames_nfm[i] = s.ReadUChar();
-        s.ReadUChar();
-        _frames_fm_start[i] = s.ReadShort();
-    }
     if (rects) {
         _frames_rc = Alloc<short>(count * 4);
         for (int i = 0; i < count * 4; i++)
@@ -232,36 +243,6 @@ bool ASprite::ReadFrames(CMemoryStream& s, unsigned int flags) {
     if (coll) {
         _frames_coll = Alloc<signed char>(count * 4);
         s.Read(_frames_coll, long(count) * 4);
-    }
-    return true;
-}
-
-bool ASprite::ReadAFrames(CMemoryStream& s) {
-    if (!Remains(s, 2))
-        return false;
-    int count = ReadCount(s);
-    if (!Remains(s, long(count) * kAFrameSize))
-        return false;
-    _nAFrames = count;
-    _aframes = Alloc<signed char>(count * kAFrameSize);
-    if (count > 0)
-        s.Read(_aframes, long(count) * kAFrameSize);
-    return true;
-}
-
-bool ASprite::ReadAnims(CMemoryStream& s) {
-    if (!Remains(s, 2))
-        return false;
-    int count = ReadCount(s);
-    if (!Remains(s, long(count) * kAnimSize))
-        return false;
-    _nAnims = count;
-    _anims_naf = Alloc<unsigned char>(count);
-    _anims_af_start = Alloc<short>(count);
-    for (int i = 0; i < count; i++) {
-        _anims_naf[i] = s.ReadUChar();
-        s.ReadUChar();
-        _anims_af_start[i] = s.ReadShort();
     }
     return true;
 }

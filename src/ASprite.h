@@ -140,10 +140,9 @@ private:
     void SetUpImages(int spriteId, int palIdx);
     bool ReadLayout(CMemoryStream& s, const char** why);
     bool ReadModules(CMemoryStream& s);
-    bool ReadFModules(CMemoryStream& s);
-    bool ReadFrames(CMemoryStream& s, unsigned int flags);
-    bool ReadAFrames(CMemoryStream& s);
-    bool ReadAnims(CMemoryStream& s);
+    bool ReadRecords(CMemoryStream& s, int recordSize, int* count, signed char** records);
+    bool ReadRuns(CMemoryStream& s, int* count, unsigned char** lengths, short** starts);
+    bool ReadFrameBoxes(CMemoryStream& s, unsigned int flags);
     bool IndexesAreSound(const char** why) const;
     static bool Refuse(const char** why, const char* reason);
     void FreeLayout();

@@ -1,22 +1,17 @@
 // Resource packs: the table checks and every record's decompression.
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 
 #include "CResFile.h"
+#include "FuzzFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!freopen("/dev/null", "w", stdout))  // the loader's messages
-        return 0;
+    SilenceStdout();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CFileStream fs;
-    fs.SetFilename("fuzz.bin");
-    fs.mBuffer = static_cast<char*>(::operator new[](size, POOL_DYNAMIC));
-    memcpy(fs.mBuffer, data, size);
-    fs.miLength = unsigned(size);
+    HoldFile(fs, "fuzz.bin", data, size);
     CResFile& pack = CResFile::Slot(0);
     CResFile::LoadFile(&pack, &fs);
     for (int i = 0; i < pack.GetRecordNumber(); i++) {

@@ -1,23 +1,18 @@
 // Text packs: a pack that loads has every text inside the file.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
-#include "CStream.h"
+#include "FuzzFile.h"
 #include "cString.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!freopen("/dev/null", "w", stdout))  // the loader's messages
-        return 0;
+    SilenceStdout();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CFileStream fs;
-    fs.SetFilename("text_fuzz.bin");
-    fs.mBuffer = static_cast<char*>(::operator new[](size, POOL_DYNAMIC));
-    memcpy(fs.mBuffer, data, size);
-    fs.miLength = unsigned(size);
+    HoldFile(fs, "text_fuzz.bin", data, size);
     cString texts;
     cString::LoadFile(&texts, &fs);
     size_t total = 0;

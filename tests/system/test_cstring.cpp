@@ -16,16 +16,9 @@ namespace {
 
 class TextPackTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved = g_moudlePath;
-        strcpy(g_moudlePath, dir.Path().c_str());
-    }
-    void TearDown() override {
-        CResFile::UnloadAllPack();
-        strcpy(g_moudlePath, saved.c_str());
-    }
-    TempDir dir;
-    std::string saved;
+    void TearDown() override { CResFile::UnloadAllPack(); }
+    TempAppFolder app;
+    const TempDir& dir = app.dir;
 };
 
 TEST_F(TextPackTest, EntriesReadBackAsStoredBytes) {
@@ -68,7 +61,7 @@ TEST_F(TextPackTest, MalformedPacksAreRefusedAndReadAsErrors) {
     struct Case { const char* what; std::string bytes; } cases[] = {
         {"empty file", ""},
         {"header cut short", good.substr(0, 3)},
-        {"no entries", TextPack({})},
+        {"no entries", std::string("\x00\x00\xFF\x7F", 4)},
         {"entry runs past the end", good.substr(0, good.size() - 1)},
         {"length word cut short", good.substr(0, 4 + 5 + 1)},
         {"more entries counted than stored", std::string("\x03\x00", 2) + good.substr(2)},

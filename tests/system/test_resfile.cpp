@@ -28,15 +28,8 @@ struct Blob {
 
 class PackTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved = g_moudlePath;
-        strcpy(g_moudlePath, dir.Path().c_str());
-        CResFile::UnloadAllPack();
-    }
-    void TearDown() override {
-        CResFile::UnloadAllPack();
-        strcpy(g_moudlePath, saved.c_str());
-    }
+    void SetUp() override { CResFile::UnloadAllPack(); }
+    void TearDown() override { CResFile::UnloadAllPack(); }
     std::string ReadBlob(const char* name) {
         Blob b;
         Read<Blob>(name, &b, nullptr, -1);
@@ -49,8 +42,8 @@ protected:
         *slot = CResFile::LoadPack(name, true);
         return testing::internal::GetCapturedStdout();
     }
-    TempDir dir;
-    std::string saved;
+    TempAppFolder app;
+    const TempDir& dir = app.dir;
 };
 
 TEST(PackHash, KnownVectors) {

@@ -1,7 +1,6 @@
-// Small resource files built by hand for the reader tests.
+// Resource files for the reader tests: valid ones from the content tool's
+// writers, malformed ones by hand.
 #pragma once
-
-#include <lzo/lzo1x.h>
 
 #include <algorithm>
 #include <array>
@@ -10,9 +9,53 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "ASprite.h"
+#include "BSpriteWriter.h"
 #include "CResFile.h"
+#include "TextureManager.h"
+#include "support/EglTestContext.h"
+#include "support/TempDir.h"
+#include "PackWriter.h"
+#include "TextPackWriter.h"
 
 namespace resfix {
+
+// A temporary folder that stands in for the application folder while it lives.
+class TempAppFolder {
+public:
+    TempAppFolder() : mSaved(g_moudlePath) { Set(dir.Path()); }
+    ~TempAppFolder() { Set(mSaved); }
+    TempAppFolder(const TempAppFolder&) = delete;
+    TempAppFolder& operator=(const TempAppFolder&) = delete;
+    TempDir dir;
+
+private:
+    static void Set(const std::string& path) { snprintf(g_moudlePath, sizeof(g_moudlePath), "%s", path.c_str()); }
+    std::string mSaved;
+};
+
+// A GL context, a fresh texture table and a temporary application folder for
+// each test; sprites loaded by the test are released after it.
+class ResourceGlTest : public EglTest {
+protected:
+    void SetUp() override {
+        EglTest::SetUp();
+        if (!IsSkipped())
+            TextureManager::getInstance()->Init();
+    }
+    void TearDown() override {
+        ASprite::ReleaseAllAsprite();
+        memset(gAutoLoadTex, 0, sizeof(gAutoLoadTex));
+        EglTest::TearDown();
+    }
+    TempAppFolder app;
+    const TempDir& dir = app.dir;
+};
 
 inline void PutU32(std::string& s, uint32_t v) {
     for (int i = 0; i < 4; i++)
@@ -24,17 +67,10 @@ inline void PutU16(std::string& s, unsigned v) {
     s += char((v >> 8) & 0xFF);
 }
 
-inline std::string Compress(const std::string& in) {
-    static const bool ready = lzo_init() == LZO_E_OK;
-    (void)ready;
-    std::vector<unsigned char> work(LZO1X_1_MEM_COMPRESS);
-    std::string out(in.size() + in.size() / 16 + 64 + 3, '\0');
-    lzo_uint outLen = out.size();
-    lzo1x_1_compress(reinterpret_cast<const unsigned char*>(in.data()), in.size(),
-                     reinterpret_cast<unsigned char*>(&out[0]), &outLen, work.data());
-    out.resize(outLen);
-    return out;
-}
+inline std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
+inline Bytes Data(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+inline std::string Compress(const std::string& in) { return Str(LzoCompress(Data(in))); }
 
 // A record as stored: the unpacked size, then the packed bytes.
 inline std::string Record(const std::string& content) {
@@ -43,34 +79,23 @@ inline std::string Record(const std::string& content) {
     return r + Compress(content);
 }
 
-// A pack of (name, content) files, its table sorted by hash.
-inline std::string Pack(std::vector<std::pair<std::string, std::string>> files) {
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-        return CResFile::ComputeHash(a.first.c_str()) < CResFile::ComputeHash(b.first.c_str());
-    });
-    std::string table, records;
-    uint32_t offset = 4 + 8 * uint32_t(files.size() + 1);
+// A pack of (name, content) files, made by the content tool's writer.
+inline std::string Pack(const std::vector<std::pair<std::string, std::string>>& files) {
+    PackWriter w;
     for (const auto& f : files) {
-        std::string rec = Record(f.second);
-        PutU32(table, CResFile::ComputeHash(f.first.c_str()));
-        PutU32(table, offset + uint32_t(records.size()));
-        records += rec;
+        std::string err;
+        if (!w.Add(f.first, Data(f.second), &err))
+            ADD_FAILURE() << err;
     }
-    PutU32(table, 0);
-    PutU32(table, offset + uint32_t(records.size()));
-    std::string pack;
-    PutU32(pack, uint32_t(files.size()));
-    return pack + table + records;
+    return Str(w.Build());
 }
 
-// A text pack: count, two spare bytes, then each text with its 16-bit length.
-inline std::string TextPack(const std::vector<std::string>& texts, unsigned spare = 0x7FFF) {
-    std::string s;
-    PutU16(s, unsigned(texts.size()));
-    PutU16(s, spare);
-    for (const std::string& t : texts) {
-        PutU16(s, unsigned(t.size()));
-        s += t;
+// A text pack made by the content tool's writer, with other spare bytes if asked.
+inline std::string TextPack(const std::vector<std::string>& texts, unsigned spare = kTextPackSpare) {
+    std::string s = Str(WriteTextPack(texts));
+    if (s.size() >= 4 && spare != kTextPackSpare) {
+        s[2] = char(spare & 0xFF);
+        s[3] = char(spare >> 8);
     }
     return s;
 }
@@ -93,7 +118,6 @@ inline std::string Texels16(int width, int height, unsigned value) {
 
 // The parts of a ".bsprite" file, as plain numbers.
 struct SpriteSpec {
-    unsigned version = 1;
     unsigned flags = 0;
     std::vector<std::array<int, 4>> modules;  // x, y, w, h
     std::vector<std::array<int, 4>> fmodules;  // module, x, y, flags
@@ -104,50 +128,31 @@ struct SpriteSpec {
     std::vector<std::array<int, 2>> anims;  // animation-frame count, first animation frame
 };
 
+// The file of a sprite, made by the content tool's writer.
 inline std::string BSprite(const SpriteSpec& sp) {
-    std::string s;
-    PutU16(s, sp.version);
-    PutU32(s, sp.flags);
-    PutU16(s, unsigned(sp.modules.size()));
-    for (const auto& m : sp.modules) {
-        s += '\0';
-        for (int v : m)
-            PutU16(s, unsigned(v) & 0xFFFF);
+    SpriteLayout l;
+    l.flags = sp.flags;
+    for (const auto& m : sp.modules)
+        l.modules.push_back({m[0], m[1], m[2], m[3]});
+    for (const auto& f : sp.fmodules)
+        l.fmodules.push_back({f[0], f[1], f[2], f[3]});
+    for (size_t i = 0; i < sp.frames.size(); i++) {
+        SpriteFrame f{sp.frames[i][1], sp.frames[i][0], 0, 0, 0, 0, {0, 0, 0, 0}};
+        if (i < sp.rects.size()) {
+            f.rx = sp.rects[i][0];
+            f.ry = sp.rects[i][1];
+            f.rw = sp.rects[i][2];
+            f.rh = sp.rects[i][3];
+        }
+        for (int c = 0; c < 4 && i < sp.coll.size(); c++)
+            f.coll[c] = sp.coll[i][c];
+        l.frames.push_back(f);
     }
-    PutU16(s, unsigned(sp.fmodules.size()));
-    for (const auto& f : sp.fmodules) {
-        s += char(f[0] & 0xFF);
-        PutU16(s, unsigned(f[1]) & 0xFFFF);
-        PutU16(s, unsigned(f[2]) & 0xFFFF);
-        s += char(f[3] | ((f[0] >> 8) << 6));
-    }
-    PutU16(s, unsigned(sp.frames.size()));
-    for (const auto& f : sp.frames) {
-        s += char(f[0]);
-        s += '\0';
-        PutU16(s, unsigned(f[1]) & 0xFFFF);
-    }
-    for (const auto& r : sp.rects)
-        for (int v : r)
-            PutU16(s, unsigned(v) & 0xFFFF);
-    for (const auto& c : sp.coll)
-        for (int v : c)
-            s += char(v);
-    PutU16(s, unsigned(sp.aframes.size()));
-    for (const auto& a : sp.aframes) {
-        s += char(a[0] & 0xFF);
-        s += char(a[1]);
-        s += char(a[2]);
-        s += char(a[3]);
-        s += char(a[4] | ((a[0] >> 8) << 6));
-    }
-    PutU16(s, unsigned(sp.anims.size()));
-    for (const auto& a : sp.anims) {
-        s += char(a[0]);
-        s += '\0';
-        PutU16(s, unsigned(a[1]) & 0xFFFF);
-    }
-    return s;
+    for (const auto& a : sp.aframes)
+        l.aframes.push_back({a[0], a[1], a[2], a[3], a[4]});
+    for (const auto& a : sp.anims)
+        l.anims.push_back({a[1], a[0]});
+    return Str(WriteBSprite(l));
 }
 
 // A small sprite with every section: two modules, three frame-modules, two

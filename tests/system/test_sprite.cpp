@@ -32,8 +32,6 @@ struct Parsed {
 class SpriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = g_moudlePath;
-        strcpy(g_moudlePath, dir.Path().c_str());
         memset(gAutoLoadTex, 0, sizeof(gAutoLoadTex));
         TextureManager::getInstance()->Init();
         ASprite::mbNeedRefresh = false;
@@ -42,12 +40,11 @@ protected:
         ASprite::ReleaseAllAsprite();
         ASprite::mbNeedRefresh = false;
         CResFile::UnloadAllPack();
-        strcpy(g_moudlePath, saved.c_str());
     }
     // The .bsprite of sprite id on disk, as the table names it.
     void WriteSprite(int id, const std::string& file) { dir.Write(kBSpriteFile[id].file + 1, file); }
-    TempDir dir;
-    std::string saved;
+    TempAppFolder app;
+    const TempDir& dir = app.dir;
 };
 
 // A sprite built from a file name starts from an empty layout.
@@ -328,27 +325,12 @@ TEST_F(SpriteDeathTest, AMissingGlyphMapIsAMissingResource) {
 
 // With a GL context the table's sprites load their textures, and a refresh
 // uploads them again.
-class SpriteGlTest : public EglTest {
+class SpriteGlTest : public ResourceGlTest {
 protected:
     void SetUp() override {
-        EglTest::SetUp();
-        if (IsSkipped())
-            return;
-        saved = g_moudlePath;
-        strcpy(g_moudlePath, dir.Path().c_str());
-        TextureManager::getInstance()->Init();
+        ResourceGlTest::SetUp();
         memset(gAutoLoadTex, 1, sizeof(gAutoLoadTex));
     }
-    void TearDown() override {
-        if (!saved.empty()) {
-            ASprite::ReleaseAllAsprite();
-            memset(gAutoLoadTex, 0, sizeof(gAutoLoadTex));
-            strcpy(g_moudlePath, saved.c_str());
-        }
-        EglTest::TearDown();
-    }
-    TempDir dir;
-    std::string saved;
 };
 
 TEST_F(SpriteGlTest, TexturesFollowTheSprite) {

@@ -7,6 +7,9 @@
 
 #include "CStream.h"
 #include "support/TempDir.h"
+#include "test_resfile_fixtures.h"
+
+using resfix::TempAppFolder;
 
 namespace {
 
@@ -99,13 +102,8 @@ void RecordingLoader(void* object, CFileStream* fs) {
 
 class FileStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved = g_moudlePath;
-        strcpy(g_moudlePath, dir.Path().c_str());
-    }
-    void TearDown() override { strcpy(g_moudlePath, saved.c_str()); }
-    TempDir dir;
-    std::string saved;
+    TempAppFolder app;
+    const TempDir& dir = app.dir;
 };
 
 TEST_F(FileStreamTest, ReadBinFileHandsTheWholeFileToTheLoader) {

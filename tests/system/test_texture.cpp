@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CResFile.h"
+#include "BbmWriter.h"
 #include "TextureManager.h"
 #include "support/EglTestContext.h"
 #include "support/TempDir.h"
@@ -121,22 +122,8 @@ TEST(TextureTable, RecordsFollowTheImageList) {
 }
 
 // Uploads through the shared manager into a fresh context per test.
-class TextureGlTest : public EglTest {
+class TextureGlTest : public ResourceGlTest {
 protected:
-    void SetUp() override {
-        EglTest::SetUp();
-        if (IsSkipped())
-            return;
-        saved = g_moudlePath;
-        strcpy(g_moudlePath, dir.Path().c_str());
-        mgr = TextureManager::getInstance();
-        mgr->Init();
-    }
-    void TearDown() override {
-        if (!saved.empty())
-            strcpy(g_moudlePath, saved.c_str());
-        EglTest::TearDown();
-    }
     void WriteTex(int texIdx, const std::string& file) { dir.Write(kImageList[texIdx] + 1, file); }
     // Loads a texture and returns what it printed.
     std::string Load(int texIdx) {
@@ -170,9 +157,7 @@ protected:
         glFinish();
         return Gl().ReadPixel(x, y) & 0xFFFFFF;
     }
-    TempDir dir;
-    std::string saved;
-    TextureManager* mgr = nullptr;
+    TextureManager* mgr = TextureManager::getInstance();
 };
 
 TEST_F(TextureGlTest, UncompressedImageIsPaddedWithZeros) {
@@ -191,19 +176,22 @@ TEST_F(TextureGlTest, UncompressedImageIsPaddedWithZeros) {
     EXPECT_EQ(Texel(0, 127, 63), 0u);
 }
 
+// Images written by the content tool's writer read back in every format.
 TEST_F(TextureGlTest, EveryFormatUploadsItsColours) {
-    std::string rgba;
-    for (int i = 0; i < 64 * 64; i++)
-        rgba += std::string("\x10\x20\x30\xFF", 4);
-    struct Case { int format; std::string pixels; uint32_t colour; } cases[] = {
-        {RGBA4444, Texels16(64, 64, 0xF00F), 0xFF0000},
-        {RGBA5551, Texels16(64, 64, 0x07C1), 0x00FF00},
-        {RGB565, Texels16(64, 64, 0x001F), 0x0000FF},
-        {RGBA8888, rgba, 0x102030},
-        {ALPHA, std::string(64 * 64, '\xFF'), 0xFFFFFF},  // alpha only: the colour stays white
+    struct Case { BbmFormat format; uint32_t argb; uint32_t colour; } cases[] = {
+        {BBM_RGBA4444, 0xFFFF0000, 0xFF0000},
+        {BBM_RGBA5551, 0xFF00FF00, 0x00FF00},
+        {BBM_RGB565, 0xFF0000FF, 0x0000FF},
+        {BBM_RGBA8888, 0xFF102030, 0x102030},
+        {BBM_ALPHA, 0xFF102030, 0xFFFFFF},  // alpha only: the colour stays white
+        {BBM_PALETTE8_RGBA8, 0xFF102030, 0x102030},
     };
     for (const Case& c : cases) {
-        WriteTex(1, Bbm(c.format, 64, 64, c.pixels));
+        Image img(64, 64);
+        img.Fill(0, 0, 64, 64, ArgbToRgba(c.argb));
+        Bytes file = WriteBbm(img, c.format);
+        ASSERT_FALSE(file.empty()) << c.format;
+        WriteTex(1, Str(file));
         Load(1);
         EXPECT_EQ(mgr->GetTex(1)->width, 64) << c.format;
         EXPECT_EQ(Texel(1, 10, 10), c.colour) << c.format;
