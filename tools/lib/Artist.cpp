@@ -78,7 +78,7 @@ void Artist::Letter(Image& img, const std::string& text, int size, Rgba colour, 
     int lines = 1 + int(std::count(text.begin(), text.end(), '\n'));
     int s = size;
     while (s > 0 && (FontFor(text, s).Measure(text) > img.Width() - 4 ||
-                     FontFor(text, s).LineHeight() * lines > img.Height() + 2))
+                     FontFor(text, s).LineHeight() * lines > img.Height() * 5 / 4 + 2))
         --s;
     const FontRasterizer& f = FontFor(text, s);
     int y = (img.Height() - f.LineHeight() * lines) / 2;
