@@ -28,6 +28,10 @@ class CMemoryStream;
 // Nonzero: a sprite created by id loads its textures at once.
 extern unsigned char gAutoLoadTex[256];
 
+// Rotation of text drawing (ASpriteText.cpp); frame drawing acts on
+// eStringRot90 only.
+enum EStringRotType { eStringRot0 = 0, eStringRot90 = 1, eStringRot180 = 2, eStringRot270 = 3 };
+
 class ASprite {
 public:
     enum { ANIM_STOP = 0, ANIM_PLAYING = 1, ANIM_PAUSED = 2 };
@@ -75,7 +79,134 @@ public:
 
     // ---- painting and animation (ASpritePaint.cpp)
 
+    static int clipX, clipY, clipW, clipH;  // clip restored after every frame drawing
+    static bool bIsUseCustomCenter;         // transforms pivot about the custom centre
+    static int CustomCenterX, CustomCenterY;
+    static bool mbNeedVclip;                // turned modules clip in turned coordinates
+    static EStringRotType meStringRotType;  // rotation of all text drawing
+
+    // Draws a frame with its origin at (posX, posY), applying and clearing the
+    // one-shot transform of g2DCommRI; anchor and hotspot only reach the trace.
+    void PaintFrame(int frame, int posX, int posY, int anchor, int hx, int hy);
+    // Clips one module against the renderer's clip and draws it (flags: 1
+    // mirror horizontally, 2 vertically, 4 turn by 90 degrees).
+    void PaintModuleFromTexture(int module, int posX, int posY, int flags);
+    void drawRegion(unsigned int texture_name, int dx, int dy, int sx, int sy, int sw, int sh, int textureWidth,
+                    int textureHeight, int flags);
+    // A frame scaled and turned by rot degrees about its centre.
+    void PaintSpecialFrame(int frame, int posX, int posY, int flags, float scale, int rot);
+    // One step of a move, scale and fade of a frame of a global sprite.
+    static void PaintMoveAnim(int spriteID, int frame, float srcx, float srcy, float desx, float desy, float frameCtrl,
+                              float frameNum, float SrcScale, float DesScale, float SrcAlpha, float DesAlpha,
+                              int coverSpriteID, int coverFrame, bool paintCover);
+
+    // Transform of the next frame drawing.
+    void scale(float scaleX, float scaleY);
+    float GetScaleX() const;
+    float GetScaleY() const;
+    void lean(float lean);
+    void setColor(int color);
+    static void SetCustomCenter(int x, int y);
+    static void UnsetCustomCenter();
+    void resetTransform();
+    static void SetRotType(EStringRotType type);
+
+    static void SetClip(int x, int y, int w, int h);
+    static void ResetClip();
+    static void SetVclip(bool on);
+
+    // Geometry; positions in 8.8 fixed point are pixels x 256.
+    int GetModuleWidth(int module) const;
+    int GetModuleHeight(int module) const;
+    int GetFModules(int frame) const;
+    int GetFrameWidth(int frame) const;
+    int GetFrameHeight(int frame) const;
+    void GetFrameCenter(int frame, int& centerX, int& centerY) const;
+    int GetFrameCollisionLeft(int frame) const;
+    int GetFrameCollisionTop(int frame) const;
+    int GetFrameCollisionRight(int frame) const;
+    int GetFrameCollisionBottom(int frame) const;
+    int GetFrameModuleX(int frame, int fmodule) const;
+    int GetFrameModuleY(int frame, int fmodule) const;
+    int GetFrameModuleWidth(int frame, int fmodule) const;
+    int GetFrameModuleHeight(int frame, int fmodule) const;
+    int GetAFrames(int anim) const;
+    int GetAFrameTime(int anim, int aframe) const;
+    int GetAnimFrame(int anim, int aframe) const;
+    void GetFrameRect(int* rc, int frame, int posX, int posY, int flags, int hx, int hy) const;
+    void GetAFrameRect(int* rc, int anim, int aframe, int posX, int posY, int flags, int hx, int hy) const;
+    void GetFModuleRect(int* rc, int frame, int fmodule, int posX, int posY, int flags, int hx, int hy) const;
+    void GetModuleRect(int* rc, int module, int posX, int posY, int flags) const;
+
+    // Animation slots 0 to 39: (animation, animation frame, time, loop).
+    void SetCurrentAnimation(int animIndex, int anim, bool loop, int startFrame);
+    void SetCurrentAnimation(int anim, bool loop);
+    int GetCurrentAnimation(int animIndex = 0) const;
+    int GetCurrentAnimationFrame(int animIndex = 0) const;
+    void ResetAnimation(int animIndex);
+    void StartAnim(int animIndex, bool restart);
+    void StopAnim(int animIndex);
+    void PauseAnim(int animIndex);
+    void ResumeAnim(int animIndex, bool restart);
+    bool IsFreeAnim(int animIndex) const;
+    bool IsAnimationDone(int animIndex = 0) const;
+    bool IsAnimationDone2(int animIndex) const;
+    // Draws the slot's animation frame and advances the slot by one update;
+    // returns the slot's animation frame after the update.
+    int PaintAndUpdateCurrentAnimation(int animIndex, int posX, int posY, int flags, int hx, int hy);
+    // The same, advancing only while the play state is ANIM_PLAYING.
+    int PlayAnim(int animIndex, int posX, int posY, int flags, int hx, int hy);
+    void PaintAFrame(int anim, int aframe, int posX, int posY, int flags, int hx, int hy);
+
     // ---- bitmap-font text (ASpriteText.cpp)
+
+    static const int kMaxPageLines = 24;     // lines of a Latin page
+    static const int kMaxPageEntries = 255;  // glyphs and line marks of a Japanese or Korean page
+
+    static bool mbPaintSpecialChar;  // a two-byte Latin letter is pending across calls
+    static int miPaintSpecialType;   // its lead byte: 2 (C2) or 3 (C3); 0 none
+
+    // Decodes the UTF-8 character at byte i and leaves i on its last byte.
+    static int GetNextChar(const char* s, int& i);
+    int SearchFrame(int target);
+    // Width in 16.16 pixels of the first nChars bytes (-1: all), scaled.
+    int GetStringWidth(const char* str, int nChars);
+    static bool isSplitChar(short c);
+    static bool isLineBreak(short c);
+    void GetPageLine(const char* str, int width, int* pLine);
+    int GetPageLineJap(const char* str, int width);
+    int GetPageLineKr(const char* str, int width);
+    // Latin line breaking into off[0..*lines] (kMaxPageLines + 1 entries).
+    void updatePage(const char* pUTF16, int nChar, int width, int* off, int* lines);
+
+    void DrawPage(const char* str, int x, int y, int width, int color, int anchor);
+    void DrawStringDirect(const char* str, int x, int y, int anchor, int nChars);
+    void DrawStringPart(const char* str, int x, int y, int nChars);
+    // Entries are frames or line marks (low 16 bits 0xFFFF).
+    void DrawStringLine_Japan(const unsigned int* pUTF16, int x, int y, int anchor, int nInts);
+    void DrawChar(int charNo, int x, int y);
+    void DrawChar_Japan(int frame, int x, int y);
+
+    void SetUseColorString(bool use);
+    // Bytes of the page up to indexColor (exclusive) are drawn in color.
+    void SetColorString(int indexColor, int color);
+    void ResetColorString();
+    void GetLineColor(int IndexBegin, int IndexEnd);
+
+private:
+    // Helpers of painting and text.
+    void PushFrameTransform(int frame, int& posX, int& posY);
+    void AdvancePen(int frame, int& x, int& y);
+    int NextLatinCode(const char* str, int& i, int nChars);
+    void AnchorLine(const char* str, int nChars, int anchor, int& x, int& y);
+    void DrawColorRuns(const char* str, int x, int y, int nChars);
+    void ShiftRun(int length, int& x, int& y);
+    void DrawGlyphMapPage(const char* str, int x, int y, int width, int anchor, bool korean);
+    int LayoutGlyphMapPage(const char* str, int width, bool korean, unsigned int* entries, int* count);
+    bool AppendGlyph(int c, unsigned int* entries, int& n, int& w);
+    int EntryLineWidth(const unsigned int* entries, int k, int nInts);
+
+public:
 
     // ---- data
 
