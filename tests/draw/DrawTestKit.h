@@ -32,8 +32,8 @@ bool NearTexel(uint32_t argb, Texel want);
 
 class DrawTest : public EglTest {
 protected:
-    static const int kTex = 5;       // texture number the test sprites draw from
-    static const int kTexSide = 64;  // side of the coordinate texture
+    static constexpr int kTex = 5;       // texture number the test sprites draw from
+    static constexpr int kTexSide = 64;  // side of the coordinate texture
 
     void SetUp() override;
     void TearDown() override;

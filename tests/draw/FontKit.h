@@ -16,9 +16,9 @@ struct DrawnGlyph {
 
 class FontTest : public DrawTest {
 protected:
-    static const int kGlyphHeight = 10;
-    static const int kLatinWidth = 6;
-    static const int kSpaceWidth = 3;
+    static constexpr int kGlyphHeight = 10;
+    static constexpr int kLatinWidth = 6;
+    static constexpr int kSpaceWidth = 3;
 
     void SetUp() override;
 
