@@ -1,2 +1,51 @@
-// Program entry (placeholder until the frame loop lands).
-int main() { return 0; }
+// Program entry: start-up, the frame loop and exit.
+#include "AppPath.h"
+#include "DisplayEmu.h"
+#include "FrameLoop.h"
+#include "PDL.h"
+
+#include <SDL/SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+int SdlFailure() {
+    printf("\nSDL error: %s\n", SDL_GetError());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!setApplicationPath(argc > 0 ? argv[0] : nullptr)) {
+        printf("\nError: the program's folder path is longer than %d characters\n", (int)APP_PATH_CAPACITY - 1);
+        return 1;
+    }
+    signal(SIGPIPE, handler);
+    signal(SIGILL, SIG_IGN);
+    CopyApplicationPath();
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_NOPARACHUTE) < 0)
+        return SdlFailure();
+    PDL_NotifyMusicPlaying(true);
+    PDL_ScreenTimeoutEnable(false);  // the screen stays on while the game runs
+    atexit(SDL_Quit);
+    // OpenGL ES 1.1 through EGL on the window, with the phone's panel emulated.
+    if (!DisplayEmu::GetInstance()->Open("Device Emulator"))
+        return SdlFailure();
+    if (!InitGame()) {
+        printf("\nError: InitGame()");
+        return 1;
+    }
+    PDL_SetOrientation(PDL_ORIENTATION_270);
+
+    while (!quit)
+        RunFramePass();
+    PDL_Quit();
+    DisplayEmu::GetInstance()->Close();
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,210 @@
+#include "FrameLoop.h"
+
+#include "ASprite.h"
+#include "CGame.h"
+#include "CTouchScreen.h"
+#include "DisplayEmu.h"
+#include "Graphics.h"
+#include "Memory.h"
+#include "PDL.h"
+#include "SocialEntry.h"
+#include "NEW_STYLE_Game/CVQLive.h"
+
+#include <GLES/gl.h>
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+bool isPause = false;
+int quit = 0;
+uint32_t g_dwCurrentFrm = 0;
+bool mbNeedRefreshSprite = false;
+float animationInterval = 0;
+CTouchScreen* pTouchScreen = nullptr;
+
+namespace {
+
+const unsigned int MIN_PASS_SLEEP_MS = 15;
+const unsigned int FOCUS_CHANGE_SLEEP_MS = 500;
+
+void SdlDelay(unsigned int ms) { SDL_Delay(ms); }
+
+std::chrono::steady_clock::time_point sPassStart;
+
+void SleepRestOfPass() {
+    std::chrono::duration<double> work = std::chrono::steady_clock::now() - sPassStart;
+    gpfnFrameDelay(FramePaceDelayMs(work.count(), animationInterval));
+}
+
+void CloseSocialLayer() {
+    delete g_pVqlive;
+    g_pVqlive = nullptr;
+    GFX_Initialize();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Mix_ResumeMusic();
+}
+
+// Either the game or, while it exists, the social layer runs this pass.
+void StepGameOrSocialLayer() {
+    if (!g_pVqlive) {
+        // The elapsed-time argument is the interval truncated to whole units, so 0:
+        // game time is counted in frames.
+        gp_GameApp->Update((unsigned long)animationInterval);
+        gp_GameApp->ExecuteChangeGameState();
+        gp_GameApp->Paint();
+    } else if (g_pVqlive->IsTerminal()) {
+        CloseSocialLayer();
+    } else {
+        g_pVqlive->Update();
+    }
+}
+
+void OnFocusChange(const SDL_ActiveEvent& active) {
+    // The pointer entering or leaving the window is no loss of focus.
+    if (!(active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)))
+        return;
+    fprintf(stderr, "# * # * # * # * # * # * event gain = %d\n", active.gain);
+    PDL_NotifyMusicPlaying(true);
+    if (active.gain == 0) {
+        if (Mix_PlayingMusic())
+            Mix_PauseMusic();
+        isPause = true;
+        gp_GameApp->Pause(true);
+    } else {
+        if (!g_pVqlive)
+            Mix_ResumeMusic();
+        isPause = false;
+        gp_GameApp->Resume();
+    }
+    gpfnFrameDelay(FOCUS_CHANGE_SLEEP_MS);
+}
+
+enum ETouch { eTouchDown, eTouchMove, eTouchUp };
+
+void OnTouch(ETouch kind, int finger, int windowX, int windowY) {
+    PanelPoint raw = DisplayEmu::GetInstance()->RawFromWindow(windowX, windowY);
+    if (g_pVqlive)
+        g_pVqlive->handleTouch(raw.x, raw.y, kind != eTouchUp);
+    else if (finger != 0)
+        return;  // the game is played with one finger
+    CTouchPoint point(raw.x, raw.y);
+    if (kind == eTouchDown)
+        pTouchScreen->TouchBegan(point);
+    else if (kind == eTouchMove)
+        pTouchScreen->TouchMoved(point);
+    else
+        pTouchScreen->TouchEnded(point);
+}
+
+void OnQuit() {
+    if (gp_GameApp->GetCrtGameState() != CGameState::GameStateSplash)
+        gp_GameApp->SaveAll();
+    gp_GameApp->mSoundMng.CloseAudio();
+    PDL_ScreenTimeoutEnable(true);
+    quit = 1;
+}
+
+}  // namespace
+
+void (*gpfnFrameDelay)(unsigned int ms) = SdlDelay;
+
+unsigned int FramePaceDelayMs(double workSeconds, float interval) {
+    double restMs = (interval - workSeconds) * 1000.0;
+    if (restMs <= MIN_PASS_SLEEP_MS)
+        return MIN_PASS_SLEEP_MS;
+    return (unsigned int)(restMs + 0.5);
+}
+
+void handler(int) {}
+
+bool InitGame() {
+    animationInterval = 1.0f / 30;
+    srand(SDL_GetTicks());
+    GFX_Initialize();
+    pTouchScreen = CTouchScreen::GetInstance();
+    initializeMemoryPool();
+    gp_GameApp = new (POOL_DYNAMIC) CGame();
+    if (!gp_GameApp)
+        return false;
+    gp_GameApp->Initialize();
+    return true;
+}
+
+void FollowLeanMode() {
+    CGame* game = gp_GameApp;
+    if (game->GetCrtGameState() == CGameState::GameStateMatch) {
+        if (game->lastLeanMode != game->meLeanMode) {
+            PDL_SetOrientation(game->meLeanMode == CGame::eLean90 ? PDL_ORIENTATION_0 : PDL_ORIENTATION_270);
+            game->lastLeanMode = game->meLeanMode;
+        }
+    } else if (game->lastLeanMode != CGame::eLeanNormal) {
+        PDL_SetOrientation(PDL_ORIENTATION_270);
+        game->lastLeanMode = CGame::eLeanNormal;
+    }
+}
+
+void RunFramePass() {
+    sPassStart = std::chrono::steady_clock::now();
+    // The frame is drawn with alpha writes off.
+    glColorMask(1, 1, 1, 1);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(1, 1, 1, 0);
+    if (mbNeedRefreshSprite) {
+        mbNeedRefreshSprite = false;
+        ASprite::RefreshGSprite();
+    }
+    g_dwCurrentFrm++;
+    pTouchScreen->Update();
+    if (isPause) {
+        // The rules server, local clients and online service keep running.
+        if (!g_pVqlive)
+            gp_GameApp->UpdateConnection();
+        SleepRestOfPass();
+    } else {
+        StepGameOrSocialLayer();
+        FollowLeanMode();
+    }
+    frame_done();
+}
+
+void frame_done() {
+    if (!isPause) {
+        glFlush();
+        DisplayEmu::GetInstance()->Present();
+        SleepRestOfPass();
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        HandleEvent(event);
+}
+
+void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_ACTIVEEVENT:
+        OnFocusChange(event.active);
+        break;
+    case SDL_MOUSEMOTION:
+        // Only a drag with the first button alone counts as a touch move.
+        if (event.motion.state == SDL_BUTTON(1))
+            OnTouch(eTouchMove, event.motion.which, event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // The left button is the finger; the wheel and other buttons touch nothing.
+        if (event.button.button == SDL_BUTTON_LEFT)
+            OnTouch(event.type == SDL_MOUSEBUTTONDOWN ? eTouchDown : eTouchUp, event.button.which, event.button.x,
+                    event.button.y);
+        break;
+    case SDL_QUIT:
+        OnQuit();
+        break;
+    default:
+        break;
+    }
+}
