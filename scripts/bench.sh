@@ -9,7 +9,7 @@ seconds=${2:-10}
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=${ZAX_WINDOW_SCALE:-2}
 if [ -z "${ZAX_IN_XVFB:-}" ]; then
   export ZAX_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$build" "$seconds"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$build" "$seconds"
 fi
 
 echo "== one frame pass (window scale $ZAX_WINDOW_SCALE)"

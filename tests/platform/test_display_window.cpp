@@ -1,0 +1,307 @@
+// The real display path on a real X window (an Xvfb server of the test's own):
+// what the game draws on its logical screen shows up where the player expects
+// it, presses in the window reach the touch tracker as taps on what is drawn
+// under them, and closing the window asks the program to quit.
+// gtest before the X11 headers, whose macros clash with its names.
+#include <gtest/gtest.h>
+
+#include "CGame.h"
+#include "CTouchScreen.h"
+#include "DisplayEmu.h"
+#include "FrameLoop.h"
+#include "Graphics.h"
+#include "PDL.h"
+
+#include <GLES/gl.h>
+#include <SDL/SDL.h>
+#include <SDL/SDL_syswm.h>
+#include <X11/Xutil.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// An Xvfb server on a display number it picks itself. It must not reset when
+// its last client goes: SDL opens and closes a connection before its own.
+class XServer {
+public:
+    enum EStart { eUp, eFailed, eNotInstalled };
+
+    EStart Start() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return eFailed;
+        mPid = fork();
+        if (mPid == 0) {
+            close(fds[0]);
+            freopen("/dev/null", "w", stderr);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+                   (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes the number and then a newline, and dies if the
+        // pipe is gone before the newline: read up to it.
+        std::string number;
+        char c = 0;
+        ssize_t got = 0;
+        pollfd p = {fds[0], POLLIN, 0};
+        while (mPid > 0 && number.size() < 8 && poll(&p, 1, 10000) == 1 && (got = read(fds[0], &c, 1)) == 1 &&
+               c != '\n')
+            number += c;
+        close(fds[0]);
+        if (c != '\n') {
+            // The pipe closed without a number: the server has ended, or never started.
+            int status = 0;
+            bool ended = mPid > 0 && got == 0 && waitpid(mPid, &status, 0) == mPid;
+            if (ended)
+                mPid = -1;
+            return ended && WIFEXITED(status) && WEXITSTATUS(status) == 127 ? eNotInstalled : eFailed;
+        }
+        std::string name = ":" + number;
+        setenv("DISPLAY", name.c_str(), 1);
+        // The number comes a moment before the server takes connections; a
+        // connection held for the server's life also keeps it from resetting.
+        for (int i = 0; i < 250 && !mHold; i++) {
+            mHold = XOpenDisplay(name.c_str());
+            if (!mHold)
+                usleep(20000);
+        }
+        return mHold ? eUp : eFailed;
+    }
+    ~XServer() {
+        if (mHold)
+            XCloseDisplay(mHold);
+        if (mPid > 0) {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t mPid = -1;
+    Display* mHold = nullptr;
+};
+
+XServer* gServer = nullptr;
+XServer::EStart gServerState = XServer::eFailed;
+void NoDelay(unsigned int) {}
+
+class DisplayWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!gServer) {
+            gServer = new XServer();
+            gServerState = gServer->Start();
+        }
+    }
+    static void TearDownTestSuite() {
+        delete gServer;
+        gServer = nullptr;
+    }
+
+    void SetUp() override {
+        if (gServerState == XServer::eNotInstalled)
+            GTEST_SKIP() << "no Xvfb to open a window on";
+        ASSERT_EQ(XServer::eUp, gServerState) << "Xvfb did not start";
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE)) << SDL_GetError() << " on " << getenv("DISPLAY");
+        PDL_ResetRecord();
+        mSavedDelay = gpfnFrameDelay;
+        gpfnFrameDelay = NoDelay;
+        mX = XOpenDisplay(nullptr);
+        ASSERT_NE(nullptr, mX);
+    }
+    void TearDown() override {
+        if (gServerState != XServer::eUp)
+            return;
+        DisplayEmu::GetInstance()->Close();
+        if (mX)
+            XCloseDisplay(mX);
+        SDL_Quit();
+        gpfnFrameDelay = mSavedDelay;
+        unsetenv("ZAX_WINDOW_SCALE");
+    }
+
+    void Open(int scale) {
+        setenv("ZAX_WINDOW_SCALE", std::to_string(scale).c_str(), 1);
+        ASSERT_TRUE(DisplayEmu::GetInstance()->Open("Device Emulator")) << SDL_GetError();
+        if (!gp_GameApp) {
+            ASSERT_TRUE(InitGame());
+        }
+        GFX_Initialize();  // on the new context
+        pTouchScreen = CTouchScreen::GetInstance();
+    }
+    // One picture of the game: a black screen with the logical rectangle (0, 0, 10, 20).
+    static void DrawAndPresent() {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        Graphics::getInstance()->SetColor(0xFFFF8000);
+        Graphics::getInstance()->FillRect(0, 0, 10, 20);
+        ASSERT_TRUE(DisplayEmu::GetInstance()->Present());
+    }
+    static SDL_SysWMinfo WindowInfo() {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        SDL_GetWMInfo(&info);
+        return info;
+    }
+    void WindowSize(int* w, int* h) {
+        XWindowAttributes attrs;
+        XGetWindowAttributes(mX, WindowInfo().info.x11.window, &attrs);
+        *w = attrs.width;
+        *h = attrs.height;
+    }
+    // Window pixels that do not show the picture of DrawAndPresent with the
+    // rectangle on exactly [x0, x1) x [y0, y1); the first few are described.
+    int CountWrongPixels(int x0, int y0, int x1, int y1, std::string* described) {
+        int w = 0, h = 0;
+        WindowSize(&w, &h);
+        XImage* image = XGetImage(mX, WindowInfo().info.x11.window, 0, 0, w, h, AllPlanes, ZPixmap);
+        if (!image)
+            return w * h;
+        int wrong = 0;
+        for (int y = 0; y < h; y++) {
+            for (int x = 0; x < w; x++) {
+                unsigned long p = XGetPixel(image, x, y);
+                int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+                bool orange = r >= 240 && g >= 112 && g <= 144 && b <= 16;
+                bool black = r + g + b <= 8;
+                if (((inside && !orange) || (!inside && !black)) && ++wrong <= 5) {
+                    *described += "\n  window pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
+                                  std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) +
+                                  (inside ? ", inside" : ", outside") + " the rectangle";
+                }
+            }
+        }
+        XDestroyImage(image);
+        return wrong;
+    }
+    // Presents the picture until the window shows it (a freshly mapped or
+    // resized window may miss the first frames), for at most about two seconds.
+    void ExpectRectangleAt(int x0, int y0, int x1, int y1) {
+        std::string described;
+        int wrong = 0;
+        for (int attempt = 0; attempt < 100; attempt++) {
+            DrawAndPresent();
+            XSync(mX, False);
+            described.clear();
+            wrong = CountWrongPixels(x0, y0, x1, y1, &described);
+            if (wrong == 0)
+                break;
+            usleep(20000);
+        }
+        EXPECT_EQ(0, wrong) << described;
+    }
+    void SendButton(int type, int x, int y) {
+        // SDL takes a button's position from the pointer, so the pointer goes there first.
+        XWarpPointer(mX, 0, WindowInfo().info.x11.window, 0, 0, 0, 0, x, y);
+        XEvent e = {};
+        e.xbutton.type = type;
+        e.xbutton.display = mX;
+        e.xbutton.window = WindowInfo().info.x11.window;
+        e.xbutton.root = DefaultRootWindow(mX);
+        e.xbutton.x = x;
+        e.xbutton.y = y;
+        e.xbutton.button = Button1;
+        e.xbutton.same_screen = True;
+        e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        XSendEvent(mX, e.xbutton.window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+        XFlush(mX);
+    }
+    // Pumps the window's events until `done` holds, for at most about two seconds.
+    template <typename Pred>
+    static bool PumpUntil(Pred done) {
+        for (int i = 0; i < 200 && !done(); i++) {
+            frame_done();
+            usleep(10000);
+        }
+        return done();
+    }
+
+    Display* mX = nullptr;
+    void (*mSavedDelay)(unsigned int) = nullptr;
+};
+
+TEST_F(DisplayWindowTest, LandscapeShowsTheLogicalScreenUprightRightOfTheStripAboveTheViewport) {
+    Open(1);
+    int w = 0, h = 0;
+    WindowSize(&w, &h);
+    EXPECT_EQ(480, w);
+    EXPECT_EQ(320, h);
+    DrawAndPresent();
+    // Logical (x, y) is at GL (320 - y, 400 - x) of the panel: window (80 + x, y).
+    ExpectRectangleAt(80, 0, 90, 20);
+}
+
+TEST_F(DisplayWindowTest, TheWindowEnlargesThePanelByTheWholeFactor) {
+    Open(2);
+    int w = 0, h = 0;
+    WindowSize(&w, &h);
+    EXPECT_EQ(960, w);
+    EXPECT_EQ(640, h);
+    DrawAndPresent();
+    ExpectRectangleAt(160, 0, 180, 40);
+}
+
+TEST_F(DisplayWindowTest, PortraitShowsThePanelAsItIsAndTurnsBack) {
+    Open(1);
+    PDL_SetOrientation(PDL_ORIENTATION_0);
+    DrawAndPresent();
+    int w = 0, h = 0;
+    WindowSize(&w, &h);
+    EXPECT_EQ(320, w);
+    EXPECT_EQ(480, h);
+    ExpectRectangleAt(300, 80, 320, 90);
+
+    PDL_SetOrientation(PDL_ORIENTATION_270);
+    DrawAndPresent();
+    WindowSize(&w, &h);
+    EXPECT_EQ(480, w);
+    ExpectRectangleAt(80, 0, 90, 20);
+}
+
+TEST_F(DisplayWindowTest, APressAndReleaseOnTheRectangleIsATapOnIt) {
+    Open(2);
+    DrawAndPresent();
+    isPause = false;
+    // Window (171, 21) shows logical pixel (5, 10) at scale 2.
+    SendButton(ButtonPress, 171, 21);
+    ASSERT_TRUE(PumpUntil([] { return pTouchScreen->IsScreenTouch(); }));
+    SendButton(ButtonRelease, 171, 21);
+    ASSERT_TRUE(PumpUntil([] { return gp_GameApp->mbTouchOver; }));
+    pTouchScreen->Update();  // the frame in which the release shows
+    EXPECT_TRUE(gp_GameApp->mbTouchOver);
+    EXPECT_TRUE(pTouchScreen->IsClick());
+    // Button space of the release, as the tracker computes it.
+    EXPECT_EQ(5, gp_GameApp->mitouchY);
+    EXPECT_EQ(11, 320 - gp_GameApp->mitouchX);
+    pTouchScreen->Update();
+}
+
+TEST_F(DisplayWindowTest, ClosingTheWindowQuits) {
+    Open(1);
+    quit = 0;
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = WindowInfo().info.x11.wmwindow;
+    e.xclient.message_type = XInternAtom(mX, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long)XInternAtom(mX, "WM_DELETE_WINDOW", False);
+    XSendEvent(mX, e.xclient.window, False, NoEventMask, &e);
+    XFlush(mX);
+    gp_GameApp->meCtrGameState = CGameState::GameStateSplash;  // nothing to save
+    EXPECT_TRUE(PumpUntil([] { return quit != 0; }));
+    quit = 0;
+}
+
+}  // namespace
