@@ -202,6 +202,15 @@ protected:
         }
         EXPECT_EQ(0, wrong) << described;
     }
+    // The window has the given size and shows the picture with the rectangle
+    // on window pixels [x0, x1) x [y0, y1).
+    void ExpectShown(int width, int height, int x0, int y0, int x1, int y1) {
+        ExpectRectangleAt(x0, y0, x1, y1);
+        int w = 0, h = 0;
+        WindowSize(&w, &h);
+        EXPECT_EQ(width, w);
+        EXPECT_EQ(height, h);
+    }
     void SendButton(int type, int x, int y) {
         // SDL takes a button's position from the pointer, so the pointer goes there first.
         XWarpPointer(mX, 0, WindowInfo().info.x11.window, 0, 0, 0, 0, x, y);
@@ -232,42 +241,24 @@ protected:
     void (*mSavedDelay)(unsigned int) = nullptr;
 };
 
+// Logical (x, y) is at GL (320 - y, 400 - x) of the panel, so the rectangle
+// (0, 0, 10, 20) fills panel columns 300 to 319 and rows 390 to 399.
 TEST_F(DisplayWindowTest, LandscapeShowsTheLogicalScreenUprightRightOfTheStripAboveTheViewport) {
     Open(1);
-    int w = 0, h = 0;
-    WindowSize(&w, &h);
-    EXPECT_EQ(480, w);
-    EXPECT_EQ(320, h);
-    DrawAndPresent();
-    // Logical (x, y) is at GL (320 - y, 400 - x) of the panel: window (80 + x, y).
-    ExpectRectangleAt(80, 0, 90, 20);
+    ExpectShown(480, 320, 80, 0, 90, 20);  // logical (x, y) at window (80 + x, y)
 }
 
 TEST_F(DisplayWindowTest, TheWindowEnlargesThePanelByTheWholeFactor) {
     Open(2);
-    int w = 0, h = 0;
-    WindowSize(&w, &h);
-    EXPECT_EQ(960, w);
-    EXPECT_EQ(640, h);
-    DrawAndPresent();
-    ExpectRectangleAt(160, 0, 180, 40);
+    ExpectShown(960, 640, 160, 0, 180, 40);
 }
 
 TEST_F(DisplayWindowTest, PortraitShowsThePanelAsItIsAndTurnsBack) {
     Open(1);
     PDL_SetOrientation(PDL_ORIENTATION_0);
-    DrawAndPresent();
-    int w = 0, h = 0;
-    WindowSize(&w, &h);
-    EXPECT_EQ(320, w);
-    EXPECT_EQ(480, h);
-    ExpectRectangleAt(300, 80, 320, 90);
-
+    ExpectShown(320, 480, 300, 80, 320, 90);
     PDL_SetOrientation(PDL_ORIENTATION_270);
-    DrawAndPresent();
-    WindowSize(&w, &h);
-    EXPECT_EQ(480, w);
-    ExpectRectangleAt(80, 0, 90, 20);
+    ExpectShown(480, 320, 80, 0, 90, 20);
 }
 
 TEST_F(DisplayWindowTest, APressAndReleaseOnTheRectangleIsATapOnIt) {
