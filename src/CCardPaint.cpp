@@ -3,6 +3,8 @@
 #include "CCard.h"
 
 #include "ASprite.h"
+#include "CCardList.h"
+#include "Graphics.h"
 
 namespace {
 
@@ -87,6 +89,47 @@ void CCard::GetPaintPlan(tCardPaintPlan& plan) const {
         shade.resetClip = true;
         plan.frames[plan.count++] = shade;
     }
+}
+
+namespace {
+
+void DrawPlannedFrame(const tCardFrameDraw& f) {
+    if (f.resetClip)
+        Graphics::getInstance()->ResetClip();
+    g2DCommRI.transform &= ~(IS_ROT | IS_Z | IS_SCALE);
+    if (f.rotate) {
+        g2DCommRI.transform |= IS_ROT | IS_Z;
+        g2DCommRI.rot = f.rot;
+    }
+    if (f.scale) {
+        g2DCommRI.transform |= IS_SCALE;
+        g2DCommRI.scaleX = g2DCommRI.scaleY = f.scaleValue;
+    }
+    if (ASprite* sprite = ASprite::gSprite[f.spriteID])
+        sprite->PaintFrame(f.frame, f.x, f.y, 0, 0, 0);
+}
+
+}  // namespace
+
+// The side shown follows the x-angle alone; the arguments change nothing.
+void CCard::paint(bool, int) {
+    tCardPaintPlan plan;
+    GetPaintPlan(plan);
+    if (plan.count == 0)
+        return;
+    if (!ASprite::gSprite[plan.faceSpriteID] && plan.loadIfMissing) {
+        CARD_Log("load card resource , color %d", plan.faceSpriteID - SPRITE_CARD_BASE);
+        ASprite::LoadGSprite(plan.faceSpriteID, -1, POOL_DYNAMIC);
+    }
+    g2DCustomShaderVector = KSL_BSV_4444LINEARBLENDING;
+    for (int i = 0; i < plan.count; ++i)
+        DrawPlannedFrame(plan.frames[i]);
+    // Painters leave no drawing state behind, drawn or not.
+    g2DCustomShaderVector = KSL_BSV_INVALID;
+    ASprite::UnsetCustomCenter();
+    g2DCommRI.transform &= ~(IS_ROT | IS_Z | IS_SCALE);
+    g2DCommRI.scaleX = g2DCommRI.scaleY = FIXED_ONE;
+    g2DCommRI.rot = 0;
 }
 
 // Face sprites 5 to 9 and the second edge-on sprite 11 load with the match;
