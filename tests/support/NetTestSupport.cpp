@@ -1,0 +1,62 @@
+#include "NetTestSupport.h"
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <unistd.h>
+
+int BoundPort(const Socket& s) {
+    sockaddr_in a = {};
+    Socket::Sockname(s.Handle(), reinterpret_cast<sockaddr*>(&a));
+    return ntohs(a.sin_port);
+}
+
+int AcceptWithin(CommonSocket& listener, int ms) {
+    pollfd p = {listener.Handle(), POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0)
+        return -1;
+    EndPoint from;
+    return listener.Accept(from);
+}
+
+SocketPair MakeLoopbackPair() {
+    SocketPair pair;
+    CommonSocket listener(true);
+    EndPoint at("127.0.0.1", 0);
+    if (listener.do_listen(at, 5) < 0)
+        return pair;
+    EndPoint to("127.0.0.1", BoundPort(listener));
+    auto client = std::make_unique<CommonSocket>(true);
+    if (client->do_connect(to) < 0)
+        return pair;
+    int fd = AcceptWithin(listener);
+    if (fd < 0)
+        return pair;
+    pair.client = std::move(client);
+    pair.server = std::make_unique<CommonSocket>(fd);
+    return pair;
+}
+
+int RawConnect(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_port = htons((uint16_t)port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) < 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool RawWrite(int fd, const void* data, int len) {
+    const char* p = static_cast<const char*>(data);
+    while (len > 0) {
+        ssize_t n = write(fd, p, len);
+        if (n <= 0)
+            return false;
+        p += n;
+        len -= (int)n;
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+// Loopback helpers of the network tests: a connected pair of message sockets
+// and raw peers that write whatever bytes a test wants.
+#pragma once
+
+#include <memory>
+
+#include "CommonSocket.h"
+
+struct SocketPair {
+    std::unique_ptr<CommonSocket> client;  // connected with do_connect
+    std::unique_ptr<CommonSocket> server;  // the accepted end
+};
+
+// A connected loopback pair; empty pointers when the loopback cannot be used.
+SocketPair MakeLoopbackPair();
+// Accepts one pending caller of a listening socket, waiting at most a second.
+int AcceptWithin(CommonSocket& listener, int ms = 1000);
+// A plain TCP connection to 127.0.0.1:port (blocking), -1 on failure.
+int RawConnect(int port);
+// Writes all bytes on a plain descriptor.
+bool RawWrite(int fd, const void* data, int len);
+// Port a listening socket was given.
+int BoundPort(const Socket& s);
