@@ -83,7 +83,12 @@ TEST(Catalogue, PlayRoundTripsAndMatchesItsByteLayout) {
     ASSERT_EQ(MSG_ReadCode(in), eSMsgPlayCard);
     tPlayResultMsg r = {};
     ASSERT_TRUE(MSG_ReadPlayResult(in, r));
-    EXPECT_EQ(memcmp(&r, &v, sizeof(v)), 0);
+    const int got[] = {r.n, r.seat, r.index, r.type, r.color, r.seatAgain, r.next, r.skip, r.drawTwo,
+                       r.drawFour, r.jump, r.penalty, r.direction, r.thinkTime, r.handChange};
+    const int want[] = {v.n, v.seat, v.index, v.type, v.color, v.seatAgain, v.next, v.skip, v.drawTwo,
+                        v.drawFour, v.jump, v.penalty, v.direction, v.thinkTime, v.handChange};
+    for (size_t i = 0; i < sizeof(got) / sizeof(got[0]); i++)
+        EXPECT_EQ(got[i], want[i]) << "field " << i;
 }
 
 TEST(Catalogue, DealAndRoomRoundTrip) {
