@@ -8,19 +8,35 @@
 #include <strings.h>
 
 #include "ASprite.h"
+#include "CCard.h"
 #include "CGameProfile.h"
+#include "CResFile.h"
+#include "FrameLoop.h"
 #include "CGameStateFactory.h"
 #include "CMenu.h"
 #include "Client.h"
 #include "CTouchScreen.h"
 #include "Graphics.h"
 #include "Message.h"
+#include "PDL.h"
+#include "TextureManager.h"
 #include "Server.h"
 #include "Zephnet.h"
 #include "cSoundMngSDL.h"
+#include "cString.h"
 
 CGame* gp_GameApp = nullptr;
 CKeypad* CGame::moKeypad = nullptr;
+
+char g_LANG[8];
+char g_LanguageBIN[LANG_NAME_SIZE], g_TextMenuBIN_Name[LANG_NAME_SIZE], g_ResLanguageBIN_Title[LANG_NAME_SIZE];
+char g_ResLanguageBIN_Interface[LANG_NAME_SIZE], g_ResLanguageBIN_Chall2[LANG_NAME_SIZE];
+char g_ResLanguageBIN_Chall3[LANG_NAME_SIZE], g_ResLanguageBIN_CR[LANG_NAME_SIZE];
+char g_ResLanguageBIN_OUT[LANG_NAME_SIZE], g_ResLanguageBIN_ChangeColor[LANG_NAME_SIZE];
+int g_FlagID = 0;
+const char langTextFilename[LANG_COUNT][17] = {"text_menu_en.bin", "text_menu_jp.bin", "text_menu_de.bin",
+                                               "text_menu_fr.bin", "text_menu_it.bin", "text_menu_es.bin",
+                                               "text_menu_kr.bin"};
 
 int DelayFileStream = 0;
 float gLoadingPercent = 0;
@@ -74,6 +90,7 @@ CGame::~CGame() {
     Client::ReleaseClientInstance(-1);
     SoundEngine_StopBackgroundMusic(false);
     SoundEngine_UnloadBackgroundMusicTrack();
+    CCard::release();
 }
 
 void* CGame::operator new(size_t size, tMemoryType memType) { return ::operator new(size, memType); }
@@ -98,6 +115,8 @@ void CGame::Initialize() {
     msOption.miBright = 0;
     msOption.miKeySencsitivity = 21;
     miFrameDelayMenu = 0;
+    Graphics::getInstance()->SetTexMgr(TextureManager::getInstance());
+    TextureManager::getInstance()->Init();
     mbYes = true;
     miLastWinner = -1;
     memset(miLastScore, 0, sizeof(miLastScore));
@@ -127,7 +146,7 @@ int CGame::Update(unsigned long delta) {
     if (gLoadingPaint_100 > 0)
         gLoadingPaint_100--;
     if (mpCtrGameState && mpCtrGameState->mbIsInit && gLoadingPaint_100 == 0 && gLoadingPercent == 1.0f &&
-        !SpriteRefreshRunning() && !mbForcePaintLoading)
+        !ASprite::mbIsRefreshSprite && !mbForcePaintLoading)
         mbLoadingOver = true;
     UpdateLoadingBar();
     memset(gBnShowDebug, 0, sizeof(gBnShowDebug));
@@ -172,7 +191,7 @@ int CGame::Update(unsigned long delta) {
     }
     UpdateConnection();
     DriveCurrentState(delta);
-    miMilliTime = FramesToMilliTime(CurrentFrame());
+    miMilliTime = FramesToMilliTime(g_dwCurrentFrm);
     if (CGameState::miAnimCtr > 9 && !CMenu::IsInAnim() && moKeypad)
         moKeypad->SetLock(false);
     return 0;
@@ -228,6 +247,21 @@ void CGame::UpdateTapRecording() {
             miKeyCtrl = kTapMemoryFrames;
         }
     }
+}
+
+// The loading screen's picture is kept at hand in every state but the splash,
+// which never shows the loading screen.
+void CGame::UpdateLoadingBackground() {
+    if (meCtrGameState == CGameState::GameStateSplash) {
+        mbDrawLoading = false;
+        return;
+    }
+    const char* pack = msRandBG.mcLoadingRandBGBin;
+    if (CResFile::IndexPackByName(pack) == -1)
+        CResFile::LoadPack(pack, true);
+    int sprite = msRandBG.miLoadingRandBGSprite;
+    if (CResFile::IndexPackByName(pack) != -1 && !ASprite::gSprite[sprite])
+        ASprite::LoadGSprite(sprite, -1, POOL_DYNAMIC);
 }
 
 void CGame::DriveCurrentState(unsigned long delta) {
@@ -452,7 +486,8 @@ void CGame::Release() {
     }
     mpCtrGameState = nullptr;
     SoundEngine_StopBackgroundMusic(false);
-    CGameState::RelaseString();
+    SetMenuTextPack(nullptr);
+    CResFile::UnloadAllPack();
     CMenu** menus[3] = {&mpMenuFadeOut, &mpMenuDia, &mpMenuHVChange};
     for (CMenu** menu : menus) {
         delete *menu;
@@ -522,6 +557,101 @@ void CGame::SetSuspendMatchSave(int suspend, const char* name) {
     }
 }
 
+// Applies the current user's options: volumes, flag, orientation, language.
+void CGame::RecoverOption() {
+    sUserProfile* user = CurrentUser();
+    if (!user)
+        return;
+    int* option = user->GameOptionIn;
+    mSoundMng.SetVolume((float)option[0], 1);
+    mSoundMng.SetVolume((float)option[1], 0);
+    if (option[5] < 0)
+        option[5] = 0;
+    g_FlagID = option[5];
+    if (option[6] == 1) {
+        SetLeanMode(eLean90);
+    } else {
+        option[6] = 0;
+        SetLeanMode(eLeanNormal);
+    }
+    g_LanguageInternalId = option[4];
+    if (g_LanguageInternalId < 0 || g_LanguageInternalId >= LANG_COUNT)
+        setSystemLanguage();
+}
+
+// The platform's locale picks the language by its first two letters.
+void CGame::setSystemLanguage() {
+    static const struct {
+        const char* prefix;
+        int id;
+    } kLocales[] = {{"es", LANG_SP}, {"de", LANG_DE}, {"fr", LANG_FR}, {"it", LANG_IT}, {"ja", LANG_JP}, {"en", LANG_EN}};
+    char locale[255] = {};
+    PDL_GetLanguage(locale, sizeof(locale));
+    printf("\nLanguaje: %s", locale);
+    for (const auto& l : kLocales)
+        if (strncmp(locale, l.prefix, 2) == 0)
+            g_LanguageInternalId = l.id;
+    if (g_LanguageInternalId < 0 || g_LanguageInternalId >= LANG_COUNT)
+        g_LanguageInternalId = LANG_EN;
+    if (sUserProfile* user = CurrentUser())
+        user->GameOptionIn[4] = g_LanguageInternalId;
+}
+
+void CGame::GetLanguageName() {
+    static const char* kCodes[LANG_COUNT] = {"EN", "JP", "DE", "FR", "IT", "ES", "KR"};
+    char* names[] = {g_LanguageBIN, g_TextMenuBIN_Name, g_ResLanguageBIN_Title, g_ResLanguageBIN_Interface,
+                     g_ResLanguageBIN_Chall2, g_ResLanguageBIN_Chall3, g_ResLanguageBIN_CR, g_ResLanguageBIN_OUT,
+                     g_ResLanguageBIN_ChangeColor};
+    memset(g_LANG, 0, sizeof(g_LANG));
+    for (char* name : names)
+        memset(name, 0, LANG_NAME_SIZE);
+    if (g_LanguageInternalId >= 0 && g_LanguageInternalId < LANG_COUNT) {
+        snprintf(g_LANG, sizeof(g_LANG), "%s", kCodes[g_LanguageInternalId]);
+        snprintf(g_TextMenuBIN_Name, LANG_NAME_SIZE, "%s", langTextFilename[g_LanguageInternalId]);
+    }
+    snprintf(g_ResLanguageBIN_Title, LANG_NAME_SIZE, "title_%s.bin", g_LANG);
+    snprintf(g_ResLanguageBIN_Interface, LANG_NAME_SIZE, "interface_%s.bin", g_LANG);
+    snprintf(g_ResLanguageBIN_Chall2, LANG_NAME_SIZE, "challenge2_%s.bin", g_LANG);
+    snprintf(g_ResLanguageBIN_Chall3, LANG_NAME_SIZE, "challenge3_%s.bin", g_LANG);
+    snprintf(g_ResLanguageBIN_CR, LANG_NAME_SIZE, "CopyRight_%s.bin", g_LANG);
+    snprintf(g_ResLanguageBIN_OUT, LANG_NAME_SIZE, "OutInterface_%s.bin", g_LANG);
+    snprintf(g_ResLanguageBIN_ChangeColor, LANG_NAME_SIZE, "ChangeColor_%s.bin", g_LANG);
+    const char* logged[] = {g_ResLanguageBIN_Title, g_ResLanguageBIN_Interface, g_ResLanguageBIN_Chall2,
+                            g_ResLanguageBIN_Chall3, g_ResLanguageBIN_CR};
+    for (const char* name : logged)
+        printf("\n---------------------------DEBUG res name %s", name);
+    printf("\n---------------------------DEBUG res name ajajajajaja");
+    printf("\n---------------------------DEBUG res name ");
+}
+
+// A new table background, other than the last one and the loading picture.
+void CGame::GetRandBG() {
+    if (!mbResetBG)
+        return;
+    int id;
+    do {
+        id = rand() % 6;
+    } while (id == msRandBG.miRandBGID || id == msRandBG.miLoadingRandBGID);
+    msRandBG.miRandBGID = id;
+    snprintf(msRandBG.mcRandBGBin, sizeof(msRandBG.mcRandBGBin), "RANDBG%d.bin", id);
+    msRandBG.miRandBGSprite = 74 + id;
+    mbResetBG = false;
+}
+
+// A new loading picture, other than the last one and the table background.
+void CGame::GetLoadingRandBG() {
+    if (!mbResetLoadingBG)
+        return;
+    int id;
+    do {
+        id = rand() % 6;
+    } while (id == msRandBG.miLoadingRandBGID || id == msRandBG.miRandBGID);
+    msRandBG.miLoadingRandBGID = id;
+    snprintf(msRandBG.mcLoadingRandBGBin, sizeof(msRandBG.mcLoadingRandBGBin), "RANDBG%d.bin", id);
+    msRandBG.miLoadingRandBGSprite = 74 + id;
+    mbResetLoadingBG = false;
+}
+
 void CGame::ResetWaring() {
     miPaintWarningCtrl = 25;
     mbWarningActive = true;
@@ -565,16 +695,21 @@ void autoStartGame(int suspend, const char* name) {
 void enterLeaderBoard() { autoStartGame(4, ""); }
 
 // ---- not yet wired to the engine services ----
-void CGame::UpdateCardLayout() {}
-bool CGame::SpriteRefreshRunning() const { return false; }
-uint32_t CGame::CurrentFrame() const { return 0; }
-void CGame::UpdateLoadingBackground() {}
-void CGame::RecoverOption() {}
-void CGame::GetLanguageName() {}
-void CGame::GetRandBG() {}
-void CGame::GetLoadingRandBG() {}
 void CGame::InitImportantRes() {
+    RecoverOption();
+    GetLanguageName();
+    CCard::init_CardCoordConst();
+    static const char* const kFontPacks[2] = {"font.bin", "font2.bin"};
+    CResFile::LoadPacks_NameInList(kFontPacks, 2);
+    SetMenuTextPack(new cString(langTextFilename[g_LanguageInternalId]));
     if (CGameProfile::mpActiveProfile->miCallLoadMatchCount == 0)
         CGameProfile::mpActiveProfile->LoadMatchFile();
+}
+
+// The application object owns the menu text pack that the states share.
+void CGame::SetMenuTextPack(cString* pack) {
+    if (CGameState::m_textString != pack)
+        delete CGameState::m_textString;
+    CGameState::m_textString = pack;
 }
 void CGame::LoadSpriteTex(int) {}

@@ -12,6 +12,7 @@
 #include "cSoundMngSDL.h"
 
 class CMenu;
+class cString;
 struct sUserProfile;
 
 // Touch-button table: 512 buttons in button space (the logical 400x320 screen),
@@ -36,6 +37,23 @@ extern int DelayFileStream;
 extern float gLoadingPercent;
 extern int gLoadingPaint_100;
 extern int gLoadingNum;
+
+// Languages of the game, by id.
+enum Languages { LANG_EN = 0, LANG_JP = 1, LANG_DE = 2, LANG_FR = 3, LANG_IT = 4, LANG_SP = 5, LANG_KR = 6, LANG_COUNT = 7 };
+// Current language id (fonts, text packs, options).
+extern int g_LanguageInternalId;
+// Two-letter code of the current language and the per-language pack names
+// that GetLanguageName builds from it.
+const int LANG_NAME_SIZE = 32;
+extern char g_LANG[8];
+extern char g_LanguageBIN[LANG_NAME_SIZE], g_TextMenuBIN_Name[LANG_NAME_SIZE], g_ResLanguageBIN_Title[LANG_NAME_SIZE];
+extern char g_ResLanguageBIN_Interface[LANG_NAME_SIZE], g_ResLanguageBIN_Chall2[LANG_NAME_SIZE];
+extern char g_ResLanguageBIN_Chall3[LANG_NAME_SIZE], g_ResLanguageBIN_CR[LANG_NAME_SIZE];
+extern char g_ResLanguageBIN_OUT[LANG_NAME_SIZE], g_ResLanguageBIN_ChangeColor[LANG_NAME_SIZE];
+// The player's own country flag for the online service.
+extern int g_FlagID;
+// Menu text pack of each language.
+extern const char langTextFilename[LANG_COUNT][17];
 
 class CGame {
 public:
@@ -152,6 +170,7 @@ public:
     // Options and sound, the warning fade, the debug taps and the pending
     // online action, as far as the shell's own steps call them.
     void RecoverOption();
+    void setSystemLanguage();
     void GetLanguageName();
     void GetRandBG();
     void GetLoadingRandBG();
@@ -165,6 +184,7 @@ public:
     void ResetInviteFriendName();
     static void LoadSpriteTex(int id);
     sUserProfile* CurrentUser() const;
+    void SetMenuTextPack(cString* pack);
 
     stInviteFriend tInviteFriendData;
     bool mbIsServer = false;
@@ -264,9 +284,6 @@ private:
     void SettleGroups();
     bool SettleAxis(int& off, int lead, int trail, int align);
     void SetDefaultButtons();
-    void UpdateCardLayout();
-    bool SpriteRefreshRunning() const;
-    uint32_t CurrentFrame() const;
     int MatchExitSubState() const;
     void CancelLoadingToMainMenu(int subState);
 };

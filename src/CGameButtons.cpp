@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CCard.h"
 #include "CGame.h"
 #include "CMenu.h"
 #include "CTouchScreen.h"
@@ -635,7 +636,7 @@ void CGame::UpdateLeanMode() {
     if (mbHaveDoneLean)
         return;
     MAX_CARDS_TO_SHOW_BIG = 10;
-    UpdateCardLayout();
+    CCard::init_CardCoordConst();
     UpdateLeanModeBnPos();
     if (mpCtrGameState)
         mpCtrGameState->UpdateLeanMode(meLeanMode);

@@ -128,6 +128,10 @@ public:
     virtual void UpdateLeanMode(int mode);
     virtual void HandleInput();
 
+    // Score text with the language's thousands separator; out holds at least
+    // 16 bytes. Nothing is written without a buffer or for an unknown language.
+    void ForamtScoreNum(char* out, const int& score);
+
     EState GetCrtGameState() const { return meCrtGameState; }
     static CKeypad* GetCKeypad() { return moKeypad; }
     static void RelaseString() { m_textString = nullptr; }
@@ -161,4 +165,5 @@ public:
 
 private:
     void CloseLoadingScreen();
+    void TakeFonts();
 };

@@ -1,10 +1,12 @@
 #include "ShellFixture.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "CGameProfile.h"
 #include "CMenu.h"
 #include "Client.h"
+#include "AppPath.h"
 #include "Graphics.h"
 #include "Memory.h"
 #include "Server.h"
@@ -22,6 +24,8 @@ void ShellFixture::SetUp() {
     if (!gl->Ok())
         GTEST_SKIP() << "no EGL: " << gl->Error();
     GFX_Initialize();
+    // Resources come from the generated data set.
+    snprintf(g_moudlePath, sizeof(g_moudlePath), "%s", ZAX_APP_DIR);
     DelayFileStream = 0;
     gLoadingPercent = 0;
     gLoadingPaint_100 = 0;
