@@ -624,17 +624,26 @@ void CGame::GetLanguageName() {
     printf("\n---------------------------DEBUG res name ");
 }
 
+namespace {
+// Background id 0..5 other than both given ids, with its pack name and sprite.
+int PickBackground(int last, int other, char* packName, size_t size, int* sprite) {
+    int id;
+    do {
+        id = rand() % 6;
+    } while (id == last || id == other);
+    snprintf(packName, size, "RANDBG%d.bin", id);
+    *sprite = 74 + id;
+    return id;
+}
+}  // namespace
+
 // A new table background, other than the last one and the loading picture.
 void CGame::GetRandBG() {
     if (!mbResetBG)
         return;
-    int id;
-    do {
-        id = rand() % 6;
-    } while (id == msRandBG.miRandBGID || id == msRandBG.miLoadingRandBGID);
-    msRandBG.miRandBGID = id;
-    snprintf(msRandBG.mcRandBGBin, sizeof(msRandBG.mcRandBGBin), "RANDBG%d.bin", id);
-    msRandBG.miRandBGSprite = 74 + id;
+    tRandBG& bg = msRandBG;
+    bg.miRandBGID = PickBackground(bg.miRandBGID, bg.miLoadingRandBGID, bg.mcRandBGBin, sizeof(bg.mcRandBGBin),
+                                   &bg.miRandBGSprite);
     mbResetBG = false;
 }
 
@@ -642,13 +651,9 @@ void CGame::GetRandBG() {
 void CGame::GetLoadingRandBG() {
     if (!mbResetLoadingBG)
         return;
-    int id;
-    do {
-        id = rand() % 6;
-    } while (id == msRandBG.miLoadingRandBGID || id == msRandBG.miRandBGID);
-    msRandBG.miLoadingRandBGID = id;
-    snprintf(msRandBG.mcLoadingRandBGBin, sizeof(msRandBG.mcLoadingRandBGBin), "RANDBG%d.bin", id);
-    msRandBG.miLoadingRandBGSprite = 74 + id;
+    tRandBG& bg = msRandBG;
+    bg.miLoadingRandBGID = PickBackground(bg.miLoadingRandBGID, bg.miRandBGID, bg.mcLoadingRandBGBin,
+                                          sizeof(bg.mcLoadingRandBGBin), &bg.miLoadingRandBGSprite);
     mbResetLoadingBG = false;
 }
 

@@ -191,72 +191,68 @@ void DefineOnlineAndGrid() {
     Circle(421, 370, 30, 28);
 }
 
-// Match-screen buttons in landscape.
-void LayoutNormal() {
-    for (int k = 0; k < 4; k++)
-        Stair(110 + k, k);
-    Circle(114, 0, 0, 70);
-    static const int colour[4][2] = {{178, 73}, {228, 130}, {178, 190}, {128, 130}};
-    for (int i = 0; i < 4; i++)
-        Rect(200 + i, colour[i][0], colour[i][1], 50, 50);
-    Rect(215, 260, 256, 137, 63);
-    Rect(216, 227, 200, 124, 63);
-    Rect(217, 243, 193, 145, 65);
-    Rect(218, 226, 127, 145, 65);
-    Rect(220, 0, 247, 105, 65);
-    static const int seat[4][2] = {{198, 239}, {92, 162}, {198, 92}, {310, 162}};
-    for (int i = 0; i < 4; i++)
-        Circle(235 + i, seat[i][0], seat[i][1], 25);
-    Rect(239, 0, 0, 64, 125);
-    for (int i = 0; i < MAX_CARDS_TO_SHOW_BIG && i < 10; i++)
-        Rect(240 + i, 75 + 32 * i, 227, 32, 125);
-    Rect(250, -10, 227, 85, 125);
-    Rect(251, 395, 227, 85, 125);
-    Circle(252, 200, 400, 170);
-    Rect(253, 0, 201, 400, 119);
-    Rect(254, 0, 0, 400, 201);
-    Circle(298, 371, 231, 28);
-    Rect(345, 26, 183, 132, 41);
-    Rect(355, 30, 110, 130, 55);
-    Rect(356, 138, 45, 130, 55);
-    Rect(357, 240, 110, 130, 55);
-    static const int squares[4][2] = {{338, 237}, {17, 250}, {129, 59}, {350, 0}};
-    for (int i = 0; i < 4; i++)
-        Rect(395 + i, squares[i][0], squares[i][1], 50, 50);
-}
+// Match-screen buttons whose place follows the orientation: landscape, then
+// turned to portrait (x, y, w, h; radii for circles).
+struct LeanButton {
+    int id;
+    BnType type;
+    int normal[4];
+    int turned[4];
+};
+const BnType R = RECT_BUTTON, C = CIRCLE_BUTTON;
+const LeanButton kLeanButtons[] = {
+    {2, R, {315, 269, 85, 83}, {315, 269, 85, 83}},
+    {110, R, {136, 56, 233, 55}, {92, 42, 55, 233}},
+    {111, R, {119, 113, 233, 55}, {155, 42, 55, 233}},
+    {112, R, {102, 170, 233, 55}, {218, 42, 55, 233}},
+    {113, R, {85, 227, 233, 55}, {281, 42, 55, 233}},
+    {114, C, {0, 0, 70, 70}, {0, 320, 70, 70}},
+    {200, R, {178, 73, 50, 50}, {128, 130, 50, 50}},
+    {201, R, {228, 130, 50, 50}, {178, 73, 50, 50}},
+    {202, R, {178, 190, 50, 50}, {228, 130, 50, 50}},
+    {203, R, {128, 130, 50, 50}, {178, 190, 50, 50}},
+    {215, R, {260, 256, 137, 63}, {331, 6, 60, 128}},
+    {216, R, {227, 200, 124, 63}, {307, 200, 60, 128}},
+    {217, R, {243, 193, 145, 65}, {265, 90, 50, 132}},
+    {218, R, {226, 127, 145, 65}, {213, 90, 50, 132}},
+    {220, R, {0, 247, 105, 65}, {312, 257, 124, 63}},
+    {221, R, {0, 0, 168, 320}, {0, 0, 168, 320}},
+    {235, C, {198, 239, 25, 25}, {310, 162, 25, 25}},
+    {236, C, {92, 162, 25, 25}, {198, 239, 25, 25}},
+    {237, C, {198, 92, 25, 25}, {92, 162, 25, 25}},
+    {238, C, {310, 162, 25, 25}, {198, 92, 25, 25}},
+    {239, R, {0, 0, 64, 125}, {0, 0, 125, 48}},
+    {250, R, {-10, 227, 85, 125}, {307, 292, 125, 85}},
+    {252, C, {200, 400, 170, 170}, {480, 160, 170, 170}},
+    {253, R, {0, 201, 400, 119}, {345, 0, 55, 320}},
+    {254, R, {0, 0, 400, 201}, {0, 0, 345, 320}},
+    {298, C, {371, 231, 28, 28}, {364, 286, 28, 28}},
+    {345, R, {26, 183, 132, 41}, {280, 0, 45, 126}},
+    {355, R, {30, 110, 130, 55}, {162, 189, 60, 128}},
+    {356, R, {138, 45, 130, 55}, {60, 94, 60, 128}},
+    {357, R, {240, 110, 130, 55}, {165, 4, 60, 128}},
+    {395, R, {338, 237, 50, 50}, {333, 8, 60, 60}},
+    {396, R, {17, 250, 50, 50}, {65, 230, 60, 60}},
+    {397, R, {129, 59, 50, 50}, {0, 10, 60, 60}},
+    {398, R, {350, 0, 50, 50}, {67, 28, 60, 60}},
+    {418, C, {370, 230, 28, 28}, {370, 230, 28, 28}},
+    {419, R, {22, 68, 170, 130}, {22, 68, 170, 130}},
+    {420, R, {216, 68, 170, 130}, {216, 68, 170, 130}},
+};
 
-// The same buttons with the match screen turned to portrait.
-void LayoutLean90() {
-    for (int i = 0; i < 4; i++)
-        Rect(110 + i, 92 + 63 * i, 42, 55, 233);
-    Circle(114, 0, 320, 70);
-    static const int colour[4][2] = {{128, 130}, {178, 73}, {228, 130}, {178, 190}};
-    for (int i = 0; i < 4; i++)
-        Rect(200 + i, colour[i][0], colour[i][1], 50, 50);
-    Rect(215, 331, 6, 60, 128);
-    Rect(216, 307, 200, 60, 128);
-    Rect(217, 265, 90, 50, 132);
-    Rect(218, 213, 90, 50, 132);
-    Rect(220, 312, 257, 124, 63);
-    static const int seat[4][2] = {{310, 162}, {198, 239}, {92, 162}, {198, 92}};
-    for (int i = 0; i < 4; i++)
-        Circle(235 + i, seat[i][0], seat[i][1], 25);
-    Rect(239, 0, 0, 125, 48);
-    for (int i = 0; i < MAX_CARDS_TO_SHOW_BIG && i < 10; i++)
-        Rect(240 + i, 307, 268 - 24 * i, 125, 24);
-    Rect(250, 307, 292, 125, 85);
-    Rect(251, 307, 207 - 24 * MAX_CARDS_TO_SHOW_BIG, 125, 85);
-    Circle(252, 480, 160, 170);
-    Rect(253, 345, 0, 55, 320);
-    Rect(254, 0, 0, 345, 320);
-    Circle(298, 364, 286, 28);
-    Rect(345, 280, 0, 45, 126);
-    Rect(355, 162, 189, 60, 128);
-    Rect(356, 60, 94, 60, 128);
-    Rect(357, 165, 4, 60, 128);
-    static const int squares[4][2] = {{333, 8}, {65, 230}, {0, 10}, {67, 28}};
-    for (int i = 0; i < 4; i++)
-        Rect(395 + i, squares[i][0], squares[i][1], 60, 60);
+// The enlarged hand: one button per shown card and the two scroll ends.
+void LayoutBigHand(bool turned) {
+    int shown = MAX_CARDS_TO_SHOW_BIG < 10 ? MAX_CARDS_TO_SHOW_BIG : 10;
+    for (int i = 0; i < shown; i++) {
+        if (turned)
+            Rect(240 + i, 307, 268 - 24 * i, 125, 24);
+        else
+            Rect(240 + i, 75 + 32 * i, 227, 32, 125);
+    }
+    if (turned)
+        Rect(251, 307, 207 - 24 * MAX_CARDS_TO_SHOW_BIG, 125, 85);
+    else
+        Rect(251, 395, 227, 85, 125);
 }
 
 // Turned counterparts of frames and animations, sprite by sprite.
@@ -643,16 +639,14 @@ void CGame::UpdateLeanMode() {
     mbHaveDoneLean = true;
 }
 
+// Any lean value but eLean90 takes the landscape places.
 void CGame::UpdateLeanModeBnPos() {
-    if (meLeanMode == eLean90)
-        LayoutLean90();
-    else
-        LayoutNormal();
-    Rect(2, 315, 269, 85, 83);
-    Rect(221, 0, 0, 168, 320);
-    Circle(418, 370, 230, 28);
-    Rect(419, 22, 68, 170, 130);
-    Rect(420, 216, 68, 170, 130);
+    bool turned = meLeanMode == eLean90;
+    for (const LeanButton& b : kLeanButtons) {
+        const int* g = turned ? b.turned : b.normal;
+        StoreButton(b.id, b.type, g[0], g[1], g[2], g[3], 0);
+    }
+    LayoutBigHand(turned);
 }
 
 int CGame::SwitchBN(int id) const { return meLeanMode == eLean90 && id == 72 ? 73 : id; }

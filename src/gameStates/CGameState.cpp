@@ -35,7 +35,16 @@ void SharedPacks(const char* names[kSharedPackCount]) {
     names[4] = g_ResLanguageBIN_Title;
 }
 
-void RandBGPackName(int n, char* out, size_t size) { snprintf(out, size, "RANDBG%d.bin", n); }
+// Every background pack but the loading picture's and the table's goes.
+void DropStaleBackgroundPacks(const CGame::tRandBG& bg) {
+    char name[32];
+    for (int n = 0; n < kRandBGCount; n++) {
+        if (n == bg.miLoadingRandBGID || n == bg.miRandBGID)
+            continue;
+        snprintf(name, sizeof(name), "RANDBG%d.bin", n);
+        CResFile::UnloadPack(name);
+    }
+}
 }  // namespace
 
 CGameState::CGameState(CGame* game, EState state, tMemoryType memType)
@@ -70,14 +79,8 @@ bool CGameState::IsResPackReady() {
     if (mbNotNeedLoadRes)
         return true;
     const CGame::tRandBG& bg = mpGame->msRandBG;
-    char name[16];
     // Background packs of earlier states are dropped here.
-    for (int n = 0; n < kRandBGCount; n++) {
-        if (n == bg.miLoadingRandBGID || n == bg.miRandBGID)
-            continue;
-        RandBGPackName(n, name, sizeof(name));
-        CResFile::UnloadPack(name);
-    }
+    DropStaleBackgroundPacks(bg);
     if (mbHaveBG && CResFile::IndexPackByName(bg.mcRandBGBin) < 0) {
         CResFile::LoadPack(bg.mcRandBGBin, true);
         return false;
@@ -124,13 +127,7 @@ bool CGameState::IsClassReady() {
 // frame loop reloads the remaining sprites after the level pool is emptied.
 void CGameState::ClassFinalize() {
     const CGame::tRandBG& bg = mpGame->msRandBG;
-    char name[16];
-    for (int n = 0; n < kRandBGCount; n++) {
-        if (n == bg.miLoadingRandBGID || n == bg.miRandBGID)
-            continue;
-        RandBGPackName(n, name, sizeof(name));
-        CResFile::UnloadPack(name);
-    }
+    DropStaleBackgroundPacks(bg);
     for (int s = kFirstRandBGSprite; s < kFirstRandBGSprite + kRandBGCount; s++)
         if (s != bg.miLoadingRandBGSprite && s != bg.miRandBGSprite)
             ASprite::UnloadGSprite(s);

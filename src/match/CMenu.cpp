@@ -104,27 +104,27 @@ void CMenu::Release() {
     miStringCount = 0;
 }
 
-void CMenu::SetItemPos(int count, ...) {
+// Reads count x, y pairs; more slots than the tables hold are not read.
+static int ReadPositions(int count, va_list args, int* xs, int* ys) {
     count = ClampItemCount(count);
-    miItemShowNum = count;
+    for (int i = 0; i < count; i++) {
+        xs[i] = va_arg(args, int);
+        ys[i] = va_arg(args, int);
+    }
+    return count;
+}
+
+void CMenu::SetItemPos(int count, ...) {
     va_list args;
     va_start(args, count);
-    for (int i = 0; i < count; i++) {
-        miItemPosX[i] = va_arg(args, int);
-        miItemPosY[i] = va_arg(args, int);
-    }
+    miItemShowNum = ReadPositions(count, args, miItemPosX, miItemPosY);
     va_end(args);
 }
 
 void CMenu::SetSubItemPos(int count, ...) {
-    count = ClampItemCount(count);
-    miItemShowNum = count;
     va_list args;
     va_start(args, count);
-    for (int i = 0; i < count; i++) {
-        miSubItemPosX[i] = va_arg(args, int);
-        miSubItemPosY[i] = va_arg(args, int);
-    }
+    miItemShowNum = ReadPositions(count, args, miSubItemPosX, miSubItemPosY);
     va_end(args);
 }
 
