@@ -711,10 +711,16 @@ void CGame::InitImportantRes() {
         CGameProfile::mpActiveProfile->LoadMatchFile();
 }
 
+// Loads the texture of the first image of a sprite of the built-in table.
+void CGame::LoadSpriteTex(int id) {
+    assert(id >= 0 && id < kBSpriteCount);
+    const BSpriteEntry& entry = kBSpriteFile[id];
+    LoadTexture(ImagePairToTexture((unsigned char)entry.images[0], (unsigned char)entry.images[1]));
+}
+
 // The application object owns the menu text pack that the states share.
 void CGame::SetMenuTextPack(cString* pack) {
     if (CGameState::m_textString != pack)
         delete CGameState::m_textString;
     CGameState::m_textString = pack;
 }
-void CGame::LoadSpriteTex(int) {}

@@ -9,6 +9,7 @@
 #include "CGame.h"
 #include "CMenu.h"
 #include "CTouchScreen.h"
+#include "Graphics.h"
 
 BnType gBnType[BN_COUNT];
 int gBnX[BN_COUNT], gBnY[BN_COUNT], gBnW[BN_COUNT], gBnH[BN_COUNT], gBnG[BN_COUNT];
@@ -551,6 +552,8 @@ void CGame::adjustOffY(int g, int d) {
             gBnY[id] += d;
 }
 
+// The button-space position is refreshed here, at the end of every painted
+// frame, so dragging and the click rule see the position of the last paint.
 void CGame::paintDebugTouch() {
     if (!mbtouchDebug)
         return;
@@ -558,6 +561,8 @@ void CGame::paintDebugTouch() {
     gBnTouchY = 320 - mitouchX;
     gBnTouchLastX = mitouchBeginY;
     gBnTouchLastY = 320 - mitouchBeginX;
+    if (mbDebugAllPos)
+        Graphics::getInstance()->DrawColorRect(GetBnX(3), GetBnY(3), GetBnRight(3), GetBnBottom(3), (int)0xFFFF0000);
 }
 
 // The input step: events go to the ready state, or to its loading screen while

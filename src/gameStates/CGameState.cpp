@@ -7,6 +7,7 @@
 #include "CMenu.h"
 #include "CResFile.h"
 #include "FrameLoop.h"
+#include "Graphics.h"
 #include "fontManager.h"
 
 CKeypad* CGameState::moKeypad = nullptr;
@@ -191,6 +192,17 @@ void CGameState::CloseLoadingScreen() {
     HelpWaitFrames = 0;
 }
 
+// The loading screen: the loading picture on black, and the fade of the tap
+// that closes it.
+void CGameState::DrawLoading(int mode) {
+    Graphics* gfx = Graphics::getInstance();
+    gfx->SetColor((int)0xFF000000);
+    gfx->FillRect(0, 0, Graphics::SCREEN_W, Graphics::SCREEN_H);
+    paintLoadingPic(mpGame->miLoadingAnimCtr % 20, mode);
+    if (mpGame->mpMenuFadeOut)
+        mpGame->mpMenuFadeOut->paintFade();
+}
+
 bool CGameState::LoadingOnInput(eKSLInputCode code, eKSLInputType type, int p0, int p1) {
     CMenu* fade = mpGame->mpMenuFadeOut;
     if (fade)
@@ -214,4 +226,3 @@ bool CGameState::LoadingOnInput(eKSLInputCode code, eKSLInputType type, int p0, 
 void CGameState::Paint() {}
 void CGameState::paintLoadingPic(int, int) {}
 void CGameState::paintLoadingText(int) {}
-void CGameState::DrawLoading(int) {}
