@@ -256,6 +256,9 @@ void CGame::UpdateLoadingBackground() {
         mbDrawLoading = false;
         return;
     }
+    // Nothing to show the picture over until a state object exists.
+    if (!mpCtrGameState)
+        return;
     const char* pack = msRandBG.mcLoadingRandBGBin;
     if (CResFile::IndexPackByName(pack) == -1)
         CResFile::LoadPack(pack, true);
@@ -712,10 +715,13 @@ void CGame::InitImportantRes() {
 }
 
 // Loads the texture of the first image of a sprite of the built-in table.
+// Before the texture manager has its table there is nothing to load into.
 void CGame::LoadSpriteTex(int id) {
     assert(id >= 0 && id < kBSpriteCount);
     const BSpriteEntry& entry = kBSpriteFile[id];
-    LoadTexture(ImagePairToTexture((unsigned char)entry.images[0], (unsigned char)entry.images[1]));
+    int texture = ImagePairToTexture((unsigned char)entry.images[0], (unsigned char)entry.images[1]);
+    if (TextureManager::getInstance()->GetTex(texture))
+        LoadTexture(texture);
 }
 
 // The application object owns the menu text pack that the states share.

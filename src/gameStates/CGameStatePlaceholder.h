@@ -9,6 +9,7 @@ class CGameStatePlaceholder : public CGameState {
 public:
     CGameStatePlaceholder(CGame* game, EState state, EState next, unsigned int argb);
 
+    void Initialize() override;
     void Update(unsigned long delta) override;
     void Paint() override;
 

@@ -8,6 +8,7 @@
 #include "Client.h"
 #include "AppPath.h"
 #include "Graphics.h"
+#include "fontManager.h"
 #include "Memory.h"
 #include "Server.h"
 
@@ -39,6 +40,9 @@ void ShellFixture::SetUp() {
     game = new (POOL_DYNAMIC) CGame();
     gp_GameApp = game;
     game->Initialize();
+    // The pack names the splash screen would have set up.
+    g_LanguageInternalId = 0;
+    game->GetLanguageName();
 }
 
 void ShellFixture::TearDown() {
