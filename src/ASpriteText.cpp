@@ -246,12 +246,14 @@ void ASprite::AnchorLine(const char* str, int nChars, int anchor, int& x, int& y
     }
 }
 
+// Each run ends at its line-table offset. Offsets come from the callers'
+// pairs; one that runs backwards is skipped, so no run reaches past the line.
 void ASprite::DrawColorRuns(const char* str, int x, int y, int nChars) {
     int start = 0;
     for (int k = 0; k < kColorRuns && miLineColorIndex[k] != -1 && miLineColorIndex[k] <= nChars; ++k) {
-        const int length = k == 0 ? miLineColorIndex[0] : miLineColorIndex[k] - miLineColorIndex[k - 1];
+        const int length = miLineColorIndex[k] - start;
         if (length < 0)
-            continue; // pairs out of order
+            continue;
         if (miLineColor[k] != -1 && miLineColor[k] != kRunHighlight)
             miLineColor[k] = -1;
         setColor(miLineColor[k]);

@@ -343,6 +343,22 @@ TEST_F(LatinTextTest, ColourRunsFollowTheLinesOfAPage) {
     EXPECT_TRUE(isHighlight(g[3]));
 }
 
+TEST_F(LatinTextTest, ColourPairsOutOfOrderStayInsideTheLine) {
+    ASprite* font = LatinFont();
+    font->ResetColorString();
+    font->SetUseColorString(true);
+    font->SetColorString(5, kHighlight);
+    font->SetColorString(2, -1); // runs backwards: skipped
+    font->SetColorString(4, kHighlight);
+    font->DrawPage("abcdef", 10, 50, 100, -1, 0);
+    const std::vector<DrawnGlyph> g = Glyphs();
+    ASSERT_EQ(g.size(), 6u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(isHighlight(g[i])) << i;
+    EXPECT_TRUE(isWhite(g[5]));
+    EXPECT_FLOAT_EQ(g[5].x, 40);
+}
+
 TEST_F(LatinTextTest, ColourTablesAreBounded) {
     ASprite* font = LatinFont();
     font->ResetColorString();
