@@ -51,6 +51,7 @@ void DrawTest::SetUp() {
     GFX_Initialize();
     TextureManager::getInstance()->Init();
     resetDrawState();
+    UploadTexture(kTex, CoordImage(kTexSide, kTexSide));
     ClearScreen();
     GlRecorder::Clear();
     GlRecorder::Start();

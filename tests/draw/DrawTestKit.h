@@ -32,7 +32,7 @@ bool NearTexel(uint32_t argb, Texel want);
 
 class DrawTest : public EglTest {
 protected:
-    static constexpr int kTex = 5;       // texture number the test sprites draw from
+    static constexpr int kTex = 5;       // the coordinate texture, which test sprites draw from
     static constexpr int kTexSide = 64;  // side of the coordinate texture
 
     void SetUp() override;

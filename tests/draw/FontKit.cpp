@@ -26,13 +26,6 @@ int frameOfTexel(float s, float t) {
 
 } // namespace
 
-void FontTest::SetUp() {
-    DrawTest::SetUp();
-    if (IsSkipped())
-        return;
-    UploadTexture(kTex, CoordImage(kTexSide, kTexSide));
-}
-
 int FontTest::FrameOf(int code) {
     for (int f = 0; f < kFontCharCount; ++f) {
         if (static_cast<unsigned char>(FONT_CharTable[f]) == code)

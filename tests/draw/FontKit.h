@@ -20,8 +20,6 @@ protected:
     static constexpr int kLatinWidth = 6;
     static constexpr int kSpaceWidth = 3;
 
-    void SetUp() override;
-
     // Frame of a Latin code in the character table.
     static int FrameOf(int code);
     // A Latin font (sprite id 34 unless given) whose glyph widths are 6, the

@@ -15,7 +15,6 @@ protected:
         DrawTest::SetUp();
         if (IsSkipped())
             return;
-        UploadTexture(kTex, CoordImage(kTexSide, kTexSide));
         // Frame k draws module k, a 4 x 4 square at texel x 8k: the drawn
         // frame can be told from its texture coordinates.
         SpriteLayout l;

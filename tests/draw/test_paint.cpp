@@ -11,13 +11,6 @@ namespace {
 
 class PaintTest : public DrawTest {
 protected:
-    void SetUp() override {
-        DrawTest::SetUp();
-        if (IsSkipped())
-            return;
-        UploadTexture(kTex, CoordImage(kTexSide, kTexSide));
-    }
-
     // Every pixel of the w x h screen rectangle at (x, y) shows texel
     // expect(i, j); the pixels around it show nothing.
     template <class F>

@@ -25,6 +25,28 @@ protected:
         g_LanguageInternalId = 6;
         return MapFont(38, {' ', 0xAC00, 0xB098, 0xB2E4, 0xB77C}, 10, 5);
     }
+    struct PageCase {
+        const char* what;
+        std::string text;
+        int width;
+        std::vector<int> layout; // frames drawn, -1 where a line ends
+        int lines;
+    };
+
+    // Each page is drawn as laid out, and counted with as many lines, in the
+    // current language.
+    void ExpectPages(ASprite* font, const std::vector<PageCase>& cases) {
+        for (const PageCase& c : cases) {
+            GlRecorder::Clear();
+            font->DrawPage(c.text.c_str(), 100, 100, c.width, -1, 0);
+            EXPECT_EQ(Layout(), c.layout) << c.what;
+            int lines = 0;
+            font->GetPageLine(c.text.c_str(), c.width, &lines);
+            EXPECT_EQ(lines, c.lines) << c.what;
+            EXPECT_EQ(font->GetPageLineJap(c.text.c_str(), c.width), c.lines) << c.what;
+        }
+    }
+
     // Frames drawn, with -1 where a line ended (the pen went down a line).
     std::vector<int> Layout() const {
         std::vector<int> out;
@@ -69,52 +91,25 @@ TEST_F(GlyphMapTest, CharactersAreDecodedAndLookedUpInTheMap) {
 
 TEST_F(GlyphMapTest, JapaneseBarAllowsABreakAndTildeForcesOne) {
     ASprite* font = Japanese();
-    struct {
-        const char* what;
-        std::string text;
-        int width;
-        std::vector<int> layout;
-        int lines;
-    } cases[] = {
+    ExpectPages(font, {
         {"bar never drawn", cat({kA, "|", kI}), 100, {A, I}, 1},
         {"tilde breaks", cat({kA, "~", kI}), 100, {A, -1, I}, 2},
         {"break at the earlier bar", cat({kA, kI, "|", kU, kA, "|", kI}), 25, {A, I, -1, U, A, -1, I}, 3},
         {"over-long without a chance", cat({kA, kI, kU, "|", kA}), 25, {A, I, U, -1, A}, 2},
         {"no break needed", cat({kA, "|", kI, "|", kU}), 35, {A, I, U}, 1},
-    };
-    for (const auto& c : cases) {
-        GlRecorder::Clear();
-        font->DrawPage(c.text.c_str(), 100, 100, c.width, -1, 0);
-        EXPECT_EQ(Layout(), c.layout) << c.what;
-        int lines = 0;
-        font->GetPageLine(c.text.c_str(), c.width, &lines);
-        EXPECT_EQ(lines, c.lines) << c.what;
-        EXPECT_EQ(font->GetPageLineJap(c.text.c_str(), c.width), c.lines) << c.what;
-    }
+    });
 }
 
 TEST_F(GlyphMapTest, KoreanSpacesAreDrawnAndBarForcesABreak) {
     ASprite* font = Korean();
-    struct {
-        const char* what;
-        std::string text;
-        int width;
-        std::vector<int> layout;
-        int lines;
-    } cases[] = {
+    ExpectPages(font, {
         {"space drawn", cat({kGa, " ", kNa}), 100, {GA, SP, NA}, 1},
         {"bar breaks", cat({kGa, "|", kNa}), 100, {GA, -1, NA}, 2},
         {"break at the earlier space", cat({kGa, " ", kNa, kDa, " ", kRa}), 25, {GA, -1, NA, DA, -1, RA}, 3},
         {"space ending an over-long line", cat({kGa, kNa, kDa, " ", kRa}), 25, {GA, NA, DA, -1, RA}, 2},
-    };
-    for (const auto& c : cases) {
-        GlRecorder::Clear();
-        font->DrawPage(c.text.c_str(), 100, 100, c.width, -1, 0);
-        EXPECT_EQ(Layout(), c.layout) << c.what;
-        EXPECT_EQ(font->GetPageLineKr(c.text.c_str(), c.width), c.lines) << c.what;
-        // In Korean the Japanese counter hands over to the Korean one.
-        EXPECT_EQ(font->GetPageLineJap(c.text.c_str(), c.width), c.lines) << c.what;
-    }
+    });
+    // The Korean counter, also reached through the Japanese one in Korean.
+    EXPECT_EQ(font->GetPageLineKr(cat({kGa, "|", kNa}).c_str(), 100), 2);
 }
 
 TEST_F(GlyphMapTest, PagePositionsAndAnchors) {
