@@ -111,6 +111,10 @@ public:
     void Pause(bool lockGame);
     void Resume();
     void SendResume();
+    // Seat set-up of a match on one device (CGameSeatSetup.cpp): the restart
+    // request, then the seat types, room information and start request.
+    void ResetServer();
+    void SetPlayerType();
     // Writes both save files; true when everything was written.
     bool SaveAll();
     void InitImportantRes();
@@ -272,6 +276,8 @@ public:
     static CKeypad* moKeypad;
 
 private:
+    void SendLocalSeats(sUserProfile& u);
+    void SendSharedDeviceSeats(sUserProfile& u);
     void UpdateOrientationSwitch();
     void UpdateLoadingBar();
     void UpdateTapRecording();

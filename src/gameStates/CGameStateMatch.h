@@ -7,6 +7,8 @@
 #include "CCardManager.h"
 #include "CGame.h"
 
+class CMenu;
+
 class CPlayer;
 class CCardList;
 
@@ -37,13 +39,30 @@ public:
     enum EDoubtOne { eDoubtOne_None = -1, eDoubtOne_South = 0, eDoubtOne_West = 1, eDoubtOne_North = 2, eDoubtOne_East = 3 };
     enum ELogType { eLogSkip = 0, eLogDrawTwo = 1, eLogDrawFour = 2, eLogJump = 3 };
 
-    // ---- Lifecycle ----------------------------------------------------------
+    // ---- Lifecycle (CGameStateMatchSetup.cpp) ----------------------------------
     CGameStateMatch(CGame* game, CGameState::EState state);
     virtual ~CGameStateMatch();
     // Creates the deck manager and the four players of the table.
     void CreateTable(tMemoryType playerMemType);
-    void Release();
+    void Release() override;
     virtual void OnCrtTurnChanged(EPlayerLocation oldTurn, EPlayerLocation newTurn);
+
+    // ---- Set-up, one-device seats and the next hand (CGameStateMatchSetup.cpp) --
+    void Initialize() override;
+    void InitMultiPlay();
+    virtual int updateInit();
+    void ResetInit();
+
+    // ---- Resources by sub-state (CGameStateMatchRes.cpp) ------------------------
+    bool IsResPackReady() override;
+    void InitializeResPack() override;
+    void ReleaseResPack() override {}
+    bool IsClassReady() override;
+    void ClassInitialize() override;
+    void ClassFinalize() override;
+    // Sprite of background n (1..8, others count as 1): 0 table, 1 chooser
+    // thumbnail, 2 direction arrows.
+    static int BinToSprite(int binID, int type);
 
     // ---- Table rules and helpers --------------------------------------------
     int GetNextCrtTurn(int seat);
@@ -112,7 +131,138 @@ public:
     int miChooseToSwap;
     bool mbAlreadyJump;
 
+    // ---- Set-up and network play (CGameStateMatchSetup.cpp) ---------------------
+    EMatchState meCrtState = eDealCards;
+    EMatchState meIGMBakState = eIDLE;
+    CGameState::EMatchDifficulty meDifficulty = CGameState::eNoChoice;
+    bool mbIsInit = false;  // the base keeps a flag of the same name
+    bool mbCanDealCards = false;
+    bool mbAlreadyDeal = false;
+    int miDealAnim = 0;
+    int miPlayBegin = 33;
+    bool mbPaintInIDLE = false;
+    bool mbShowContrl = false;
+    int miControlID = 0;
+    bool mbUpdateOver = false;
+    bool mbRepaintNow = false;
+    bool mbSpecialCardAnimOver = false;
+    int miLoseCount = 0;
+    EMatchDirection meLastCrtDirection = eClockwise;
+    int miDirectionChangeCount = 0;
+    int miInitSelect = 0;
+    int miNeedToMove = 0;
+    int miTurnAdd = 0;
+    int miChangeHumanDisplayTurnCount = 0;
+    int miChangeHumanDisplayTurnMaxCount = 0;
+    int miChangeHumanDisplayTurnTurnIconStart = 0;
+    int miChangeHumanDisplayTurnTurnIconEnd = 0;
+    bool mbWaitPaintLog = false;
+    int miWaitPaintLog = 0;
+    bool mbSbForgotCall = false;
+    EPlayerLocation meSbCatchZAX = eNone;
+    bool mbSbPlaySame = false;
+    EPlayerLocation meSbPlaySame = eNone;
+    EPlayerLocation meSbJustPlaySame = eNone;
+    int miSbPlaySameTime = 0;
+    EPlayerLocation meSbCallZAX = eSouth;
+    bool mbPaintZAX = false;
+    bool mbClientCanZAX = false;
+    bool mbClientNotZAX = false;
+    int miClientNotZAX = -1;
+    bool mbCanJump = false;
+    bool mbCanSendPlayCard = true;
+    int miMatchThinkTime = 0;
+    int miPlayCardTimer = 25;
+    int miSwitchCardSrc = -1;
+    int miSwitchCardDes = -1;
+    bool mbPaintingSwitch = false;
+    int miSwitchSelectCount = 0;
+    bool mbPlayDrawFour = false;
+    int miPlayDrawFourCtrl = 0;
+    EPlayerLocation mePlayDrawFour = eNone;
+    bool mbPlayDrawFourSelectColor = false;
+    bool mbPlayZero = false;
+    EPlayerLocation meSbPlayZero = eNone;
+    int miPlayZero = 0;
+    bool mbPlayedSkip = false, mbPlayedDrawTwo = false, mbPlayedDrawFour = false;
+    bool mbHaveUsePlayedDrawFour = false;
+    int miColorSelectCtrl = 0;
+    int miColorSelectColor = 0;
+    int miColorChangeCtrl = 0;
+    bool mbDeChangeColor = false, mbDePause = true, mbDeLog = true, mbLockLog = false;
+    bool mbDrawCard = false;
+    int miDrawCardxoff = 0, miDrawCardyoff = 0;
+    bool mbAttachCard = false;
+    int miPaintBnChoose = 0, miPaintBnZAXChoose = 0;
+    int PosOff = 0;
+    bool mbWillPaintDrawButton = false;
+    bool mbPaintHandChall = false, mbPaintHandDoubt = false, mbPaintHandZax = false;
+    bool mbCanPaintZAX = false, mbCanPaintDraw = false, mbCanPaintChall = false, mbCanPaintDoubt = false;
+    int miPaintDrawAnim = 10;
+    int miShineTime = 0, miShineIdleTime = 0, miBnShineTime = 0, miBnShineIdleTime = 0;
+    bool mbShine = false, mbBnShine = false;
+    CMenu* mpIGM = nullptr;
+    CMenu* mpIGM_Main = nullptr;
+    CMenu* mpIGM_Option = nullptr;
+    bool mbSwitchIGM = false;
+    int miPaintIGMWaing = 0;
+    int miMenuSelect = 0;
+    bool mbShowCover = false, mbShowZAXCover = false;
+    float mfIGMCoverAlpha = 0, mfZAXAlpha = 0;
+    bool mbPaintHelp = false;
+    int selectHelpHint = 0, miHelpMoveDir = 0, miHelpDeltaX = 0;
+    bool mbMoveHelp = false;
+    static const int HELP_PAGES = 22;
+    int miHelpCenterX[HELP_PAGES] = {};
+    int miHelpDeltaYBak = 0;
+    bool mbScrollPage = false;
+    // Table background.
+    int miBGID = 1;
+    int miBGIDLeft = 1, miBGIDRight = 1;
+    char BgNameBin[16] = {};
+    int miBGSpriteID = 111;
+    int miSelectBGSpriteID = 100, miSelectBGSpriteIDLeft = 0, miSelectBGSpriteIDRight = 0;
+    int miArrowSpriteID = 0;
+    int miBGSpriteLast = 0, miBGSpriteCur = 0;
+    CMenu* mpMenuBG = nullptr;
+    int miBGAnimCtrl = 0, miBGSelectBak = 0, miBGSelect = 0, miBGChooseDirection = 0, miChoose = 0, miBGRand = 0;
+    float mfBGScale = 1.0f;
+    int mi_BG_Chang_Counter = 0;
+    int DirectionZAngle = 0, mfLightChangeAngle = 0;
+    int miDeskLightTexColor = 0;
+    // Results, video and timing.
+    bool mbFirstVideo = true;
+    int miPaintWinCtrl = 0;
+    int miRoundAnimCtrl = 0;
+    int miMusicLag = 0;
+    unsigned long beginTime = 0, endTime = 0;
+    // Network play.
+    bool mbPaintWifiWaiting = true;
+    int miLeaveAnimCtrl = 0;
+    char mcLeaveName[32] = {};
+    int miMulDelayChange = 0;
+    // Sound and options.
+    bool mbMusic = false, mbEffect = false;
+    int miLastVolume = 0;
+    bool ajustMusicVol = false, ajustSoundVol = false;
+    bool mbTouchDebugRect = true;
+
 private:
     void ApplySeatMode(EMatchMode mode);
+    // Set-up steps (CGameStateMatchSetup.cpp).
+    void ChooseBackground();
+    void ResetTableWindows();
+    void ResetBannerStatics();
+    void BuildMenus();
+    void CreatePlayers();
+    void GiveComputerLooks();
+    void KeepOpponentColours();
+    void SetComputerLevels(int difficulty, bool career);
+    void ApplyModeState();
+    void SendReady();
+    void ResetInitLatches();
+    void ResetInitAnimations();
+    void ResetInitButtons();
+    void RepairRound();
     int StepTurn(int seat, bool forward);
 };

@@ -1,13 +1,61 @@
 #include "Client.h"
 
-Client* Client::pClient[Client::SLOT_COUNT] = {};
-int Client::miClientCardID = 0;
+#include <arpa/inet.h>
+#include <cstdio>
+#include <cstring>
 
-Client* Client::CreateClientInstance(int, int clientID) {
+#include "CGame.h"
+#include "CGameProfile.h"
+#include "CGameStateMatch.h"
+#include "CPlayer.h"
+#include "GameMessages.h"
+#include "NetLog.h"
+#include "PDL.h"
+#include "Server.h"
+
+Client* Client::pClient[Client::SLOT_COUNT] = {};
+Message* Client::msgToServer = nullptr;
+int Client::miBindPlayerID[Client::SLOT_COUNT] = {};
+int Client::miBindSlotID[Client::SLOT_COUNT] = {};
+int Client::miClientCardID = 0;
+Message Client::msgRecv(false);
+
+namespace {
+bool IsLanMode(int mode) { return mode == CGame::eMultiPlayer_Wifi || mode == CGame::eMultiPlayer_Bluetooth; }
+
+int GameMode() { return gp_GameApp ? gp_GameApp->meGameMode : CGame::eNone; }
+}  // namespace
+
+// ---- Instances ---------------------------------------------------------------------
+
+Client::Client()
+    : _join_state(JS_SEARCH_GAME), mbClientInGame(true), mbHaveBindPlayer(false), miServerTurnBakInClient(0),
+      mbServerPlaySkipBak(false), mbServerPlayDrawTwoBak(false), mbServerPlayDrawFourBak(false),
+      mbServerDoJumpBak(false), serverIP(0), serverPort(0), miReconnectTime(0), miReconnectFrame(30),
+      mbGetSlotID(false), mpMatch(nullptr), _client_socket(nullptr), _broadcast_socket(nullptr), currentRooms(),
+      player_Info(), miSlotID(-1), serverID(0), mbGameStart(false), miClientID(0) {}
+
+// A client starts in the local join state (the server runs here) or browsing
+// LAN rooms; any other start leaves it waiting in that state.
+Client::Client(int join_state) : Client() {
+    _client_socket = new CommonSocket(true);
+    msgToServer = nullptr;
+    msgRecv = Message(false);
+    Init(join_state);
+    update();
+}
+
+Client::~Client() {
+    delete _client_socket;
+    delete _broadcast_socket;
+}
+
+Client* Client::CreateClientInstance(int join_state, int clientID) {
     if (clientID < 0 || clientID >= SLOT_COUNT)
         return nullptr;
     ReleaseClientInstance(clientID);
-    pClient[clientID] = new Client();
+    pClient[clientID] = new Client(join_state);
+    pClient[clientID]->miClientID = clientID;
     return pClient[clientID];
 }
 
@@ -15,11 +63,233 @@ Client* Client::GetClientInstance(int clientID) {
     return clientID >= 0 && clientID < SLOT_COUNT ? pClient[clientID] : nullptr;
 }
 
-void Client::ReleaseClientInstance(int slot) {
+void Client::ReleaseClientInstance(int clientID) {
     for (int i = 0; i < SLOT_COUNT; i++) {
-        if (slot != -1 && slot != i)
+        if (clientID != -1 && clientID != i)
             continue;
-        delete pClient[i];
+        Client* c = pClient[i];
         pClient[i] = nullptr;
+        delete c;
     }
+}
+
+void Client::Init(int join_state) {
+    _join_state = join_state;
+    mbClientInGame = true;
+    _broadcast_socket = nullptr;
+    uint32_t now = NET_CurrentFrame();
+    for (RoomList& r : currentRooms)
+        r = {-1, {}, (int)now, 0};
+    for (PlayerInfo& p : player_Info) {
+        p.playerType = 2;  // CPlayer::eNonePlayer
+        p.playerready = false;
+        p.playerName[0] = '\0';
+        p.playerIcon = -1;
+    }
+    mbGameStart = mbGetSlotID = false;
+    serverIP = 0;
+    miReconnectTime = 0;
+    miReconnectFrame = 30;
+    miServerTurnBakInClient = 0;
+    mbServerPlaySkipBak = mbServerPlayDrawTwoBak = mbServerPlayDrawFourBak = mbServerDoJumpBak = false;
+    memset(miBindPlayerID, 0, sizeof(miBindPlayerID));
+    memset(miBindSlotID, 0, sizeof(miBindSlotID));
+    clearBindPlayer();
+    mbHaveBindPlayer = false;
+}
+
+// ---- Connection ----------------------------------------------------------------------
+
+// Only a LAN guest opens the firewall port; the loopback needs none.
+int Client::connect(bool local, int room) {
+    if (!_client_socket || _client_socket->is_connected())
+        return 0;
+    int port = NET_GetGamePort();
+    EndPoint to(local ? (unsigned long)INADDR_LOOPBACK : 0ul, port);
+    if (!local) {
+        if (room < 0 || room >= ROOM_SLOTS)
+            return 0;
+        to = EndPoint((unsigned long)(uint32_t)currentRooms[room].RoomID, port);
+        PDL_SetFirewallPortStatus(port, true);
+    }
+    if (_client_socket->do_connect(to) < 0) {
+        delete _client_socket;
+        _client_socket = new CommonSocket(true);
+        GS_ERR("connect failed to %s!", to.GetString());
+        return 0;
+    }
+    _join_state = JS_JOINED_GAME;
+    _client_socket->timeout_ = NET_CurrentFrame();
+    delete _broadcast_socket;
+    _broadcast_socket = nullptr;
+    GS_ERR("connect sucessful to %s!", to.GetString());
+    return 1;
+}
+
+void Client::disconnect() {
+    if (_client_socket && _client_socket->do_disconnect() < 0)
+        GS_ERR("Client::disconnect() failed to disconnect from server");
+    delete _client_socket;
+    _client_socket = new CommonSocket(true);
+    _join_state = JS_SEARCH_GAME;
+    printf("\n[Client] client disconnected");
+}
+
+bool Client::SendMsg(Message& msg) {
+    if (!_client_socket || !_client_socket->is_connected())
+        return false;
+    return _client_socket->send_msg(msg) >= 0;
+}
+
+void Client::CloseClientNet() {
+    if (!mpMatch)
+        return;
+    _join_state = JS_NO_NET;
+    mpMatch->meCrtState = CGameStateMatch::eOnlineError;
+}
+
+int Client::GetConnectionState() const {
+    if (!_client_socket)
+        return 0;
+    if (_client_socket->is_connected())
+        return 2;
+    if (_client_socket->is_connectFailed())
+        return 3;
+    return _client_socket->is_connecting() ? 1 : 0;
+}
+
+RoomList Client::GetCurrentRoomList(int RoomNumber) const {
+    if (RoomNumber < 0 || RoomNumber >= ROOM_SLOTS)
+        return RoomList{-1, {}, 0, 0};
+    return currentRooms[RoomNumber];
+}
+
+// ---- Per frame -------------------------------------------------------------------------
+// Room discovery, the LAN server time-out and the take-over after a lost LAN
+// host (join states 1, 3 and 4) belong to LAN play and plug in here.
+
+void Client::update() {
+    if (IsLanMode(GameMode()) && HumanSeats() <= 1)
+        CloseClientNet();
+    switch (_join_state) {
+    case JS_LOCAL_GAME:
+        connect(true, -1);
+        SendLocalRoomInfo();
+        break;
+    case JS_JOINED_GAME:
+        UpdateConnected();
+        break;
+    default:
+        break;
+    }
+}
+
+int Client::HumanSeats() const {
+    int humans = 0;
+    for (const PlayerInfo& p : player_Info)
+        humans += p.playerType == 0 ? 1 : 0;
+    return humans;
+}
+
+void Client::SendLocalRoomInfo() {
+    tRoomInfoMsg info = {};
+    bool lan = IsLanMode(GameMode());
+    if (sUserProfile* u = gp_GameApp ? gp_GameApp->CurrentUser() : nullptr) {
+        snprintf(info.name, sizeof(info.name), "%s", u->Name);
+        info.icon = u->IconID;
+    }
+    const bool rules[MSG_RULES] = {lan, lan, lan, true, lan};
+    memcpy(info.rules, rules, sizeof(rules));
+    Message m(true);
+    MSG_BuildRoomInfo(m, info);
+    SendMsg(m);
+}
+
+void Client::UpdateConnected() {
+    if (!_client_socket || !_client_socket->is_connected())
+        return;
+    SendKeepAlive();
+    int r = -1;
+    while (_client_socket && (r = _client_socket->recv_msg(&msgRecv)) == 1) {
+        _client_socket->timeout_ = NET_CurrentFrame();
+        ClientProcessMsg(&msgRecv);
+    }
+    if (r < 0)
+        HostLost();
+}
+
+void Client::SendKeepAlive() {
+    Message alive(true);
+    MSG_Begin(alive, eCMsgKeepAlive);
+    if (NET_CurrentFrame() % KEEP_ALIVE_FRAMES == 0)
+        SendMsg(alive);
+    Message again(true);
+    MSG_Begin(again, eCMsgKeepAlive);
+    if (!SendMsg(again) && _client_socket) {
+        if (!Server::GetServerInstance())
+            fprintf(stderr, "close conecction < 0 \n");
+        delete _client_socket;
+        _client_socket = nullptr;
+    }
+}
+
+// Outside LAN play a lost server sends the player back to the menus. In LAN
+// play the next human seat takes the host's place (with LAN play); until
+// then the network is given up.
+void Client::HostLost() {
+    CGame* game = gp_GameApp;
+    bool lan = IsLanMode(GameMode());
+    if (lan && game && game->GetCrtGameState() == CGameState::GameStateMatch && mpMatch) {
+        CloseClientNet();
+        return;
+    }
+    if (game && !game->GetGameStatePointer(CGameState::GameStateMainMenu)) {
+        game->SetGameState(CGameState::GameStateMainMenu);
+        if (CGameState* current = game->GetCtrGameStatePointer())
+            current->SetInitState(0);
+    }
+    if (_client_socket)
+        _client_socket->do_disconnect();
+}
+
+// ---- Seats and bindings ------------------------------------------------------------------
+
+void Client::SetSlotID(int slot) {
+    miSlotID = slot;
+    mbGetSlotID = true;
+}
+
+PlayerInfo Client::GetPlayerInfo(int seat) const {
+    if (seat < 0 || seat >= SLOT_COUNT) {
+        PlayerInfo none = {};
+        none.playerType = 2;
+        none.playerIcon = -1;
+        return none;
+    }
+    return player_Info[seat];
+}
+
+bool Client::GameStartNow() {
+    bool start = mbGameStart;
+    mbGameStart = false;
+    return start;
+}
+
+int Client::GetSlotViaPlayerID(int playerID) {
+    for (int i = 0; i < SLOT_COUNT; i++)
+        if (miBindPlayerID[i] == playerID)
+            return miBindSlotID[i];
+    return -1;
+}
+
+int Client::GetPlayerViaSlotID(int slotID) {
+    for (int i = 0; i < SLOT_COUNT; i++)
+        if (miBindSlotID[i] == slotID)
+            return miBindPlayerID[i];
+    return -1;
+}
+
+void Client::clearBindPlayer() {
+    for (PlayerInfo& p : player_Info)
+        p.mpBindPlayer = nullptr;
 }

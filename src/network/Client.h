@@ -1,26 +1,137 @@
-// Placeholder per-seat client: the table of four local clients and the calls
-// the shell makes. The real client comes with the match engine.
+// One local player slot's connection to the rules server. A client sends its
+// player's requests, receives the server's messages each frame and hands them
+// to its handlers, which drive the match screen; it also keeps the table of
+// the four seats as the server describes them. Four slots exist: client 0 is
+// the device's player; all four are made when several people share one device.
 #pragma once
 
-class Message;
+#include <cstdint>
+
+#include "CommonSocket.h"
+#include "Message.h"
+
+class CGameStateMatch;
+class CPlayer;
+struct tDealMsg;
+struct tMsgCard;
+
+// One discovered LAN room.
+struct RoomList {
+    int32_t RoomID;  // host address, host byte order; -1 marks a free slot
+    char RoomName[32];
+    int ConnectTime;
+    int PlayerCount;
+};
+
+// One seat as the server describes it.
+struct PlayerInfo {
+    bool mbIsServer;
+    uint32_t net_addr;
+    int playerType;  // CPlayer::EPlayerType
+    bool playerready;
+    char playerName[32];
+    int playerIcon;  // -1 none
+    CPlayer* mpBindPlayer;
+};
 
 class Client {
 public:
-    static constexpr int SLOT_COUNT = 4;
+    enum EJoinState {
+        JS_LOCAL_GAME = 0,
+        JS_SEARCH_GAME = 1,
+        JS_JOINED_GAME = 2,
+        JS_RECONNECT_GAME = 3,
+        JS_RECOVER_GAME = 4,
+        JS_NO_NET = 5
+    };
+    static const int SLOT_COUNT = 4;
+    static const int ROOM_SLOTS = 4;
+    // Frames between the keep-alives that every connection sends anyway.
+    static const int KEEP_ALIVE_FRAMES = 90;
 
-    Client() = default;
-    virtual ~Client() = default;
-    virtual void update() {}
-    // No connection yet: nothing is sent.
-    virtual bool SendMsg(Message& msg) { return false; }
-    int GetSlotID() const { return miSlotID; }
+    // For the online client, which sets itself up.
+    Client();
+    explicit Client(int join_state);
+    virtual ~Client();
+    virtual void update();
+    // False, and nothing sent, without a working connection.
+    virtual bool SendMsg(Message& msg);
 
     static Client* CreateClientInstance(int join_state, int clientID);
     static Client* GetClientInstance(int clientID);
-    static void ReleaseClientInstance(int slot);
+    static void ReleaseClientInstance(int clientID);
+
+    void Init(int join_state);
+    int connect(bool local, int room);
+    void disconnect();
+    void CloseClientNet();
+    int GetConnectionState() const;
+    RoomList GetCurrentRoomList(int RoomNumber) const;
+
+    // ---- Seats and bindings -------------------------------------------------------
+    int GetSlotID() const { return miSlotID; }
+    void SetSlotID(int slot);
+    int GetServerID() const { return serverID; }
+    PlayerInfo GetPlayerInfo(int seat) const;
+    bool GameStartNow();
+    static int GetSlotViaPlayerID(int playerID);
+    static int GetPlayerViaSlotID(int slotID);
+    void clearBindPlayer();
+    bool GetHaveBind() const { return mbHaveBindPlayer; }
+    bool GetClientInGame() const { return mbClientInGame; }
+    void SetClientInGame(bool inGame) { mbClientInGame = inGame; }
+    int GetClientState() const { return _join_state; }
+    void SetMatch(CGameStateMatch* match) { mpMatch = match; }
+    CGameStateMatch* GetMatch() const { return mpMatch; }
+
+    // ---- Message handlers -----------------------------------------------------------
+    void ClientProcessMsg(Message* msg);
+    void ChangeTurn(int curTurn);
+    void ClientProcessMsgSendCards(Message* msg);
+    void ClientProcessMsgPlayerInfo(Message* msg);
+    void ClientProcessMsgDisconnect(Message* msg);
+    void ClientProcessMsgSetSlot(Message* msg);
+    void ClientProcessMsgSetSever(Message* msg);
+    void ClientProcessMsgStartGame(Message* msg);
+    void ClientProcessMsgPlayerType(Message* msg);
+    void ClientProcessMsgBindPlayer(Message* msg);
+
+    int _join_state;
+    bool mbClientInGame;
+    bool mbHaveBindPlayer;
+    int miServerTurnBakInClient;
+    bool mbServerPlaySkipBak, mbServerPlayDrawTwoBak, mbServerPlayDrawFourBak, mbServerDoJumpBak;
+    uint32_t serverIP;
+    uint32_t serverPort;
+    int miReconnectTime;
+    int miReconnectFrame;
+    bool mbGetSlotID;
+    CGameStateMatch* mpMatch;
+    CommonSocket* _client_socket;
+    CommonSocket* _broadcast_socket;
+    RoomList currentRooms[ROOM_SLOTS];
+    PlayerInfo player_Info[SLOT_COUNT];
+    int miSlotID;  // this client's server seat, -1 until the server names it
+    int serverID;
+    bool mbGameStart;
+    int miClientID;
 
     static Client* pClient[SLOT_COUNT];
+    static Message* msgToServer;
+    static int miBindPlayerID[SLOT_COUNT];
+    static int miBindSlotID[SLOT_COUNT];
     static int miClientCardID;
+    static Message msgRecv;
 
-    int miSlotID = -1;
+private:
+    void UpdateConnected();
+    void SendLocalRoomInfo();
+    void HostLost();
+    void SendKeepAlive();
+    bool DealIsValid(const tDealMsg& deal) const;
+    void SetDisplayPositions(int humans, int firstHuman, const int* listed, int count);
+    void DealHand(const tDealMsg& deal, int hand);
+    void TurnUpFirstCard(const tMsgCard& pile);
+    CPlayer* SeatPlayer(int seat) const;
+    int HumanSeats() const;
 };

@@ -1,20 +1,164 @@
-// Placeholder rules server: only the single instance and the calls the shell
-// makes each frame. The real server comes with the match engine.
+// The rules server: one per process, the authority of every match, a single
+// player one included. It owns four seats, its own deck (the true draw pile,
+// discard pile and hands) and the listening socket; every player, the
+// device's own included, reaches it through a Client over TCP. Each frame it
+// accepts callers, keeps the human seats alive, handles their messages and
+// tells every client the result.
+//
+// The listening socket takes loopback callers only unless the game mode is a
+// LAN room: a single-device match cannot be joined or taken over from the
+// network.
 #pragma once
 
-class Message;
+#include <netinet/in.h>
+
+#include "CGame.h"
+#include "CommonSocket.h"
+#include "Message.h"
+
+class CCardList;
+class CCardManager;
+class CGameStateMatch;
+class CPlayer;
+
+// One seat of the room.
+struct PLAYER_SLOT {
+    bool mbIsServer;           // the host device's own player
+    in_addr_t net_addr;        // network byte order
+    int _player_type;          // CPlayer::EPlayerType
+    char _player_name[32];
+    int _player_icon;          // -1 none
+    bool _player_state_ready;
+    bool _player_res_ready;
+    CommonSocket* _socket;     // owned; human seats only
+    CPlayer* mpBindPlayer;     // the match screen's player bound to the seat
+    int miAItime[10];          // computer countdowns; [0] is the think time
+};
 
 class Server {
 public:
-    Server() = default;
-    virtual ~Server() = default;
-    virtual void update() {}
-    virtual void sendmsg(Message& msg, int seat) {}
+    enum EServerState {
+        eServerCreateRoom = 0,
+        eServerLoadRes = 1,
+        eServerPlay = 2,
+        eServerReconnect = 3,
+        eServerRecover = 4,
+        eServerIGM = 5
+    };
+    enum EGameRule {
+        eAccumulateTwo = 0,
+        eAccumulateFour = 1,
+        ePlay0Card = 2,
+        ePlay7Card = 3,
+        eDrawType = 4,
+        eKeepWildCard = 5,
+        eJumpIn = 6,
+        eRulesCount = 10
+    };
+    enum EMatchDirection { eClockwise = 0, eAntiClockwise = 1, eCounterClockwise = 2 };
+    static const int SLOT_COUNT = 4;
+    static const int LISTEN_BACKLOG = 5;
+
+    // The bare server of the online adapter: a deck and nothing else.
+    Server();
+    explicit Server(const char* name);
+    virtual ~Server();
+    virtual void update();
+    virtual void accept_connection();
+    // receiver -1 reaches every human seat with a connection, 0..3 one seat.
+    virtual void sendmsg(Message& msg, int receiver);
 
     static Server* CreateServerInstance(const char* name, int mode);
     static Server* GetServerInstance() { return pServer; }
     static void ReleaseServerInstance();
 
+    // ---- Setters ---------------------------------------------------------------
+    // Also moves the listening socket between loopback and every interface
+    // when the mode enters or leaves a LAN room.
+    void SetGameMode(int mode);
+    void SetMatch(CGameStateMatch* match) { mpMatch = match; }
+    void SetServerState(int state) { meServerState = (EServerState)state; }
+    void SetPlayerInfo(int i, int playerType, const char* playerName, int playerIcon, bool isServer, unsigned addr);
+    void SetRecoverServer(bool isRecoverServer);
+    void SetRoomHost(int value) { roomHost = value; }
+    void clearBindPlayer();
+    void ResetServer();
+    void KickPlayer(int slotID);
+    void ServerProcessMsg(Message* msg);
+
+    // ---- Room set-up, start and deal -----------------------------------------------
+    void ServerProcessMsgRoomInfo(Message* msg);
+    void ServerProcessMsgPlayerType(Message* msg);
+    void ServerProcessMsgStartGame(Message* msg);
+    void ServerProcessMsgLoadResReady(Message* msg);
+    void ServerProcessMsgRestartGame(Message* msg);
+    void BindPlayers();
+    void InitCards();
+    static void SetServerTurn(int turn);
+    int ServerGetNextTurn(int InitTurn);
+    int ServerGetPrevTurn(int InitTurn);
+    static void AddServerCardID();
+    static void SubServerCardID();
+    CCardList* GetCardListOfSlot(int slotID);
+
+    // ---- State ---------------------------------------------------------------------
+    int closeClient;
+    char _name[33];
+    int clientID;
+    int serverPunishNum;
+    EMatchDirection meServerDirection;
+    EServerState meServerState;
+    int miServerCardType;
+    int miServerCardColor;
+    int miWhoOpenIGM;
+    int miIGMCounter;
+    bool mbGameRules[eRulesCount];
+    bool mbPlayedSkip;
+    bool mbPlayedDrawTwo;
+    bool mbPlayedDrawFour;
+    int miServerMode;
+    int miServerDifficulty;
+    PLAYER_SLOT _player_slot[SLOT_COUNT];
+    bool mbReconnect[SLOT_COUNT];
+    int miPlayerNum;
+    bool mbCanCatchZAX;
+    int miSbNotCallZAX;
+    bool mbIsWifiRecoverServer;
+    bool mbCanJumpIn;
+    bool mbDoJump;
+    bool mbJumpOver;
+    bool mbLastCardIsJump;
+    bool mbGameOver;
+    bool mbServerClose;
+    CGame::EGameMode meGameMode;
+    CGameStateMatch* mpMatch;
+    CCardManager* mpServerCardManager;
+    CommonSocket* _broadcast_socket;
+    CommonSocket* _server_socket;
+    CommonSocket* _online_socket;
+    int roomHost;
+
     static Server* pServer;
     static int miServerCardID;
+    static int miServerTurn;
+    static int miLastServerTurn;
+    static Message msgRecv;
+
+private:
+    void InitSlots();
+    void CreateCardManager();
+    void OpenListener();
+    bool IsLanMode() const;
+    void ReleaseConnection(int seat);
+    void UpdateHumanSeat(int seat);
+    void SeatLost(int seat);
+    int TakeCaller(int fd, const EndPoint& from);
+    void ProcessPlayMsg(int code, Message* msg);
+    void DrawComputerLooks(int names[4], int icons[4]);
+    void KeepOpponents(const int names[4], int icons[4], char nameText[4][32]);
+    void SendRoomInfo();
+    void SetRoomRules(const bool rules[5]);
+    int RedrawComputerIcon(int seat);
+    void DealSeat(int seat, Message& deal);
+    bool mbListenLan;
 };
