@@ -247,6 +247,36 @@ public:
     bool ajustMusicVol = false, ajustSoundVol = false;
     bool mbTouchDebugRect = true;
 
+    // ---- Match flow: frame step, controllers, turn, input, end of hand ---------
+    // Frame step (CGameStateMatchFrame.cpp). The clients hold the table still
+    // through SetFrameDelay while a call or catch is shown.
+    void SetFrameDelay(int frames);
+    // Controllers (CGameStateMatchMove.cpp, CGameStateMatchTimers.cpp); true
+    // ends the frame.
+    bool updateMoveCtrl();
+    bool updateTimeCtrl();
+    // Touches on the bottom hand (CGameStateMatchSelect.cpp).
+    void UpdateSelectCard();
+    // The deal landing on the table (CGameStateMatchDeal.cpp).
+    void updateDealAnim();
+    // The human's turn (CGameStateMatchTurn.cpp).
+    int updatePlayCards();
+    void playHum();
+    void beforePlayHum();
+    void updatePlayZero(int fr);
+    // End of the hand (CGameStateMatchEnd.cpp).
+    int CalScore(CCardList* list);
+    bool EndMatch();
+    // Input (CGameStateMatchInput.cpp).
+    bool HandleMatch();
+    bool isSelectColor(BnType type);
+
+    int miPaintVideoStyle = 0;
+    int miScaleFrame = 0;
+    // Scroll of the objective card; reset whenever it closes.
+    static int nObjectiveMoveY;
+    static int nObjectiveWaitFrames;
+
 private:
     void ApplySeatMode(EMatchMode mode);
     // Set-up steps (CGameStateMatchSetup.cpp).
