@@ -99,7 +99,7 @@ void CGame::operator delete(void* p) { ::operator delete(p, 0); }
 namespace {
 CMenu* MakeDialogMenu(int items) {
     static const char* kEmpty[2] = {"", ""};
-    CMenu* menu = new (POOL_DYNAMIC) CMenu(CGame::moKeypad, 0 /* fontMenu */, Graphics::getInstance(), POOL_DYNAMIC);
+    CMenu* menu = new (POOL_DYNAMIC) CMenu(CGame::moKeypad, fontManager::fontMenu, Graphics::getInstance(), POOL_DYNAMIC);
     menu->SetAllowDark(false);
     menu->SetPaintMenuBG(false);
     menu->Initialize(items, kEmpty, false);

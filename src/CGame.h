@@ -151,6 +151,10 @@ public:
     int GetBnCenterX(int id) const;
     int GetBnCenterY(int id) const;
     bool LightSelectBn(int id, int shape) const;
+    // OK (button 49) and Back (button 1) from the menu button sprite, lit
+    // while the finger is on them.
+    void paintOkBn();
+    void paintBackBn(bool light);
     void updateTouch();
     int checkTop(int g) const;
     int checkBottom(int g) const;

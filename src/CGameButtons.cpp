@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ASprite.h"
 #include "CCard.h"
 #include "CGame.h"
 #include "CMenu.h"
@@ -389,6 +390,24 @@ bool CGame::LightSelectBn(int id, int shape) const {
     if (shape == 1)
         return (x - px) * (x - px) * h * h + (py - y) * (py - y) * w * w <= w * w * h * h;
     return x <= px && px <= x + w && y <= py && py <= y + h;
+}
+
+void CGame::paintOkBn() {
+    ASprite* menuButtons = ASprite::gSprite[33];
+    if (!menuButtons)
+        return;
+    menuButtons->PaintFrame(0, 0, 0, 0, 0, 0);
+    if (IsBnActive(49))
+        menuButtons->PaintFrame(11, 0, 0, 0, 0, 0);
+}
+
+void CGame::paintBackBn(bool light) {
+    ASprite* menuButtons = ASprite::gSprite[33];
+    if (!menuButtons)
+        return;
+    menuButtons->PaintFrame(1, 0, 0, 0, 0, 0);
+    if (light && IsBnActive(1))
+        menuButtons->PaintFrame(12, 0, 0, 0, 0, 0);
 }
 
 void CGame::ResetDClick() {

@@ -8,6 +8,12 @@
 #include "CResFile.h"
 #include "FrameLoop.h"
 #include "Graphics.h"
+#include "cString.h"
+#include "CGameProfile.h"
+
+#include <GLES/gl.h>
+#include <cmath>
+#include <cstdint>
 #include "fontManager.h"
 
 CKeypad* CGameState::moKeypad = nullptr;
@@ -192,6 +198,121 @@ void CGameState::CloseLoadingScreen() {
     HelpWaitFrames = 0;
 }
 
+namespace {
+const int kFixedOne = 65536;
+const float kPi = 3.14159265f;
+
+ASprite* Sprite(int id) { return id >= 0 && id < ASprite::kSpriteCount ? ASprite::gSprite[id] : nullptr; }
+
+void PaintSpriteFrame(int id, int frame, int x, int y) {
+    if (ASprite* sprite = Sprite(id))
+        sprite->PaintFrame(frame, x, y, 0, 0, 0);
+}
+
+const char* Text(int id) { return CGameState::m_textString ? CGameState::m_textString->GetString(id) : ""; }
+}  // namespace
+
+void CGameState::DrawString(const char* text, int len, int font, int argb, int x, int y, int anchor, float scale,
+                            float lean) {
+    ASprite* sprite = fontManager::getInstance()->obtain(font);
+    if (!sprite || !text)
+        return;
+    sprite->resetTransform();
+    sprite->setColor(argb);
+    sprite->scale(scale, scale);
+    sprite->lean(lean);
+    sprite->DrawStringDirect(text, x, y, anchor, len);
+    g2DCommRI.transform = 0;
+}
+
+void CGameState::PaintSpinner(int step, int scaleX, int lean, bool tint) {
+    const int flags = IS_ROT | IS_SCALE | IS_Z | IS_LEAN;
+    Graphics* gfx = Graphics::getInstance();
+    int turns[2] = {0, -(step * 360 / 20) * kFixedOne};
+    for (int frame = 0; frame < 2; frame++) {
+        g2DCommRI.transform |= flags;
+        g2DCommRI.scaleX = scaleX;
+        g2DCommRI.scaleY = kFixedOne;
+        g2DCommRI.lean = lean;
+        gfx->SetRotFirst();
+        g2DCommRI.rot = turns[frame];
+        if (tint && frame == 0)
+            gfx->SetTexColor((int)0xFFFFFFFF);
+        PaintSpriteFrame(47, frame, 450, 280);
+    }
+    g2DCommRI.rot = 0;
+    g2DCommRI.lean = 0;
+    g2DCommRI.scaleX = g2DCommRI.scaleY = kFixedOne;
+    g2DCommRI.transform &= ~flags;
+}
+
+// The saving indicator; the application object keeps its counter at 10, so
+// it only shows if something moves the counter into 1..9.
+void CGameState::Paint() {
+    if (mpGame->mbRequestExit && mpGame->GetCrtGameState() == GameStateSplash)
+        mpGame->miSavingPause = 0;
+    if (mpGame->miSavingPause > 0 && mpGame->miSavingPause != 10)
+        DrawSaving();
+}
+
+void CGameState::DrawSaving() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    bool loading = mpGame->miSavingPause >= 1 && mpGame->miSavingPause <= 9;
+    if (loading && (!Sprite(47) || !fontManager::getInstance()->obtain(fontManager::fontMenu))) {
+        ASprite::LoadGSprite(47, -1, POOL_DYNAMIC);
+        mpGame->miSavingPause++;
+        return;
+    }
+    PaintSpinner(miFrameCounter % 20, 39321, 0x8000, true);
+    int alpha = (int)(sinf(miFrameCounter / 20.0f * kPi) * 255);
+    int colour = (int)(((uint32_t)(alpha & 0xFF) << 24) | 0xFFA900u);
+    DrawString(Text(2), -1, fontManager::fontMenu, colour, 420, 300, Graphics::VCENTER | Graphics::RIGHT, 1, 0.4f);
+    miFrameCounter++;
+}
+
+void CGameState::paintSwitch() {
+    PaintSpriteFrame(mpGame->msRandBG.miLoadingRandBGSprite, 0, 0, 0);
+    PaintSpriteFrame(96, 35, 200, 14);
+    Graphics::getInstance()->SetTexColor((int)0x99FFFFFF);
+    bool turned = mpGame->GetLeanMode() == CGame::eLean90;
+    PaintSpriteFrame(63, turned ? 163 : 164, 0, 0);
+    PaintSpriteFrame(63, turned ? 164 : 163, 0, 0);
+    const int dim = (int)0x99FFFFFF, lit = (int)0xFFFFFFFF;
+    DrawString(Text(531), -1, fontManager::fontMenu, turned ? dim : lit, 294, 218, Graphics::HV_CENTER, 1, 0);
+    DrawString(Text(532), -1, fontManager::fontMenu, turned ? lit : dim, 105, 218, Graphics::HV_CENTER, 1, 0);
+    mpGame->paintBackBn(true);
+}
+
+void CGameState::paintAdjustScreen(bool music) {
+    PaintSpriteFrame(62, 0, 200, 160);
+    PaintSpriteFrame(60, 0, 0, 0);
+    PaintSpriteFrame(33, 0, -165, -60);
+    if (mpGame->LightSelectBn(297, 0))
+        PaintSpriteFrame(33, 11, -165, -60);
+    sUserProfile* user = mpGame->CurrentUser();
+    int volume = user ? user->GameOptionIn[music ? 0 : 1] : 0;
+    int x = (int)(volume / 100.0 * 279) + 62;
+    ASprite::SetClip(0, 0, x, 320);
+    PaintSpriteFrame(60, 1, 0, 0);
+    PaintSpriteFrame(60, 2, x, 159);
+    ASprite::ResetClip();
+}
+
+// The loading picture and, until loading is over, the spinner.
+void CGameState::paintLoadingPic(int frame, int) {
+    if (!Sprite(47)) {
+        if (CResFile::IndexPackByName("Loading.bin") < 0)
+            CResFile::LoadPack("Loading.bin", true);
+        else
+            ASprite::LoadGSprite(47, -1, POOL_DYNAMIC);
+        return;
+    }
+    PaintSpriteFrame(mpGame->msRandBG.miLoadingRandBGSprite, 0, 0, 0);
+    if (!mpGame->mbLoadingOver)
+        PaintSpinner(frame, kFixedOne, 0, false);
+}
+
 // The loading screen: the loading picture on black, and the fade of the tap
 // that closes it.
 void CGameState::DrawLoading(int mode) {
@@ -223,6 +344,4 @@ bool CGameState::LoadingOnInput(eKSLInputCode code, eKSLInputType type, int p0, 
 }
 
 // ---- not yet wired to the engine services ----
-void CGameState::Paint() {}
-void CGameState::paintLoadingPic(int, int) {}
 void CGameState::paintLoadingText(int) {}

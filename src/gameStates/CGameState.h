@@ -132,6 +132,14 @@ public:
     // 16 bytes. Nothing is written without a buffer or for an unknown language.
     void ForamtScoreNum(char* out, const int& score);
 
+    // One line of text in a font kind (fontManager::tFont); len -1 for all of it.
+    static void DrawString(const char* text, int len, int font, int argb, int x, int y, int anchor, float scale,
+                           float lean);
+    void DrawSaving();
+    // The orientation page and the volume slider page of the options.
+    void paintSwitch();
+    void paintAdjustScreen(bool music);
+
     EState GetCrtGameState() const { return meCrtGameState; }
     static CKeypad* GetCKeypad() { return moKeypad; }
     static void RelaseString() { m_textString = nullptr; }
@@ -162,6 +170,10 @@ public:
 
     // The frame counter runs 0..100000 and then starts again.
     static constexpr int kFrameCounterWrap = 100000;
+
+protected:
+    // The loading spinner: sprite 47, frame 1 turning 18 degrees a step.
+    static void PaintSpinner(int step, int scaleX, int lean, bool tint);
 
 private:
     void CloseLoadingScreen();

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ASprite.h"
 #include "CGame.h"
+#include "CTouchScreen.h"
+#include "fontManager.h"
 #include "Graphics.h"
 
 bool CMenu::mbInAnimation = false;
@@ -35,7 +38,7 @@ void CopyBounded(char* dst, const char* src, size_t size) {
 }
 }  // namespace
 
-CMenu::CMenu(CKeypad* keypad, int font, Graphics* gfx, tMemoryType memType)
+CMenu::CMenu(CKeypad* keypad, fontManager::tFont font, Graphics* gfx, tMemoryType memType)
     : mpKeypad(keypad), miFontID(font), mpGfx(gfx), _memType(memType) {
     for (int i = 0; i < MAX_ITEMS; i++) {
         miItemPosX[i] = miItemPosY[i] = -1;
@@ -338,13 +341,6 @@ bool CMenu::OnInput(eKSLInputCode code, eKSLInputType type, int p0, int p1) {
     return false;
 }
 
-// ---- not yet wired to the sprite painter ----
-void CMenu::Paint() {}
-void CMenu::paintMenuStrip(int) {}
-void CMenu::paintCard() {}
-void CMenu::paintMoveCard(int) {}
-void CMenu::paintRotCard(int) {}
-
 // The white veil of the shine, for menus that fade.
 void CMenu::paintFade() {
     if (!mbHaveFade || miShineTime < 1 || miShineTime >= SHINE_IDLE)
@@ -352,4 +348,236 @@ void CMenu::paintFade() {
     Graphics* gfx = Graphics::getInstance();
     gfx->SetColor((int)(((uint32_t)(int)mfAlpha << 24) | 0x00FFFFFFu));
     gfx->FillRect(0, 0, Graphics::SCREEN_W, Graphics::SCREEN_H);
+}
+
+// ---- painting. Painting keeps a few counters of its own, as the widget
+// always has: the strip highlight fades, the shared text scroll, and the
+// window start, which the painted background resets to the first item.
+
+namespace {
+const int kMenuSprites[] = {53, 54, 55, 56, 57};
+const int kFixedOne = 65536;
+// Shared by all menus: where scrolling item texts stand.
+int sScrollPos = 0;
+bool sScrollStarted = false;
+
+ASprite* MenuSprite(int id) { return ASprite::gSprite[id]; }
+
+bool FingerIn(int x, int y, int w, int h) {
+    if (!CTouchScreen::GetInstance()->IsScreenTouch() || !gp_GameApp)
+        return false;
+    int px = gp_GameApp->gBnTouchX, py = gp_GameApp->gBnTouchY;
+    return x <= px && px <= x + w && y <= py && py <= y + h;
+}
+
+uint32_t AlphaOverWhite(int alpha) { return ((uint32_t)(alpha & 0xFF) << 24) | 0x00FFFFFFu; }
+
+bool IsJapaneseOrKorean() { return g_LanguageInternalId == 1 || g_LanguageInternalId == 6; }
+}  // namespace
+
+void CMenu::Paint() {
+    ASprite* font = fontManager::getInstance()->obtain(miFontID);
+    if (font) {
+        font->ResetColorString();
+        font->resetTransform();
+    }
+    if (mbAllowDarkMenu) {
+        Graphics* gfx = Graphics::getInstance();
+        gfx->SetColor((int)0x80000000);
+        gfx->FillRect(0, 0, Graphics::SCREEN_W, Graphics::SCREEN_H);
+    }
+    for (int id : kMenuSprites)
+        if (!MenuSprite(id))
+            return;
+    if (mbPaintMenuBG && !mbPaintVMenu)
+        PaintBackground();
+    if (mbPaintMenuBG)
+        PaintStrips();
+    if (mbAutoPaintSubItem)
+        PaintArrows();
+    for (int slot = 0; slot < miItemShowNum && miItemShowBegin + slot < miMenuItemCount; slot++) {
+        int item = miItemShowBegin + slot;
+        if (item >= 0 && font)
+            PaintItemText(font, slot, item);
+    }
+    paintFade();
+}
+
+void CMenu::PaintBackground() {
+    if (miAnimCtrl >= 20 && miAnimCtrl <= 24)
+        paintMoveCard(miAnimCtrl - 20);
+    else if (miAnimCtrl >= 25 && miAnimCtrl <= 34)
+        paintRotCard(miAnimCtrl - 25);
+    else if (miAnimCtrl == 35)
+        paintCard();
+}
+
+void CMenu::PaintStrips() {
+    miItemShowBegin = 0;
+    for (int slot = 0; slot < miItemShowNum && slot < miMenuItemCount; slot++)
+        paintMenuStrip(slot);
+    if (mbPaintVMenu) {
+        MenuSprite(57)->PaintFrame(35, 0, 0, 0, 0, 0);
+        return;
+    }
+    MenuSprite(55)->PaintFrame(0, 88, 157, 0, 0, 0);
+    Graphics::getInstance()->SetTexColor((int)AlphaOverWhite(alpha));
+    MenuSprite(56)->PaintFrame(0, (int)(pointX - 10), (int)(pointY - 5), 0, 0, 0);
+    if (miAnimCtrl <= 9)
+        MenuSprite(54)->PaintFrame(0, (142 * miAnimCtrl - 1420) / 10, (10 - miAnimCtrl) * 113 / 10, 0, 0, 0);
+    else
+        MenuSprite(54)->PaintFrame(0, -30, 0, 0, 0, 0);
+}
+
+void CMenu::PaintArrows() {
+    ASprite* items = MenuSprite(56);
+    int last = miItemShowNum - 1;
+    if (showTopArrow())
+        items->PaintAFrame(3, 0, miItemPosX[0] + 60, miItemPosY[0] - 20, 0, 0, 0);
+    if (showBottomArrow() && last >= 0 && last < MAX_ITEMS)
+        items->PaintAFrame(2, 0, miItemPosX[last] + 60, miItemPosY[last] + 4, 0, 0, 0);
+}
+
+void CMenu::PaintItemText(ASprite* font, int slot, int item) {
+    const char* text = mpMenuItemString ? mpMenuItemString[item] : nullptr;
+    if (!text || slot >= MAX_ITEMS)
+        return;
+    font->setColor(miFontSelectColor);
+    font->scale(mfFontscale * mfScale, mfFontscale * mfScale);
+    font->lean(mfFontLean);
+    int px = miItemPosX[slot] + (mbHaveSubItem ? 0 : 22) - (miSubMenuItemMode == MULTI_MODE ? 30 : 0);
+    int py = miItemPosY[slot] - 2;
+    if (m_StringOnButtonCanScroll && !mbPaintVMenu)
+        PaintScrollingText(font, text, px, py);
+    else
+        font->DrawStringDirect(text, mbPaintVMenu ? px - 25 : px, py, miAligh, -1);
+    if (mbHaveSubItem && SubText(item, miItemSubSelect[item])[0] != '\0')
+        PaintSubItemText(font, slot, item, text);
+}
+
+// The text runs right to left across its button and starts again behind it.
+void CMenu::PaintScrollingText(ASprite* font, const char* text, int px, int py) {
+    ASprite* strip = MenuSprite(57);
+    int w = strip->GetFrameWidth(0), h = strip->GetFrameHeight(0);
+    if (!sScrollStarted) {
+        sScrollPos = w;
+        sScrollStarted = true;
+    }
+    int textWidth = font->GetStringWidth(text, -1) / kFixedOne;
+    if (--sScrollPos < -textWidth - w / 2)
+        sScrollPos = w / 2 + textWidth / 2;
+    ASprite::SetClip(px - 100, py - h / 2, 185, h);
+    font->m_ForceSetClip = true;
+    font->DrawStringDirect(text, px + sScrollPos, py, miAligh, -1);
+    font->m_ForceSetClip = false;
+    ASprite::ResetClip();
+}
+
+void CMenu::PaintSubItemText(ASprite* font, int slot, int item, const char* itemText) {
+    const char* sub = SubText(item, miItemSubSelect[item]);
+    int colour = miSubFontSelectColor;
+    float scale = mfSubFontscale * mfScale;
+    font->scale(scale, scale);
+    font->lean(mfSubFontLean);
+    int sx = miSubItemPosX[slot], sy = miSubItemPosY[slot];
+    int x = sx, y = sy - 2;
+    if (miSubMenuItemMode == OPTION_MODE) {
+        x = sx + (int)(font->GetStringWidth(itemText, -1) / kFixedOne * mfScale) + 20;
+        y = sy - 2 + (int)((mfSubFontscale - 1) * 18 / 2);
+    } else if (IsJapaneseOrKorean()) {
+        colour = (int)0xFF3D3D3D;
+        font->scale(1, 1);
+        bool descender = miSubMenuItemMode == MULTI_MODE && strpbrk(sub, "ypqjg") != nullptr;
+        y = sy - 2 + (descender ? 1 : 0);
+    } else if (miSubMenuItemMode == CUSTEM_MODE || miSubMenuItemMode == MULTI_MODE) {
+        y = sy - 3;
+    }
+    font->setColor(colour);
+    font->DrawStringDirect(sub, x, y, miSubAligh, -1);
+}
+
+void CMenu::paintMenuStrip(int slot) {
+    if (!mbShowButton || slot < 0 || slot >= MAX_ITEMS)
+        return;
+    ASprite* strip = MenuSprite(57);
+    int item = miItemShowBegin + slot;
+    int px = miItemPosX[slot], py = miItemPosY[slot];
+    if (mbPaintVMenu)
+        ASprite::SetVclip(true);
+    if (item == miUnActiveMenuITem) {
+        strip->PaintFrame(mbPaintVMenu ? 23 : 11, px, py, 0, 0, 0);
+        ASprite::SetVclip(false);
+        return;
+    }
+    bool special = item == 3 && mbHaveKPB;
+    if (special)
+        strip->PaintFrame(31, 0, 0, 0, 0, 0);
+    else
+        strip->PaintFrame(mbPaintVMenu ? slot + 12 : slot, px, py, 0, 0, 0);
+    bool inside;
+    if (mbPaintVMenu) {
+        int bn = 110 + slot;
+        inside = FingerIn(gp_GameApp->GetBnX(bn), gp_GameApp->GetBnY(bn), gBnW[bn], gBnH[bn]);
+    } else {
+        int k = (py - 56) / 57;
+        inside = FingerIn(136 - 17 * k, 56 + 57 * k, 233, 55);
+    }
+    if (inside && mbLightMenu) {
+        mfFadeOutAlpha = 255;
+        if (mfFadeInAlpha > 255)
+            mfFadeInAlpha = 255;
+        PaintHighlight(slot, special, mfFadeInAlpha);
+        miLightItemBak = slot;
+        mfFadeInAlpha += 85;
+    } else if (slot == miLightItemBak) {
+        mfFadeInAlpha = 0;
+        if (mfFadeOutAlpha < 0)
+            mfFadeOutAlpha = 0;
+        printf("\nfade out : %f ", mfFadeOutAlpha);
+        printf("\nitem bak : %d ", miLightItemBak);
+        PaintHighlight(slot, special, mfFadeOutAlpha);
+        mfFadeOutAlpha -= 85;
+    }
+    ASprite::SetVclip(false);
+}
+
+void CMenu::PaintHighlight(int slot, bool special, float a) {
+    Graphics::getInstance()->SetTexColor((int)AlphaOverWhite((int)a));
+    ASprite* strip = MenuSprite(57);
+    if (special)
+        strip->PaintFrame(32, 0, 0, 0, 0, 0);
+    else
+        strip->PaintFrame(mbPaintVMenu ? 19 : 7, miItemPosX[slot], miItemPosY[slot], 0, 0, 0);
+}
+
+void CMenu::paintMoveCard(int frame) {
+    for (int i = 0; i < 4; i++) {
+        x[i] = 119;
+        y[i] = 100 - 32 * frame / 5.0f;
+    }
+    paintCard();
+}
+
+void CMenu::paintRotCard(int frame) {
+    for (int i = 0; i < 4; i++) {
+        zAngle[i] = 15 + frame * i * 15 / 10;
+        float rad = zAngle[i] * 6.2831853f / 360.0f;
+        x[i] = 119 - 65 * sinf(rad);
+        y[i] = 132 - 65 * cosf(rad);
+    }
+    paintCard();
+}
+
+void CMenu::paintCard() {
+    ASprite* cards = MenuSprite(54);
+    if (!cards)
+        return;
+    for (int i = 3; i >= 0; i--) {
+        ASprite::SetCustomCenter(0, 0);
+        g2DCommRI.rot = zAngle[i] * kFixedOne;
+        g2DCommRI.transform |= IS_ROT | IS_Z;
+        cards->PaintFrame(4 - i, (int)x[i], (int)y[i], 0, 0, 0);
+        cards->resetTransform();
+        ASprite::UnsetCustomCenter();
+    }
 }

@@ -8,7 +8,9 @@
 
 #include "CKeypad.h"
 #include "Memory.h"
+#include "fontManager.h"
 
+class ASprite;
 class Graphics;
 
 class CMenu {
@@ -22,8 +24,7 @@ public:
     // Shine counter: idle at 10, counts 9..1, activated at 0.
     static constexpr int SHINE_IDLE = 10;
 
-    // font: a fontManager::tFont kind.
-    CMenu(CKeypad* keypad, int font, Graphics* gfx, tMemoryType memType);
+    CMenu(CKeypad* keypad, fontManager::tFont font, Graphics* gfx, tMemoryType memType);
     virtual ~CMenu();
 
     static void* operator new(size_t size, tMemoryType memType);
@@ -133,7 +134,7 @@ public:
     int miSubItemPosX[MAX_ITEMS], miSubItemPosY[MAX_ITEMS];
     int miUnActiveMenuITem = -1;
     CKeypad* mpKeypad = nullptr;
-    int miFontID;
+    fontManager::tFont miFontID;
     Graphics* mpGfx = nullptr;
     bool mbIsActive = true;
     bool mbInLoadingMenu = false;
@@ -172,8 +173,10 @@ private:
     void UpdateBackground();
     const char* SubText(int item, int sub) const;
     void PaintBackground();
+    void PaintStrips();
     void PaintArrows();
-    void PaintItemText(int slot, int item);
-    void PaintSubItemText(int slot, int item);
-    void PaintHighlight(int slot, float alpha);
+    void PaintItemText(ASprite* font, int slot, int item);
+    void PaintScrollingText(ASprite* font, const char* text, int x, int y);
+    void PaintSubItemText(ASprite* font, int slot, int item, const char* itemText);
+    void PaintHighlight(int slot, bool special, float alpha);
 };

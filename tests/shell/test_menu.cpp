@@ -12,7 +12,7 @@ protected:
     CMenu* Make(int count, bool paintBG = false) {
         static const char* texts[25] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
                                         "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y"};
-        menu = new (POOL_DYNAMIC) CMenu(CGame::moKeypad, 0 /* fontMenu */, nullptr, POOL_DYNAMIC);
+        menu = new (POOL_DYNAMIC) CMenu(CGame::moKeypad, fontManager::fontMenu, nullptr, POOL_DYNAMIC);
         menu->SetPaintMenuBG(paintBG);
         menu->Initialize(count, texts, false);
         return menu;
@@ -171,7 +171,7 @@ TEST_F(Menu, SubItemsAreIgnoredOutOfRangeOrWithoutSubItems) {
         EXPECT_EQ(menu->miItemSubCount[i], 0);
 
     // A menu whose owner keeps the texts has no sub-item buffers to fill.
-    CMenu bare(CGame::moKeypad, 0 /* fontMenu */, nullptr, POOL_DYNAMIC);
+    CMenu bare(CGame::moKeypad, fontManager::fontMenu, nullptr, POOL_DYNAMIC);
     bare.SetHaveSub(true, CMenu::CUSTEM_MODE);
     bare.Initialize(3, nullptr, true);
     bare.addSubMenu(0, 1, "x");

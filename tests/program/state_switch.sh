@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Starts the real program under Xvfb and taps through its states as a player
+# would: the first screen, a tap to the main menu (no loading screen from the
+# first screen), a tap to the results screen with the loading screen between
+# them (it closes on a tap once loading is over), and back to the main menu
+# the same way. The placeholder screens are told apart by their colours.
+# Usage: state_switch.sh <zax binary> <build dir>
+set -euo pipefail
+zax=$1
+export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1
+
+work=$(mktemp -d)
+pid=""
+xvfb=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- program output"; grep -av '^Tex|' "$work/out" | tail -n 40 || true
+  cat "$work/err" 2>/dev/null || true
+  exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+for _ in $(seq 1 100); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.05
+done
+
+# An application folder of its own, with the build's data linked in.
+mkdir "$work/app"
+for f in "$(dirname "$zax")"/*; do
+  case "$f" in *.sav | "$zax") continue ;; esac
+  ln -s "$f" "$work/app/"
+done
+cp "$zax" "$work/app/zax"
+# Line-buffered, so the lines the game prints can be followed as it runs.
+stdbuf -oL "$work/app/zax" >"$work/out" 2>"$work/err" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Device Emulator$' | head -1) || fail "no window"
+
+# Logical (x, y) shows at window (80 + x, y). The colour there as "r g b".
+colour_at() {
+  import -window "$wid" "$work/shot.png" 2>/dev/null || { echo "0 0 0"; return; }
+  convert "$work/shot.png" -crop "1x1+$((80 + $1))+$2" +repage -depth 8 txt:- | tail -n 1 \
+    | sed -n 's/.*#\([0-9A-Fa-f]\{2\}\)\([0-9A-Fa-f]\{2\}\)\([0-9A-Fa-f]\{2\}\).*/\1 \2 \3/p' \
+    | { read -r r g b; echo $((16#$r)) $((16#$g)) $((16#$b)); }
+}
+near() {
+  read -r r g b <<<"$1"
+  [ $(( (r - $2) * (r - $2) + (g - $3) * (g - $3) + (b - $4) * (b - $4) )) -le 300 ]
+}
+# Waits until the middle of the screen shows the colour; "what" names it.
+wait_screen() {
+  local what=$1 r=$2 g=$3 b=$4 seen=""
+  for _ in $(seq 1 75); do
+    seen=$(colour_at 200 160)
+    near "$seen" "$r" "$g" "$b" && return 0
+    sleep 0.2
+  done
+  fail "never showed the $what (centre is $seen)"
+}
+tap() {
+  xdotool mousemove --window "$wid" 280 160 mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+}
+# Taps until the screen leaves the colour, then waits for the next one.
+tap_until_not() {
+  for _ in $(seq 1 40); do
+    tap
+    sleep 0.3
+    near "$(colour_at 200 160)" "$1" "$2" "$3" || return 0
+  done
+  fail "tapping did not leave the screen $1 $2 $3"
+}
+created() { grep -ac 'created new gamestate' "$work/out" || true; }
+
+wait_screen "first screen" 0x20 0x20 0x60
+tap_until_not 0x20 0x20 0x60
+wait_screen "main menu" 0x20 0x60 0x20
+[ "$(created)" = 2 ] || fail "expected two states made, saw $(created)"
+grep -aq 'deleted  state:D' "$work/out" || fail "the first screen was not deleted"
+
+# Main menu to results: the loading screen comes up, and a tap once loading
+# is over closes it.
+tap_until_not 0x20 0x60 0x20
+[ "$(created)" = 3 ] || fail "the results state was not made"
+near "$(colour_at 200 160)" 0x60 0x20 0x20 && fail "results shown without a loading screen"
+for _ in $(seq 1 30); do
+  grep -aq 'current game state is : ----------3' "$work/out" && break
+  tap
+  sleep 0.5
+done
+grep -aq 'current game state is : ----------3' "$work/out" || fail "the loading screen never took the closing tap"
+wait_screen "results screen" 0x60 0x20 0x20
+
+# And back to the main menu through the loading screen again.
+tap_until_not 0x60 0x20 0x20
+for _ in $(seq 1 30); do
+  grep -aq 'current game state is : ----------1' "$work/out" && break
+  tap
+  sleep 0.5
+done
+grep -aq 'current game state is : ----------1' "$work/out" || fail "the second loading screen never took the closing tap"
+wait_screen "main menu again" 0x20 0x60 0x20
+kill -0 "$pid" 2>/dev/null || fail "the program ended"
+echo "state switches: ok"

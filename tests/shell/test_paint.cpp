@@ -1,0 +1,127 @@
+// Painting of the shell against the generated data in a headless GL context:
+// the menu's veils, its strip highlight, and the loading screen.
+#include <gtest/gtest.h>
+
+#include "ASprite.h"
+#include "CMenu.h"
+#include "CResFile.h"
+#include "CTouchScreen.h"
+#include "ShellFixture.h"
+
+namespace {
+int Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
+}  // namespace
+
+class Paint : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        if (IsSkipped())
+            return;
+        CTouchScreen::GetInstance()->ClearTouchData();
+    }
+    void TearDown() override {
+        delete menu;
+        ShellFixture::TearDown();
+    }
+    CMenu* MakeMenu(bool dark) {
+        static const char* items[4] = {"One", "Two", "Three", "Four"};
+        menu = new (POOL_DYNAMIC) CMenu(CGame::moKeypad, fontManager::fontMenu, nullptr, POOL_DYNAMIC);
+        menu->Initialize(4, items, false);
+        menu->SetAllowDark(dark);
+        return menu;
+    }
+    static void LoadMenuSprites() {
+        CResFile::LoadPack("Menu.bin", true);
+        for (int s = 53; s <= 57; s++)
+            ASprite::LoadGSprite(s, -1, POOL_DYNAMIC);
+    }
+    static void UnloadMenuSprites() {
+        for (int s = 53; s <= 57; s++)
+            ASprite::UnloadGSprite(s);
+    }
+    CMenu* menu = nullptr;
+};
+
+TEST_F(Paint, MenuWithoutItsSpritesPaintsOnlyTheDarkVeil) {
+    UnloadMenuSprites();
+    MakeMenu(true);
+    gl->Clear(0xFFFFFFFF);
+    menu->Paint();
+    EXPECT_NEAR(Red(gl->ReadLogicalPixel(200, 160)), 127, 2);
+    MakeMenu(false);
+    gl->Clear(0xFFFFFFFF);
+    menu->Paint();
+    EXPECT_EQ(Red(gl->ReadLogicalPixel(200, 160)), 255);
+}
+
+TEST_F(Paint, ShineVeilOnlyForFadingMenusWhileTheShineRuns) {
+    MakeMenu(false);
+    menu->TriggerShine(4);
+    menu->Update();
+    gl->Clear(0xFF000000);
+    menu->paintFade();
+    EXPECT_EQ(Red(gl->ReadLogicalPixel(10, 10)), 0);
+    menu->SetFadeAnim(true);
+    menu->paintFade();
+    EXPECT_NEAR(Red(gl->ReadLogicalPixel(10, 10)), (int)menu->mfAlpha * 255 / 256, 3);
+    for (int i = 0; i < 8; i++)
+        menu->Update();
+    gl->Clear(0xFF000000);
+    menu->paintFade();  // activated: no veil
+    EXPECT_EQ(Red(gl->ReadLogicalPixel(10, 10)), 0);
+}
+
+TEST_F(Paint, StripHighlightFadesInUnderTheFingerAndOutAfterIt) {
+    LoadMenuSprites();
+    MakeMenu(false);
+    menu->SetItemPos(4, 200, 83, 183, 140, 166, 197, 149, 254);
+    // Finger down on staircase row 1 (slot 1, y 140).
+    CTouchScreen::GetInstance()->TouchBegan(CTouchPoint(320 - 130.0f, 200.0f));
+    CTouchScreen::GetInstance()->Update();
+    game->paintDebugTouch();
+    std::vector<int> fadeIn;
+    for (int i = 0; i < 4; i++) {
+        menu->Paint();
+        fadeIn.push_back((int)menu->mfFadeInAlpha);
+    }
+    EXPECT_EQ(fadeIn, (std::vector<int>{85, 170, 255, 340}));
+    EXPECT_EQ(menu->miLightItemBak, 1);
+    CTouchScreen::GetInstance()->TouchEnded(CTouchPoint(320 - 130.0f, 200.0f));
+    CTouchScreen::GetInstance()->Update();
+    std::vector<int> fadeOut;
+    for (int i = 0; i < 4; i++) {
+        menu->Paint();
+        fadeOut.push_back((int)menu->mfFadeOutAlpha);
+    }
+    EXPECT_EQ(fadeOut, (std::vector<int>{170, 85, 0, -85}));
+    EXPECT_EQ(menu->mfFadeInAlpha, 0);
+}
+
+TEST_F(Paint, PaintedBackgroundPutsTheStripColumnBackAtTheFirstItem) {
+    LoadMenuSprites();
+    MakeMenu(false);
+    menu->SetItemPos(2, 200, 83, 183, 140);
+    menu->ResetSelectTo(3);
+    menu->Update();
+    menu->Update();
+    EXPECT_EQ(menu->miItemShowBegin, 2);
+    menu->Paint();
+    EXPECT_EQ(menu->miItemShowBegin, 0);
+}
+
+TEST_F(Paint, LoadingScreenShowsTheLoadingPictureUntilItCloses) {
+    Frame();  // the first screen
+    game->SetGameState(CGameState::GameStateMainMenu);
+    game->ExecuteChangeGameState();
+    game->SetGameState(CGameState::GameStateScoreBoard);
+    game->ExecuteChangeGameState();
+    ASSERT_TRUE(game->mbDrawLoading);
+    Frames(32);  // past the change delay, after which the picture is loaded
+    ASSERT_NE(ASprite::gSprite[game->msRandBG.miLoadingRandBGSprite], nullptr);
+    gl->Clear(0xFF00FF00);
+    game->Paint();
+    uint32_t centre = gl->ReadLogicalPixel(200, 160) & 0x00FFFFFF;
+    EXPECT_NE(centre, 0x00FF00u);
+    EXPECT_NE(centre, 0x602020u);  // not the results screen yet
+}
