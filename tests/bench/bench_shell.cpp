@@ -76,7 +76,7 @@ BENCHMARK(BM_TouchStepWithSettling);
 static void BM_MenuUpdate(benchmark::State& state) {
     CGame* game = MakeGame();
     static const char* items[6] = {"a", "b", "c", "d", "e", "f"};
-    CMenu menu(CGame::moKeypad, 0, nullptr, POOL_DYNAMIC);
+    CMenu menu(CGame::moKeypad, fontManager::fontMenu, nullptr, POOL_DYNAMIC);
     menu.Initialize(6, items, false);
     for (auto _ : state) {
         menu.miCurrentSelect = (menu.miCurrentSelect + 1) % 6;
