@@ -76,16 +76,30 @@ tap() {
   sleep 0.1
   xdotool mouseup 1
 }
-# Taps until the screen leaves the colour, then waits for the next one.
+# Taps until the screen leaves the colour, giving each tap time to show.
 tap_until_not() {
-  for _ in $(seq 1 40); do
+  for _ in $(seq 1 10); do
     tap
-    sleep 0.3
-    near "$(colour_at 200 160)" "$1" "$2" "$3" || return 0
+    for _ in $(seq 1 15); do
+      sleep 0.2
+      near "$(colour_at 200 160)" "$1" "$2" "$3" || return 0
+    done
   done
   fail "tapping did not leave the screen $1 $2 $3"
 }
 created() { grep -ac 'created new gamestate' "$work/out" || true; }
+# Taps the loading screen until it takes the closing tap for state $1, giving
+# each tap time to show, so that no tap lands on the screen behind it.
+close_loading() {
+  for _ in $(seq 1 40); do
+    tap
+    for _ in $(seq 1 10); do
+      sleep 0.2
+      grep -aq "current game state is : ----------$1" "$work/out" && return 0
+    done
+  done
+  fail "the loading screen never took the closing tap"
+}
 
 wait_screen "first screen" 0x20 0x20 0x60
 tap_until_not 0x20 0x20 0x60
@@ -98,22 +112,12 @@ grep -aq 'deleted  state:D' "$work/out" || fail "the first screen was not delete
 tap_until_not 0x20 0x60 0x20
 [ "$(created)" = 3 ] || fail "the results state was not made"
 near "$(colour_at 200 160)" 0x60 0x20 0x20 && fail "results shown without a loading screen"
-for _ in $(seq 1 30); do
-  grep -aq 'current game state is : ----------3' "$work/out" && break
-  tap
-  sleep 0.5
-done
-grep -aq 'current game state is : ----------3' "$work/out" || fail "the loading screen never took the closing tap"
+close_loading 3
 wait_screen "results screen" 0x60 0x20 0x20
 
 # And back to the main menu through the loading screen again.
 tap_until_not 0x60 0x20 0x20
-for _ in $(seq 1 30); do
-  grep -aq 'current game state is : ----------1' "$work/out" && break
-  tap
-  sleep 0.5
-done
-grep -aq 'current game state is : ----------1' "$work/out" || fail "the second loading screen never took the closing tap"
+close_loading 1
 wait_screen "main menu again" 0x20 0x60 0x20
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 echo "state switches: ok"
