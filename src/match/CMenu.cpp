@@ -38,7 +38,7 @@ void CopyBounded(char* dst, const char* src, size_t size) {
 }
 }  // namespace
 
-CMenu::CMenu(CKeypad* keypad, fontManager::tFont font, Graphics* gfx, tMemoryType memType)
+CMenu::CMenu(CKeypad* keypad, int font, Graphics* gfx, tMemoryType memType)
     : mpKeypad(keypad), miFontID(font), mpGfx(gfx), _memType(memType) {
     for (int i = 0; i < MAX_ITEMS; i++) {
         miItemPosX[i] = miItemPosY[i] = -1;

@@ -24,7 +24,8 @@ public:
     // Shine counter: idle at 10, counts 9..1, activated at 0.
     static constexpr int SHINE_IDLE = 10;
 
-    CMenu(CKeypad* keypad, fontManager::tFont font, Graphics* gfx, tMemoryType memType);
+    // font: a fontManager::tFont kind.
+    CMenu(CKeypad* keypad, int font, Graphics* gfx, tMemoryType memType);
     virtual ~CMenu();
 
     static void* operator new(size_t size, tMemoryType memType);
@@ -134,7 +135,7 @@ public:
     int miSubItemPosX[MAX_ITEMS], miSubItemPosY[MAX_ITEMS];
     int miUnActiveMenuITem = -1;
     CKeypad* mpKeypad = nullptr;
-    fontManager::tFont miFontID;
+    int miFontID;
     Graphics* mpGfx = nullptr;
     bool mbIsActive = true;
     bool mbInLoadingMenu = false;
