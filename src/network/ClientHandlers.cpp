@@ -70,6 +70,9 @@ void Client::ClientProcessMsgPlayerInfo(Message* msg) {
     tRoomSeatsMsg room;
     if (!MSG_ReadRoomSeats(*msg, room))
         return;
+    for (const tRoomSeatsMsg::Seat& in : room.seats)
+        if (in.type < 0 || in.type >= CPlayer::ePlayerTypeCount)
+            return;
     for (int seat = 0; seat < SLOT_COUNT; seat++) {
         const tRoomSeatsMsg::Seat& in = room.seats[seat];
         PlayerInfo& p = player_Info[seat];

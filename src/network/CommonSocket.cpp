@@ -28,8 +28,9 @@ CommonSocket::~CommonSocket() {
 
 void CommonSocket::MarkSerial() {
     peer_addr_ = EndPoint();
-    sid_ = serial_no_ * 65536 + (sock & 0xFFFF);
-    serial_no_++;
+    // The count wraps like the 16 bits it keeps of the descriptor.
+    sid_ = (int)((unsigned)serial_no_ * 65536u + (unsigned)(sock & 0xFFFF));
+    serial_no_ = (int)((unsigned)serial_no_ + 1u);
 }
 
 int CommonSocket::init() {
