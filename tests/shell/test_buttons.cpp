@@ -3,11 +3,15 @@
 // layout and the orientation switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "CMenu.h"
 #include "CTouchScreen.h"
+#include "FrameLoop.h"
+#include "PDL.h"
 #include "ShellFixture.h"
 
 class Buttons : public ShellFixture {
@@ -300,4 +304,23 @@ TEST(ButtonsDeath, UnknownSpriteInPortraitStopsTheProgram) {
         },
         "SwitchFrameAnim");
     gp_GameApp = saved;
+}
+
+TEST_F(Buttons, OrientationChoiceTurnsTheDeviceToPortraitOnTheMatchScreen) {
+    PDL_ResetRecord();
+    game->mpMenuHVChange->ResetSelectTo(1);
+    game->mpMenuHVChange->TriggerShine(4);
+    for (int i = 0; i < 9; i++) {
+        TrackedFrame();
+        FollowLeanMode();
+    }
+    EXPECT_EQ(PDL_GetRecord().orientation, PDL_ORIENTATION_0);
+    EXPECT_EQ(PDL_GetRecord().orientationCalls, 1);
+    EXPECT_EQ(gBnX[240], 307);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "UpdateLeanMode 1"), 1);
+    // Back on another screen the device is landscape again.
+    game->SetGameState(CGameState::GameStateMainMenu);
+    TrackedFrame();
+    FollowLeanMode();
+    EXPECT_EQ(PDL_GetRecord().orientation, PDL_ORIENTATION_270);
 }

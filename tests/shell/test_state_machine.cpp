@@ -404,3 +404,40 @@ TEST_F(StateMachine, PlaceholderStatePaintsItsScreenUnderTheFadeInVeil) {
     game->Paint();
     EXPECT_GT(Red(gl->ReadLogicalPixel(10, 10)), 0x80);
 }
+
+TEST_F(StateMachine, ForcedReturnToTheMainMenu) {
+    struct Case {
+        State::EState from;
+        bool changes;
+    };
+    for (const Case& c : {Case{State::GameStateMatch, true}, Case{State::GameStateMainMenu, false}}) {
+        InstallRecordingState(game, c.from, &log);
+        Server::CreateServerInstance("host", CGame::eQuickPlay);
+        Client::CreateClientInstance(2, 0);
+        CGameProfile::mpActiveProfile->msProfile.miUserCount = 0;
+        game->mbSuspendMatchSave = 0;
+        game->mbNeedForceToMM = true;
+        game->Update(0);
+        EXPECT_FALSE(game->mbNeedForceToMM);
+        EXPECT_EQ(game->mbNeedChangeState, c.changes) << c.from;
+        EXPECT_EQ(Server::GetServerInstance(), nullptr);
+        EXPECT_EQ(Client::GetClientInstance(0), nullptr);
+        EXPECT_EQ(CGameProfile::mpActiveProfile->msProfile.miUserCount, 1);
+        EXPECT_EQ(game->mbSuspendMatchSave, 2);
+        EXPECT_STREQ(game->mbAutoGameName, "");
+        game->mbNeedChangeState = false;
+    }
+}
+
+TEST_F(StateMachine, ReleaseDeletesStatesAndDialogMenus) {
+    InstallRecordingState(game, State::GameStateMatch, &log);
+    game->Release();
+    EXPECT_EQ(log.back(), "deleted");
+    EXPECT_EQ(game->GetCtrGameStatePointer(), nullptr);
+    EXPECT_EQ(game->mpMenuDia, nullptr);
+    EXPECT_EQ(game->mpMenuFadeOut, nullptr);
+    EXPECT_EQ(game->mpMenuHVChange, nullptr);
+    EXPECT_EQ(CGameState::m_textString, nullptr);
+    for (int s = 0; s < State::GameStateCount; s++)
+        EXPECT_EQ(game->GetGameStatePointer(s), nullptr);
+}
