@@ -48,6 +48,17 @@ public:
     bool IsListMotionOver() const;
     void UpdatePlayerCardsCoord();
 
+    // ---- Computer strategy (CComputerStrategy.cpp) ---------------------------
+    // The card a computer seat plays now (hand position, -1 for none), with the
+    // colour it names for a wild in miWildColor and the bluff in mbIsBoast.
+    int GetBestChoose(int curColor, int curType, CGameStateMatch* match);
+    // A random playable card; the colour and type arguments are not used.
+    int GetRandomChoose(int curColor, int curType, CGameStateMatch* match);
+    // Whether to challenge the wild draw four lastPlayer played (EWillDoubt).
+    int GetWillDoubt(CPlayer* lastPlayer, CGameStateMatch* match);
+    // A random one of the first `all` lit cards of a colour, -1 for none.
+    int ChooseNormalCard(int all, int color);
+
     tMemoryType _memType;
     int miId;
     tPlayerIcon mtICON;
