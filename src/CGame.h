@@ -11,6 +11,7 @@
 #include "Memory.h"
 #include "cSoundMngSDL.h"
 
+class ASprite;
 class CMenu;
 class cString;
 struct sUserProfile;
@@ -174,6 +175,38 @@ public:
     int SwitchFrameAnim(int sprite, int frame) const;
     int SwitchDisPos(int seat) const;
     float AppendLeanAngle() const { return meLeanMode * 90.0f; }
+
+    // Sound channels, unlocks, dialog text, name merging, text rotation and
+    // the platform user-list hooks (CGameOptions.cpp).
+    void stopChannel(int chan);
+    void enableChannel(int chan, bool enable);
+    bool selectIcon(int iconID);
+    bool selectBGPic(int picID);
+    void paintConfirmDia(ASprite* font, char* msg, bool choose);
+    static void STR_Merge(const char* str, const char* name, char* disStr, size_t disSize);
+    void SetRotString(bool rot);
+    bool InitM1AUsers();
+    bool reorganizeUser();
+    int AddM1AUsers(char* name);
+    void EraseM1AUsers(int userID);
+    void EditM1AUsers(int userID, char* oldname, char* newname);
+    void DarkScreen();
+    void PrintInfo();
+    int GetLanguageId(int _language);
+    bool SelectCardToPlay(int cardNum, int& cardID, bool scaleSelectCard);
+
+    // The invited list, the friend dialogs and the add-friend check
+    // (CGameSocialBridge.cpp).
+    void AddToInviteFriendList(const char* name);
+    void RemoveInviteFriendName(const char* name);
+    int getInvitedFriendNum() const { return InviteFriendNum; }
+    const char* getInvitedFriend(int index) const;
+    bool CanPaintInviteName(int i) const { return i < InviteFriendNum; }
+    const char* GetInviteFriendName(int i) const { return InviteFriendName[i]; }
+    void HandleInvite(stInviteFriend& data);
+    void PaintInvite(stInviteFriend& data, const char* str);
+    void PaintAddFriend(const char* name, const char* str);
+    bool CanAddFriend(const char* name);
 
     // Options and sound, the warning fade, the debug taps and the pending
     // online action, as far as the shell's own steps call them.

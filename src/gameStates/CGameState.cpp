@@ -299,31 +299,6 @@ void CGameState::paintAdjustScreen(bool music) {
     ASprite::ResetClip();
 }
 
-// The loading picture and, until loading is over, the spinner.
-void CGameState::paintLoadingPic(int frame, int) {
-    if (!Sprite(47)) {
-        if (CResFile::IndexPackByName("Loading.bin") < 0)
-            CResFile::LoadPack("Loading.bin", true);
-        else
-            ASprite::LoadGSprite(47, -1, POOL_DYNAMIC);
-        return;
-    }
-    PaintSpriteFrame(mpGame->msRandBG.miLoadingRandBGSprite, 0, 0, 0);
-    if (!mpGame->mbLoadingOver)
-        PaintSpinner(frame, kFixedOne, 0, false);
-}
-
-// The loading screen: the loading picture on black, and the fade of the tap
-// that closes it.
-void CGameState::DrawLoading(int mode) {
-    Graphics* gfx = Graphics::getInstance();
-    gfx->SetColor((int)0xFF000000);
-    gfx->FillRect(0, 0, Graphics::SCREEN_W, Graphics::SCREEN_H);
-    paintLoadingPic(mpGame->miLoadingAnimCtr % 20, mode);
-    if (mpGame->mpMenuFadeOut)
-        mpGame->mpMenuFadeOut->paintFade();
-}
-
 bool CGameState::LoadingOnInput(eKSLInputCode code, eKSLInputType type, int p0, int p1) {
     CMenu* fade = mpGame->mpMenuFadeOut;
     if (fade)
@@ -342,6 +317,3 @@ bool CGameState::LoadingOnInput(eKSLInputCode code, eKSLInputType type, int p0, 
     }
     return false;
 }
-
-// ---- not yet wired to the engine services ----
-void CGameState::paintLoadingText(int) {}

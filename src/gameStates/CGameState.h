@@ -174,6 +174,10 @@ public:
 protected:
     // The loading spinner: sprite 47, frame 1 turning 18 degrees a step.
     static void PaintSpinner(int step, int scaleX, int lean, bool tint);
+    // One help page of the loading screen, and the brief of a career round
+    // 0 to 14 (CLoadingScreen.cpp).
+    void paintHelpText(ASprite* font, int page);
+    void PaintCareerBrief(ASprite* font, int round);
 
 private:
     void CloseLoadingScreen();
