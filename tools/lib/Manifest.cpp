@@ -92,7 +92,16 @@ struct Parser {
         if (key == "origin") return (f.origin = val, val == "center" || val == "topleft") ? true : Fail("bad origin");
         if (key == "at") return ParsePair(val, ',', &f.atX, &f.atY) ? true : Fail("bad at");
         if (key == "color") return (f.hasColour = ParseColour(val, &f.colour)) ? true : Fail("bad color");
-        if (key == "text") return (f.text = val, true);
+        if (key == "text") {
+            // "\n" in a frame's text breaks the line.
+            f.text.clear();
+            for (size_t i = 0; i < val.size(); ++i) {
+                bool lineBreak = val[i] == '\\' && i + 1 < val.size() && val[i + 1] == 'n';
+                f.text += lineBreak ? '\n' : val[i];
+                i += lineBreak ? 1 : 0;
+            }
+            return true;
+        }
         if (key == "value") return ParseInt(val, &f.value) ? true : Fail("bad value");
         return Fail("unknown frame option " + key);
     }
