@@ -321,11 +321,24 @@ static void SavePath(const char* fileName, char* out, size_t size) {
     snprintf(out, size, "%s%s", sav_path, fileName);
 }
 
+// A career round read from a file indexes the 15-round tables (the loading
+// screen's briefs among them): anything but none (-1) or a round 0 to 14 is
+// taken as none.
+static void KeepCareerRoundsInRange(sProfile& profile) {
+    for (sUserProfile& user : profile.msUserData)
+        if (user.meRound < -1 || user.meRound > 14)
+            user.meRound = -1;
+    for (sMatch& match : profile.msMatchSave)
+        if (match.meRound < -1 || match.meRound > 14)
+            match.meRound = -1;
+}
+
 void CGameProfile::ParseSettingBuffer() {
     // A short file has no version byte: it is of the earlier form.
     if (_buf[SAVE_SETTING_FILE_SIZE - 1] == 0)
         version0to1 = true;
     msProfile.deserializeSetting(_buf, 0);
+    KeepCareerRoundsInRange(msProfile);
 }
 
 void CGameProfile::ReadSettingImage(const char* data, size_t length) {
@@ -338,6 +351,7 @@ void CGameProfile::ReadMatchImage(const char* data, size_t length) {
     memset(_bufMatch, 0, SAVE_MATCH_FILE_SIZE);
     memcpy(_bufMatch, data, std::min(length, static_cast<size_t>(SAVE_MATCH_FILE_SIZE)));
     msProfile.deserializeMatch(_bufMatch, 0);
+    KeepCareerRoundsInRange(msProfile);
 }
 
 // Fills buffer (cleared first) from a save file; false when it cannot be read.
@@ -407,6 +421,7 @@ bool CGameProfile::LoadMatchFile() {
         return false;
     }
     msProfile.deserializeMatch(_bufMatch, 0);
+    KeepCareerRoundsInRange(msProfile);
     mbIsLoadFromMatchFile = true;
     return true;
 }
