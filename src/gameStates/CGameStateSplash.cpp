@@ -415,6 +415,7 @@ void CGameStateSplash::Paint() {
     case eSplashCopyRight:
         paintCopyRight();
         if (miCopyRightPaint > kCopyRightEnd) {
+            printf("\nsplash: title");
             meState = eSplashAnyKey;
             ASprite::RefreshGSprite();
         }

@@ -101,10 +101,21 @@ close_loading() {
   fail "the loading screen never took the closing tap"
 }
 
-wait_screen "first screen" 0x20 0x20 0x60
-tap_until_not 0x20 0x20 0x60
+# The first screen: the logo, the copyright, then the title, which takes a
+# tap from its 35th frame on.
+for _ in $(seq 1 100); do
+  grep -aq 'splash: title' "$work/out" && break
+  sleep 0.2
+done
+grep -aq 'splash: title' "$work/out" || fail "the title never showed"
+for _ in $(seq 1 20); do
+  tap
+  sleep 0.5
+  near "$(colour_at 200 160)" 0x20 0x60 0x20 && break
+done
 wait_screen "main menu" 0x20 0x60 0x20
-[ "$(created)" = 2 ] || fail "expected two states made, saw $(created)"
+# (The line of the second state made waits in the output for the next line.)
+grep -aq 'splash: to name entry' "$work/out" || fail "the title did not lead to name entry"
 grep -aq 'deleted  state:D' "$work/out" || fail "the first screen was not deleted"
 
 # Main menu to results: the loading screen comes up, and a tap once loading
