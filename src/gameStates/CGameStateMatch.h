@@ -11,6 +11,7 @@ class CMenu;
 
 class CPlayer;
 class CCardList;
+class CCard;
 
 // Banner point by seat (south, west, north, east), whole pixels.
 extern const int LOGPOSX[eLocationCount];
@@ -277,7 +278,124 @@ public:
     static int nObjectiveMoveY;
     static int nObjectiveWaitFrames;
 
+    // ---- Table painting (CGameStateMatchPaint.cpp, CGameStateMatchDesk.cpp) ----
+    // Paint draws one frame by sub-state. A few counters of the match flow
+    // move only while they are painted (the landing mark, the banner, the
+    // colour change, the challenge prompt, the winner display).
+    void Paint() override;
+    void paintMatch();
+    void paintDesk();
+    void paintDiscardCards(int num);
+    void paintCardInHand(int LocationPos);
+    void paintDirection();
+    // Per-frame counters of the table's own pictures; always 0.
+    int updateAnimCtrl();
+    void PaintLeaveMsg(int frame, const char* name);
+
+    // ---- Action-card and colour animations (CGameStateMatchAnim.cpp) ----
+    void paintSpecialAnim(CCard*& card);
+    int paintAnimWild(int color, int frame, int init_x, int init_y, int init_xAngle, int init_zAngle);
+    int paintAnimDrawTwo(int color, int frame, int init_x, int init_y, int init_xAngle, int init_zAngle);
+    int paintAnimSkip(int color, int frame, int init_x, int init_y, int init_xAngle, int init_zAngle);
+    int paintAnimReverse(int color, int frame, int init_x, int init_y, int init_xAngle, int init_zAngle);
+    int paintAnimWildDraw(int color, int frame, int init_x, int init_y, int init_xAngle, int init_zAngle);
+    void paintBigCard(CCard* card, float fr, bool showface, int pos, int speed);
+    void paintMoveAnim(float srcx, float srcy, float desx, float desy, float frameCtrl, float frameNum, bool big,
+                       int frame);
+    void paintColorChange();
+    void paintColorSelector(int frint);
+    void paintPlayBegin(int frint);
+    void paintSwitchSelect();
+
+    int mfTextInGameScale = 0;        // 16.16
+
+    // ---- Calls, challenges and the action banner (CGameStateMatchCalls.cpp) ----
+    void paintDoubt();
+    void paintDoubtAnim(int fr);
+    void paintDoubtResultAnimSucc(int fr);
+    void paintDoubtResultAnimFail(int fr);
+    void paintCatchZAXAnim(int fr);
+    int paintZAX();
+    void paintZAXAnim(int fr);
+    void paintLastWDF();
+    void paintLOG();
+    // The banner's count step (first-frame place and sound, count down, voice):
+    // the banner painter runs it each painted frame, and the move step runs it
+    // too while a draw's wait is pending.
+    void StepLog();
+
+    bool mbWillPaintChallButton = false;
+
+    // ---- Player icons, turn timer and action buttons (CGameStateMatchIcons.cpp) ----
+    void paintIcon();
+    void paintTimer();
+    void paintButton();
+
+    bool mbShowChallCover = false;
+    float mfChallAlpha = 0;
+    bool mbShowDrawCover = false;
+    float mfDrawAlpha = 0;
+
+    // ---- Pictures of screens the table shares (CGameStateMatchScreens.cpp) ----
+    void paintBG();
+    void paintChooseBG();
+    void paintObjective();
+    void paintIGM();
+    void paintRolIcon();
+    void GetSwitchIconPos(int pos, int& x, int& y, float t);
+    bool paintVideo(int videoStyle, int frameCtrl);
+
 private:
+    // Painting helpers: table and overlays.
+    void paintControls();
+    void paintVeil();
+    bool paintVideoSequence();
+    void paintOverlays();
+    void paintWinner();
+    CPlayer* WinnerToShow();
+    void paintWinnerBox(CPlayer* winner);
+    void paintHandover();
+    void paintHandoverLine(const char* text, int x, int y, int turnedX);
+    void paintDrawPile();
+    bool AnyLastWinner() const;
+    void paintPauseGlow(bool bare);
+    int HandoverOffset() const;
+    void paintPlates();
+    void paintHands();
+    void paintHandCard(CCard* card, int seat, bool south);
+    void StartColorChange(CCard* top);
+    // Animations.
+    void StartComputerColorChange(bool wild);
+    void paintDarkBars(int h);
+    void paintSelectorButtons(int y, int color, int alpha);
+    void paintSelectorOpening(int n, int tapped);
+    void paintSelectorOpen(int waited);
+    void paintSelectorChosen(int frint);
+    void paintSwapTargets(float t, float pulse, bool choosing);
+    void paintIconOf(CPlayer* player, int x, int y, float scale);
+    CPlayer* PlayerAtDisplay(int pos);
+    // Calls and banner.
+    void CloseDoubt();
+    bool SeatPoint(int player, int& x, int& y);
+    void paintFlyToSeat(int sprite, int frame, int step, int x, int y);
+    void paintDoubtResult(int fr, bool success);
+    void paintLogFrame(int c);
+    void PushSkipBanner(float scale, int frame, bool turned, int& x, int& y);
+    // Icons and buttons.
+    void paintPlayerName(CPlayer* p);
+    void paintShine(CPlayer* onTurn);
+    void OpenChallengePrompt();
+    void paintCatchButton();
+    void paintPressed(int button, int frame, bool& cover, float& alpha, bool turned);
+    // Services of other screens (CGameStateMatchScreens.cpp).
+    void paintOnlineError();
+    void paintAvatar(const char* name, int x, int y, bool rotate);
+    void paintAddFriend(const char* name, const char* text);
+    void paintOkBn();
+    void paintBackBn(bool light);
+    int FriendState(const char* name);
+    int PlayerOfSlot(int slot);
+
     void ApplySeatMode(EMatchMode mode);
     // Set-up steps (CGameStateMatchSetup.cpp).
     void ChooseBackground();

@@ -1,0 +1,350 @@
+// Match state: the frame's picture by sub-state and the table's layers, with
+// the overlays that sit on top of the table (veil, handover, warning, winner,
+// the notice of a player who left).
+#include "CGameStateMatch.h"
+
+#include "ASprite.h"
+#include "CCardList.h"
+#include "CMatchCanvas.h"
+#include "CMenu.h"
+#include "CPlayer.h"
+#include "Graphics.h"
+#include "MatchPaintKit.h"
+#include "fontManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const int LOG_LOCK_MODE = CGame::eMultiPlayerMode;
+const int WINNER_TEXT_COLOR = static_cast<int>(0xFFFFA900);
+
+bool NetworkMode() {
+    const CGame::EGameMode m = MP_Mode();
+    return m == CGame::eMultiPlayer_Wifi || m == CGame::eMultiPlayer_Bluetooth || m == CGame::eMultiPlayer_Online;
+}
+
+void ResetTranslation() {
+    Graphics* gfx = Graphics::getInstance();
+    gfx->mfTransX = gfx->mfTransY = gfx->mfTransZ = 0;
+}
+
+void Append(char* out, size_t size, const char* text) {
+    const size_t used = strlen(out);
+    if (used + 1 < size)
+        snprintf(out + used, size - used, "%s", text);
+}
+
+// Text 216 as the handover line ends it: blanks tidied and, where the
+// language wants one, exactly one full stop.
+void TidyTurnText(const char* text, char* out, size_t size) {
+    const int lang = g_LanguageInternalId;
+    snprintf(out, size, "%s", (text[0] == ' ' && lang != LANG_DE) ? text + 1 : text);
+    size_t n = strlen(out);
+    if (n >= 2 && out[n - 2] == ' ') {
+        memmove(out + n - 2, out + n - 1, 2);
+        --n;
+    }
+    if (n >= 1 && out[n - 1] == ' ')
+        out[--n] = 0;
+    const bool stop = lang != LANG_IT && lang != LANG_JP && lang != LANG_KR;
+    if (stop && (n == 0 || out[n - 1] != '.'))
+        Append(out, size, ".");
+}
+
+}  // namespace
+
+// ---- The frame by sub-state ----
+
+void CGameStateMatch::Paint() {
+    if (meCrtState != eShowWinLose)
+        CMatchCanvas::Clear();
+    g2DCustomShaderVector = KSL_BSV_INVALID;
+    switch (meCrtState) {
+    case eIDLE:
+        if (mbPaintInIDLE)
+            paintObjective();
+        break;
+    case eChooseBG:
+        paintChooseBG();
+        if (mpMenuBG != nullptr)
+            mpMenuBG->Paint();
+        break;
+    case eDealCards:
+        if (!mbShowContrl && mbPaintInIDLE) {
+            paintObjective();
+        } else if (mbShowContrl) {
+            paintControls();
+        } else {
+            paintMatch();
+            if (miPlayBegin <= 32)
+                paintPlayBegin(miPlayBegin);
+        }
+        break;
+    case ePlayCards:
+    case eIGMWaiting:
+        paintMatch();
+        paintVeil();
+        break;
+    case eInGameMenu:
+        CMatchCanvas::Frame(gp_GameApp->msRandBG.miLoadingRandBGSprite, 0, 0, 0);
+        paintIGM();
+        break;
+    case eOnlineError:
+        if (miBGSpriteID >= 0 && miBGSpriteID < ASprite::kSpriteCount && ASprite::gSprite[miBGSpriteID] != nullptr) {
+            paintMatch();
+            paintOnlineError();
+        }
+        break;
+    case eShowWinLose:
+        if (paintVideoSequence())
+            return;
+        break;
+    default:
+        printf("\nctr state error.");
+        break;
+    }
+    CGameState::Paint();
+}
+
+void CGameStateMatch::paintControls() {
+    const int lang = g_LanguageInternalId;
+    CMatchCanvas::Frame(gp_GameApp->msRandBG.miLoadingRandBGSprite, 0, 0, 0);
+    CMatchCanvas::Frame(62, 0, 200, 160);
+    CMatchCanvas::Frame(4, 0, 0, 0);
+    CMatchCanvas::Text(fontManager::fontMiddle, MP_Text(247), MP_WHITE, 200, 50, Graphics::HCENTER);
+    CMatchCanvas::Anim(4, miControlID + 2, -40, 0);
+    const int y = (lang == LANG_JP || lang == LANG_KR) ? 195 : 180;
+    const int width = lang == LANG_DE ? 320 : 300;
+    CMatchCanvas::Page(fontManager::fontInGame, MP_Text(501 + miControlID), MP_WHITE, 200, y, width,
+                       Graphics::HCENTER);
+    paintOkBn();
+    if (miControlID > 0)
+        paintBackBn(true);
+}
+
+// The veil and its texts. The veil's strength moves only while painted.
+void CGameStateMatch::paintVeil() {
+    if (meCrtState == ePlayCards) {
+        if (miPaintIGMWaing > 0)
+            --miPaintIGMWaing;
+    } else if (miPaintIGMWaing < 30) {
+        ++miPaintIGMWaing;
+    }
+    CMatchCanvas::Fill(static_cast<int>(static_cast<unsigned>(miPaintIGMWaing * 128 / 30) << 24), 0, 0, 400, 320);
+    if (meCrtState == eIGMWaiting) {
+        CMatchCanvas::Text(fontManager::fontMenu, MP_Text(176), MP_WHITE, 200, 160, Graphics::HV_CENTER);
+        return;
+    }
+    PaintLeaveMsg(120 - miLeaveAnimCtrl, mcLeaveName);
+    if (miLeaveAnimCtrl == 0)
+        memset(mcLeaveName, 0, sizeof(mcLeaveName));
+    if (gp_GameApp->mbAddFriend)
+        paintAddFriend(gp_GameApp->mcAddFriendName, MP_Text(207));
+}
+
+// The win or lose show. Its frame count moves only while painted; true when
+// the state has been left for the score board.
+bool CGameStateMatch::paintVideoSequence() {
+    if (!mbFirstVideo) {
+        ++miMusicLag;
+        if (miMusicLag == 1)
+            CMatchCanvas::Music(miPaintVideoStyle == 0 ? 18 : 19, false);
+    }
+    const bool over = paintVideo(miPaintVideoStyle, miMusicLag);
+    if (!over || miMusicLag <= 5)
+        return false;
+    if (SoundEngine_StopBackgroundMusic(false) != 0)
+        printf("\nstop music failed.");
+    gp_GameApp->SetGameState(GameStateScoreBoard);
+    gp_GameApp->mbResetBG = true;
+    gp_GameApp->GetRandBG();
+    gp_GameApp->SetLoadRnd(-1000);
+    return true;
+}
+
+// ---- The table ----
+
+void CGameStateMatch::paintMatch() {
+    if (!NetworkMode())
+        mbPaintWifiWaiting = false;
+    if (ASprite* font = fontManager::getInstance()->obtain(fontManager::fontMenu))
+        font->resetTransform();
+    paintBG();
+    if (!mbPaintWifiWaiting) {
+        paintDirection();
+        paintDrawPile();
+    }
+    ResetTranslation();
+    paintDesk();
+    paintTimer();
+    if (mbPaintWifiWaiting)
+        CMatchCanvas::Anim(17, 0, 200, 160);
+    ResetTranslation();
+    paintRolIcon();
+    paintColorChange();
+    if (miChangeHumanDisplayTurnCount >= 0) {
+        mbPaintingSwitch = false;
+        if (miChangeHumanDisplayTurnCount == miChangeHumanDisplayTurnTurnIconEnd)
+            paintHandover();
+        return;
+    }
+    paintButton();
+    paintColorSelector(24 - miColorSelectCtrl);
+    paintDoubt();
+    paintZAX();
+    mbPaintingSwitch = false;
+    if (mbSwitchCard && miSwitchCardCtrl == 41)
+        paintSwitchSelect();
+    paintOverlays();
+}
+
+// Banner, hand mark, warning and winner display, over the finished table.
+void CGameStateMatch::paintOverlays() {
+    if (meCrtState == ePlayCards && mbLogPaint && miDoubtAnimCtrl == 0) {
+        if (MP_Mode() != LOG_LOCK_MODE) {
+            paintLOG();
+        } else {
+            if (!mbLockLog)
+                paintLOG();
+            if (miLogTimeCtrl == 0)
+                mbLockLog = true;
+        }
+    }
+    // The played card's hand mark only counts down; nothing shows it.
+    if (miHandCtrl > 0)
+        --miHandCtrl;
+    mbHandPaint = miHandCtrl != 0;
+    if (gp_GameApp->mbWarningActive) {
+        const int alpha = static_cast<int>(gp_GameApp->mfWarningValue * 255);
+        if (gp_GameApp->miPaintWarningCtrl == 24)
+            CMatchCanvas::Effect(54);
+        CMatchCanvas::Tint(alpha);
+        CMatchCanvas::Frame(10, 34, 200, 150);
+    }
+    paintWinner();
+}
+
+// The winner at the end of a hand. Its countdown moves only while painted,
+// and when it runs out the painter moves the match on (score board in
+// pass-and-play, else the win or lose show).
+void CGameStateMatch::paintWinner() {
+    if (miPaintWinCtrl <= 0)
+        return;
+    CGame* game = gp_GameApp;
+    const bool passAndPlay = MP_PassAndPlay();
+    if (--miPaintWinCtrl == 0) {
+        if (passAndPlay) {
+            game->SetGameState(GameStateScoreBoard);
+            game->mbResetBG = true;
+            game->GetRandBG();
+            return;
+        }
+        meCrtState = eShowWinLose;
+    }
+    if (game->miLastWinner == 0 && !passAndPlay) {
+        miPaintWinCtrl = 0;
+        meCrtState = eShowWinLose;
+        return;
+    }
+    if (MP_Mode() == CGame::eMatchMode)
+        return;
+    if (CPlayer* winner = WinnerToShow())
+        paintWinnerBox(winner);
+}
+
+CPlayer* CGameStateMatch::WinnerToShow() {
+    if (!MP_PassAndPlay()) {
+        const int w = gp_GameApp->miLastWinner;
+        return (w >= 0 && w < eLocationCount) ? mpPlayerList[w] : nullptr;
+    }
+    for (int i = 0; i < eLocationCount; ++i) {
+        CPlayer* p = mpPlayerList[i];
+        if (p != nullptr && p->mePlayerType != CPlayer::eNonePlayer && p->mpCardList != nullptr &&
+            p->mpCardList->GetLength() == 0)
+            return p;
+    }
+    return nullptr;
+}
+
+void CGameStateMatch::paintWinnerBox(CPlayer* winner) {
+    const bool turned = MP_Turned();
+    const int y = turned ? 160 : 150;
+    char text[256];
+    snprintf(text, sizeof(text), "%s| %s", winner->msName, MP_Text(411));
+    CMatchCanvas::Frame(62, 0, 200, 160);
+    if (MP_Online())
+        paintAvatar(winner->msName, 200, y, turned);
+    else
+        CMatchCanvas::SpecialFrame(0, 25 + winner->mtICON.IconColor, 200, y, 1.0f, MP_LeanAngle());
+    CMatchCanvas::SpecialFrame(41, winner->mtICON.IconID, 200, y, 1.0f, MP_LeanAngle());
+    if (turned) {
+        CMatchCanvas::SetRotString(true);
+        CMatchCanvas::Page(fontManager::fontInGame, text, WINNER_TEXT_COLOR, 340, 160, 200, Graphics::HV_CENTER);
+        CMatchCanvas::SetRotString(false);
+    } else {
+        CMatchCanvas::Page(fontManager::fontInGame, text, WINNER_TEXT_COLOR, 200, y + 50, 200, Graphics::HV_CENTER,
+                           0.4f);
+    }
+}
+
+// ---- Handover to the next person (pass-and-play) ----
+
+void CGameStateMatch::paintHandover() {
+    CMatchCanvas::Frame(0, MP_Map(0, 42), 0, 0);
+    char tidy[128];
+    TidyTurnText(MP_Text(216), tidy, sizeof(tidy));
+    char line[256];
+    const CPlayer* p = (meCrtTurn >= eSouth && meCrtTurn < eLocationCount) ? mpPlayerList[meCrtTurn] : nullptr;
+    snprintf(line, sizeof(line), "%s%s%s", MP_Text(215), p != nullptr ? p->msName : "", tidy);
+    const char* t217 = MP_Text(217);
+    const int lang = g_LanguageInternalId;
+    char full[256];
+    if (lang == LANG_IT) {
+        snprintf(full, sizeof(full), "%s.", t217);
+        paintHandoverLine(line, 200, 195, 342);
+        paintHandoverLine(full, 200, 222, 377);
+        return;
+    }
+    const bool stop = lang != LANG_JP && lang != LANG_KR && lang != LANG_DE;
+    snprintf(full, sizeof(full), "%s", line);
+    Append(full, sizeof(full), " ");
+    Append(full, sizeof(full), t217);
+    if (stop)
+        Append(full, sizeof(full), ".");
+    if (lang == LANG_JP || lang == LANG_KR)
+        paintHandoverLine(full, 200, 210, 360);
+    else if (lang == LANG_DE)
+        paintHandoverLine(full, 200, 220, 360);
+    else if (MP_Turned())
+        paintHandoverLine(full, 0, 0, 365);
+    else
+        CMatchCanvas::Page(fontManager::fontMenu, full, MP_WHITE, 200, 180, 300, Graphics::HCENTER);
+}
+
+// One handover line: centred at (200, y) on the normal screen, a turned page
+// 260 wide centred at (turnedX, 160) on the turned one.
+void CGameStateMatch::paintHandoverLine(const char* text, int x, int y, int turnedX) {
+    if (!MP_Turned()) {
+        CMatchCanvas::Text(fontManager::fontMenu, text, MP_WHITE, x, y, Graphics::HV_CENTER);
+        return;
+    }
+    CMatchCanvas::SetRotString(true);
+    CMatchCanvas::Page(fontManager::fontMenu, text, MP_WHITE, turnedX, 160, 260, Graphics::HV_CENTER);
+    CMatchCanvas::SetRotString(false);
+}
+
+// ---- A player who left ----
+
+void CGameStateMatch::PaintLeaveMsg(int frame, const char* name) {
+    if (frame < 60 || frame > 119)
+        return;
+    const int alpha = static_cast<int>(255 * sinf((frame - 60) * MP_PI / 60));
+    const int color = static_cast<int>(static_cast<unsigned>(alpha & 0xFF) << 24 | 0x808080u);
+    char shown[32];
+    snprintf(shown, sizeof(shown), "%s", name != nullptr ? name : "");
+    CMatchCanvas::Text(fontManager::fontMenu, shown, color, 200, 190, Graphics::HCENTER);
+    CMatchCanvas::Text(fontManager::fontMenu, MP_Text(499), color, 200, 216, Graphics::HCENTER);
+}

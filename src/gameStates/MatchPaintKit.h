@@ -1,0 +1,34 @@
+// Small helpers the match screen's painters share: texts by id, the turned
+// screen's frame and seat mapping, and the game mode.
+#pragma once
+
+#include "CGame.h"
+#include "CGameState.h"
+#include "cString.h"
+#include "fontManager.h"
+
+const float MP_PI = 3.14159265f;
+const int MP_WHITE = static_cast<int>(0xFFFFFFFF);
+
+// Screen text of the current language; empty while no text pack is loaded.
+inline const char* MP_Text(int id) {
+    return CGameState::m_textString != nullptr ? CGameState::m_textString->GetString(id) : "";
+}
+
+inline bool MP_Turned() { return gp_GameApp != nullptr && gp_GameApp->GetLeanMode() == CGame::eLean90; }
+
+// A frame or animation with a portrait variant.
+inline int MP_Map(int sprite, int frame) {
+    return gp_GameApp != nullptr ? gp_GameApp->SwitchFrameAnim(sprite, frame) : frame;
+}
+
+// Screen position (0 bottom, then clockwise) of a display position.
+inline int MP_ScreenPos(int pos) { return gp_GameApp != nullptr ? gp_GameApp->SwitchDisPos(pos) : pos; }
+
+inline int MP_LeanAngle() { return gp_GameApp != nullptr ? static_cast<int>(gp_GameApp->AppendLeanAngle()) : 0; }
+
+inline CGame::EGameMode MP_Mode() { return gp_GameApp != nullptr ? gp_GameApp->meGameMode : CGame::eNone; }
+
+inline bool MP_PassAndPlay() { return MP_Mode() == CGame::eMultiPlayerMode; }
+
+inline bool MP_Online() { return MP_Mode() == CGame::eMultiPlayer_Online; }
