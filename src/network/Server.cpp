@@ -184,9 +184,14 @@ void Server::update() {
         MSG_BuildServerKeepAlive(alive, nullptr);
         sendmsg(alive, -1);
     }
-    for (int seat = SLOT_COUNT - 1; seat >= 0; seat--)
-        if (_player_slot[seat]._player_type == CPlayer::eHumanPlayer && _player_slot[seat]._socket)
+    UpdateAICountdowns();
+    for (int seat = SLOT_COUNT - 1; seat >= 0; seat--) {
+        int type = _player_slot[seat]._player_type;
+        if (type == CPlayer::eHumanPlayer && _player_slot[seat]._socket)
             UpdateHumanSeat(seat);
+        else if (type == CPlayer::eNPCPlayer && meServerState == eServerPlay && !mbGameOver)
+            updateAI(seat);
+    }
 }
 
 void Server::UpdateHumanSeat(int seat) {

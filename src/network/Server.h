@@ -33,6 +33,16 @@ struct PLAYER_SLOT {
     CommonSocket* _socket;     // owned; human seats only
     CPlayer* mpBindPlayer;     // the match screen's player bound to the seat
     int miAItime[10];          // computer countdowns; [0] is the think time
+
+    // ---- Computer countdowns (ServerComputerSeats.cpp) -------------------------
+    // Turn change: timer 0 at least 35, 1 (jump-in) at least 20, 2 (catch) at least 30.
+    void RefreshAItime();
+    void DecreaseAItime();
+    // timeID -1: all ten timers.
+    void InceaseAItime(int timeID, int addTime);
+    void CleanAItime();
+    bool ActiveTime(int timeID) const;
+    bool TriggerTime(int timeID, int tarTime) const;
 };
 
 class Server {
@@ -101,6 +111,19 @@ public:
     static void SubServerCardID();
     CCardList* GetCardListOfSlot(int slotID);
 
+    // ---- Computer seats (ServerComputerSeats.cpp) ------------------------------------
+    // slotID -1: all four seats.
+    void RefreshAItime(int slotID);
+    void DecreaseAItime(int slotID);
+    void InceaseAItime(int slotID, int timeID, int addTime);
+    int GetAITime(int slotID, int timeID) const;
+    // Runs every computer countdown down by one frame while a hand is played.
+    void UpdateAICountdowns();
+    // One frame of a computer seat: catches, jump-ins, answers and turns.
+    void updateAI(int pos);
+    // Plays the card the seat's player has chosen, calling when it leaves one card.
+    void AIplay(int pos, bool jump);
+
     // ---- State ---------------------------------------------------------------------
     int closeClient;
     char _name[33];
@@ -161,4 +184,16 @@ private:
     int RedrawComputerIcon(int seat);
     void DealSeat(int seat, Message& deal);
     bool mbListenLan;
+
+    // ---- Computer seats: steps (ServerComputerSeats.cpp) -------------------------------
+    bool AnySeatOut() const;
+    bool AITryCatch(int pos);
+    void AITryJumpIn(int pos, CPlayer* player);
+    bool AIAnswerDrawFour(int pos, CPlayer* player, bool out);
+    bool AIAnswerDrawTwo(int pos, CPlayer* player, bool out);
+    void AIChooseAndPlay(int pos, CPlayer* player, bool out);
+    int AISevenTarget(int pos, const CPlayer* player);
+    // Hands a message built for a computer seat to the dispatch, as if the
+    // seat's client had sent it.
+    void AIHandOver(Message& msg);
 };

@@ -341,6 +341,8 @@ void Server::SetServerTurn(int turn) {
     int old = miServerTurn;
     miServerTurn = turn;
     Server* s = pServer;
+    if (s)
+        s->RefreshAItime(-1);  // every computer seat waits for the new turn's animations
     if (!s || turn < 0 || turn >= SLOT_COUNT || turn == old)
         return;
     CPlayer* p = s->_player_slot[turn].mpBindPlayer;
