@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ResourceHash.h"
+
 namespace {
 CResFile _resPack[CResFile::kPackCount];
 
@@ -232,12 +234,7 @@ int CResFile::ReadRecord(const void* hRecord, void* pBuf, unsigned int len) cons
 }
 
 unsigned int CResFile::ComputeHash(const char* s) {
-    unsigned int hash = 0;
-    for (; *s; s++) {
-        signed char c = (*s == '/') ? '\\' : static_cast<signed char>(*s);
-        hash = hash * 31 + static_cast<unsigned int>(static_cast<int>(c));
-    }
-    return hash;
+    return ResNameHash(s);
 }
 
 // ---- resource loading

@@ -5,10 +5,10 @@
 
 #include <set>
 
+#include "CResFile.h"
 #include "ContentBuilder.h"
 #include "ContentTestData.h"
 #include "Manifest.h"
-#include "PackWriter.h"
 #include "ResourceNames.h"
 
 namespace {
@@ -118,8 +118,8 @@ TEST(GeneratedData, EverySpriteAndItsTextureLieInItsPacks) {
         for (const std::string& pack : Expand(kv.second.pack)) {
             ReadPack p = ReadPackFile(AppFile(pack));
             ASSERT_TRUE(p.ok) << pack;
-            EXPECT_TRUE(p.records.count(PackNameHash(e.file))) << e.file << " in " << pack;
-            EXPECT_TRUE(p.records.count(PackNameHash(kImageList[tex]))) << kImageList[tex] << " in " << pack;
+            EXPECT_TRUE(p.records.count(CResFile::ComputeHash(e.file))) << e.file << " in " << pack;
+            EXPECT_TRUE(p.records.count(CResFile::ComputeHash(kImageList[tex]))) << kImageList[tex] << " in " << pack;
         }
     }
 }
@@ -128,7 +128,7 @@ TEST(GeneratedData, EveryTextureOfTheImageListIsInAPack) {
     std::set<uint32_t> all;
     for (const std::string& pack : TheManifest().ExpandedPacks())
         for (const auto& kv : ReadPackFile(AppFile(pack)).records) all.insert(kv.first);
-    for (int t = 0; t < kImageCount; ++t) EXPECT_TRUE(all.count(PackNameHash(kImageList[t]))) << kImageList[t];
+    for (int t = 0; t < kImageCount; ++t) EXPECT_TRUE(all.count(CResFile::ComputeHash(kImageList[t]))) << kImageList[t];
 }
 
 TEST(GeneratedData, EachStateFindsItsSpritesInPacksItHasOpen) {

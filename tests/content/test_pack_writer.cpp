@@ -1,25 +1,67 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "CResFile.h"
+
 #include "ContentTestData.h"
 #include "PackWriter.h"
+#include "support/TempDir.h"
 
 namespace {
 
 Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-TEST(PackWriter, NameHashMatchesTheGameLookup) {
-    struct Case {
-        const char* name;
-        uint32_t hash;
-    } cases[] = {
-        {"", 0u},
-        {"ab", 3105u},
-        {"a/b", 96167u},
-        {"a\\b", 96167u},       // '/' counts as '\'
-        {"\xE9", 4294967273u},  // bytes above 0x7F count as negative
-        {"A\\B", 65383u},       // case is kept
-    };
-    for (const Case& c : cases) EXPECT_EQ(PackNameHash(c.name), c.hash) << c.name;
+// A written pack opened by the game's reader from a temporary folder.
+class PackInGame : public testing::Test {
+protected:
+    void SetUp() override { mSaved = g_moudlePath; }
+    void TearDown() override {
+        CResFile::UnloadAllPack();
+        snprintf(g_moudlePath, sizeof(g_moudlePath), "%s", mSaved.c_str());
+    }
+    // Opens the pack; its slot, or -1.
+    int Open(const PackWriter& pack) {
+        mDir.Write("p.bin", pack.Build());
+        snprintf(g_moudlePath, sizeof(g_moudlePath), "%s", mDir.Path().c_str());
+        testing::internal::CaptureStdout();
+        int slot = CResFile::LoadPack("p.bin", true);
+        testing::internal::GetCapturedStdout();
+        return slot;
+    }
+    // The record of a name as the game reads it; empty when the pack lacks it.
+    static Bytes Record(int slot, const std::string& name) {
+        sHanded.clear();
+        if (CResFile::Slot(slot).FindRecord(name.c_str()))
+            CResFile::ReadResource(name.c_str(), Keep, nullptr, nullptr, -1);
+        return sHanded;
+    }
+
+private:
+    static void Keep(void*, CFileStream* fs) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(fs->getData());
+        sHanded.assign(p, p + fs->getLength());
+    }
+    static Bytes sHanded;
+    TempDir mDir;
+    std::string mSaved;
+};
+Bytes PackInGame::sHanded;
+
+// Each record is found under its name (either path separator, bytes above
+// 0x7F, case kept) and reads back whole.
+TEST_F(PackInGame, GameFindsEveryRecordByItsName) {
+    const std::map<std::string, Bytes> files = {
+        {"\\title.bsprite", B("layout")}, {"a/b", B("slash")}, {"\xE9", B("high byte")}, {"A\\B", B("case")}};
+    PackWriter pack;
+    std::string err;
+    for (const auto& kv : files) ASSERT_TRUE(pack.Add(kv.first, kv.second, &err)) << err;
+    int slot = Open(pack);
+    ASSERT_GE(slot, 0);
+    for (const auto& kv : files) EXPECT_EQ(Record(slot, kv.first), kv.second) << kv.first;
+    EXPECT_EQ(Record(slot, "/title.bsprite"), B("layout"));
+    EXPECT_EQ(Record(slot, "a\\b"), B("slash"));
+    EXPECT_TRUE(Record(slot, "a\\B").empty());
 }
 
 TEST(PackWriter, RefusesTwoNamesWithOneHash) {
@@ -56,7 +98,7 @@ TEST(PackWriter, TableIsSortedByUnsignedHashAndRecordsUnpack) {
     EXPECT_EQ(back.hashes.back(), 4294967273u);
     // The end entry's offset is the end of the last record, the file's end.
     EXPECT_EQ(LeU32(file, 4 + 8 * files.size() + 4), file.size());
-    for (const auto& kv : files) EXPECT_EQ(back.records[PackNameHash(kv.first.c_str())], kv.second) << kv.first;
+    for (const auto& kv : files) EXPECT_EQ(back.records[CResFile::ComputeHash(kv.first.c_str())], kv.second) << kv.first;
 }
 
 TEST(PackWriter, EmptyPackHasOnlyTheEndEntry) {

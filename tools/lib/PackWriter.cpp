@@ -3,14 +3,7 @@
 #include <cassert>
 #include <lzo/lzo1x.h>
 
-uint32_t PackNameHash(const char* name) {
-    uint32_t hash = 0;
-    for (const char* p = name; *p; ++p) {
-        int v = (*p == '/') ? '\\' : int(static_cast<signed char>(*p));
-        hash = hash * 31u + uint32_t(v);
-    }
-    return hash;
-}
+#include "ResourceHash.h"
 
 Bytes LzoCompress(const Bytes& in) {
     static const bool sInit = (lzo_init() == LZO_E_OK);
@@ -27,7 +20,7 @@ Bytes LzoCompress(const Bytes& in) {
 }
 
 bool PackWriter::Add(const std::string& name, const Bytes& data, std::string* err) {
-    uint32_t hash = PackNameHash(name.c_str());
+    uint32_t hash = ResNameHash(name.c_str());
     auto it = mRecords.find(hash);
     if (it != mRecords.end()) {
         if (err) *err = "name hash collision in pack: \"" + name + "\" and \"" + it->second.name + "\"";

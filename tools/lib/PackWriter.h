@@ -1,15 +1,12 @@
 // Writer of resource packs: a count, a table of (name hash, offset) sorted by
 // unsigned hash with an end entry, then one record per file: its unpacked size
-// and its bytes compressed with LZO1X-1.
+// and its bytes compressed with LZO1X-1. Records are filed under the game's
+// own name hash (ResNameHash).
 #pragma once
 #include <map>
 #include <string>
 
 #include "ByteWriter.h"
-
-// The name hash the game looks records up by: each byte as a signed value,
-// '/' counted as '\', hash = hash * 31 + value with 32-bit wrap-around.
-uint32_t PackNameHash(const char* name);
 
 // LZO1X-1 compression of a whole buffer.
 Bytes LzoCompress(const Bytes& in);
