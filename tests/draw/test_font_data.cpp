@@ -117,7 +117,7 @@ protected:
             EXPECT_GT(inked(pics[f]), 0) << "frame " << f << " is blank";
             distinct.insert(pics[f]);
         }
-        EXPECT_GE(distinct.size() + 3, frames.size());
+        EXPECT_EQ(distinct.size(), frames.size()) << "two glyphs look alike";
     }
 
     std::string mSavedPath;
@@ -152,9 +152,9 @@ TEST_F(FontDataTest, EveryLanguageFindsAGlyphForEachCharacter) {
     g_LanguageInternalId = 0;
 }
 
-// Each glyph the texts draw is inked, in every font of the language, and the
-// glyphs look unlike one another (a few twins such as I and l in a small
-// sans-serif face aside).
+// Each glyph the texts draw, and the low line of the name entry, is inked
+// inside its frame in every font of the language, and no two of them look
+// alike (I, i and l included).
 TEST_F(FontDataTest, GlyphsTheTextsDrawAreInkedAndDistinct) {
     std::set<int> latinFrames;
     for (const Language& lang : kLanguages) {
@@ -169,11 +169,13 @@ TEST_F(FontDataTest, GlyphsTheTextsDrawAreInkedAndDistinct) {
             for (int f : FramesDrawn(menu, texts.GetString(i)))
                 used.insert(f);
         }
-        // The markers '#' and '_' are replaced (by a number, a name) before
-        // the game draws such a text.
+        // The marker '#' is replaced by a number before the game draws such
+        // a text. '_' is drawn by the name entry for its empty places, and
+        // names may hold any letter: I, i and l are checked whatever the texts.
         used.erase(0);
         used.erase(menu->SearchFrame('#'));
-        used.erase(menu->SearchFrame('_'));
+        for (char c : {'_', 'I', 'i', 'l'})
+            used.insert(menu->SearchFrame(c));
         if (lang.id == 1 || lang.id == 6)
             ExpectInkedAndDistinct(menu, used);
         else

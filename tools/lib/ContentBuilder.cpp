@@ -8,6 +8,7 @@
 #include "BbmWriter.h"
 #include "FontCharTables.h"
 #include "FontRasterizer.h"
+#include "GlyphCells.h"
 #include "GlyphMapWriter.h"
 #include "PackWriter.h"
 #include "ResourceNames.h"
@@ -193,33 +194,26 @@ bool ContentBuilder::FramePictures(const SpriteSpec& s, const std::string& lang,
     return true;
 }
 
-bool ContentBuilder::GlyphPictures(const SpriteSpec& s, std::vector<Image>* pics, std::string* err) {
+bool ContentBuilder::OpenFont(const std::string& key, FontRasterizer* out, std::string* err) const {
     FontSpec spec;
-    if (!ResolveFont(s.fontKey, &spec, err)) return false;
-    FontRasterizer font;
-    if (!font.Open(spec.file, spec.face, spec.pixelSize, err)) return false;
+    return ResolveFont(key, &spec, err) && out->Open(spec.file, spec.face, spec.pixelSize, err);
+}
+
+std::vector<char32_t> ContentBuilder::FontChars(const SpriteSpec& s) const {
     std::vector<char32_t> chars;
     if (s.glyphMap.empty()) {
         for (char c : FONT_CharTable) chars.push_back(LatinGlyph((unsigned char)c));
     } else {
         for (char16_t c : GlyphMapChars(s.glyphLang)) chars.push_back(c);
     }
-    GlyphBitmap space;
-    int spaceAdvance = font.Render(' ', &space) ? std::max(1, space.advance) : spec.pixelSize / 3;
-    for (char32_t c : chars) {
-        GlyphBitmap g;
-        if (c == ' ' || !font.Render(c, &g)) {
-            pics->push_back(Image(spaceAdvance, font.LineHeight()));
-            continue;
-        }
-        int x0 = std::max(0, g.left);
-        Image cell(std::max({1, g.advance, x0 + g.width}), font.LineHeight());
-        int y0 = font.Ascender() - g.top;
-        for (int j = 0; j < g.height; ++j)
-            for (int i = 0; i < g.width; ++i)
-                cell.Blend(x0 + i, y0 + j, Rgba{255, 255, 255, 255}, g.coverage[size_t(j) * g.width + i]);
-        pics->push_back(cell);
-    }
+    return chars;
+}
+
+bool ContentBuilder::GlyphPictures(const SpriteSpec& s, std::vector<Image>* pics, std::string* err) {
+    FontRasterizer face, latin;
+    bool hasLatin = !s.latinFontKey.empty();
+    if (!OpenFont(s.fontKey, &face, err) || (hasLatin && !OpenFont(s.latinFontKey, &latin, err))) return false;
+    *pics = RenderGlyphCells(face, hasLatin ? &latin : nullptr, FontChars(s));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "Artist.h"
 #include "BSpriteWriter.h"
 #include "ByteWriter.h"
+#include "FontRasterizer.h"
 #include "Manifest.h"
 #include "SoundSynth.h"
 
@@ -32,6 +33,10 @@ public:
     bool BuildSprite(int id, const std::string& lang, Bytes* bsprite, Bytes* bbm, std::string* err);
     // The characters of a language's glyph map, frame 0 first.
     std::vector<char16_t> GlyphMapChars(const std::string& lang) const;
+    // The characters of a font sprite's frames, in frame order.
+    std::vector<char32_t> FontChars(const SpriteSpec& s) const;
+    // Opens the manifest's font of a key; false with the reason.
+    bool OpenFont(const std::string& key, FontRasterizer* out, std::string* err) const;
 
     const Manifest& GetManifest() const { return mManifest; }
     const std::vector<std::string>& Texts(const std::string& lang) const { return mTexts.at(lang); }

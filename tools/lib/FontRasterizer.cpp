@@ -42,11 +42,12 @@ bool FontRasterizer::HasGlyph(char32_t c) const {
     return mFace && FT_Get_Char_Index(Face(mFace), c) != 0;
 }
 
-bool FontRasterizer::Render(char32_t c, GlyphBitmap* out) const {
+bool FontRasterizer::Render(char32_t c, GlyphBitmap* out, bool hinted) const {
     FT_Face face = Face(mFace);
     FT_UInt index = face ? FT_Get_Char_Index(face, c) : 0;
     if (index == 0) return false;
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return false;
+    FT_Int32 flags = FT_LOAD_RENDER | (hinted ? FT_LOAD_TARGET_NORMAL : FT_LOAD_NO_HINTING);
+    if (FT_Load_Glyph(face, index, flags) != 0) return false;
     FT_GlyphSlot g = face->glyph;
     out->width = int(g->bitmap.width);
     out->height = int(g->bitmap.rows);

@@ -24,8 +24,9 @@ public:
     // Opens face faceIndex of a font file at a pixel size; false with a reason.
     bool Open(const std::string& path, int faceIndex, int pixelSize, std::string* err);
     bool HasGlyph(char32_t c) const;
-    // False when the font has no glyph for c.
-    bool Render(char32_t c, GlyphBitmap* out) const;
+    // False when the font has no glyph for c. Unhinted outlines keep
+    // differences that hinting snaps away (a stem a fraction taller).
+    bool Render(char32_t c, GlyphBitmap* out, bool hinted = true) const;
     int Ascender() const { return mAscender; }
     int LineHeight() const { return mLineHeight; }
 

@@ -82,6 +82,7 @@ struct Parser {
                        ? true : Fail("bad format");
         }
         if (key == "font") return (s.fontKey = val, true);
+        if (key == "latin") return (s.latinFontKey = val, true);
         if (key == "map") return (s.glyphMap = val, true);
         if (key == "lang") return (s.glyphLang = val, true);
         return Fail("unknown sprite option " + key);

@@ -36,6 +36,7 @@ struct SpriteSpec {
     int animCount = -1;               // -1: one animation per frame
     // Font sprites: the glyph source.
     std::string fontKey;              // empty for ordinary sprites
+    std::string latinFontKey;         // Latin letters from this font instead (optional)
     std::string glyphMap;             // "" = the Latin character table, else the map file name
     std::string glyphLang;            // language whose texts the glyph map covers
 };
