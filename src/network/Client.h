@@ -14,6 +14,10 @@ class CGameStateMatch;
 class CPlayer;
 struct tDealMsg;
 struct tMsgCard;
+struct tPlayResultMsg;
+struct tDrawResultMsg;
+struct tSwapMsg;
+struct sUserProfile;
 
 // One discovered LAN room.
 struct RoomList {
@@ -96,6 +100,24 @@ public:
     void ClientProcessMsgPlayerType(Message* msg);
     void ClientProcessMsgBindPlayer(Message* msg);
 
+    // ---- Move handlers of a running hand (ClientMoveHandlers.cpp) --------------------
+    // Each message is read whole and every field checked before anything
+    // changes; a malformed message is dropped.
+    void ClientProcessMoveMsg(int code, Message* msg);
+    void ClientProcessMsgPlayCard(Message* msg);
+    void ClientProcessMsgChallDrawfour(Message* msg);
+    void ClientProcessMsgChallZAX(Message* msg);
+    void ClientProcessMsgDrawCard(Message* msg);
+    void ClientProcessMsgCallZAX(Message* msg);
+    void ClientProcessMsgChangeTurn(Message* msg);
+    void ClientProcessMsgCatchZAX(Message* msg);
+    void ClientProcessMsgJumpCard(Message* msg);
+    void ClientProcessMsgOpenIGM(Message* msg);
+    void ClientProcessMsgResumeGame(Message* msg);
+    void ClientProcessMsgKickPlayer(Message* msg);
+    void ClientProcessMsgLeaveGame(Message* msg);
+    void ClientProcessMsgSwapCardList(Message* msg);
+
     int _join_state;
     bool mbClientInGame;
     bool mbHaveBindPlayer;
@@ -134,4 +156,17 @@ private:
     void TurnUpFirstCard(const tMsgCard& pile);
     CPlayer* SeatPlayer(int seat) const;
     int HumanSeats() const;
+
+    // ---- Move handlers: checks and steps (ClientMoveHandlers.cpp) ----------------------
+    bool PlayResultIsValid(const tPlayResultMsg& v) const;
+    void OfferJumpIn(const tPlayResultMsg& v, const CPlayer* played);
+    void OfferWildStack(const tPlayResultMsg& v);
+    void ServePendingSkip(const tPlayResultMsg& v);
+    bool DrawIsValid(const tDrawResultMsg& v) const;
+    bool DrawCardsOntoTable(const tDrawResultMsg& v, CPlayer* drawer);
+    void ApplyDrawReason(const tDrawResultMsg& v, CPlayer* drawer);
+    void FinishDraw(const tDrawResultMsg& v, CPlayer* drawer);
+    bool SwapIsValid(const tSwapMsg& v) const;
+    bool IsOwnPauseSeat(int seat) const;
+    sUserProfile* StatsUser() const;
 };

@@ -58,8 +58,8 @@ void Client::ClientProcessMsg(Message* msg) {
     case eSMsgPlayerType: ClientProcessMsgPlayerType(msg); break;
     case eSMsgBindPlayer: ClientProcessMsgBindPlayer(msg); break;
     default:
-        // Keep-alives and codes nobody handles; the play, draw, call, pause and
-        // departure handlers plug in here.
+        // The moves of a running hand; keep-alives and unknown codes are dropped there.
+        ClientProcessMoveMsg(code, msg);
         break;
     }
 }

@@ -177,6 +177,7 @@ void Server::update() {
     if (mbServerClose)
         return;
     accept_connection();
+    UpdatePauseAllowance();
     if (meGameMode == CGame::eMultiPlayer_Online || mbIsWifiRecoverServer)
         return;
     if (IsLanMode() && NET_CurrentFrame() % 90 == 0) {
@@ -354,8 +355,8 @@ void Server::ProcessPlayMsg(int code, Message* msg) {
     }
     if (code == eCMsgRestartGame)
         return ServerProcessMsgRestartGame(msg);
-    // The move handlers (play, draw, pass, calls, challenges, jump-in, pause
-    // and resume) plug in here.
+    if (ProcessMoveMsg(code, msg))
+        return;
     GS_ERR("Server not Process %d from client %d in state %d.", code, clientID, meServerState);
 }
 

@@ -20,6 +20,7 @@ class CCardList;
 class CCardManager;
 class CGameStateMatch;
 class CPlayer;
+struct tDrawResultMsg;
 
 // One seat of the room.
 struct PLAYER_SLOT {
@@ -124,6 +125,28 @@ public:
     // Plays the card the seat's player has chosen, calling when it leaves one card.
     void AIplay(int pos, bool jump);
 
+    // ---- Move rules of a running hand (ServerMoves.cpp) ---------------------------
+    // Each handler takes a received message positioned after its code, or a
+    // body that the server built for one of its computer seats (clientID set
+    // to that seat). Refusals are silent and leave the hand unchanged.
+    void ServerProcessMsgPlayCard(Message* msg);
+    void ServerProcessMsgJumpCard(Message* msg);
+    void ServerProcessMsgDrawCard(Message* msg);
+    void ServerProcessMsgChallDrawfour(Message* msg);
+    void ServerProcessMsgCallZAX(Message* msg);
+    void ServerProcessMsgChallZAX(Message* msg);
+    void ServerProcessMsgPassTurn(Message* msg);
+    void ServerProcessMsgOpenIGM(Message* msg);
+    void ServerProcessMsgResumeGame(Message* msg);
+    void ReverseDirection();
+    void SwapCardListBetweenSlot(int srcSlot, int desSlot);
+    // Hands a move code of eServerPlay or eServerIGM to its handler; false
+    // for a code that is not a move.
+    bool ProcessMoveMsg(int code, Message* msg);
+    // LAN play: counts the pause allowance down once a frame and ends a pause
+    // whose allowance ran out.
+    void UpdatePauseAllowance();
+
     // ---- State ---------------------------------------------------------------------
     int closeClient;
     char _name[33];
@@ -196,4 +219,22 @@ private:
     // Hands a message built for a computer seat to the dispatch, as if the
     // seat's client had sent it.
     void AIHandOver(Message& msg);
+
+    // ---- Move rules: checks and steps (ServerMoves.cpp) ----------------------------
+    bool IsDealtSeat(int seat) const;
+    CPlayer* BoundPlayer(int seat) const;
+    bool SenderMaySpeakFor(int seat) const;
+    bool PlayIsValid(int seat, int index, int type, int color, int target);
+    void ApplyPlay(int seat, int index, int type, int color, bool jump, int target);
+    bool RotateHands(int player, Message& change);
+    void SwapSevenHands(int player, int target, Message& change);
+    bool DrawIsValid(int seat, int count, int reason) const;
+    bool ChallengeIsValid(int challenger, int wdfSeat);
+    int DealInto(int seat, int count, tDrawResultMsg& out);
+    void SendDrawResult(tDrawResultMsg& draw);
+    void AddTurnFrames(int frames);
+    int ThinkTime(int seat) const;
+    bool ReadPauseSeat(Message* msg, int& n, int& seat, bool& named);
+    void PauseRanOut(int seat);
+    void PrintHands();
 };
