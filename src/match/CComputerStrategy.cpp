@@ -543,20 +543,19 @@ int HelpIndex(const CGameStateMatch* match) {
     return match ? std::min(std::max(static_cast<int>(match->meDifficulty), 0), LEVELS - 1) : LEVELS - 1;
 }
 
-bool JumpInOn() {
+// A house rule is on by the room's switch, the career round's, or a custom
+// match's option (0 meaning on).
+static bool RuleOn(int room, int career, int custom) {
     const CGame* g = gp_GameApp;
-    return g && (g->roomRules[2] || g->mbCareerRule[4] || (g->meGameMode == CGame::eCustomMode && g->miRule[7] == 0));
+    return g && (g->roomRules[room] || g->mbCareerRule[career] ||
+                 (g->meGameMode == CGame::eCustomMode && g->miRule[custom] == 0));
 }
 
-bool StackDrawTwoOn() {
-    const CGame* g = gp_GameApp;
-    return g && (g->roomRules[0] || g->mbCareerRule[0] || (g->meGameMode == CGame::eCustomMode && g->miRule[3] == 0));
-}
+bool JumpInOn() { return RuleOn(2, 4, 7); }
 
-bool StackDrawFourOn() {
-    const CGame* g = gp_GameApp;
-    return g && (g->roomRules[0] || g->mbCareerRule[1] || (g->meGameMode == CGame::eCustomMode && g->miRule[3] == 0));
-}
+bool StackDrawTwoOn() { return RuleOn(0, 0, 3); }
+
+bool StackDrawFourOn() { return RuleOn(0, 1, 3); }
 
 }  // namespace ComputerStrategy
 

@@ -2,6 +2,7 @@
 
 #include "CCard.h"
 #include "CCardList.h"
+#include "CComputerStrategy.h"
 #include "CGameProfile.h"
 #include "CRandom.h"
 
@@ -24,10 +25,7 @@ const int DEG = 0x10000;
 
 bool IsWild(int type) { return type == CCard::eTypeWild || type == CCard::eTypeWildDrawFour; }
 
-bool StackingOn() {
-    const CGame* g = gp_GameApp;
-    return g && (g->roomRules[0] || g->mbCareerRule[0] || (g->meGameMode == CGame::eCustomMode && g->miRule[3] == 0));
-}
+bool StackingOn() { return ComputerStrategy::StackDrawTwoOn(); }
 
 bool SevenZeroOn() {
     const CGame* g = gp_GameApp;
