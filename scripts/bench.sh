@@ -15,6 +15,9 @@ fi
 echo "== one frame pass (window scale $ZAX_WINDOW_SCALE)"
 "$build/bin/bench_frame" --benchmark_min_time=2
 
+echo "== start to the first title frame (first start, paced as the program runs)"
+"$build/bin/bench_startup" 2>/dev/null | grep -a 'BM_\|^Benchmark\|^---'
+
 echo "== idle program over ${seconds} s"
 out=$(mktemp)
 "$build/bin/zax" >"$out" 2>&1 &
