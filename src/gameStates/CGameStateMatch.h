@@ -12,6 +12,7 @@ class CMenu;
 class CPlayer;
 class CCardList;
 class CCard;
+class Client;
 
 // Banner point by seat (south, west, north, east), whole pixels.
 extern const int LOGPOSX[eLocationCount];
@@ -251,6 +252,7 @@ public:
     // ---- Match flow: frame step, controllers, turn, input, end of hand ---------
     // Frame step (CGameStateMatchFrame.cpp). The clients hold the table still
     // through SetFrameDelay while a call or catch is shown.
+    void Update(unsigned long delta) override;
     void SetFrameDelay(int frames);
     // Controllers (CGameStateMatchMove.cpp, CGameStateMatchTimers.cpp); true
     // ends the frame.
@@ -269,6 +271,8 @@ public:
     int CalScore(CCardList* list);
     bool EndMatch();
     // Input (CGameStateMatchInput.cpp).
+    bool OnInput(eKSLInputCode code, eKSLInputType type, int p0, int p1) override;
+    void HandleInput() override;
     bool HandleMatch();
     bool isSelectColor(BnType type);
 
@@ -413,4 +417,94 @@ private:
     void ResetInitButtons();
     void RepairRound();
     int StepTurn(int seat, bool forward);
+
+    // ---- Match flow helpers ------------------------------------------------------
+    // Frame step.
+    void UpdateSubState();
+    void LeaveForMainMenu(int subState);
+    void StepConfirmDialog();
+    void StepBigHandView();
+    void StepBackgroundPicker();
+    void StepInGameMenu();
+    void StepOrientationPanel();
+    void StepVolumeSliders();
+    void StepHelpPages();
+    void EndHelpPageTurn();
+    void PrepareWinLose();
+    int ChooseVideoStyle();
+    static int QuickTarget(int difficulty);
+    // Turn controller.
+    void MarkWinners();
+    void OpenJumpIn(CPlayer* south);
+    void OfferCall(CPlayer* south);
+    void ResumeAllMotions(bool drawPile);
+    void ResumeSharedDevice();
+    void ReleasePunishedSeat();
+    void GlowFirstPlayable();
+    void ShowTurnOver();
+    void StepShines();
+    void StepHandOverLatches();
+    void PassSkippedHuman();
+    void ColourPlayedWild();
+    bool StepHandOver();
+    void PaceBanner();
+    void WalkSelections(CPlayer* south);
+    void WalkSelection(CPlayer* p);
+    // Timers.
+    void StepZeroRotation(bool& tick);
+    bool StepSevenSwap();
+    void RelaySwappedHands();
+    void StepWindows(bool rotating, bool& tick);
+    void CloseCallWindow();
+    // Touches on the hand.
+    bool TouchBigHand(CPlayer* south, bool& held);
+    void ScrollBigHandLeft(CPlayer* south);
+    void ScrollBigHandRight(CPlayer* south);
+    bool TakeSlotCard(CPlayer* south, int bn);
+    void PlaceTapTarget(CPlayer* south);
+    void DragSelectedCard(CPlayer* south);
+    // Deal.
+    void TurnUpPileCard();
+    // The human's turn.
+    bool StackingAllowed(int type) const;
+    bool AnyWinner() const;
+    CPlayer* OnTurnPlayer() const;
+    Client* SeatClient(int slot) const;
+    void SendDraw(CPlayer* p, int count, int reason);
+    void SendTimeOutPass(CPlayer* p);
+    void RefreshSouthLighting(CPlayer* onTurn);
+    void FollowFinger(CPlayer* p);
+    bool AnswerDrawFour(CPlayer* p, bool timeUp);
+    bool MayStackDrawTwo(CPlayer* p) const;
+    void AcceptPenalty(CPlayer* p, int reason);
+    bool MayDraw(CPlayer* p, bool timeUp) const;
+    void DrawOne(CPlayer* p, bool timeUp);
+    bool ChooseForTimeOut(CPlayer* p);
+    int FindTimeOutCard(CCardList* hand) const;
+    void PlayChosen(CPlayer* p, bool timeUp);
+    void OpenSwapChoice(CPlayer* p, bool timeUp);
+    int FewestCardsSeat(CPlayer* p);
+    bool OfferJumpIn(CPlayer* south);
+    void ReportMissedCall(CPlayer* south);
+    // Input.
+    void CloseObjective();
+    void HandleObjective();
+    bool HandleAddFriend();
+    bool PauseOrCancelWild();
+    bool MayTouchHand(CPlayer* p) const;
+    bool StepColourSelector(CPlayer* p, bool touched);
+    void PickColour(CPlayer* p, bool touched);
+    bool ReleaseCard(CPlayer* p);
+    bool MayPlaySelected(CPlayer* p) const;
+    void ChooseSelected(CPlayer* p);
+    // End of the hand.
+    void LeaveGameFlow();
+    void AddPlayTime();
+    void GrantHandRewards(sUserProfile& u, int winner);
+    int ScoreHand(int winner);
+    bool CloseHandByMode(int winner, int sum);
+    void AddWinnerScore(int& userScore, int* opponents[3], int winner, int sum);
+    bool CloseCareerHand(sUserProfile& u, int winner, int sum);
+    bool StartWinLose();
+    bool GoToResults();
 };

@@ -1,0 +1,52 @@
+// Shared set-up of the match-flow tests: a match state with its deck and four
+// players, a fresh profile, the seats bound one to one, client 0 replaced by
+// one that keeps every message it is asked to send, and touch helpers that
+// leave the button table as the touch tracker would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CGameProfile.h"
+#include "Client.h"
+#include "GameMessages.h"
+#include "match/MatchTestSupport.h"
+
+class RecordingClient : public Client {
+public:
+    bool SendMsg(Message& msg) override;
+    // Every message asked for, as wire images.
+    std::vector<std::vector<unsigned char>> sent;
+};
+
+// A sent message read back through the catalogue: the code is already read.
+Message ReadBack(const std::vector<unsigned char>& wire, int* code);
+
+class FlowTest : public TableTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    sUserProfile& User();
+    // Seat on turn, alone in turn.
+    void GiveTurn(int seat);
+    // Replaces a seat's hand.
+    CPlayer* Hand(int seat, const CardVec& cards);
+    // Puts a card on the discard pile and makes it the card in play.
+    void Pile(int type, int color);
+
+    // A finger held on a button, and a finger lifted over one this frame.
+    void Hold(int button);
+    void Lift(int button);
+    void NoTouch();
+
+    // Codes of the messages client 0 was asked to send, in order.
+    std::vector<int> Codes() const;
+    // The last message of a code, read back (the code already read); false when none.
+    bool Last(int code, Message& out) const;
+    tDrawRequestMsg LastDraw() const;
+    tPlayCardMsg LastPlay() const;
+
+    RecordingClient* client0 = nullptr;
+};

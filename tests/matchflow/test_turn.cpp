@@ -1,0 +1,436 @@
+// The device player's turn: answering a wild draw four, taking or stacking a
+// draw two, the draw offer, the online time-out's automatic move, the seven's
+// target, and the out-of-turn jump-in and missed-call report.
+#include "FlowFixture.h"
+
+namespace {
+const int kChallenge = 217, kAccept = 218, kDraw = 220, kJumpIn = 345;
+}
+
+class HumanTurn : public FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        for (int s = 1; s < 4; s++)
+            Hand(s, {{1, 1}, {2, 2}, {3, 3}});
+        GiveTurn(eSouth);
+    }
+    CPlayer* South() { return Seat(eSouth); }
+    int IndexOf(int type, int color) {
+        int at = -1;
+        EXPECT_TRUE(South()->mpCardList->Search(type, color, at));
+        return at;
+    }
+    // The frame's decision step, with the cards lit as the play step lights them.
+    void Decide() {
+        South()->UpdateBright(CGameStateMatch::miCurrentType, CGameStateMatch::miCurrentColor,
+                              CGameStateMatch::miLastEffectiveColor);
+        match->playHum();
+    }
+    void DrawTwoAgainstSouth(int penalty) {
+        Pile(12, 3);
+        CGameStateMatch::miPunishNum = penalty;
+        match->mbPlayedDrawTwo = true;
+    }
+    void DrawFourAgainstSouth() {
+        Pile(14, 2);
+        CGameStateMatch::miPunishNum = 4;
+        match->mbPlayedDrawFour = true;
+        match->mbHaveUsePlayedDrawFour = false;
+    }
+    void Online(int timer) {
+        mGame.meGameMode = CGame::eMultiPlayer_Online;
+        match->miPlayCardTimer = timer;
+    }
+};
+
+TEST_F(HumanTurn, DrawTwoIsStackedOrTakenAtOnce) {
+    struct Case {
+        const char* what;
+        bool stacking, holdsDrawTwo, someoneOut;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"stacking off", false, true, false, true},
+        {"stacking on, holds one", true, true, false, false},
+        {"stacking on, a seat went out", true, true, true, true},
+        {"stacking on, holds none", true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        client0->sent.clear();
+        mGame.roomRules[0] = c.stacking;
+        Seat(eWest)->mbIsLastWinner = c.someoneOut;
+        Hand(eSouth, c.holdsDrawTwo ? CardVec{{12, 1}, {5, 2}} : CardVec{{5, 3}, {6, 2}});
+        DrawTwoAgainstSouth(4);
+        Decide();
+        if (!c.takes) {
+            EXPECT_TRUE(client0->sent.empty()) << c.what;
+            EXPECT_EQ(CGameStateMatch::miPunishNum, 4) << c.what;
+            continue;
+        }
+        tDrawRequestMsg d = LastDraw();
+        EXPECT_EQ(d.n, 7) << c.what;
+        EXPECT_EQ(d.seat, 0) << c.what;
+        EXPECT_EQ(d.count, 4) << c.what;
+        EXPECT_EQ(d.reason, eReasonPlayerRequestDrawTwo) << c.what;
+        EXPECT_EQ(CGameStateMatch::miPunishNum, 0) << c.what;
+    }
+}
+
+TEST_F(HumanTurn, WildDrawFourIsAnsweredOnce) {
+    struct Case {
+        const char* what;
+        bool playerOut;
+        int button;
+        bool timeUp;
+        int code;  // 0: nothing sent
+    };
+    const Case cases[] = {
+        {"its player went out", true, -1, false, eCMsgDrawCard},
+        {"accept", false, kAccept, false, eCMsgDrawCard},
+        {"online time-out", false, -1, true, eCMsgDrawCard},
+        {"challenge", false, kChallenge, false, eCMsgChallDrawFour},
+        {"no answer yet", false, -1, false, 0},
+    };
+    for (const Case& c : cases) {
+        client0->sent.clear();
+        NoTouch();
+        mGame.meGameMode = CGame::eQuickPlay;
+        match->miPlayCardTimer = 25;
+        if (c.timeUp)
+            Online(0);
+        Hand(eSouth, {{3, 2}, {9, 4}});
+        Hand(eEast, c.playerOut ? CardVec{} : CardVec{{1, 1}});
+        DrawFourAgainstSouth();
+        if (c.button >= 0)
+            Lift(c.button);
+        Decide();
+        if (c.code == 0) {
+            EXPECT_TRUE(client0->sent.empty()) << c.what;
+            EXPECT_FALSE(match->mbHaveUsePlayedDrawFour) << c.what;
+            EXPECT_TRUE(match->mbCanPaintChall) << c.what;
+            continue;
+        }
+        ASSERT_EQ(Codes(), std::vector<int>{c.code}) << c.what;
+        EXPECT_TRUE(match->mbHaveUsePlayedDrawFour) << c.what;
+        EXPECT_FALSE(match->mbCanPaintChall) << c.what;
+        if (c.code == eCMsgDrawCard) {
+            tDrawRequestMsg d = LastDraw();
+            EXPECT_EQ(d.count, 4) << c.what;
+            EXPECT_EQ(d.reason, eReasonPlayerRequestDrawFour) << c.what;
+        } else {
+            Message m(false);
+            tSeatPairMsg v = {};
+            ASSERT_TRUE(Last(eCMsgChallDrawFour, m));
+            ASSERT_TRUE(MSG_ReadSeatPair(m, v));
+            EXPECT_EQ(v.first, 0) << "challenger";
+            EXPECT_EQ(v.second, 3) << "the seat before south";
+        }
+        // Answered: nothing more goes out while the result is on its way.
+        client0->sent.clear();
+        Decide();
+        EXPECT_TRUE(client0->sent.empty()) << c.what;
+    }
+}
+
+// On a shared device the challenge goes through client 0, the accept through
+// the challenger's own client.
+TEST_F(HumanTurn, SharedDeviceChannels) {
+    mGame.meGameMode = CGame::eMultiPlayerMode;
+    RecordingClient* own = new RecordingClient();
+    Client::pClient[2] = own;
+    Hand(eNorth, {{3, 2}});
+    Seat(eNorth)->mePlayerType = CPlayer::eHumanPlayer;
+    Seat(eNorth)->meDisplayLocation = eSouth;
+    South()->meDisplayLocation = eNorth;
+    GiveTurn(eNorth);
+    DrawFourAgainstSouth();
+    Lift(kChallenge);
+    Seat(eNorth)->UpdateBright(14, 2, 2);
+    match->playHum();
+    EXPECT_EQ(Codes(), std::vector<int>{eCMsgChallDrawFour});
+    EXPECT_TRUE(own->sent.empty());
+    client0->sent.clear();
+    DrawFourAgainstSouth();
+    NoTouch();
+    Lift(kAccept);
+    match->playHum();
+    EXPECT_TRUE(client0->sent.empty());
+    ASSERT_EQ(own->sent.size(), 1u);
+    int code = 0;
+    Message m = ReadBack(own->sent[0], &code);
+    tDrawRequestMsg d = {};
+    ASSERT_TRUE(MSG_ReadDrawRequest(m, d));
+    EXPECT_EQ(code, eCMsgDrawCard);
+    EXPECT_EQ(d.seat, 2);
+}
+
+TEST_F(HumanTurn, DrawOffer) {
+    struct Case {
+        const char* what;
+        CGame::EGameMode mode;
+        bool forcedPlay;
+        CardVec hand;
+        bool drawnThisTurn, calledAtTwo;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"nothing playable", CGame::eQuickPlay, false, {{1, 1}, {9, 4}}, false, false, true},
+        {"a card follows", CGame::eQuickPlay, false, {{5, 1}, {9, 4}}, false, false, false},
+        {"LAN, only a wild follows", CGame::eMultiPlayer_Wifi, false, {{13, 0}, {9, 4}}, false, false, true},
+        {"LAN with forced play", CGame::eMultiPlayer_Wifi, true, {{13, 0}, {9, 4}}, false, false, false},
+        {"LAN, called at two", CGame::eMultiPlayer_Wifi, false, {{13, 0}, {9, 4}}, false, true, false},
+        {"quick play, only a wild", CGame::eQuickPlay, false, {{13, 0}, {9, 4}}, false, false, false},
+        {"drawn this turn", CGame::eQuickPlay, false, {{1, 1}, {9, 4}}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        client0->sent.clear();
+        mGame.meGameMode = c.mode;
+        mGame.roomRules[4] = c.forcedPlay;
+        Pile(5, 3);
+        Hand(eSouth, c.hand);
+        South()->mbHaveAvoidForcePlay = c.drawnThisTurn;
+        South()->mbHaveZAXWhenGet2 = c.calledAtTwo;
+        Decide();
+        EXPECT_EQ(match->mbCanPaintDraw, c.offered) << c.what;
+        EXPECT_TRUE(client0->sent.empty()) << c.what;
+    }
+}
+
+TEST_F(HumanTurn, DrawButtonDrawsOneAndKeepsTheTurn) {
+    Pile(5, 3);
+    Hand(eSouth, {{1, 1}, {9, 4}});
+    match->miColorSelectCtrl = 20;
+    Lift(kDraw);
+    Decide();
+    EXPECT_EQ(Codes(), std::vector<int>{eCMsgDrawCard});
+    tDrawRequestMsg d = LastDraw();
+    EXPECT_EQ(d.count, 1);
+    EXPECT_EQ(d.reason, eReasonPlayerRequestDraw);
+    EXPECT_TRUE(South()->mbHaveAvoidForcePlay);
+    EXPECT_TRUE(South()->mbIsInTurn);
+    EXPECT_EQ(match->miColorSelectCtrl, 0);
+    EXPECT_FALSE(match->mbCanPaintDraw);
+}
+
+// Out of time online: a card that follows by colour (action cards first) or
+// by type is played; otherwise one card is drawn and the turn passed with the
+// next action number, in the same frame.
+TEST_F(HumanTurn, TimeOutMovesForThePlayer) {
+    struct Case {
+        const char* what;
+        int pileType, pileColor;
+        CardVec hand;
+        int plays;  // hand index, -1 for draw and pass
+    };
+    const Case cases[] = {
+        {"colour, action card first", 5, 3, {{9, 1}, {2, 3}, {11, 3}, {5, 4}}, 2},
+        {"same type in another colour", 5, 3, {{9, 1}, {5, 4}}, 1},
+        {"only a wild follows", 5, 3, {{9, 1}, {13, 0}}, -1},
+        {"wild in play", 13, 2, {{4, 2}, {13, 0}}, -1},
+    };
+    for (const Case& c : cases) {
+        client0->sent.clear();
+        Online(0);
+        GiveTurn(eSouth);
+        Pile(c.pileType, c.pileColor);
+        Hand(eSouth, c.hand);
+        South()->mbDecide = false;
+        South()->mbHaveAvoidForcePlay = false;
+        South()->miChooseToPlay = -1;
+        Decide();
+        if (c.plays >= 0) {
+            ASSERT_EQ(Codes(), std::vector<int>{eCMsgPlayCard}) << c.what;
+            tPlayCardMsg p = LastPlay();
+            EXPECT_EQ(p.index, c.plays) << c.what;
+            EXPECT_EQ(p.n, 7) << c.what;
+            continue;
+        }
+        ASSERT_EQ(Codes(), (std::vector<int>{eCMsgDrawCard, eCMsgPassTurn})) << c.what;
+        EXPECT_EQ(LastDraw().count, 1) << c.what;
+        Message m(false);
+        tNumberSeatMsg pass = {};
+        ASSERT_TRUE(Last(eCMsgPassTurn, m));
+        ASSERT_TRUE(MSG_ReadNumberSeat(m, pass));
+        EXPECT_EQ(pass.n, 8) << c.what;
+        EXPECT_EQ(pass.seat, 0) << c.what;
+        EXPECT_FALSE(South()->mbIsInTurn) << c.what;
+    }
+}
+
+// Owing a draw two with stacking on, the automatic move may only stack: any
+// other card would leave the owed cards undrawn.
+TEST_F(HumanTurn, TimeOutOwingADrawTwoOnlyStacks) {
+    Online(0);
+    mGame.roomRules[0] = true;
+    Hand(eSouth, {{3, 3}, {12, 1}, {9, 3}});
+    DrawTwoAgainstSouth(2);
+    Decide();
+    ASSERT_EQ(Codes(), std::vector<int>{eCMsgPlayCard});
+    tPlayCardMsg p = LastPlay();
+    EXPECT_EQ(South()->mpCardList->CardAt(p.index)->miType, 12);
+    EXPECT_EQ(p.type, 12);
+    EXPECT_EQ(CGameStateMatch::miPunishNum, 2);
+}
+
+TEST_F(HumanTurn, TimerNeverRunsOutOffline) {
+    Pile(5, 3);
+    Hand(eSouth, {{1, 1}, {9, 4}});
+    for (int frame = 0; frame < 2000; frame++)
+        match->updateMoveCtrl();
+    EXPECT_EQ(match->miPlayCardTimer, 25);
+    Online(25);
+    int frames = 0;
+    while (match->miPlayCardTimer > 0 && frames < 2000) {
+        match->updateMoveCtrl();
+        match->miFrameCounter++;
+        frames++;
+    }
+    EXPECT_EQ(match->miPlayCardTimer, 0);
+    EXPECT_GE(frames, 24 * 30 + 1);
+    EXPECT_LE(frames, 25 * 30 + 1);
+}
+
+TEST_F(HumanTurn, SevenUnderSevenZeroWaitsForItsTarget) {
+    mGame.roomRules[1] = true;
+    Pile(7, 3);
+    struct Case {
+        CardVec hand;
+        bool needsTarget;
+    };
+    const Case cases[] = {{{{7, 2}, {3, 1}}, true}, {{{7, 2}}, false}};
+    for (const Case& c : cases) {
+        client0->sent.clear();
+        match->miSwitchCardCtrl = match->miSwitchSelectCount = 0;
+        match->miSwitchCardSrc = match->miSwitchCardDes = -1;
+        match->mbSwitchCard = false;
+        Hand(eSouth, c.hand);
+        South()->miChooseToPlay = IndexOf(7, 2);
+        South()->mbDecide = true;
+        Decide();
+        if (c.needsTarget) {
+            EXPECT_TRUE(client0->sent.empty());
+            EXPECT_TRUE(match->mbSwitchCard);
+            EXPECT_EQ(match->miSwitchCardCtrl, 41);
+            EXPECT_EQ(match->miSwitchCardSrc, 0);
+            EXPECT_EQ(match->miSwitchSelectCount, 1);
+            // The target chosen on the table lets the play go with it.
+            match->miSwitchCardDes = eNorth;
+            match->miSwitchCardCtrl = 40;
+            Decide();
+            EXPECT_EQ(LastPlay().target, eNorth);
+        } else {
+            EXPECT_EQ(Codes(), std::vector<int>{eCMsgPlayCard});
+        }
+    }
+}
+
+TEST_F(HumanTurn, SevenTargetOutOfTimeIsTheSmallestHand) {
+    mGame.roomRules[1] = true;
+    Online(0);
+    Pile(7, 3);
+    struct Case {
+        int west, north, east, target;
+    };
+    const Case cases[] = {{3, 3, 3, eWest}, {4, 2, 2, eNorth}, {5, 5, 1, eEast}};
+    for (const Case& c : cases) {
+        match->miSwitchCardCtrl = 0;
+        match->miSwitchCardSrc = match->miSwitchCardDes = -1;
+        const int sizes[3] = {c.west, c.north, c.east};
+        for (int s = 0; s < 3; s++) {
+            CardVec h;
+            for (int i = 0; i < sizes[s]; i++)
+                h.push_back({i, 1});
+            Hand(s + 1, h);
+        }
+        Hand(eSouth, {{7, 3}, {2, 2}});
+        South()->miChooseToPlay = IndexOf(7, 3);
+        South()->mbDecide = true;
+        Decide();
+        EXPECT_EQ(match->miSwitchCardDes, c.target);
+        EXPECT_EQ(match->miSwitchCardCtrl, 40);
+    }
+}
+
+TEST_F(HumanTurn, JumpInButton) {
+    struct Case {
+        const char* what;
+        CGame::EGameMode mode;
+        int windowLeft;
+        bool withClient;
+        bool sent, canJumpAfter;
+    };
+    const Case cases[] = {
+        {"in the window", CGame::eQuickPlay, 40, true, true, false},
+        {"window over", CGame::eQuickPlay, 0, true, false, false},
+        {"shared device", CGame::eMultiPlayerMode, 40, true, false, true},
+        {"no client 0", CGame::eQuickPlay, 40, false, false, true},
+    };
+    for (const Case& c : cases) {
+        mGame.meGameMode = c.mode;
+        if (!c.withClient)
+            Client::pClient[0] = nullptr;
+        client0->sent.clear();
+        GiveTurn(eWest);
+        Pile(6, 4);
+        Hand(eSouth, {{2, 1}, {6, 4}});
+        match->mbCanJump = true;
+        match->mbAlreadyJump = false;
+        match->miSbPlaySameTime = c.windowLeft;
+        Lift(kJumpIn);
+        match->beforePlayHum();
+        Client::pClient[0] = client0;
+        EXPECT_EQ(!client0->sent.empty(), c.sent) << c.what;
+        EXPECT_EQ(match->mbCanJump, c.canJumpAfter) << c.what;
+        if (!c.sent)
+            continue;
+        Message m(false);
+        tJumpRequestMsg j = {};
+        ASSERT_TRUE(Last(eCMsgJumpCard, m));
+        ASSERT_TRUE(MSG_ReadJumpRequest(m, j));
+        EXPECT_EQ(j.index, 1) << c.what;
+        EXPECT_EQ(j.type, 6) << c.what;
+        EXPECT_EQ(j.color, 4) << c.what;
+        EXPECT_TRUE(match->mbAlreadyJump) << c.what;
+    }
+}
+
+// The report button of a seat is 354 plus the place the seat is shown at.
+TEST_F(HumanTurn, MissedCallReport) {
+    GiveTurn(eWest);
+    Seat(eEast)->meDisplayLocation = eEast;
+    match->mbClientNotZAX = true;
+    match->miClientNotZAX = eEast;
+    Lift(356);
+    match->beforePlayHum();
+    EXPECT_TRUE(client0->sent.empty());
+    EXPECT_TRUE(match->mbCanPaintDoubt);
+    NoTouch();
+    Lift(357);
+    match->beforePlayHum();
+    Message m(false);
+    tSeatPairMsg v = {};
+    ASSERT_TRUE(Last(eCMsgChallZAX, m));
+    ASSERT_TRUE(MSG_ReadSeatPair(m, v));
+    EXPECT_EQ(v.n, 7);
+    EXPECT_EQ(v.first, 0);
+    EXPECT_EQ(v.second, 3);
+    EXPECT_FALSE(match->mbClientNotZAX);
+    EXPECT_FALSE(match->mbCanPaintDoubt);
+}
+
+// The play step waits for the frame delay of a call or catch before it moves
+// any card, except while a seven swap runs.
+TEST_F(HumanTurn, FrameDelayHoldsTheCards) {
+    Pile(5, 3);
+    Hand(eSouth, {{5, 1}, {9, 4}});
+    CCard* card = South()->mpCardList->CardAt(0);
+    card->TransTo(10 * FX, 10 * FX, 0, 0, FX, FX, FX, 4);
+    match->SetFrameDelay(35);
+    EXPECT_EQ(match->updatePlayCards(), 1);
+    EXPECT_NE(card->mfPosX, 10 * FX);
+    EXPECT_FALSE(card->IsMotionOver());
+    match->miSwitchCardCtrl = 30;
+    EXPECT_EQ(match->updatePlayCards(), 0);
+    EXPECT_EQ(match->miFrameDelay, 0);
+}
