@@ -141,29 +141,12 @@ CGameState* CGame::GetGameStatePointer(int state) const {
 }
 
 int CGame::Update(unsigned long delta) {
-    UpdateOrientationSwitch();
-    gLoadingNum++;
-    if (gLoadingPaint_100 > 0)
-        gLoadingPaint_100--;
-    if (mpCtrGameState && mpCtrGameState->mbIsInit && gLoadingPaint_100 == 0 && gLoadingPercent == 1.0f &&
-        !ASprite::mbIsRefreshSprite && !mbForcePaintLoading)
-        mbLoadingOver = true;
-    UpdateLoadingBar();
-    memset(gBnShowDebug, 0, sizeof(gBnShowDebug));
+    UpdateLoadingProgress();
     if (DelayFileStream > 0) {
         DelayFileStream--;
         return 0;
     }
-    OnInput(KSL_IC_NOKEY, KSL_IT_NOTYPE, 0, 0);
-    if (miSelectCardMoveTime > 0)
-        miSelectCardMoveTime--;
-    updateTouch();
-    bool* debugSwitches[4] = {&mbShowDebugInfo, &mbPressMenu, &mbShowCard, &mbShowTime};
-    for (bool* flag : debugSwitches)
-        if (CheckCheatCode("8686"))
-            *flag = !*flag;
-    UpdateWarning();
-    UpdateTapRecording();
+    UpdateInput();
     miMilliTime += delta / 1000;
     if (meCtrGameState == CGameState::GameStateIDLE) {
         if (mbSuspendMatchSave != 0) {
@@ -178,23 +161,55 @@ int CGame::Update(unsigned long delta) {
         ForceToMainMenu();
         mbNeedForceToMM = false;
     }
-    if (miFrameDelayMenu != 0 && moKeypad && moKeypad->IsKeyHold(2))
-        miFrameDelayMenu++;
-    else
-        miFrameDelayMenu = 0;
+    UpdateExitRequest();
     UpdateLoadingBackground();
-    if (miFrameDelayMenu > kExitHoldFrames) {
-        SoundEngine_StopBackgroundMusic(false);
-        miFrameDelayMenu = 0;
-        mbRequestExit = true;
-        printf("\n---set game exit---");
-    }
     UpdateConnection();
     DriveCurrentState(delta);
     miMilliTime = FramesToMilliTime(g_dwCurrentFrm);
     if (CGameState::miAnimCtr > 9 && !CMenu::IsInAnim() && moKeypad)
         moKeypad->SetLock(false);
     return 0;
+}
+
+// The part of the update that runs even while a state change's delay counts
+// down: the orientation switch, the loading bar and the queried-button marks.
+void CGame::UpdateLoadingProgress() {
+    UpdateOrientationSwitch();
+    gLoadingNum++;
+    if (gLoadingPaint_100 > 0)
+        gLoadingPaint_100--;
+    if (mpCtrGameState && mpCtrGameState->mbIsInit && gLoadingPaint_100 == 0 && gLoadingPercent == 1.0f &&
+        !ASprite::mbIsRefreshSprite && !mbForcePaintLoading)
+        mbLoadingOver = true;
+    UpdateLoadingBar();
+    memset(gBnShowDebug, 0, sizeof(gBnShowDebug));
+}
+
+void CGame::UpdateInput() {
+    OnInput(KSL_IC_NOKEY, KSL_IT_NOTYPE, 0, 0);
+    if (miSelectCardMoveTime > 0)
+        miSelectCardMoveTime--;
+    updateTouch();
+    bool* debugSwitches[4] = {&mbShowDebugInfo, &mbPressMenu, &mbShowCard, &mbShowTime};
+    for (bool* flag : debugSwitches)
+        if (CheckCheatCode("8686"))
+            *flag = !*flag;
+    UpdateWarning();
+    UpdateTapRecording();
+}
+
+// Holding the menu key long enough asks the game to end.
+void CGame::UpdateExitRequest() {
+    if (miFrameDelayMenu != 0 && moKeypad && moKeypad->IsKeyHold(2))
+        miFrameDelayMenu++;
+    else
+        miFrameDelayMenu = 0;
+    if (miFrameDelayMenu > kExitHoldFrames) {
+        SoundEngine_StopBackgroundMusic(false);
+        miFrameDelayMenu = 0;
+        mbRequestExit = true;
+        printf("\n---set game exit---");
+    }
 }
 
 // The match screen's in-game menu picks the orientation through this menu.

@@ -315,6 +315,9 @@ public:
 private:
     void SendLocalSeats(sUserProfile& u);
     void SendSharedDeviceSeats(sUserProfile& u);
+    void UpdateLoadingProgress();
+    void UpdateInput();
+    void UpdateExitRequest();
     void UpdateOrientationSwitch();
     void UpdateLoadingBar();
     void UpdateTapRecording();

@@ -73,7 +73,6 @@ void* CGameState::operator new(size_t size, tMemoryType memType) { return ::oper
 void CGameState::operator delete(void* p) { ::operator delete(p, 0); }
 
 void CGameState::Pause(bool) {}
-void CGameState::ResLoading_Paint() {}
 int CGameState::ResLoading_Update(unsigned long) { return 0; }
 bool CGameState::ResLoading_OnInput(eKSLInputCode, eKSLInputType, int, int) { return false; }
 void CGameState::ReleaseResPack() {}
@@ -251,6 +250,11 @@ void CGameState::PaintSpinner(int step, int scaleX, int lean, bool tint) {
 void CGameState::Paint() {
     if (mpGame->mbRequestExit && mpGame->GetCrtGameState() == GameStateSplash)
         mpGame->miSavingPause = 0;
+    if (mpGame->miSavingPause > 0 && mpGame->miSavingPause != 10)
+        DrawSaving();
+}
+
+void CGameState::ResLoading_Paint() {
     if (mpGame->miSavingPause > 0 && mpGame->miSavingPause != 10)
         DrawSaving();
 }
