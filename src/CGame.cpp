@@ -5,22 +5,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "ASprite.h"
 #include "CCard.h"
 #include "CGameProfile.h"
-#include "CResFile.h"
-#include "FrameLoop.h"
 #include "CGameStateFactory.h"
 #include "CMenu.h"
-#include "Client.h"
+#include "CResFile.h"
 #include "CTouchScreen.h"
+#include "Client.h"
+#include "FrameLoop.h"
 #include "Graphics.h"
 #include "Message.h"
 #include "PDL.h"
-#include "TextureManager.h"
 #include "Server.h"
+#include "TextureManager.h"
 #include "Zephnet.h"
 #include "cSoundMngSDL.h"
 #include "cString.h"
@@ -99,7 +98,8 @@ void CGame::operator delete(void* p) { ::operator delete(p, 0); }
 namespace {
 CMenu* MakeDialogMenu(int items) {
     static const char* kEmpty[2] = {"", ""};
-    CMenu* menu = new (POOL_DYNAMIC) CMenu(CGame::moKeypad, fontManager::fontMenu, Graphics::getInstance(), POOL_DYNAMIC);
+    CMenu* menu =
+        new (POOL_DYNAMIC) CMenu(CGame::moKeypad, fontManager::fontMenu, Graphics::getInstance(), POOL_DYNAMIC);
     menu->SetAllowDark(false);
     menu->SetPaintMenuBG(false);
     menu->Initialize(items, kEmpty, false);

@@ -1,19 +1,19 @@
 #include "CGameState.h"
 
+#include <GLES/gl.h>
+
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
-#include "CGame.h"
 #include "ASprite.h"
+#include "CGame.h"
+#include "CGameProfile.h"
 #include "CMenu.h"
 #include "CResFile.h"
 #include "FrameLoop.h"
 #include "Graphics.h"
 #include "cString.h"
-#include "CGameProfile.h"
-
-#include <GLES/gl.h>
-#include <cmath>
-#include <cstdint>
 #include "fontManager.h"
 
 CKeypad* CGameState::moKeypad = nullptr;
