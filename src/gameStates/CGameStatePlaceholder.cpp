@@ -8,14 +8,6 @@ CGameStatePlaceholder::CGameStatePlaceholder(CGame* game, EState state, EState n
     mbNotNeedLoadRes = true;
 }
 
-// The first screen sets up what every later state relies on: the options,
-// the language's pack names and text pack, the match file.
-void CGameStatePlaceholder::Initialize() {
-    CGameState::Initialize();
-    if (meCrtGameState == GameStateSplash)
-        mpGame->InitImportantRes();
-}
-
 void CGameStatePlaceholder::Update(unsigned long delta) {
     CGameState::Update(delta);
     if (!mpGame->mbDrawLoading && mpGame->IsBnClick(0))

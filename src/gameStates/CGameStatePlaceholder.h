@@ -9,7 +9,6 @@ class CGameStatePlaceholder : public CGameState {
 public:
     CGameStatePlaceholder(CGame* game, EState state, EState next, unsigned int argb);
 
-    void Initialize() override;
     void Update(unsigned long delta) override;
     void Paint() override;
 
