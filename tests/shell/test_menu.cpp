@@ -213,3 +213,56 @@ TEST_F(Menu, SelectionChangeIsReportedUntilTheFifteenFrameTick) {
     EXPECT_EQ(reported, 14);
     EXPECT_EQ(menu->miLastSelect, 1);
 }
+
+TEST_F(Menu, KeyBindingAttachesOnlyWhileTheShineIsIdle) {
+    Make(4);
+    CKeypad* keys = CGame::moKeypad;
+    menu->Attach(false);
+    EXPECT_TRUE(keys->IsAttached(&menu->miCurrentSelect));
+    menu->Detach();
+    EXPECT_FALSE(keys->IsAttached(&menu->miCurrentSelect));
+    menu->TriggerShine(4);
+    menu->Attach(false);
+    EXPECT_FALSE(keys->IsAttached(&menu->miCurrentSelect));
+    menu->AttachWrap();  // at any time
+    EXPECT_TRUE(keys->IsAttached(&menu->miCurrentSelect));
+    EXPECT_TRUE(keys->mbMenuItemWrap);
+    menu->Detach();
+}
+
+TEST_F(Menu, InputEventsBindTheSelectionAndTheSelectKeyCyclesSubItems) {
+    Make(3);
+    CKeypad* keys = CGame::moKeypad;
+    menu->SetHaveSub(true, CMenu::OPTION_MODE);
+    menu->addSubMenu(0, 3, "low", "mid", "high");
+    menu->SetLoop(true);
+    menu->OnInput(KSL_IC_SELECT, KSL_IT_DOWN, 0, 0);
+    EXPECT_TRUE(keys->IsAttached(&menu->miCurrentSelect));
+    EXPECT_TRUE(keys->mbMenuItemWrap);
+    menu->OnInput(KSL_IC_SELECT, KSL_IT_UP, 0, 0);
+    EXPECT_FALSE(keys->IsAttached(&menu->miCurrentSelect));
+
+    keys->miKeyPressed = 4;
+    std::string seen;
+    for (int i = 0; i < 4; i++) {
+        menu->OnInput(KSL_IC_NOKEY, KSL_IT_NOTYPE, 0, 0);
+        seen += std::to_string(menu->miItemSubSelect[0]);
+    }
+    EXPECT_EQ(seen, "1201");
+    // A locked menu, a running shine and an item whose sub-items were taken
+    // back to none change nothing.
+    menu->SetLock(true);
+    menu->OnInput(KSL_IC_NOKEY, KSL_IT_NOTYPE, 0, 0);
+    EXPECT_EQ(menu->miItemSubSelect[0], 1);
+    menu->SetLock(false);
+    menu->TriggerShine(4);
+    menu->OnInput(KSL_IC_NOKEY, KSL_IT_NOTYPE, 0, 0);
+    EXPECT_EQ(menu->miItemSubSelect[0], 1);
+    menu->ResetShine();
+    menu->addSubMenu(0, 0, "");
+    menu->miItemSubSelect[0] = 1;
+    menu->mpItemSubString[0][0][0] = 'x';
+    menu->OnInput(KSL_IC_NOKEY, KSL_IT_NOTYPE, 0, 0);
+    EXPECT_EQ(menu->miItemSubSelect[0], 1);
+    keys->miKeyPressed = 0;
+}
