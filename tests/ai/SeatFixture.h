@@ -1,16 +1,13 @@
 // A quick match on one device with three computer seats, dealt and in play:
 // the rules server and client 0 over loopback, the real match state, pumped
-// frame by frame. Tests light the seat on turn themselves, as the match
+// frame by frame, with the move tests' helpers for giving seats chosen cards
+// on both tables. Tests light the seat on turn themselves, as the match
 // screen's play step does every frame.
 #pragma once
 
-#include "support/RoomTestSupport.h"
+#include "moves/MoveTable.h"
 
-#include "CCardList.h"
-#include "CGameStateMatch.h"
-#include "CPlayer.h"
 #include "CRandom.h"
-#include "GameMessages.h"
 
 #include <deque>
 
@@ -28,54 +25,64 @@ public:
     }
 };
 
-class SeatTest : public RoomTest {
+class SeatTest : public MoveTable {
 protected:
-    CGameStateMatch* match = nullptr;
     ListRandom scripted;
 
     void TearDown() override {
         CRandom::SetInstance(nullptr);
-        delete match;
-        match = nullptr;
-        RoomTest::TearDown();
+        MoveTable::TearDown();
     }
-    void SendFromClient0(const std::function<void(Message&)>& build) {
-        Message m(true);
-        build(m);
-        ASSERT_TRUE(Client::GetClientInstance(0)->SendMsg(m));
-    }
-    // Rules: stacking, seven-zero, jump-in, draw type, forced play.
-    void StartQuickMatch(const bool rules[MSG_RULES]) {
+    void StartQuickMatch(const tRules& rules = tRules{}) {
         StartRoom(CGame::eQuickPlay);
         Pump(2);
         for (int seat = 1; seat <= 3; seat++)
-            SendFromClient0([&](Message& m) { MSG_BuildSeatType(m, {seat, CPlayer::eNPCPlayer}); });
-        tRoomInfoMsg info = {true, "Alexander", 3, {}};
-        for (int i = 0; i < MSG_RULES; i++)
-            info.rules[i] = rules[i];
-        SendFromClient0([&](Message& m) { MSG_BuildRoomInfo(m, info); });
-        SendFromClient0([](Message& m) { MSG_Begin(m, eCMsgStartGame); });
-        Pump(3);
+            Send(0, [&](Message& m) { MSG_BuildSeatType(m, {seat, CPlayer::eNPCPlayer}); }, 0);
+        tRoomInfoMsg info = {true, "Alexander", 3,
+                             {rules.stacking, rules.sevenZero, rules.jumpIn, rules.drawType, rules.keepWild}};
+        Send(0, [&](Message& m) { MSG_BuildRoomInfo(m, info); }, 0);
+        Send(0, [](Message& m) { MSG_Begin(m, eCMsgStartGame); }, 3);
         match = new CGameStateMatch(game, CGameState::GameStateMatch);
         match->Initialize();
         Pump(3);
         ASSERT_EQ(server->meServerState, Server::eServerPlay);
+        ExpectTablesEqual();
     }
-    void StartQuickMatch() {
-        const bool none[MSG_RULES] = {};
-        StartQuickMatch(none);
-    }
-    CPlayer* Player(int seat) { return server->_player_slot[seat].mpBindPlayer; }
-    // The match screen's lighting of the seat on turn.
+    // The match screen's turn handling: the hands passed after a 0 or
+    // swapped after a 7 land, the seats off turn lose their played mark, and
+    // the seat on turn has its playable cards lit.
     CPlayer* LightTurn() {
+        if (match->miPlayZero > 0)
+            match->miPlayZero--;
+        if (match->miSwitchCardCtrl > 0)
+            match->miSwitchCardCtrl--;
         int seat = Server::miServerTurn;
         match->meCrtTurn = static_cast<EPlayerLocation>(seat);
         for (int s = 0; s < Server::SLOT_COUNT; s++)
-            Player(s)->SetTurn(s == seat, 0);
+            if (s != seat)
+                Player(s)->mbIsPlayed = false;
         CPlayer* p = Player(seat);
+        p->SetTurn(true, 0);
         p->UpdateBright(CGameStateMatch::miCurrentType, CGameStateMatch::miCurrentColor,
                         CGameStateMatch::miLastEffectiveColor);
         return p;
+    }
+    void PumpLit(int frames = 1) {
+        for (int i = 0; i < frames; i++) {
+            LightTurn();
+            Pump();
+        }
+    }
+    // Frames pumped (lit) until a message of that code is sent, at most limit.
+    int FramesUntil(int code, int limit) {
+        size_t mark = Mark();
+        for (int frame = 1; frame <= limit; frame++) {
+            PumpLit();
+            for (size_t i = mark; i < server->sent.size(); i++)
+                if (server->sent[i].code() == code)
+                    return frame;
+        }
+        return -1;
     }
     void UseScripted(std::initializer_list<int> first, int then) {
         scripted.values = first;

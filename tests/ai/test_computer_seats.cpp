@@ -160,7 +160,7 @@ TEST_F(SeatTest, MissedCallGetsOneCatchTryWhenTheCatchTimerReachesOne) {
 
 TEST_F(SeatTest, SharedDeviceSeatsNeverCatch) {
     StartQuickMatch();
-    server->SetGameMode(CGame::eMultiPlayerMode);
+    server->meGameMode = CGame::eMultiPlayerMode;
     UseScripted({}, 0);
     server->mbCanCatchZAX = true;
     server->miSbNotCallZAX = 0;
