@@ -168,5 +168,6 @@ private:
     void FinishDraw(const tDrawResultMsg& v, CPlayer* drawer);
     bool SwapIsValid(const tSwapMsg& v) const;
     bool IsOwnPauseSeat(int seat) const;
+    CPlayer* ListedPlayer(int seat) const;
     sUserProfile* StatsUser() const;
 };

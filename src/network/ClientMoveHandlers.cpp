@@ -90,6 +90,13 @@ void Client::ClientProcessMoveMsg(int code, Message* msg) {
     }
 }
 
+// A seat dealt into the hand (human or computer) with its bound player.
+CPlayer* Client::ListedPlayer(int seat) const {
+    CPlayer* p = SeatPlayer(seat);
+    int type = p ? player_Info[seat].playerType : CPlayer::eNonePlayer;
+    return type == CPlayer::eHumanPlayer || type == CPlayer::eNPCPlayer ? p : nullptr;
+}
+
 sUserProfile* Client::StatsUser() const {
     int mode = GameMode();
     if (mode != CGame::eQuickPlay && mode != CGame::eMatchMode)
@@ -100,8 +107,8 @@ sUserProfile* Client::StatsUser() const {
 // ---- Play 1202 -----------------------------------------------------------------------------------
 
 bool Client::PlayResultIsValid(const tPlayResultMsg& v) const {
-    CPlayer* p = SeatPlayer(v.seat);
-    return p && p->mpCardList && v.seatAgain == v.seat && SeatPlayer(v.next) && IsCardType(v.type) &&
+    CPlayer* p = ListedPlayer(v.seat);
+    return p && p->mpCardList && v.seatAgain == v.seat && ListedPlayer(v.next) && IsCardType(v.type) &&
            IsColor(v.color) && v.penalty >= 0 && v.penalty <= kMaxPenalty && v.direction >= 0 &&
            v.direction <= CGameStateMatch::eCounterClockwise && IsThinkTime(v.thinkTime);
 }
@@ -201,9 +208,9 @@ void Client::ServePendingSkip(const tPlayResultMsg& v) {
 // ---- Draw 1205 -----------------------------------------------------------------------------------
 
 bool Client::DrawIsValid(const tDrawResultMsg& v) const {
-    CPlayer* drawer = SeatPlayer(v.seat);
+    CPlayer* drawer = ListedPlayer(v.seat);
     return drawer && drawer->mpCardList && v.reason >= eReasonPlayerRequestDraw && v.reason <= eReasonChallFail &&
-           SeatPlayer(v.next) && IsThinkTime(v.thinkTime);
+           ListedPlayer(v.next) && IsThinkTime(v.thinkTime);
 }
 
 void Client::ClientProcessMsgDrawCard(Message* msg) {
@@ -356,7 +363,7 @@ void Client::FinishDraw(const tDrawResultMsg& v, CPlayer* drawer) {
 void Client::ClientProcessMsgCallZAX(Message* msg) {
     tCallZAXResultMsg v;
     CPlayer* caller = nullptr;
-    if (!mpMatch || !MSG_ReadCallZAXResult(*msg, v) || !(caller = SeatPlayer(v.seat)) || !IsThinkTime(v.thinkTime))
+    if (!mpMatch || !MSG_ReadCallZAXResult(*msg, v) || !(caller = ListedPlayer(v.seat)) || !IsThinkTime(v.thinkTime))
         return;
     miClientCardID = v.n;
     caller->mbHaveCallZAX = true;
@@ -382,7 +389,7 @@ void Client::ClientProcessMsgCallZAX(Message* msg) {
 
 void Client::ClientProcessMsgCatchZAX(Message* msg) {
     tNumberSeatMsg v;
-    if (!mpMatch || !MSG_ReadNumberSeat(*msg, v) || !SeatPlayer(v.seat))
+    if (!mpMatch || !MSG_ReadNumberSeat(*msg, v) || !ListedPlayer(v.seat))
         return;
     miClientCardID = v.n;
     int local = GetPlayerViaSlotID(v.seat);
@@ -400,7 +407,7 @@ void Client::ClientProcessMsgCatchZAX(Message* msg) {
 
 void Client::ClientProcessMsgChallZAX(Message* msg) {
     tCatchResultMsg v;
-    if (!mpMatch || !MSG_ReadCatchResult(*msg, v) || !SeatPlayer(v.catcher) || !SeatPlayer(v.caught))
+    if (!mpMatch || !MSG_ReadCatchResult(*msg, v) || !ListedPlayer(v.catcher) || !ListedPlayer(v.caught))
         return;
     mpMatch->meSbForgotCall = (CGameStateMatch::EForgetCallZAX)v.caught;
     mpMatch->meSbCatchZAX = (EPlayerLocation)v.catcher;
@@ -423,7 +430,7 @@ void Client::ClientProcessMsgChallDrawfour(Message*) {}
 void Client::ClientProcessMsgChangeTurn(Message* msg) {
     tNumberSeatMsg v;
     CPlayer* p = nullptr;
-    if (!mpMatch || !MSG_ReadNumberSeat(*msg, v) || !(p = SeatPlayer(v.seat)))
+    if (!mpMatch || !MSG_ReadNumberSeat(*msg, v) || !(p = ListedPlayer(v.seat)))
         return;
     miClientCardID = v.n;
     p->SetTurn(true, 0);
@@ -434,7 +441,7 @@ void Client::ClientProcessMsgChangeTurn(Message* msg) {
 void Client::ClientProcessMsgJumpCard(Message* msg) {
     tJumpResultMsg v;
     CPlayer* jumper = nullptr;
-    if (!mpMatch || !MSG_ReadJumpResult(*msg, v) || !(jumper = SeatPlayer(v.jumper)) || !IsCardType(v.type) ||
+    if (!mpMatch || !MSG_ReadJumpResult(*msg, v) || !(jumper = ListedPlayer(v.jumper)) || !IsCardType(v.type) ||
         !IsColor(v.color))
         return;
     miClientCardID = v.n;
@@ -463,7 +470,7 @@ bool Client::SwapIsValid(const tSwapMsg& v) const {
         return false;
     int fromSeen = 0, toSeen = 0;
     for (int i = 0; i < v.pairs; i++) {
-        if (!SeatPlayer(v.from[i]) || !SeatPlayer(v.to[i]))
+        if (!ListedPlayer(v.from[i]) || !ListedPlayer(v.to[i]))
             return false;
         fromSeen |= 1 << v.from[i];
         toSeen |= 1 << v.to[i];

@@ -468,3 +468,23 @@ TEST_F(RuleSwitches, PauseAllowanceIsNotCountedOutsideLanPlay) {
     EXPECT_EQ(server->miIGMCounter, 2);
     EXPECT_EQ(server->_player_slot[2]._player_type, CPlayer::eHumanPlayer);
 }
+
+// On a device several people share, client 0 carries the challenge of the
+// human on turn; elsewhere a seat acts only for itself.
+TEST_F(RuleSwitches, SharedDeviceCarriesAnotherHumansChallenge) {
+    for (CGame::EGameMode mode : {CGame::eMultiPlayerMode, CGame::eQuickPlay}) {
+        SCOPED_TRACE(mode);
+        Deal(kNoRules, 4, mode);
+        Top(5, R);
+        Turn(1);
+        Play(1, Give(1, kWildFour, 0), kWildFour, B);
+        ASSERT_EQ(Server::miServerTurn, 2);
+        size_t mark = Mark();
+        Challenge(0, 2, 1);
+        bool carried = mode == CGame::eMultiPlayerMode;
+        EXPECT_EQ(SentSince(mark), carried ? std::vector<int>{eSMsgDrawCard} : std::vector<int>{});
+        ExpectTablesEqual();
+        TearDown();
+        SetUp();
+    }
+}

@@ -1,0 +1,194 @@
+// Whole hands over loopback: seat 0 is played by a scripted driver through
+// client 0 as the human's turn would play it, seats 1 to 3 by the server's
+// computer seats. For every house rule and several seeds the hand must end
+// with one winner; after every frame client 0's table equals the server's
+// with all 108 cards; every card played is legal; and the hand never stalls,
+// which a refused computer move would make it do.
+//
+// The frame's bookkeeping of the match screen that the computer seats rely on
+// (clearing the acted flag off turn, lighting the legal cards of the seat on
+// turn, counting the think time and the hand-change animations down) is
+// done here in its place.
+#include "CGameProfile.h"
+#include "CRandom.h"
+#include "MoveTable.h"
+
+namespace {
+const int kMaxFrames = 40000;
+const int kStallFrames = 2000;
+
+struct tPile {
+    int type, color;
+    bool drawTwo, drawFour;
+};
+}  // namespace
+
+class WholeHands : public MoveTable {
+protected:
+    void StartQuickMatch(const tRules& rules, unsigned seed) {
+        this->rules = rules;
+        CRandom::GetInstance()->Seed(seed);
+        StartRoom(CGame::eQuickPlay, 1);
+        Pump(2);
+        for (int seat = 1; seat < 4; seat++)
+            Send(0, [&](Message& m) { MSG_BuildSeatType(m, {seat, CPlayer::eNPCPlayer}); }, 1);
+        tRoomInfoMsg info = {true, "Alexander", 3,
+                             {rules.stacking, rules.sevenZero, rules.jumpIn, rules.drawType, rules.keepWild}};
+        Send(0, [&](Message& m) { MSG_BuildRoomInfo(m, info); }, 1);
+        Send(0, [](Message& m) { MSG_Begin(m, eCMsgStartGame); }, 3);
+        match = new CGameStateMatch(game, CGameState::GameStateMatch);
+        match->Initialize();
+        Pump(3);
+        ASSERT_EQ(server->meServerState, Server::eServerPlay);
+        const CCard* first = server->mpServerCardManager->mpDiscardPile->CardAt(0);
+        pile = {first->miType, first->miColor, false, false};
+        read = server->sent.size();
+        actedAt = -1;
+        challenge = seed % 2 == 0;
+    }
+
+    // The match screen's share of a frame that the computer seats need.
+    void Bookkeeping() {
+        for (CPlayer* p : match->mpPlayerList)
+            if (p->mePlayerLocation != match->meCrtTurn)
+                p->mbIsPlayed = false;
+        CPlayer* onTurn = match->mpPlayerList[match->meCrtTurn];
+        if (!onTurn->mbIsPlayed)
+            onTurn->UpdateBright(CGameStateMatch::miCurrentType, CGameStateMatch::miCurrentColor,
+                                 CGameStateMatch::miLastEffectiveColor);
+        if (CGameStateMatch::miCurrentColor)
+            CGameStateMatch::miLastEffectiveColor = CGameStateMatch::miCurrentColor;
+        if (match->miPlayZero > 0 && --match->miPlayZero == 0)
+            match->mbPlayZero = false;
+        if (match->miSwitchCardCtrl > 0 && --match->miSwitchCardCtrl == 0)
+            match->mbSwitchCard = false;
+        if (match->miMatchThinkTime > 0)
+            match->miMatchThinkTime--;
+    }
+
+    // Checks every new server message; false when a play broke the rules.
+    void Oracle() {
+        for (; read < server->sent.size(); read++) {
+            const RecordingServer::Sent& s = server->sent[read];
+            if (s.receiver != -1 && s.receiver != 0)
+                continue;
+            if (s.code() == eSMsgDrawCard)
+                pile.drawTwo = pile.drawFour = false;
+            if (s.code() != eSMsgPlayCard)
+                continue;
+            tPlayResultMsg v = PlayResult(&s);
+            EXPECT_TRUE(Legal(v)) << "seat " << v.seat << " played " << v.type << "/" << v.color << " on "
+                                  << pile.type << "/" << pile.color << (pile.drawTwo ? " +2" : "")
+                                  << (pile.drawFour ? " +4" : "") << (v.jump ? " as a jump-in" : "");
+            pile = {v.type, v.color, v.drawTwo, v.drawFour};
+            plays++;
+        }
+    }
+
+    bool Legal(const tPlayResultMsg& v) const {
+        bool wild = v.type == CCard::eTypeWild || v.type == CCard::eTypeWildDrawFour;
+        if (v.jump)
+            return v.type == pile.type && (wild || v.color == pile.color);
+        if (pile.drawTwo)
+            return rules.stacking && v.type == CCard::eTypeDrawTwo;
+        if (pile.drawFour)
+            return rules.stacking && v.type == CCard::eTypeWildDrawFour;
+        return wild || v.type == pile.type || v.color == pile.color;
+    }
+
+    // Seat 0's turn, as the human's turn would take it.
+    void Drive() {
+        int n = Client::miClientCardID;
+        if (server->mbGameOver || Server::miServerTurn != 0 || match->meCrtTurn != eSouth || n != Number() ||
+            n == actedAt || match->miMatchThinkTime > 0)
+            return;
+        actedAt = n;
+        CPlayer* me = Player(0);
+        if (match->mbPlayedDrawFour && !(rules.stacking && ClientHand(0)->Search(CCard::eTypeWildDrawFour))) {
+            int wdf = match->GetPrevCrtTurn(eSouth);
+            if (challenge && ClientHand(wdf)->GetLength() > 0)
+                Challenge(0, 0, wdf, n);
+            else
+                Draw(0, 0, CGameStateMatch::miPunishNum, eReasonPlayerRequestDrawFour, n);
+            return;
+        }
+        if (match->mbPlayedDrawTwo && !(rules.stacking && ClientHand(0)->Search(CCard::eTypeDrawTwo))) {
+            Draw(0, 0, CGameStateMatch::miPunishNum, eReasonPlayerRequestDrawTwo, n);
+            return;
+        }
+        int index = match->GetFirstPlay(ClientHand(0));
+        if (index < 0) {
+            Draw(0, 0, 1, eReasonPlayerRequestDraw, n);
+            return;
+        }
+        const CCard* card = ClientHand(0)->CardAt(index);
+        if (ClientHand(0)->GetLength() == 2 && !me->mbHaveCallZAX)
+            Call(0, 0, n);
+        bool wild = card->miType >= CCard::eTypeWild;
+        int target = card->miType == 7 && rules.sevenZero ? match->GetNextCrtTurn(eSouth) : 0;
+        int color = wild ? 1 + plays % 4 : card->miColor;
+        int type = card->miType;
+        Send(0, [&](Message& m) { MSG_BuildPlayCard(m, {n, 0, index, type, color, 0, target}); }, 0);
+    }
+
+    tRules rules = {};
+    tPile pile = {};
+    size_t read = 0;
+    int actedAt = -1;
+    int plays = 0;
+    bool challenge = false;
+};
+
+TEST_F(WholeHands, EveryHouseRuleAndSeedPlaysToOneWinner) {
+    const struct {
+        const char* name;
+        tRules rules;
+    } table[] = {
+        {"none", {}},
+        {"stacking", {true, false, false, false, false}},
+        {"seven-zero", {false, true, false, false, false}},
+        {"jump-in", {false, false, true, false, false}},
+        {"draw type", {false, false, false, true, false}},
+        {"forced play", {false, false, false, false, true}},
+        {"all", {true, true, true, true, true}},
+    };
+    for (const auto& row : table) {
+        for (unsigned seed : {11u, 12u, 13u}) {
+            SCOPED_TRACE(testing::Message() << row.name << " seed " << seed);
+            StartQuickMatch(row.rules, seed);
+            int quiet = 0;
+            int frame = 0;
+            for (; frame < kMaxFrames && !server->mbGameOver && quiet < kStallFrames; frame++) {
+                size_t before = SentSince(0).size();
+                Pump(1);
+                Bookkeeping();
+                Oracle();
+                Drive();
+                bool heard = SentSince(0).size() != before;
+                quiet = heard ? 0 : quiet + 1;
+                if (heard)
+                    ExpectTablesEqual();
+                if (HasFailure())
+                    break;
+            }
+            Pump(2);
+            Oracle();
+            ExpectTablesEqual();
+            EXPECT_TRUE(server->mbGameOver)
+                << "stalled at turn " << Server::miServerTurn << " after " << frame << " frames; shown turn "
+                << match->meCrtTurn << ", number " << Number() << "/" << Client::miClientCardID << ", acted at "
+                << actedAt << ", skip " << match->mbPlayedSkip << server->mbPlayedSkip << ", +2 "
+                << match->mbPlayedDrawTwo << ", +4 " << match->mbPlayedDrawFour << ", hand "
+                << ClientHand(0)->GetLength();
+            int winners = 0;
+            for (int seat = 0; seat < 4; seat++)
+                winners += ServerHand(seat)->GetLength() == 0 ? 1 : 0;
+            EXPECT_EQ(winners, 1);
+            EXPECT_GT(plays, 0);
+            TearDown();
+            SetUp();
+            if (HasFailure())
+                return;
+        }
+    }
+}
