@@ -394,9 +394,6 @@ private:
     // Services of other screens (CGameStateMatchScreens.cpp).
     void paintOnlineError();
     void paintAvatar(const char* name, int x, int y, bool rotate);
-    void paintAddFriend(const char* name, const char* text);
-    void paintOkBn();
-    void paintBackBn(bool light);
     int FriendState(const char* name);
     int PlayerOfSlot(int slot);
 

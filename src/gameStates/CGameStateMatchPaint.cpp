@@ -120,9 +120,9 @@ void CGameStateMatch::paintControls() {
     const int width = lang == LANG_DE ? 320 : 300;
     CMatchCanvas::Page(fontManager::fontInGame, MP_Text(501 + miControlID), MP_WHITE, 200, y, width,
                        Graphics::HCENTER);
-    paintOkBn();
+    gp_GameApp->paintOkBn();
     if (miControlID > 0)
-        paintBackBn(true);
+        gp_GameApp->paintBackBn(true);
 }
 
 // The veil and its texts. The veil's strength moves only while painted.
@@ -142,7 +142,7 @@ void CGameStateMatch::paintVeil() {
     if (miLeaveAnimCtrl == 0)
         memset(mcLeaveName, 0, sizeof(mcLeaveName));
     if (gp_GameApp->mbAddFriend)
-        paintAddFriend(gp_GameApp->mcAddFriendName, MP_Text(207));
+        gp_GameApp->PaintAddFriend(gp_GameApp->mcAddFriendName, MP_Text(207));
 }
 
 // The win or lose show. Its frame count moves only while painted; true when

@@ -1,8 +1,8 @@
 // Match state: pictures and services the table painting shares with screens
 // that are built elsewhere (background chooser, objective and in-game menu,
-// seat rotation, win and lose show, online avatars and friends, the shell's
-// buttons). Until those land, each stands in here with the least the table
-// needs: they draw nothing or their plain frame.
+// seat rotation, win and lose show, online avatars and friends). Until those
+// land, each stands in here with the least the table needs: they draw
+// nothing or their plain frame.
 #include "CGameStateMatch.h"
 
 #include "CMatchCanvas.h"
@@ -22,16 +22,8 @@ void CGameStateMatch::paintOnlineError() {}
 
 void CGameStateMatch::paintAvatar(const char*, int, int, bool) {}
 
-void CGameStateMatch::paintAddFriend(const char*, const char*) {}
-
 // Without the show, a hand's end goes straight on to the score board.
 bool CGameStateMatch::paintVideo(int, int) { return true; }
-
-void CGameStateMatch::paintOkBn() { CMatchCanvas::Frame(33, gp_GameApp->LightSelectBn(49, 0) ? 11 : 0, 0, 0); }
-
-void CGameStateMatch::paintBackBn(bool light) {
-    CMatchCanvas::Frame(33, light && gp_GameApp->LightSelectBn(1, 0) ? 12 : 1, 0, 0);
-}
 
 // 2 a friend, 1 a friend request pending, 0 neither; no friend list yet.
 int CGameStateMatch::FriendState(const char*) { return 0; }

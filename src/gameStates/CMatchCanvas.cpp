@@ -204,15 +204,8 @@ void CMatchCanvas::Text(int font, const char* text, int argb, int x, int y, int 
     op.anchor = anchor;
     op.text = text;
     Emit(op, false, false);
-    ASprite* f = fontManager::getInstance()->obtain(font);
-    if (Drawing() && f != nullptr) {
-        f->resetTransform();
-        f->setColor(argb);
-        if (lean != 0)
-            f->lean(lean);
-        f->DrawStringDirect(text, x, y, anchor, -1);
-        f->resetTransform();
-    }
+    if (Drawing())
+        CGameState::DrawString(text, -1, font, argb, x, y, anchor, 1.0f, lean);
     ClearTransform();
 }
 
@@ -240,8 +233,8 @@ void CMatchCanvas::Page(int font, const char* text, int argb, int x, int y, int 
 }
 
 void CMatchCanvas::SetRotString(bool rot) {
-    const bool turned = gp_GameApp != nullptr && gp_GameApp->GetLeanMode() == CGame::eLean90;
-    ASprite::SetRotType(rot && turned ? eStringRot90 : eStringRot0);
+    if (gp_GameApp != nullptr)
+        gp_GameApp->SetRotString(rot);
 }
 
 // ---- Sound ----

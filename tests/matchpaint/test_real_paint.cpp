@@ -1,0 +1,140 @@
+// The whole table painted from the generated data into a real headless
+// OpenGL ES context: the loading steps find every sprite, the frame is drawn
+// without GL errors, the table's layers show at their places, and a landing
+// animation shows over the pile's top card.
+#include "CCard.h"
+#include "CCardList.h"
+#include "CGame.h"
+#include "CGameStateMatch.h"
+#include "ASprite.h"
+#include "CMatchCanvas.h"
+#include "Graphics.h"
+#include "support/EglTestContext.h"
+#include "support/MatchPaintScene.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+const uint32_t BLACK = 0xFF000000;
+
+class RealPaintTest : public EglTest {
+protected:
+    void SetUp() override {
+        EglTest::SetUp();
+        if (IsSkipped())
+            return;
+        gp_GameApp = &mGame;
+        mGame.meGameMode = CGame::eQuickPlay;
+        GFX_Initialize();
+        testing::internal::CaptureStdout();
+    }
+    void TearDown() override {
+        if (!IsSkipped()) {
+            testing::internal::GetCapturedStdout();
+            gp_GameApp = nullptr;
+        }
+        EglTest::TearDown();
+    }
+    // Share of the area's pixels that are not black.
+    double Covered(int x0, int y0, int x1, int y1) const {
+        int lit = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all)
+                lit += mShot[static_cast<size_t>(y) * 400 + x] != BLACK;
+        return all ? static_cast<double>(lit) / all : 0;
+    }
+    void Shoot() { mShot = const_cast<RealPaintTest*>(this)->Gl().ReadLogicalScreen(); }
+
+    CGame mGame;
+    std::vector<uint32_t> mShot;
+};
+
+TEST_F(RealPaintTest, WholeTableIsDrawnWithoutErrors) {
+    MatchPaintScene scene(&mGame);
+    ASSERT_TRUE(scene.Ready());
+    CGameStateMatch* match = scene.Match();
+    for (int i = 0; i < 3; ++i) {
+        match->updateAnimCtrl();
+        match->Paint();
+        ++match->miFrameCounter;
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    Shoot();
+    EXPECT_GT(Covered(0, 0, 400, 320), 0.95);  // the table background
+    EXPECT_EQ(g2DCustomShaderVector, KSL_BSV_INVALID);
+}
+
+TEST_F(RealPaintTest, LandingAnimationShowsOverThePile) {
+    MatchPaintScene scene(&mGame);
+    ASSERT_TRUE(scene.Ready());
+    CGameStateMatch* match = scene.Match();
+    match->Paint();
+    Shoot();
+    const std::vector<uint32_t> plain = mShot;
+    CCard* top = match->mpCardManager->mpDiscardPile->GetRightHead()->data;
+    top->SetCardType(CCard::eTypeSkip, 2);
+    top->mbPaintAnimOver = false;
+    CGameStateMatch::miCardAnimCtrl = 8;
+    match->Paint();
+    Shoot();
+    int changed = 0;
+    for (int y = 130; y < 190; ++y)
+        for (int x = 170; x < 230; ++x)
+            changed += mShot[static_cast<size_t>(y) * 400 + x] != plain[static_cast<size_t>(y) * 400 + x];
+    EXPECT_GT(changed, 200);
+    EXPECT_EQ(CGameStateMatch::miCardAnimCtrl, 9);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(RealPaintTest, TurnedTableIsDrawnToo) {
+    mGame.meLeanMode = CGame::eLean90;
+    MatchPaintScene scene(&mGame);
+    ASSERT_TRUE(scene.Ready());
+    CGameStateMatch* match = scene.Match();
+    match->miPlayCardTimer = 7;
+    CGameStateMatch::mbShowChangeColor = true;
+    CGameStateMatch::miChangeColorIndex = 27;
+    match->miColorChangeCtrl = 10;
+    match->Paint();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    Shoot();
+    EXPECT_GT(Covered(0, 0, 400, 320), 0.95);
+    CGameStateMatch::mbShowChangeColor = false;
+}
+
+}  // namespace
+
+namespace {
+
+// Every frame and animation the table's painters name exists in the
+// generated sprites, in both orientations.
+TEST_F(RealPaintTest, GeneratedDataHoldsEveryFrameAndAnimationTheTablePaints) {
+    MatchPaintScene scene(&mGame);
+    ASSERT_TRUE(scene.Ready());
+    struct Need {
+        int sprite;
+        int lastFrame;
+        std::vector<int> anims;
+    } needs[] = {
+        {0, 49, {0}},       {10, 35, {}},     {12, 13, {}},   {14, 21, {0, 1}}, {15, 103, {}},   {16, 7, {}},
+        {17, 29, {0, 1}},   {18, 21, {0, 2}}, {19, 17, {0, 1}}, {20, 17, {0, 1}}, {21, 7, {}},   {22, 0, {}},
+        {23, 0, {}},        {24, 1, {}},      {25, 1, {}},    {26, 7, {}},      {27, 7, {}},     {28, 7, {}},
+        {29, 7, {}},        {33, 20, {}},     {41, 15, {}},   {44, 19, {}},     {62, 0, {}},     {110, 6, {}},
+    };
+    for (const Need& n : needs) {
+        SCOPED_TRACE(n.sprite);
+        const ASprite* s = ASprite::gSprite[n.sprite];
+        ASSERT_NE(s, nullptr);
+        EXPECT_GT(s->_nFrames, n.lastFrame);
+        for (int a : n.anims) {
+            ASSERT_LT(a, s->_nAnims);
+            EXPECT_GT(s->GetAFrames(a), 0) << "animation " << a;
+        }
+    }
+}
+
+}  // namespace
