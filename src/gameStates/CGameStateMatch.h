@@ -275,6 +275,9 @@ public:
     void HandleInput() override;
     bool HandleMatch();
     bool isSelectColor(BnType type);
+    // The show of the hand that ended: 0 won, 1 lost, 2 lost with an
+    // opponent at the quick-play target (which also ends a quick match).
+    int ChooseVideoStyle();
 
     int miPaintVideoStyle = 0;
     int miScaleFrame = 0;
@@ -428,7 +431,6 @@ private:
     void StepHelpPages();
     void EndHelpPageTurn();
     void PrepareWinLose();
-    int ChooseVideoStyle();
     static int QuickTarget(int difficulty);
     // Turn controller.
     void MarkWinners();

@@ -319,9 +319,14 @@ void CGameStateMatch::WalkSelections(CPlayer* south) {
     WalkSelection(south);
 }
 
+// Without a previous selection there is nothing to walk from.
 void CGameStateMatch::WalkSelection(CPlayer* p) {
     if (p->miCardSelect == p->miCardLastSelect)
         return;
+    if (p->miCardLastSelect < 0) {
+        p->miCardLastSelect = p->miCardSelect;
+        return;
+    }
     int step = p->miCardLastSelect + (p->miCardSelect > p->miCardLastSelect ? 1 : -1);
     p->miCardSelect = step;
     if (mpGame)

@@ -41,7 +41,11 @@ void FlowTest::SetUp() {
     mGame.miCardBeginAt = mGame.miPosIndexBegin = mGame.miSelectCardMoveTime = 0;
     match->meCrtState = CGameStateMatch::ePlayCards;
     match->mbAlreadyJump = false;
-    match->miChangeHumanDisplayTurnCount = -1;  // as the set-up leaves it
+    // As the set-up leaves them.
+    match->miChangeHumanDisplayTurnCount = match->miDirectionChangeCount = -1;
+    match->miChangeHumanDisplayTurnMaxCount = 15;
+    match->miChangeHumanDisplayTurnTurnIconStart = 10;
+    match->miChangeHumanDisplayTurnTurnIconEnd = 5;
     for (int s = 0; s < eLocationCount; s++)
         Seat(s)->SetMatch(match);
 }
