@@ -16,20 +16,15 @@ protected:
         for (const auto& c : cards)
             Give(seat, c.first, c.second);
     }
-    tCatchResultMsg CatchResult(const RecordingServer::Sent* sent) {
-        tCatchResultMsg v = {-1, -1};
+    // The fields of the last recorded message of a code.
+    template <class T>
+    T Last(int code, bool (*read)(Message&, T&)) {
+        T v = {};
+        const RecordingServer::Sent* sent = LastSent(code);
+        EXPECT_NE(sent, nullptr) << code;
         if (sent) {
             Message m = Reread(*sent);
-            EXPECT_TRUE(MSG_ReadCatchResult(m, v));
-        }
-        return v;
-    }
-    tJumpResultMsg JumpResult(const RecordingServer::Sent* sent) {
-        tJumpResultMsg v = {};
-        EXPECT_NE(sent, nullptr);
-        if (sent) {
-            Message m = Reread(*sent);
-            EXPECT_TRUE(MSG_ReadJumpResult(m, v));
+            EXPECT_TRUE(read(m, v));
         }
         return v;
     }
@@ -200,7 +195,7 @@ TEST_F(SeatMoves, ForgottenCallIsCaughtByTheHighestComputerSeat) {
     ASSERT_EQ(server->miSbNotCallZAX, 0);
     int frames = FramesUntil(eSMsgChallZAX, 60);
     EXPECT_GT(frames, 0);
-    tCatchResultMsg caught = CatchResult(LastSent(eSMsgChallZAX));
+    tCatchResultMsg caught = Last(eSMsgChallZAX, MSG_ReadCatchResult);
     EXPECT_EQ(caught.catcher, 3);
     EXPECT_EQ(caught.caught, 0);
     tDrawResultMsg draw = DrawResult(LastSent(eSMsgDrawCard));
@@ -224,7 +219,7 @@ TEST_F(SeatMoves, IdenticalCardJumpsIn) {
     Play(0, 0, 5, 1);
     ASSERT_EQ(Server::miServerTurn, 1);
     EXPECT_EQ(FramesUntil(eSMsgJumpCard, 40), 19);
-    tJumpResultMsg jump = JumpResult(LastSent(eSMsgJumpCard));
+    tJumpResultMsg jump = Last(eSMsgJumpCard, MSG_ReadJumpResult);
     EXPECT_EQ(jump.jumper, 3);
     EXPECT_EQ(jump.type, 5);
     EXPECT_EQ(jump.color, 1);
