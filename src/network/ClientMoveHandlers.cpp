@@ -464,21 +464,30 @@ void Client::ClientProcessMsgJumpCard(Message* msg) {
 // ---- Hand change 2114 ------------------------------------------------------------------------------
 
 // A 0 passes every dealt hand one seat on, a 7 swaps two: either way every
-// hand goes to exactly one seat, so no hand is lost or shared.
+// hand goes to exactly one player, so no hand is lost or shared. The check
+// is made on the players, whatever the binding of seats to them.
 bool Client::SwapIsValid(const tSwapMsg& v) const {
     if ((v.type != 0 && v.type != 7) || (v.type == 7 && v.pairs != 2) || v.pairs < 2)
         return false;
-    int fromSeen = 0, toSeen = 0;
+    const CPlayer* from[SLOT_COUNT];
+    const CPlayer* to[SLOT_COUNT];
     for (int i = 0; i < v.pairs; i++) {
-        if (!ListedPlayer(v.from[i]) || !ListedPlayer(v.to[i]))
+        from[i] = ListedPlayer(v.from[i]);
+        to[i] = ListedPlayer(v.to[i]);
+        if (!from[i] || !to[i])
             return false;
-        fromSeen |= 1 << v.from[i];
-        toSeen |= 1 << v.to[i];
+        for (int j = 0; j < i; j++)
+            if (from[j] == from[i] || to[j] == to[i])
+                return false;
     }
-    int count = 0;
-    for (int bits = fromSeen; bits; bits &= bits - 1)
-        count++;
-    return count == v.pairs && fromSeen == toSeen;
+    for (int i = 0; i < v.pairs; i++) {
+        bool given = false;
+        for (int j = 0; j < v.pairs; j++)
+            given = given || to[j] == from[i];
+        if (!given)
+            return false;
+    }
+    return true;
 }
 
 void Client::ClientProcessMsgSwapCardList(Message* msg) {
