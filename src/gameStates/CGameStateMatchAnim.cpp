@@ -89,14 +89,29 @@ void RestoreDrawing() {
 
 // Symbol of the draw two and the skip: grows over 7 frames, beats and shrinks
 // back; the second beat lasts 2 frames for the draw two and 3 for the skip.
-float ScaleBeat(float b, int f, int beat, int tail) {
+struct tBeat {
+    float base;
+    int beat, tail;
+};
+
+float ScaleBeat(const tBeat& b, int f) {
     if (f <= 7)
-        return b + 0.3f * f / 7;
+        return b.base + 0.3f * f / 7;
     if (f <= 10)
-        return b + 0.2f * (3 - (f - 7)) / 3;
-    if (f <= 10 + beat)
-        return b + 0.2f * (f - 10) / beat;
-    return b + 0.3f * (tail - (f - 10 - beat)) / tail;
+        return b.base + 0.2f * (3 - (f - 7)) / 3;
+    if (f <= 10 + b.beat)
+        return b.base + 0.2f * (f - 10) / b.beat;
+    return b.base + 0.3f * (b.tail - (f - 10 - b.beat)) / b.tail;
+}
+
+// The 17 frames of a beating symbol under the slow glow; 1 once past them.
+int PaintBeatingSymbol(int symbolFrame, const tBeat& beat, int frame, const tLanding& at) {
+    if (frame > 16)
+        return 1;
+    Glow(at, AlphaB(frame));
+    Symbol(at, symbolFrame, ScaleBeat(beat, frame), at.angle);
+    RestoreDrawing();
+    return 0;
 }
 
 }  // namespace
@@ -187,23 +202,13 @@ int CGameStateMatch::paintAnimReverse(int color, int frame, int init_x, int init
 }
 
 int CGameStateMatch::paintAnimDrawTwo(int color, int frame, int init_x, int init_y, int, int init_zAngle) {
-    if (frame > 16)
-        return 1;
-    const tLanding at = LandingOf(init_x, init_y, init_zAngle);
-    Glow(at, AlphaB(frame));
-    Symbol(at, 23 + color, ScaleBeat(0.3446809f, frame, 2, 8), at.angle);
-    RestoreDrawing();
-    return 0;
+    const tBeat beat = {0.3446809f, 2, 8};
+    return PaintBeatingSymbol(23 + color, beat, frame, LandingOf(init_x, init_y, init_zAngle));
 }
 
 int CGameStateMatch::paintAnimSkip(int color, int frame, int init_x, int init_y, int, int init_zAngle) {
-    if (frame > 16)
-        return 1;
-    const tLanding at = LandingOf(init_x, init_y, init_zAngle);
-    Glow(at, AlphaB(frame));
-    Symbol(at, 3 + color, ScaleBeat(0.5464286f, frame, 3, 7), at.angle);
-    RestoreDrawing();
-    return 0;
+    const tBeat beat = {0.5464286f, 3, 7};
+    return PaintBeatingSymbol(3 + color, beat, frame, LandingOf(init_x, init_y, init_zAngle));
 }
 
 // The four quarters of the symbol fly out from 5 to 12 pixels while they

@@ -134,25 +134,14 @@ bool CGameStateMatch::AnyLastWinner() const {
     return false;
 }
 
-// The pause button's pressed glow builds up and fades only while painted.
+// The pause button's pressed glow; not drawn on the bare table of the deal
+// or of a finished hand while pressed, nor during the deal while it fades.
 void CGameStateMatch::paintPauseGlow(bool bare) {
-    if (gp_GameApp->LightSelectBn(114, 1)) {
-        mbShowCover = true;
-        mfIGMCoverAlpha = mfIGMCoverAlpha + 85 > 255 ? 255 : mfIGMCoverAlpha + 85;
-        if (bare)
-            return;
-    } else if (mbShowCover) {
-        mfIGMCoverAlpha -= 85;
-        if (mfIGMCoverAlpha <= 0) {
-            mbShowCover = false;
-            mfIGMCoverAlpha = 0;
-        }
-        printf("\nfade out : %f \n", mfIGMCoverAlpha);
-        if (meCrtState == eDealCards)
-            return;
-    } else {
+    const bool inside = gp_GameApp->LightSelectBn(114, 1);
+    if (!MP_StepPressedLook(inside, mbShowCover, mfIGMCoverAlpha))
         return;
-    }
+    if (inside ? bare : meCrtState == eDealCards)
+        return;
     CMatchCanvas::Tint(static_cast<int>(mfIGMCoverAlpha));
     CMatchCanvas::Frame(0, MP_Map(0, 45), 0, 0);
 }

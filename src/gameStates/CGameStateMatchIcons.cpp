@@ -33,18 +33,19 @@ int PlaceIndex(int pos) {
     return (lean * 4 + pos) & 15;
 }
 
-// The first maxChars characters of a UTF-8 name, and a full stop after
-// them when the name is longer.
+// The first maxChars characters of a UTF-8 name (a player's 32-byte name
+// field), and a full stop after them when the name is longer.
 void ShortName(const char* name, int maxChars, bool dot, char* out, size_t size) {
+    const size_t field = 31;
     size_t i = 0;
     int chars = 0;
-    while (name[i] != 0 && chars < maxChars) {
+    while (i < field && name[i] != 0 && chars < maxChars) {
         ++i;
-        while ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80)
+        while (i < field && (static_cast<unsigned char>(name[i]) & 0xC0) == 0x80)
             ++i;
         ++chars;
     }
-    snprintf(out, size, "%.*s%s", static_cast<int>(i), name, (dot && name[i] != 0) ? "." : "");
+    snprintf(out, size, "%.*s%s", static_cast<int>(i), name, (dot && i < field && name[i] != 0) ? "." : "");
 }
 
 bool TouchedInside(int button) {
@@ -210,25 +211,13 @@ void CGameStateMatch::paintCatchButton() {
 }
 
 // A button's normal frame (mapped, of sprite 44) at its centre and its
-// pressed frame (the next one) over it: the pressed look builds up by 85 a
-// painted frame while the finger is inside and fades by 85 after.
+// pressed frame (the next one) over it.
 void CGameStateMatch::paintPressed(int button, int frame, bool& cover, float& alpha, bool turned) {
     const int x = gp_GameApp->GetBnCenterX(button), y = gp_GameApp->GetBnCenterY(button);
     const int angle = turned ? MP_LeanAngle() : 0;
     CMatchCanvas::SpecialFrame(44, MP_Map(44, frame), x, y, 1.0f, angle);
-    if (TouchedInside(button)) {
-        cover = true;
-        alpha = alpha + 85 > 255 ? 255 : alpha + 85;
-    } else if (cover) {
-        alpha -= 85;
-        if (alpha <= 0) {
-            cover = false;
-            alpha = 0;
-        }
-        printf("\nfade out : %f \n", alpha);
-    } else {
+    if (!MP_StepPressedLook(TouchedInside(button), cover, alpha))
         return;
-    }
     CMatchCanvas::Tint(static_cast<int>(alpha));
     CMatchCanvas::SpecialFrame(44, MP_Map(44, frame + 1), x, y, 1.0f, angle);
 }

@@ -343,8 +343,9 @@ void CGameStateMatch::PaintLeaveMsg(int frame, const char* name) {
         return;
     const int alpha = static_cast<int>(255 * sinf((frame - 60) * MP_PI / 60));
     const int color = static_cast<int>(static_cast<unsigned>(alpha & 0xFF) << 24 | 0x808080u);
+    // The name comes from a peer's message: read no more than its buffer holds.
     char shown[32];
-    snprintf(shown, sizeof(shown), "%s", name != nullptr ? name : "");
+    snprintf(shown, sizeof(shown), "%.*s", static_cast<int>(sizeof(shown)) - 1, name != nullptr ? name : "");
     CMatchCanvas::Text(fontManager::fontMenu, shown, color, 200, 190, Graphics::HCENTER);
     CMatchCanvas::Text(fontManager::fontMenu, MP_Text(499), color, 200, 216, Graphics::HCENTER);
 }

@@ -193,26 +193,8 @@ void CMatchCanvas::Card(CCard* card) {
         card->paint(false, 0);
 }
 
-void CMatchCanvas::Text(int font, const char* text, int argb, int x, int y, int anchor, float lean) {
-    if (text == nullptr)
-        return;
-    tOp op = NewOp(eText);
-    op.sprite = font;
-    op.x = x;
-    op.y = y;
-    op.color = argb;
-    op.anchor = anchor;
-    op.text = text;
-    Emit(op, false, false);
-    if (Drawing())
-        CGameState::DrawString(text, -1, font, argb, x, y, anchor, 1.0f, lean);
-    ClearTransform();
-}
-
-void CMatchCanvas::Page(int font, const char* text, int argb, int x, int y, int width, int anchor, float lean) {
-    if (text == nullptr)
-        return;
-    tOp op = NewOp(ePage);
+void CMatchCanvas::RecordText(EOp kind, int font, const char* text, int argb, int x, int y, int width, int anchor) {
+    tOp op = NewOp(kind);
     op.sprite = font;
     op.x = x;
     op.y = y;
@@ -221,6 +203,21 @@ void CMatchCanvas::Page(int font, const char* text, int argb, int x, int y, int 
     op.anchor = anchor;
     op.text = text;
     Emit(op, false, false);
+}
+
+void CMatchCanvas::Text(int font, const char* text, int argb, int x, int y, int anchor, float lean) {
+    if (text == nullptr)
+        return;
+    RecordText(eText, font, text, argb, x, y, 0, anchor);
+    if (Drawing())
+        CGameState::DrawString(text, -1, font, argb, x, y, anchor, 1.0f, lean);
+    ClearTransform();
+}
+
+void CMatchCanvas::Page(int font, const char* text, int argb, int x, int y, int width, int anchor, float lean) {
+    if (text == nullptr)
+        return;
+    RecordText(ePage, font, text, argb, x, y, width, anchor);
     ASprite* f = fontManager::getInstance()->obtain(font);
     if (Drawing() && f != nullptr) {
         f->resetTransform();

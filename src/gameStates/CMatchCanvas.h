@@ -77,6 +77,7 @@ public:
 private:
     static tOp NewOp(EOp kind);
     static void Record(EOp kind, int sprite, int frame, int x, int y);
+    static void RecordText(EOp kind, int font, const char* text, int argb, int x, int y, int width, int anchor);
     static void Emit(tOp& op, bool tint, bool transform);
     static bool Drawing();
 };

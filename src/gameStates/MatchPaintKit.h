@@ -7,6 +7,8 @@
 #include "cString.h"
 #include "fontManager.h"
 
+#include <cstdio>
+
 const float MP_PI = 3.14159265f;
 const int MP_WHITE = static_cast<int>(0xFFFFFFFF);
 
@@ -32,3 +34,24 @@ inline CGame::EGameMode MP_Mode() { return gp_GameApp != nullptr ? gp_GameApp->m
 inline bool MP_PassAndPlay() { return MP_Mode() == CGame::eMultiPlayerMode; }
 
 inline bool MP_Online() { return MP_Mode() == CGame::eMultiPlayer_Online; }
+
+// One painted frame of a pressed look (a button's, the pause glow): while the
+// finger is inside it builds up by 85 a frame to 255, afterwards it fades by
+// 85 a frame and goes at 0. True while the pressed frame is to be drawn; the
+// look only moves while it is painted.
+inline bool MP_StepPressedLook(bool inside, bool& cover, float& alpha) {
+    if (inside) {
+        cover = true;
+        alpha = alpha + 85 > 255 ? 255 : alpha + 85;
+        return true;
+    }
+    if (!cover)
+        return false;
+    alpha -= 85;
+    if (alpha <= 0) {
+        cover = false;
+        alpha = 0;
+    }
+    printf("\nfade out : %f \n", alpha);
+    return true;
+}

@@ -219,6 +219,22 @@ TEST_F(ColorChangeTest, LastsFortyPaintedFramesAndDoesNotComeBackWhileTheWildSta
     EXPECT_EQ(CGameStateMatch::miChangeColorIndex, 27);
 }
 
+TEST_F(ColorChangeTest, OnlyAColourInPlayIsAnnounced) {
+    Turn();
+    CCard* wild = PlayOnPile(CCard::eTypeWild, 2);
+    wild->mbPaintAnimOver = true;
+    match->mbSpecialCardAnimOver = true;
+    for (int colour : {0, 5, 7}) {
+        CGameStateMatch::miCurrentColor = colour;
+        PaintFrame();
+        EXPECT_FALSE(CGameStateMatch::mbShowChangeColor) << colour;
+    }
+    CGameStateMatch::miCurrentColor = 4;
+    PaintFrame();
+    EXPECT_EQ(CGameStateMatch::miChangeColorIndex, 29);
+    EXPECT_EQ(log.Count(Op::eFrame, 29, 4), 1);  // the turned frame
+}
+
 TEST_F(ColorChangeTest, OpensSlidesInStandsAndFades) {
     CGameStateMatch::mbShowChangeColor = true;
     CGameStateMatch::miChangeColorIndex = 26;

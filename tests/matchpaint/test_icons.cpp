@@ -44,6 +44,8 @@ TEST_F(IconTest, NamesShowFiveCharactersAndAStopOrTwoInPassAndPlay) {
         {"Sixsix", CGame::eQuickPlay, "Sixsi."},   {"Fiver", CGame::eQuickPlay, "Fiver"},
         {"Alexander", CGame::eMultiPlayerMode, "Al"}, {"B", CGame::eMultiPlayerMode, "B"},
         {"Jos\xC3\xA9phine", CGame::eQuickPlay, "Jos\xC3\xA9p."},
+        {"\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\xE3\x81\x8B", CGame::eQuickPlay,
+         "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -238,6 +238,29 @@ TEST_F(TableLayerTest, SeatLightPulsesOnceEveryThirtyFrames) {
     EXPECT_EQ(match->mfLightChangeAngle, 360);
 }
 
+TEST_F(TableLayerTest, PauseGlowBuildsUpWhileHeldAndFadesAfterTheRelease) {
+    std::vector<int> alphas;
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 8; ++i) {
+        mGame.mbBnIsTouch = i < 4;
+        mGame.gBnTouchX = mGame.GetBnX(114);
+        mGame.gBnTouchY = mGame.GetBnY(114);
+        PaintFrame();
+        const std::vector<PaintOp> glow = log.Find(Op::eFrame, 0, 45);
+        alphas.push_back(glow.empty() ? -2 : glow[0].alpha);
+    }
+    // While dealing the held glow grows unseen.
+    match->meCrtState = CGameStateMatch::eDealCards;
+    match->miPlayBegin = 40;
+    mGame.mbBnIsTouch = true;
+    PaintFrame();
+    testing::internal::GetCapturedStdout();
+    mGame.mbBnIsTouch = false;
+    EXPECT_EQ(alphas, (std::vector<int>{85, 170, 255, 255, 170, 85, 0, -2}));
+    EXPECT_TRUE(log.Find(Op::eFrame, 0, 45).empty());
+    EXPECT_FLOAT_EQ(match->mfIGMCoverAlpha, 85);
+}
+
 TEST_F(TableLayerTest, BadIconColourStopsThePainter) {
     Seat(eNorth)->mtICON.IconColor = 4;
     EXPECT_DEATH(match->paintDesk(), "IconColor");
