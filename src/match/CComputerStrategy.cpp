@@ -539,8 +539,16 @@ int RandomColor() { return ((CRandom::Rand(CRandom::eStreamStrategy) % 4) + 4) %
 
 int LevelIndex(int level) { return std::min(std::max(level - 1, 0), LEVELS - 1); }
 
+// Only quick play and career have a difficulty; in every other mode no seat is
+// helped, so a shared or network table stays fair to all its humans.
+bool ModeHasDifficulty() {
+    return gp_GameApp && (gp_GameApp->meGameMode == CGame::eQuickPlay || gp_GameApp->meGameMode == CGame::eMatchMode);
+}
+
 int HelpIndex(const CGameStateMatch* match) {
-    return match ? std::min(std::max(static_cast<int>(match->meDifficulty), 0), LEVELS - 1) : LEVELS - 1;
+    if (!match || !ModeHasDifficulty())
+        return LEVELS - 1;
+    return std::min(std::max(static_cast<int>(match->meDifficulty), 0), LEVELS - 1);
 }
 
 // A house rule is on by the room's switch, the career round's, or a custom

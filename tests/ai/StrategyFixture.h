@@ -38,6 +38,7 @@ protected:
         TableTest::SetUp();
         for (CCardList* h : match->mpCardManager->mpPlayerCards)
             h->RemoveAll();
+        mGame.meGameMode = CGame::eQuickPlay;
         match->meDifficulty = static_cast<CGameState::EMatchDifficulty>(2);
         match->meMatchMode = CGameStateMatch::eFOUR_PLAYER;
         match->meCrtDirection = CGameStateMatch::eClockwise;

@@ -139,6 +139,33 @@ TEST_F(StrategyTest, TurnDecisions) {
     }
 }
 
+// Only quick play and career have a difficulty: elsewhere the easy default
+// must not make the computers spare seat 0 over the other humans.
+TEST_F(StrategyTest, OnlyModesWithADifficultyHelpTheHuman) {
+    const CardVec hands[eLocationCount] = {kBlueSouth, {}, {}, {{14, 0}, {5, 1}, {2, 3}, {3, 3}}};
+    const struct {
+        CGame::EGameMode mode;
+        std::pair<int, int> expect;
+    } cases[] = {
+        {CGame::eQuickPlay, {5, 1}},          // spares the human the bluff
+        {CGame::eMatchMode, {5, 1}},
+        {CGame::eMultiPlayerMode, {14, 0}},  // no seat is helped
+        {CGame::eMultiPlayer_Wifi, {14, 0}},
+        {CGame::eCustomMode, {14, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        UseConstant(0);
+        mGame.meGameMode = c.mode;
+        match->meDifficulty = static_cast<CGameState::EMatchDifficulty>(0);
+        CGameStateMatch::miPunishNum = 0;
+        DealAll(hands);
+        CPlayer* p = TurnOf(eEast, 4, 1, 1);
+        p->meAI = static_cast<CGameState::EMatchDifficulty>(3);
+        EXPECT_EQ(CardOf(p, p->GetBestChoose(1, 4, match)), c.expect);
+    }
+}
+
 TEST_F(StrategyTest, OpponentsThatCannotBeBlockedAreLeftAlone) {
     // West would block east (one green card) with its blue draw two; against
     // these hands it plays its ordinary choice, a blue number.
