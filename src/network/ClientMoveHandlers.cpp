@@ -382,7 +382,7 @@ void Client::ClientProcessMsgCallZAX(Message* msg) {
         return;
     mpMatch->mbPaintZAX = true;
     mpMatch->meSbCallZAX = caller->meDisplayLocation;
-    mpMatch->miFrameDelay = kCallShownFrames;
+    mpMatch->SetFrameDelay(kCallShownFrames);
     if (gp_GameApp)
         gp_GameApp->PlaySpecificEffect(kCallEffect, false);
 }
@@ -411,7 +411,7 @@ void Client::ClientProcessMsgChallZAX(Message* msg) {
         return;
     mpMatch->meSbForgotCall = (CGameStateMatch::EForgetCallZAX)v.caught;
     mpMatch->meSbCatchZAX = (EPlayerLocation)v.catcher;
-    mpMatch->miFrameDelay = kCatchShownFrames;
+    mpMatch->SetFrameDelay(kCatchShownFrames);
     mpMatch->miDoubtAnimCtrl = kCatchShownFrames;
     mpMatch->mbPaintDoubt = true;
     mpMatch->miDoubtResult = 1;
