@@ -6,4 +6,6 @@ class Zephnet {
 public:
     static void ZephnetUpdate() {}
     static void release() {}
+    // Leaves the current online room.
+    static void ExitRoom() {}
 };

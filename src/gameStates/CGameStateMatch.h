@@ -352,6 +352,48 @@ public:
     void GetSwitchIconPos(int pos, int& x, int& y, float t);
     bool paintVideo(int videoStyle, int frameCtrl);
 
+    // ---- In-game menu, table background chooser, help pages, seat rotation
+    //      and the win and lose shows (CGameStateMatchMenu.cpp,
+    //      CGameStateMatchMenuPaint.cpp, CGameStateMatchBG.cpp,
+    //      CGameStateMatchHelp.cpp, CGameStateMatchRotate.cpp,
+    //      CGameStateMatchVideo.cpp) ----
+    enum EIGM_MAIN {
+        eIGM_Main_None = -1, eIGM_Main_Resume = 0, eIGM_Main_Objective = 1, eIGM_Main_Restart = 2,
+        eIGM_Main_Menu = 3, eIGM_Main_Count = 4, eIGM_Main_BackGround = 5, eIGM_Main_Options = 6
+    };
+    enum EIGM_Option {
+        eIGM_Option_None = -1, eIGM_Option_MusicState = 0, eIGM_Option_SoundState = 1,
+        eIGM_Option_BackGround = 2, eIGM_Option_Count = 3
+    };
+    // Input of the in-game menu; the select and confirm handlers run once the
+    // menu's (or the shell dialog's) highlight has ended.
+    void HandleIGM();
+    void HandleIGM_Main();
+    void HandleIGM_Option();
+    void HandleIGMMainSelect();
+    void HandleIGMOptionSelect();
+    void HandleIGM_MainConfirm();
+    void HandleIGM_OptionConfirm();
+    // Help pages: the page buttons while they are open, and their picture.
+    void HandleHelpPages();
+    void paintHelp();
+    // Background chooser: opening it from the options, its input, the choice
+    // applied once the server has resumed the match.
+    void EnterChooseBG();
+    void HandleChooseBG();
+    void HandleChooseBGSelect();
+    // Pass-and-play seat rotation and the screen orientation.
+    void AdjustCurHumanTurnDisplayLocation();
+    void GetRolIconPos(int ctrl, int cycle, int num, int* dataX, int* dataY, int* x, int* y);
+    void UpdateLeanMode(int mode) override;
+    // The shows; true from frame 150 on.
+    bool paintVideoWin(int frameCtrl);
+    bool paintVideoLose(int frameCtrl, bool isOver);
+
+    bool mbConfirmNO = false;
+    bool mBGChoosed = false;
+    char mcConfirmMsg[256] = {};
+
 private:
     // Painting helpers: table and overlays.
     void paintControls();
@@ -506,4 +548,31 @@ private:
     bool CloseCareerHand(sUserProfile& u, int winner, int sum);
     bool StartWinLose();
     bool GoToResults();
+
+    // ---- In-game menu, chooser, help, rotation and shows: helpers -------------
+    void SendResumeRequest();
+    bool ObjectiveShown() const;
+    void OpenConfirm(int textID, int item);
+    void ClearLeftOpponents();
+    void ToggleMusic();
+    void ToggleEffects();
+    bool IsBGUnlocked(int bg) const;
+    void PlaceChooserOn(int bg);
+    void DropChooserPacks();
+    void paintChooserFade();
+    void paintChooserTexts();
+    void paintChooserTiles();
+    void paintChooserTile(int button, float scale, int y);
+    void paintChooserArrows(int selection);
+    void paintIGMMain();
+    void paintIGMOptions();
+    void paintIGMConfirm();
+    void paintObjectiveText();
+    void paintCareerObjective(int width);
+    void paintHelpPage(int page, int x, int& bodyTop, int& topBand, int& bottomTop);
+    void paintHelpMask(int topBand);
+    void paintHelpTitles(int page, int x, int topBand);
+    void paintHelpEdges(int bottomTop);
+    void paintRolIconAt(CPlayer* p, int x, int y);
+    int OccupiedSeats(int first, int* seats) const;
 };

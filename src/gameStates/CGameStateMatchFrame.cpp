@@ -129,9 +129,13 @@ void CGameStateMatch::StepConfirmDialog() {
     if (!dialog)
         return;
     dialog->Update();
-    // The in-game menu's answers to the dialog plug in here.
-    if (dialog->mbMenuActive)
-        dialog->ResetShine();
+    if (!dialog->mbMenuActive)
+        return;
+    dialog->ResetShine();
+    if (mpIGM && mpIGM == mpIGM_Main)
+        HandleIGM_MainConfirm();
+    else if (mpIGM && mpIGM == mpIGM_Option)
+        HandleIGM_OptionConfirm();
 }
 
 // A finger on the circle over the hand opens the enlarged view; a tap
@@ -166,7 +170,7 @@ void CGameStateMatch::StepBackgroundPicker() {
         return;
     mpMenuBG->ResetShine();
     mpMenuBG->Detach();
-    // Storing the chosen background plugs in here with the chooser.
+    HandleChooseBGSelect();
 }
 
 // ---- In-game menu ------------------------------------------------------------------
@@ -193,7 +197,10 @@ void CGameStateMatch::StepInGameMenu() {
         return;
     mpIGM->Detach();
     mpIGM->ResetShine();
-    // The in-game menu's choices plug in here.
+    if (mpIGM == mpIGM_Main)
+        HandleIGMMainSelect();
+    else if (mpIGM == mpIGM_Option)
+        HandleIGMOptionSelect();
 }
 
 void CGameStateMatch::StepOrientationPanel() {

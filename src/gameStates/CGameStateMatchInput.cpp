@@ -73,8 +73,8 @@ void CGameStateMatch::HandleInput() {
             CloseObjective();
         break;
     case eChooseBG:
-        // The background chooser's own touch handling plugs in here.
         SetControlType(moKeypad, 2);
+        HandleChooseBG();
         break;
     case eDealCards:
         HandleObjective();
@@ -84,8 +84,8 @@ void CGameStateMatch::HandleInput() {
         HandleMatch();
         break;
     case eInGameMenu:
-        // The in-game menu's own touch handling plugs in here.
         SetControlType(moKeypad, 1);
+        HandleIGM();
         break;
     default:
         break;

@@ -279,8 +279,10 @@ void CGameStateMatch::ColourPlayedWild() {
 bool CGameStateMatch::StepHandOver() {
     if (miChangeHumanDisplayTurnCount != miChangeHumanDisplayTurnTurnIconEnd)
         --miChangeHumanDisplayTurnCount;
-    else if (mpGame && mpGame->mbTouchOver)
-        --miChangeHumanDisplayTurnCount;  // the display rotation re-seats the table here
+    else if (mpGame && mpGame->mbTouchOver) {
+        AdjustCurHumanTurnDisplayLocation();
+        --miChangeHumanDisplayTurnCount;
+    }
     AdvanceList(mpCardManager->mpDrawPile);
     for (CCardList* hand : mpCardManager->mpPlayerCards)
         AdvanceList(hand);

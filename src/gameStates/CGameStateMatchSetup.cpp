@@ -167,8 +167,6 @@ void CGameStateMatch::CreateTable(tMemoryType playerMemType) {
         mpPlayerList[i]->SetMatch(this);
 }
 
-void CGameStateMatch::OnCrtTurnChanged(EPlayerLocation, EPlayerLocation) {}
-
 // ---- Initialize --------------------------------------------------------------------------
 
 void CGameStateMatch::Initialize() {
@@ -555,6 +553,7 @@ void CGameStateMatch::InitMultiPlay() {
     for (CCardListNode* n = mpCardManager->mpDrawPile->GetLeftHead(); n; n = n->right)
         n->data->ForceMove(PILE_X, PILE_Y, PILE_ZANGLE, PILE_XANGLE, 0x9999, CCard::FIXED_ONE, CCard::FIXED_ONE);
     meCrtTurn = eSouth;
+    AdjustCurHumanTurnDisplayLocation();
     meCrtState = eDealCards;
 }
 
