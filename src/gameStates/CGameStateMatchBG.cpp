@@ -87,7 +87,8 @@ void CGameStateMatch::EnterChooseBG() {
         ASprite::RefreshGSprite();
     mpGame->mbDrawLoading = true;
     mpGame->mbLoadingOver = false;
-    mpMenuBG->ResetSelectTo(miBGID);
+    if (mpMenuBG)
+        mpMenuBG->ResetSelectTo(miBGID);
     PlaceChooserOn(miBGID);
 }
 
@@ -153,6 +154,8 @@ void CGameStateMatch::HandleChooseBGSelect() {
 // background on offer, so painting keeps them (as the fade counter) here.
 
 void CGameStateMatch::paintChooseBG() {
+    if (!mpMenuBG || !mpGame)
+        return;
     const int selection = mpMenuBG->miCurrentSelect;
     miBGSelect = selection;
     if (miBGSelect != miBGSelectBak && miBGAnimCtrl == FADE_REST)
@@ -272,8 +275,8 @@ void CGameStateMatch::paintChooserArrows(int selection) {
             CMatchCanvas::ResetAnim(CHOOSER_SPRITE, slot);
     }
     if (IsBGUnlocked(miBGID))
-        paintOkBn();
-    paintBackBn(true);
+        mpGame->paintOkBn();
+    mpGame->paintBackBn(true);
 }
 
 // The table picture, drawn without blending.

@@ -168,7 +168,7 @@ void CGameStateMatch::paintHelp() {
         CMatchCanvas::Anim(HELP_SPRITE, 0, 0, 0);
     if (selectHelpHint < LAST_PAGE)
         CMatchCanvas::Anim(HELP_SPRITE, 1, 0, 0);
-    paintBackBn(true);
+    mpGame->paintBackBn(true);
     char number[16];
     snprintf(number, sizeof(number), "%d/%d", selectHelpHint + 1, HELP_PAGES);
     CMatchCanvas::Text(fontManager::fontMenu, number, MP_WHITE, 195, 290, Graphics::HCENTER);

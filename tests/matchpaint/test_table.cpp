@@ -533,6 +533,9 @@ TEST_F(TableLayerTest, ShowStartsItsMusicOnceAndLeavesForTheScoreBoardAfterFiveF
     match->mbFirstVideo = false;
     match->miMusicLag = 0;
     match->miPaintVideoStyle = 1;
+    // A tap skips the show; it still runs its first five frames.
+    gBnActive[0] = true;
+    mGame.mbTouchOver = mGame.mbCanResponse = true;
     std::vector<int> music;
     for (int i = 0; i < 6; ++i) {
         EXPECT_FALSE(mGame.mbNeedChangeState) << i;
