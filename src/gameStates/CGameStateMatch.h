@@ -440,7 +440,6 @@ private:
     void paintOnlineError();
     void paintAvatar(const char* name, int x, int y, bool rotate);
     int FriendState(const char* name);
-    int PlayerOfSlot(int slot);
 
     void ApplySeatMode(EMatchMode mode);
     // Set-up steps (CGameStateMatchSetup.cpp).

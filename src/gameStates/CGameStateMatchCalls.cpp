@@ -9,6 +9,7 @@
 #include "CCardList.h"
 #include "CGameProfile.h"
 #include "CMatchCanvas.h"
+#include "Client.h"
 #include "CPlayer.h"
 #include "Graphics.h"
 #include "MatchPaintKit.h"
@@ -223,7 +224,7 @@ void CGameStateMatch::paintCatchZAXAnim(int fr) {
         CMatchCanvas::Frame(18, MP_Map(18, 0), 0, 0);
     } else {
         int x = 0, y = 0;
-        if (SeatPoint(PlayerOfSlot(meSbCatchZAX), x, y))
+        if (SeatPoint(Client::GetPlayerViaSlotID(meSbCatchZAX), x, y))
             paintFlyToSeat(18, MP_Map(18, 10), fr - 21, x, y);
     }
 }

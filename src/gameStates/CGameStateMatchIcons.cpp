@@ -3,6 +3,7 @@
 #include "CGameStateMatch.h"
 
 #include "CMatchCanvas.h"
+#include "Client.h"
 #include "CPlayer.h"
 #include "CTouchScreen.h"
 #include "Graphics.h"
@@ -201,7 +202,7 @@ void CGameStateMatch::OpenChallengePrompt() {
 }
 
 void CGameStateMatch::paintCatchButton() {
-    const int player = PlayerOfSlot(miClientNotZAX);
+    const int player = Client::GetPlayerViaSlotID(miClientNotZAX);
     if (player < 0 || player >= eLocationCount || mpPlayerList[player] == nullptr)
         return;
     const int d = mpPlayerList[player]->meDisplayLocation;

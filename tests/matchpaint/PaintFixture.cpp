@@ -1,6 +1,7 @@
 #include "PaintFixture.h"
 
 #include "BSpriteWriter.h"
+#include "Client.h"
 #include "fontManager.h"
 
 void PaintLog::OnOp(const CMatchCanvas::tOp& op) {
@@ -101,11 +102,15 @@ void PaintTest::SetUp() {
     for (int i = 0; i < eLocationCount; ++i) {
         Seat(i)->mtICON.IconColor = i;
         Seat(i)->mtICON.IconID = 4 + i;
+        // Seats bound to the players of the same index, as on a single device.
+        Client::miBindSlotID[i] = Client::miBindPlayerID[i] = i;
     }
 }
 
 void PaintTest::TearDown() {
     CMatchCanvas::SetRecorder(nullptr, true);
+    for (int i = 0; i < eLocationCount; ++i)
+        Client::miBindSlotID[i] = Client::miBindPlayerID[i] = 0;
     for (int id : mInstalled) {
         delete ASprite::gSprite[id];
         ASprite::gSprite[id] = nullptr;
