@@ -113,21 +113,3 @@ bool FlowTest::Last(int code, Message& out) const {
     }
     return false;
 }
-
-tDrawRequestMsg FlowTest::LastDraw() const {
-    Message m(false);
-    tDrawRequestMsg v = {-1, -1, -1, -1};
-    if (Last(eCMsgDrawCard, m)) {
-        EXPECT_TRUE(MSG_ReadDrawRequest(m, v));
-    }
-    return v;
-}
-
-tPlayCardMsg FlowTest::LastPlay() const {
-    Message m(false);
-    tPlayCardMsg v = {-1, -1, -1, -1, -1, -1, -1};
-    if (Last(eCMsgPlayCard, m)) {
-        EXPECT_TRUE(MSG_ReadPlayCard(m, v));
-    }
-    return v;
-}

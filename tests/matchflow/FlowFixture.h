@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "CGameProfile.h"
@@ -45,8 +46,22 @@ protected:
     std::vector<int> Codes() const;
     // The last message of a code, read back (the code already read); false when none.
     bool Last(int code, Message& out) const;
-    tDrawRequestMsg LastDraw() const;
-    tPlayCardMsg LastPlay() const;
+    // The fields of the last message of a code, read with its reader; all -1
+    // (and a failure) when there is none.
+    template <class T>
+    T LastAs(int code, bool (*read)(Message&, T&)) const {
+        Message m(false);
+        T v;
+        memset(&v, 0xFF, sizeof(v));
+        bool found = Last(code, m);
+        EXPECT_TRUE(found) << "no message " << code;
+        if (found) {
+            EXPECT_TRUE(read(m, v)) << "message " << code << " unreadable";
+        }
+        return v;
+    }
+    tDrawRequestMsg LastDraw() const { return LastAs(eCMsgDrawCard, MSG_ReadDrawRequest); }
+    tPlayCardMsg LastPlay() const { return LastAs(eCMsgPlayCard, MSG_ReadPlayCard); }
 
     RecordingClient* client0 = nullptr;
 };

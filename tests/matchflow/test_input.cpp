@@ -1,6 +1,7 @@
 // The table's input step: pause and the wild it cancels, releasing a card
 // (refused plays flash the warning), the colour selector, and the objective
 // card with its controls pages before the first deal.
+#include "CMatchCanvas.h"
 #include "CTouchScreen.h"
 #include "FlowFixture.h"
 
@@ -55,10 +56,7 @@ TEST_F(MatchInput, PauseFirstTakesBackAnOpenWild) {
     EXPECT_EQ(match->miPlayDrawFourCtrl, 50);
     match->HandleMatch();
     ASSERT_EQ(Codes(), std::vector<int>{eCMsgOpenIGM});
-    Message m(false);
-    tNumberSeatMsg v = {};
-    ASSERT_TRUE(Last(eCMsgOpenIGM, m));
-    ASSERT_TRUE(MSG_ReadNumberSeat(m, v));
+    tNumberSeatMsg v = LastAs(eCMsgOpenIGM, MSG_ReadNumberSeat);
     EXPECT_EQ(v.n, 7);
     EXPECT_EQ(v.seat, 0);
     EXPECT_EQ(User().miBGID, 6);
@@ -156,6 +154,46 @@ TEST_F(MatchInput, WildIsPlayedThroughTheSelector) {
     EXPECT_EQ(p.index, wild);
     EXPECT_EQ(p.type, 13);
     EXPECT_EQ(p.color, 1);
+}
+
+namespace {
+class NoDrawing : public CMatchCanvas::Recorder {
+public:
+    void OnOp(const CMatchCanvas::tOp&) override {}
+};
+}  // namespace
+
+// The selector opens from 24 to 16 over eight painted frames and waits there;
+// after a confirm it closes from 15 to 0, one painted frame a step.
+TEST_F(MatchInput, SelectorPhasesFollowThePainting) {
+    NoDrawing canvas;
+    CMatchCanvas::SetRecorder(&canvas, false);
+    Hand(eSouth, {{13, 0}, {3, 1}});
+    int wild = IndexOf(13, 0);
+    South()->mpCardList->CardAt(wild)->miBright = 1;
+    Release(wild);
+    match->HandleMatch();
+    std::vector<int> phases = {match->miColorSelectCtrl};
+    for (int frame = 0; frame < 11; frame++) {
+        match->Paint();
+        phases.push_back(match->miColorSelectCtrl);
+    }
+    EXPECT_EQ(phases, (std::vector<int>{24, 23, 22, 21, 20, 19, 18, 17, 16, 16, 16, 16}));
+    TouchAt(mGame, 202);
+    Hold(kSelector);
+    Hold(202);
+    match->HandleMatch();
+    NoTouch();
+    Lift(202);
+    match->HandleMatch();
+    EXPECT_EQ(match->miColorSelectColor, 2);
+    phases = {match->miColorSelectCtrl};
+    for (int frame = 0; frame < 16; frame++) {
+        match->Paint();
+        phases.push_back(match->miColorSelectCtrl);
+    }
+    EXPECT_EQ(phases, (std::vector<int>{15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0}));
+    CMatchCanvas::SetRecorder(nullptr, true);
 }
 
 TEST_F(MatchInput, TouchOutsideTheSelectorDropsThePick) {

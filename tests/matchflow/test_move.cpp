@@ -74,10 +74,7 @@ TEST_F(TurnControl, CallButton) {
         Step();
     }
     EXPECT_EQ(Codes(), (std::vector<int>{eCMsgCallZAX, eCMsgCallZAX}));
-    Message m(false);
-    tCallZAXRequestMsg v = {};
-    ASSERT_TRUE(Last(eCMsgCallZAX, m));
-    ASSERT_TRUE(MSG_ReadCallZAXRequest(m, v));
+    tCallZAXRequestMsg v = LastAs(eCMsgCallZAX, MSG_ReadCallZAXRequest);
     EXPECT_EQ(v.n, 7);
     EXPECT_EQ(v.seat, 0);
     EXPECT_EQ(v.shown, 1);

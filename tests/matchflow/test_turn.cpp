@@ -119,10 +119,7 @@ TEST_F(HumanTurn, WildDrawFourIsAnsweredOnce) {
             EXPECT_EQ(d.count, 4) << c.what;
             EXPECT_EQ(d.reason, eReasonPlayerRequestDrawFour) << c.what;
         } else {
-            Message m(false);
-            tSeatPairMsg v = {};
-            ASSERT_TRUE(Last(eCMsgChallDrawFour, m));
-            ASSERT_TRUE(MSG_ReadSeatPair(m, v));
+            tSeatPairMsg v = LastAs(eCMsgChallDrawFour, MSG_ReadSeatPair);
             EXPECT_EQ(v.first, 0) << "challenger";
             EXPECT_EQ(v.second, 3) << "the seat before south";
         }
@@ -248,10 +245,7 @@ TEST_F(HumanTurn, TimeOutMovesForThePlayer) {
         }
         ASSERT_EQ(Codes(), (std::vector<int>{eCMsgDrawCard, eCMsgPassTurn})) << c.what;
         EXPECT_EQ(LastDraw().count, 1) << c.what;
-        Message m(false);
-        tNumberSeatMsg pass = {};
-        ASSERT_TRUE(Last(eCMsgPassTurn, m));
-        ASSERT_TRUE(MSG_ReadNumberSeat(m, pass));
+        tNumberSeatMsg pass = LastAs(eCMsgPassTurn, MSG_ReadNumberSeat);
         EXPECT_EQ(pass.n, 8) << c.what;
         EXPECT_EQ(pass.seat, 0) << c.what;
         EXPECT_FALSE(South()->mbIsInTurn) << c.what;
@@ -384,10 +378,7 @@ TEST_F(HumanTurn, JumpInButton) {
         EXPECT_EQ(match->mbCanJump, c.canJumpAfter) << c.what;
         if (!c.sent)
             continue;
-        Message m(false);
-        tJumpRequestMsg j = {};
-        ASSERT_TRUE(Last(eCMsgJumpCard, m));
-        ASSERT_TRUE(MSG_ReadJumpRequest(m, j));
+        tJumpRequestMsg j = LastAs(eCMsgJumpCard, MSG_ReadJumpRequest);
         EXPECT_EQ(j.index, 1) << c.what;
         EXPECT_EQ(j.type, 6) << c.what;
         EXPECT_EQ(j.color, 4) << c.what;
@@ -408,10 +399,7 @@ TEST_F(HumanTurn, MissedCallReport) {
     NoTouch();
     Lift(357);
     match->beforePlayHum();
-    Message m(false);
-    tSeatPairMsg v = {};
-    ASSERT_TRUE(Last(eCMsgChallZAX, m));
-    ASSERT_TRUE(MSG_ReadSeatPair(m, v));
+    tSeatPairMsg v = LastAs(eCMsgChallZAX, MSG_ReadSeatPair);
     EXPECT_EQ(v.n, 7);
     EXPECT_EQ(v.first, 0);
     EXPECT_EQ(v.second, 3);
