@@ -6,67 +6,17 @@
 # (Exact pixels and taps through the same display path are checked in
 # tests/platform.) Usage: display_and_touch.sh <zax binary> <build dir>
 set -euo pipefail
-zax=$1
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/xvfb.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1
 
-work=$(mktemp -d)
-pid=""
-xvfb=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- program output"; cat "$work/out" "$work/err" 2>/dev/null || true
-  exit 1
-}
-
-cc -o "$work/xclose" "$here/xclose.c" -lX11
-
-# A display of our own; the server picks a free number itself, so tests running
-# side by side never share one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-# The number comes a moment before the server takes connections.
-for _ in $(seq 1 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.05
-done
-
-# The program runs from an application folder of its own, so the save files it
-# writes on quitting land there; the build's data is linked in.
-mkdir "$work/app"
-for f in "$(dirname "$zax")"/*; do
-  case "$f" in *.sav | "$zax") continue ;; esac
-  ln -s "$f" "$work/app/"
-done
-cp "$zax" "$work/app/zax"
-
-"$work/app/zax" >"$work/out" 2>"$work/err" &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Device Emulator$' | head -1) || fail "no window"
+xvfb_start
+app_start "$1"
 
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "480x320" ] || fail "window is $geometry, not a 480x320 landscape window"
 
-# Colour of one window pixel as "r g b".
-pixel() {
-  convert "$work/shot.png" -crop "1x1+$1+$2" +repage -depth 8 txt:- | tail -n 1 \
-    | sed -n 's/.*#\([0-9A-Fa-f]\{2\}\)\([0-9A-Fa-f]\{2\}\)\([0-9A-Fa-f]\{2\}\).*/\1 \2 \3/p' \
-    | { read -r r g b; echo $((16#$r)) $((16#$g)) $((16#$b)); }
-}
 is_black() {
-  read -r r g b <<<"$(pixel "$1" "$2")"
+  read -r r g b <<<"$(shot_pixel "$1" "$2")"
   [ $((r + g + b)) -le 24 ]
 }
 
@@ -75,7 +25,7 @@ is_black() {
 # panel's strip above the viewport, where nothing is ever drawn.
 drawn=""
 for _ in $(seq 1 50); do
-  import -window "$wid" "$work/shot.png" 2>/dev/null || true
+  shot || true
   if [ -f "$work/shot.png" ]; then
     for p in "85 5" "240 160" "470 310" "100 300" "400 40"; do
       is_black $p || { drawn=1; break; }
@@ -86,7 +36,7 @@ for _ in $(seq 1 50); do
 done
 [ -n "$drawn" ] || fail "the game's picture never showed in the window"
 for p in "0 0" "79 0" "40 160" "0 319" "79 319"; do
-  is_black $p || fail "($p), above the viewport, is $(pixel $p)"
+  is_black $p || fail "($p), above the viewport, is $(shot_pixel $p)"
 done
 
 # A press, a drag and a release on the game's screen.
@@ -96,14 +46,5 @@ xdotool mousedown 1 mousemove --window "$wid" 250 170 mouseup 1
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the program ended after a touch"
 
-"$work/xclose" "$wid"
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
-rc=0
-wait "$pid" || rc=$?
-pid=""
-[ "$rc" = 0 ] || fail "exit code $rc after closing the window"
+close_app
 echo "display, touch and close: ok"

@@ -6,74 +6,38 @@
 # main menu in name entry. Screenshots of the logo and the title are kept in
 # <build dir>/program-shots/. Usage: splash_start.sh <zax binary> <build dir>
 set -euo pipefail
-zax=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+source "$(dirname "$0")/lib/xvfb.sh"
 build=$(cd "$2" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
 # The platform reads the language from the locale: "C" stands for English.
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 
-work=$(mktemp -d)
 shots="$build/program-shots"
 mkdir -p "$shots"
-pid=""
-xvfb=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
+program_output() {
   echo "--- screens seen: ${seen:-}"
   echo "--- program output"; grep -av '^Tex|\|^free memstream' "$work/out" | tail -n 30 || true
   cat "$work/err" 2>/dev/null || true
-  exit 1
 }
 
-cc -o "$work/xclose" "$here/xclose.c" -lX11
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 1 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.05
-done
-
-mkdir "$work/app"
-for f in "$(dirname "$zax")"/*; do
-  case "$f" in *.sav | "$zax") continue ;; esac
-  ln -s "$f" "$work/app/"
-done
-cp "$zax" "$work/app/zax"
-stdbuf -oL "$work/app/zax" >"$work/out" 2>"$work/err" &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Device Emulator$' | head -1) || fail "no window"
+xvfb_start
+app_start "$1"
 
 # Which picture the screen shows, by the colour at logical (20, 150) (window
 # (100, 150)), where the pictures have their plain background: the logo is a
 # blue-grey, the copyright a neutral grey, the title a deep blue, the name
 # entry's placeholder green.
 screen_now() {
-  import -window "$wid" "$work/shot.png" 2>/dev/null || { echo none; return; }
-  convert "$work/shot.png" -crop "1x1+100+150" +repage -depth 8 txt:- | tail -n 1 \
-    | sed -n 's/.*#\([0-9A-Fa-f]\{2\}\)\([0-9A-Fa-f]\{2\}\)\([0-9A-Fa-f]\{2\}\).*/\1 \2 \3/p' \
-    | {
-      read -r r g b
-      r=$((16#$r)) g=$((16#$g)) b=$((16#$b))
-      if [ $((r + g + b)) -le 12 ]; then echo black
-      elif [ $((g - r)) -ge 40 ] && [ $((g - b)) -ge 40 ]; then echo menu
-      elif [ $((b - r)) -ge 50 ]; then echo title
-      elif [ $((b - r)) -ge 8 ]; then echo logo
-      elif [ $((b - r)) -le 6 ] && [ $((r - b)) -le 6 ] && [ "$r" -ge 20 ]; then echo copyright
-      else echo "other($r,$g,$b)"
-      fi
-    }
+  shot || { echo none; return; }
+  shot_pixel 100 150 | {
+    read -r r g b
+    if [ $((r + g + b)) -le 12 ]; then echo black
+    elif [ $((g - r)) -ge 40 ] && [ $((g - b)) -ge 40 ]; then echo menu
+    elif [ $((b - r)) -ge 50 ]; then echo title
+    elif [ $((b - r)) -ge 8 ]; then echo logo
+    elif [ $((b - r)) -le 6 ] && [ $((r - b)) -le 6 ] && [ "$r" -ge 20 ]; then echo copyright
+    else echo "other($r,$g,$b)"
+    fi
+  }
 }
 
 # Follow the screens until the title shows; note each change and when.
@@ -119,14 +83,5 @@ for _ in $(seq 1 20); do
 done
 grep -aq 'splash: to name entry' "$work/out" || fail "the main menu was not opened in name entry"
 
-"$work/xclose" "$wid"
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
-rc=0
-wait "$pid" || rc=$?
-pid=""
-[ "$rc" = 0 ] || fail "exit code $rc"
+close_app
 echo "screens:$seen; logo ${logo_seconds} s; name entry reached: ok"

@@ -6,56 +6,20 @@
 # the same way. The placeholder screens are told apart by their colours.
 # Usage: state_switch.sh <zax binary> <build dir>
 set -euo pipefail
-zax=$1
+source "$(dirname "$0")/lib/xvfb.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1
-
-work=$(mktemp -d)
-pid=""
-xvfb=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
+program_output() {
   echo "--- program output"; grep -av '^Tex|' "$work/out" | tail -n 40 || true
   cat "$work/err" 2>/dev/null || true
-  exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 1 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.05
-done
-
-# An application folder of its own, with the build's data linked in.
-mkdir "$work/app"
-for f in "$(dirname "$zax")"/*; do
-  case "$f" in *.sav | "$zax") continue ;; esac
-  ln -s "$f" "$work/app/"
-done
-cp "$zax" "$work/app/zax"
-# Line-buffered, so the lines the game prints can be followed as it runs.
-stdbuf -oL "$work/app/zax" >"$work/out" 2>"$work/err" &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Device Emulator$' | head -1) || fail "no window"
+xvfb_start
+app_start "$1"
 
 # Logical (x, y) shows at window (80 + x, y). The colour there as "r g b".
 colour_at() {
-  import -window "$wid" "$work/shot.png" 2>/dev/null || { echo "0 0 0"; return; }
-  convert "$work/shot.png" -crop "1x1+$((80 + $1))+$2" +repage -depth 8 txt:- | tail -n 1 \
-    | sed -n 's/.*#\([0-9A-Fa-f]\{2\}\)\([0-9A-Fa-f]\{2\}\)\([0-9A-Fa-f]\{2\}\).*/\1 \2 \3/p' \
-    | { read -r r g b; echo $((16#$r)) $((16#$g)) $((16#$b)); }
+  shot || { echo "0 0 0"; return; }
+  shot_pixel $((80 + $1)) "$2"
 }
 near() {
   read -r r g b <<<"$1"

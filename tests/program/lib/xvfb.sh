@@ -1,0 +1,103 @@
+# Shared start-up of the whole-program checks in tests/program/*.sh, sourced by
+# each of them right after `set -euo pipefail`: an X server of its own, a
+# scratch folder, the program run from an application folder of its own, and
+# helpers to look at and close its window. (It lives in a folder of its own so
+# that it is not taken for a check itself.)
+#
+# After sourcing, $work is a scratch folder removed on exit, with the program's
+# output in $work/out and $work/err. Functions:
+#   xvfb_start        starts Xvfb and exports DISPLAY once it takes connections
+#   app_start ZAX     runs a copy of the program ZAX from $work/app, line-
+#                     buffered; sets $pid, and $wid once its window shows
+#   shot              screenshot of the window into $work/shot.png
+#   shot_pixel X Y    colour of one pixel of the last screenshot as "r g b"
+#   close_app         closes the window as a window manager's close button does
+#                     and checks that the program ends with exit code 0
+#   fail MESSAGE...   reports, shows program_output, exits 1
+# A check may define program_output to show the program's output its own way.
+
+zax_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d)
+pid=""
+xvfb=""
+wid=""
+
+zax_cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap zax_cleanup EXIT
+
+program_output() {
+  echo "--- program output"
+  cat "$work/out" "$work/err" 2>/dev/null || true
+}
+
+fail() {
+  echo "FAIL: $*"
+  program_output
+  exit 1
+}
+
+# The server picks a free display number itself, so checks running side by
+# side never share one. The number comes a moment before the server takes
+# connections, so this waits for those too.
+xvfb_start() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  for _ in $(seq 1 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  fail "Xvfb took no connections"
+}
+
+# The program runs from an application folder of its own, so the save files it
+# writes land there; the build's data is linked in. Its output is line-
+# buffered, so the lines it prints can be followed as it runs.
+app_start() {
+  local zax f
+  zax=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  mkdir "$work/app"
+  for f in "$(dirname "$zax")"/*; do
+    case "$f" in *.sav | "$zax") continue ;; esac
+    ln -s "$f" "$work/app/"
+  done
+  cp "$zax" "$work/app/zax"
+  stdbuf -oL "$work/app/zax" >"$work/out" 2>"$work/err" &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --name '^Device Emulator$' | head -1) || fail "no window"
+  [ -n "$wid" ] || fail "no window"
+}
+
+shot() {
+  import -window "$wid" "$work/shot.png" 2>/dev/null
+}
+
+shot_pixel() {
+  convert "$work/shot.png" -crop "1x1+$1+$2" +repage -depth 8 txt:- | tail -n 1 \
+    | sed -n 's/.*#\([0-9A-Fa-f]\{2\}\)\([0-9A-Fa-f]\{2\}\)\([0-9A-Fa-f]\{2\}\).*/\1 \2 \3/p' \
+    | { read -r r g b; echo $((16#$r)) $((16#$g)) $((16#$b)); }
+}
+
+close_app() {
+  local rc=0
+  cc -o "$work/xclose" "$zax_lib/xclose.c" -lX11
+  "$work/xclose" "$wid"
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
+  wait "$pid" || rc=$?
+  pid=""
+  [ "$rc" = 0 ] || fail "exit code $rc after closing the window"
+}
