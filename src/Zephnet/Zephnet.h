@@ -8,4 +8,8 @@ public:
     static void release() {}
     // Leaves the current online room.
     static void ExitRoom() {}
+    // Posting a finished online hand's points and leaving the joined room:
+    // nothing to do while no service exists.
+    static void EndAddScore(int) {}
+    static void ExitRoomEx() {}
 };

@@ -3,7 +3,8 @@
 # would: the first screen, a tap to the main menu (no loading screen from the
 # first screen), a tap to the results screen with the loading screen between
 # them (it closes on a tap once loading is over), and back to the main menu
-# the same way. The placeholder screens are told apart by their colours.
+# the same way. The placeholder main menu is told apart by its colour, the
+# results screen by the line it prints when its scores show.
 # Usage: state_switch.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -88,10 +89,14 @@ tap_until_not 0x20 0x60 0x20
 [ "$(created)" = 3 ] || fail "the results state was not made"
 near "$(colour_at 200 160)" 0x60 0x20 0x20 && fail "results shown without a loading screen"
 close_loading 3
-wait_screen "results screen" 0x60 0x20 0x20
+for _ in $(seq 1 50); do
+  grep -aq 'score board: scores' "$work/out" && break
+  sleep 0.2
+done
+grep -aq 'score board: scores' "$work/out" || fail "the results screen never showed its scores"
 
-# And back to the main menu through the loading screen again.
-tap_until_not 0x60 0x20 0x20
+# And back to the main menu (a tap completes the count, the next leaves)
+# through the loading screen again.
 close_loading 1
 wait_screen "main menu again" 0x20 0x60 0x20
 kill -0 "$pid" 2>/dev/null || fail "the program ended"

@@ -221,8 +221,9 @@ TEST_F(StateMachine, DelayAfterAChangeLeavesTheNewStateAloneWhileTheBarFills) {
     EXPECT_EQ(DelayFileStream, 0);
     EXPECT_FALSE(next->IsClassReady() && next->mbIsInit);
     EXPECT_NEAR(gLoadingPercent, 0.9f, 1e-4);
-    game->Update(0);
-    game->Update(0);
+    // Then the new state loads and starts.
+    for (int i = 0; i < 60 && !next->mbIsInit; i++)
+        game->Update(0);
     EXPECT_TRUE(next->mbIsInit);
 }
 

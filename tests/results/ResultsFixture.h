@@ -1,0 +1,80 @@
+// The results state after a hand, headless: a real GL context, the generated
+// data of the application folder, one profile in a save folder of its own,
+// the hand's outcome set up as the end of a hand leaves it, trophies caught
+// by a recorder, and frames run the way the application object runs them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CGame.h"
+#include "CGameProfile.h"
+#include "CGameStateScoreBoard.h"
+#include "CMatchCanvas.h"
+#include "support/EglTestContext.h"
+#include "support/TempDir.h"
+
+// Every canvas call of the painted frames.
+class CanvasLog : public CMatchCanvas::Recorder {
+public:
+    void OnOp(const CMatchCanvas::tOp& op) override;
+    // Calls of one sprite (or, for text, of one font) and kind.
+    std::vector<CMatchCanvas::tOp> Of(CMatchCanvas::EOp kind, int sprite) const;
+    bool Has(CMatchCanvas::EOp kind, int sprite, int frame) const;
+    std::vector<CMatchCanvas::tOp> ops;
+    std::vector<std::string> texts;  // copies, the ops' pointers do not last
+};
+
+class ResultsTest : public ::testing::Test {
+public:
+    // Trophies reported, in order.
+    static std::vector<int> trophies;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    sUserProfile& User();
+    sMatch& Record();
+    // The hand as the match screen leaves it: the mode, the winner, the
+    // hand's points per seat; `seats` occupied seats (2: seats 0 and 2, 3:
+    // seats 0, 2 and 3, 4: all).
+    void Hand(CGame::EGameMode mode, int winner, std::vector<int> last, int seats = 4);
+
+    // The state made as the application object makes it, loaded or not:
+    // `Open` skips the resources (drawing then finds no sprites), `OpenLoaded`
+    // runs the real loading protocol through the application object.
+    CGameStateScoreBoard* Open(int initState = -1);
+    CGameStateScoreBoard* OpenLoaded(int initState = -1);
+
+    // One frame as the application object runs it (input, update, paint);
+    // false once the state has asked to leave (the frame stops there).
+    bool Frame();
+    void Frames(int n);
+    // A tap released at a point of the screen, seen by every button there.
+    bool TapAt(int x, int y);
+    bool Tap() { return TapAt(200, 160); }
+    bool TapButton(int id);
+    // Frames until the state asks to leave or `limit` frames have run.
+    bool RunToExit(int limit = 400);
+    // Taps (one every few frames) until the sub-state is `state`.
+    bool TapUntil(CGameStateScoreBoard::EScoreState state, int limit = 40);
+
+    bool LeavesFor(CGameState::EState state) const;
+    int TargetSubState() const { return game->miTarSubState; }
+    // The settings file as saved, read back into fresh records.
+    std::unique_ptr<sProfile> SavedProfile() const;
+
+    CGame* game = nullptr;
+    CGameStateScoreBoard* board = nullptr;
+    EglTestContext* gl = nullptr;
+    TempDir saves;
+    std::string savedAppDir, savedSaveDir;
+    CanvasLog canvas;
+
+private:
+    bool mLoaded = false;
+};
