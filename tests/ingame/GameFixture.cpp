@@ -1,0 +1,251 @@
+#include "GameFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "ASprite.h"
+#include "AppPath.h"
+#include "CCard.h"
+#include "CCardList.h"
+#include "CResFile.h"
+#include "CTouchScreen.h"
+#include "Client.h"
+#include "EndPoint.h"
+#include "FrameLoop.h"
+#include "Graphics.h"
+#include "Memory.h"
+#include "Server.h"
+#include "cString.h"
+#include "fontManager.h"
+
+namespace {
+bool poolsOpen = false;
+enum { eBegin, eMove, eEnd };
+
+// A point inside a button, away from the screen's edges.
+void ButtonPoint(int button, int& x, int& y) {
+    if (gBnType[button] == CIRCLE_BUTTON) {
+        x = gBnX[button];
+        y = gBnY[button];
+    } else {
+        x = gBnX[button] + gBnGroupOffX[gBnG[button]] + gBnW[button] / 2;
+        y = gBnY[button] + gBnGroupOffY[gBnG[button]] + gBnH[button] / 2;
+    }
+    x = x < 2 ? 2 : x > 397 ? 397 : x;
+    y = y < 2 ? 2 : y > 317 ? 317 : y;
+}
+}  // namespace
+
+void FrameLog::OnOp(const CMatchCanvas::tOp& op) {
+    ops.push_back({op.kind, op.sprite, op.frame, op.x, op.y, op.alpha, op.scale, op.rot, op.text ? op.text : ""});
+}
+
+int FrameLog::Count(CMatchCanvas::EOp kind, int sprite, int frame) const {
+    int n = 0;
+    for (const Op& op : ops)
+        n += op.kind == kind && (sprite < 0 || op.sprite == sprite) && (frame < 0 || op.frame == frame);
+    return n;
+}
+
+bool FrameLog::HasText(const char* text) const {
+    for (const Op& op : ops)
+        if ((op.kind == CMatchCanvas::eText || op.kind == CMatchCanvas::ePage) && op.text == text)
+            return true;
+    return false;
+}
+
+void GameTest::SetUp() {
+    if (!poolsOpen) {
+        initializeMemoryPool();
+        poolsOpen = true;
+    }
+    gl = new EglTestContext();
+    if (!gl->Ok())
+        GTEST_SKIP() << "no EGL: " << gl->Error();
+    GFX_Initialize();
+    g_bCardLogOn = false;
+    snprintf(g_moudlePath, sizeof(g_moudlePath), "%s", ZAX_APP_DIR);
+    mSavedSavePath = sav_path;
+    snprintf(sav_path, sizeof(sav_path), "%s", saves.Path().c_str());
+    DelayFileStream = 0;
+    gLoadingPercent = 0;
+    gLoadingPaint_100 = 0;
+    CGameState::miAnimCtr = 0;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    CTouchScreen::GetInstance()->ClearTouchData();
+    CGameProfile* profile = CGameProfile::getInstance();
+    profile->msProfile = sProfile();
+    profile->msProfile.miUserCount = 1;
+    profile->miCallLoadSettingCount = profile->miCallLoadMatchCount = 1;
+    CGameProfile::mpfnNotifyTrophy = [](int) {};
+    game = new (POOL_DYNAMIC) CGame();
+    gp_GameApp = game;
+    game->Initialize();
+    g_LanguageInternalId = 0;
+    game->GetLanguageName();
+    CGameState::m_textString = new cString("text_menu_en.bin");
+    sUserProfile& u = User();
+    snprintf(u.Name, sizeof(u.Name), "Alexander");
+    u.IconID = 3;
+    u.mbUnLockPic0 = true;
+    u.mbShowToturial = true;  // no controls pages before the first deal
+    u.miMatchDifficultyQuick = 1;
+    // The quick-play start: the rules server, client 0, the seats.
+    game->meGameMode = CGame::eQuickPlay;
+    NET_SetGamePort(0);
+    server = new RecordingServer(u.Name);
+    Server::pServer = server;
+    server->SetGameMode(CGame::eQuickPlay);
+    Client::CreateClientInstance(Client::JS_LOCAL_GAME, 0);
+    for (int i = 0; i < 3; i++)
+        game->UpdateConnection();
+    game->SetPlayerType();
+    game->UpdateConnection();
+    game->SetGameState(CGameState::GameStateMatch);
+    game->ExecuteChangeGameState();
+    CMatchCanvas::SetRecorder(&log, true);
+}
+
+void GameTest::TearDown() {
+    CMatchCanvas::SetRecorder(nullptr, true);
+    if (game) {
+        delete game;
+        gp_GameApp = nullptr;
+        Server::ReleaseServerInstance();
+        Client::ReleaseClientInstance(-1);
+        CCard::unloadAllCard();
+        ASprite::ReleaseAllAsprite();
+        fontManager::getInstance()->reset();
+        CResFile::UnloadAllPack();
+        CCard::release();
+        resetPool(1);
+    }
+    delete CGameState::m_textString;
+    CGameState::m_textString = nullptr;
+    delete gl;
+    gl = nullptr;
+    CTouchScreen::GetInstance()->ClearTouchData();
+    snprintf(sav_path, sizeof(sav_path), "%s", mSavedSavePath.c_str());
+}
+
+CGameStateMatch* GameTest::Match() const {
+    if (game->GetCrtGameState() != CGameState::GameStateMatch)
+        return nullptr;
+    return static_cast<CGameStateMatch*>(game->GetCtrGameStatePointer());
+}
+
+sUserProfile& GameTest::User() {
+    sProfile& p = CGameProfile::mpActiveProfile->msProfile;
+    return p.msUserData[p.miCurUser];
+}
+
+void GameTest::Frame() {
+    g_dwCurrentFrm++;
+    CTouchScreen::GetInstance()->Update();
+    game->Update(0);
+    game->ExecuteChangeGameState();
+    log.ops.clear();
+    game->Paint();
+}
+
+bool GameTest::RunUntil(const std::function<bool()>& cond, int limit) {
+    for (int i = 0; i < limit; i++) {
+        if (cond())
+            return true;
+        Frame();
+    }
+    return cond();
+}
+
+// Touch events reach the tracker between frames, as the event pump hands
+// them over; positions are in button space.
+void GameTest::Touch(int kind, int x, int y) {
+    CTouchPoint raw((float)(320 - y), (float)x);
+    CTouchScreen* t = CTouchScreen::GetInstance();
+    if (kind == eBegin)
+        t->TouchBegan(raw);
+    else if (kind == eMove)
+        t->TouchMoved(raw);
+    else
+        t->TouchEnded(raw);
+}
+
+void GameTest::Tap(int button) {
+    int x = 0, y = 0;
+    ButtonPoint(button, x, y);
+    Touch(eBegin, x, y);
+    Frame();
+    Touch(eEnd, x, y);
+    Frame();
+    // The release is visible for one frame; a finger put down before the
+    // tracker has cleared it would be lost.
+    Frame();
+}
+
+void GameTest::Drag(int x0, int y0, int x1, int y1) {
+    const int steps = 6;
+    Touch(eBegin, x0, y0);
+    Frame();
+    for (int i = 1; i <= steps; i++) {
+        Touch(eMove, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+        Frame();
+    }
+    Touch(eEnd, x1, y1);
+    Frame();
+    Frame();
+}
+
+bool GameTest::ReachPlay() {
+    for (int i = 0; i < 600; i++) {
+        CGameStateMatch* m = Match();
+        if (m && m->mbIsInit && !game->mbDrawLoading && m->meCrtState == CGameStateMatch::ePlayCards)
+            return true;
+        if (game->mbDrawLoading && game->mbLoadingOver)
+            CloseLoadingScreen();
+        else if (m && m->mbIsInit && !game->mbDrawLoading && m->mbPaintInIDLE)
+            Tap(m->mbShowContrl ? 49 : 0);
+        else
+            Frame();
+    }
+    return false;
+}
+
+bool GameTest::FinishLoading() {
+    for (int i = 0; i < 600; i++) {
+        CGameStateMatch* m = Match();
+        if (m && m->IsClassReady() && !game->mbDrawLoading)
+            return true;
+        if (game->mbDrawLoading && game->mbLoadingOver)
+            CloseLoadingScreen();
+        else
+            Frame();
+    }
+    return false;
+}
+
+// One tap on the finished loading screen; it fades out before it closes.
+void GameTest::CloseLoadingScreen() {
+    Tap(0);
+    RunUntil([&] { return !game->mbDrawLoading; }, 20);
+}
+
+bool GameTest::OpenMenu() {
+    Tap(114);
+    return RunUntil([&] { return Match()->meCrtState == CGameStateMatch::eInGameMenu; }, 30);
+}
+
+void GameTest::Choose(int button) {
+    Tap(button);
+    for (int i = 0; i < 11; i++)
+        Frame();
+}
+
+int GameTest::ServerSent(int code) const {
+    int n = 0;
+    for (const auto& s : server->sent)
+        n += s.code() == code;
+    return n;
+}
+
+bool GameTest::PackLoaded(const char* name) const { return CResFile::IndexPackByName(name) != -1; }
