@@ -128,7 +128,14 @@ void CGameStateScoreBoard::Initialize() {
 
 void CGameStateScoreBoard::SetInitState(int subState) { mpGame->miTarSubState = subState; }
 
-void CGameStateScoreBoard::ExecInitState(int subState) { meScoreBoardInitState = (EScoreState)subState; }
+// A number that names no sub-state is refused; the screen then starts as
+// after a hand.
+void CGameStateScoreBoard::ExecInitState(int subState) {
+    if (InRange(subState))
+        meScoreBoardInitState = (EScoreState)subState;
+    else
+        WrongState();
+}
 
 // ---- frame
 

@@ -91,15 +91,22 @@ TEST_F(Exits, AnOnlineHandPostsThePointsOnlyWhenTheDevicesPlayerWon) {
     Client::miBindSlotID[0] = Client::miBindPlayerID[0] = -1;
 }
 
-TEST_F(Exits, AnUnknownSubStateOnlyReportsItself) {
+TEST_F(Exits, AnUnknownSubStateIsReportedAndChangesNothing) {
     Hand(CGame::eQuickPlay, 0, {10});
+    // Handed over from outside: refused, the screen starts as after a hand.
+    testing::internal::CaptureStdout();
     Open(42);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("wrong state in score board."), std::string::npos);
+    Frames(2);
+    EXPECT_EQ(board->meScoreState, S::eScorePaint);
+    // Reached any other way: every step reports it and nothing moves.
+    board->meScoreState = S::eScoreCount;
     testing::internal::CaptureStdout();
     Frames(3);
     Tap();
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("wrong state in score board."), std::string::npos);
-    EXPECT_EQ(board->meScoreState, 42);
+    EXPECT_EQ(board->meScoreState, S::eScoreCount);
     EXPECT_FALSE(game->mbNeedChangeState);
 }
 
