@@ -1,9 +1,250 @@
-// The MainMenu state, as a placeholder screen until it is built.
+// The main-menu state: every screen outside a match and the results. One
+// sub-state variable names the current screen; Update, Paint, OnInput and
+// HandleInput each dispatch on it with one switch (CGameStateMainMenuFrame.cpp).
+// The screens live in files of their own:
+//   CGameStateMainMenu.cpp         construction, sub-state hand-over, shared steps
+//   CGameStateMainMenuRes.cpp      packs, sprites, the 22 menus, teardown
+//   CGameStateMainMenuFrame.cpp    the frame dispatch and the entry sub-state
+//   CGameStateMainMenuTitle.cpp    title menu, mode menu, desk light, confirm dialog
+//   CGameStateMainMenuStart.cpp    difficulty choice and the quick-play start
+//   CGameStateMainMenuProfile.cpp  profile manager
+//   CGameStateMainMenuName.cpp     name entry and the two name forms
+//   CGameStateMainMenuIcon.cpp     colour and icon choice
+//   CGameStateMainMenuLater.cpp    screens not built yet: a caption and Back
 #pragma once
 
-#include "CGameStatePlaceholder.h"
+#include "CGameState.h"
 
-class CGameStateMainMenu : public CGameStatePlaceholder {
+class CMenu;
+struct sUserProfile;
+
+class CGameStateMainMenu : public CGameState {
 public:
-    CGameStateMainMenu(CGame* game, EState state) : CGameStatePlaceholder(game, state, GameStateScoreBoard, 0xff206020) {}
+    enum EConfirmDia { NoNeedConfirm = -1, MainMenuConfirm = 0, EraseProfileConfirm = 1 };
+    enum EProfileAction {
+        EProAction_None = -1,
+        EProAction_Select = 0,
+        EProAction_Erase = 1,
+        EProAction_Add = 2,
+        EProAction_Edit = 3,
+        EProAction_Count = 4
+    };
+    enum EMenuMain { eMM_QuickPlay = 0, eMM_SinglePlay = 1, eMM_MultiPlay = 2, eMM_VQLive = 3 };
+    enum ERewardGrids { GridsIdle = 0, GridsSelect = 1, GridsMove = 2 };
+
+    static constexpr int kNameLen = 10;
+    static constexpr int kWheelGlyphs = 29;
+    static constexpr int kIconCount = 16;
+    static constexpr int kIconStep = 87;
+
+    // ---- Object and sub-states (CGameStateMainMenu.cpp) ----------------------
+    CGameStateMainMenu(CGame* pGame, EState eState);
+    ~CGameStateMainMenu() override;
+    void Pause(bool lockGame) override;
+    void SetInitState(int state) override;
+    void ExecInitState(int state) override;
+    void InitializeTableState();
+
+    // ---- Resources and set-up (CGameStateMainMenuRes.cpp) --------------------
+    bool IsResPackReady() override;
+    void InitializeResPack() override;
+    void ReleaseResPack() override {}
+    bool IsClassReady() override;
+    void ClassInitialize() override;
+    void ClassFinalize() override;
+    void Initialize() override;
+
+    // ---- Frame (CGameStateMainMenuFrame.cpp) ---------------------------------
+    void Update(unsigned long delta_t_microseconds) override;
+    void Paint() override;
+    bool OnInput(eKSLInputCode code, eKSLInputType type, int param0, int param1) override;
+    void HandleInput() override;
+
+    // ---- Title, mode menu, light, confirm dialog (CGameStateMainMenuTitle.cpp)
+    void updateMM();
+    void paintMM();
+    void HandleMainInput();
+    void HandleMainSelect();
+    void HandleModeInput();
+    void HandleModeSelect();
+    void HandleAboutSelect();
+    void updateLight();
+    void OpenHelp();
+    void HandleConfirmInput();
+    void HandleConfirmChoose();
+    void paintConfirmDia();
+
+    // ---- Difficulty and match start (CGameStateMainMenuStart.cpp) ------------
+    void StartQuickPlay();
+    void HandleDiffInput();
+    void HandleQuickDiffSelect();
+    void HandleDiffSelect();
+    void updateDiffMenu();
+    void paintDiffMenu();
+
+    // ---- Profiles (CGameStateMainMenuProfile.cpp) ----------------------------
+    void HandleProfileMasterInput();
+    void HandleProfileMasterSelect();
+    void HandleProfileInput();
+    void HandleProfileSelect();
+    void eraseProfile(int index, bool createProfile);
+    void sortProfile();
+    void paintProfile();
+    void paintSelectProfile();
+    void SelectProfileOnInput();
+
+    // ---- Name entry (CGameStateMainMenuName.cpp) -----------------------------
+    void HandleNameInput();
+    void HandleNameSelect();
+    void paintNameSelect();
+    void paintNameWarning();
+    void updateNameStep();
+    void updateNameSelect() {}
+    void HandleNameDelay() {}
+    void DeleteSpaceBlank(char* userName);
+    void ModifyUserName(char* userName);
+    void PresetName(const char* name);
+
+    // ---- Colour and icon (CGameStateMainMenuIcon.cpp) ------------------------
+    void HandleColorInput();
+    void HandleColorSelect();
+    void HandleIconInput();
+    void HandleIconSelect();
+    void updateIconSelect();
+    void paintColorSelect();
+    void paintIconSelect();
+    // The icon in strip column `column` (0..6).
+    int StripIcon(int column) const;
+
+    // ---- Screens that later work fills in (CGameStateMainMenuLater.cpp) ------
+    void HandleOptionInput();
+    void HandleOptionSelect();
+    void HandleMainInfoInput() {}
+    void paintOptions();
+    void UpdateLaterScreen();
+    void PaintLaterScreen();
+    void HandleLaterInput();
+    void OnInputCustom(eKSLInputCode, eKSLInputType, int, int) {}
+
+    // ---- Members ---------------------------------------------------------------
+    EMainMenuState meMenuCtrlState = eMainMenu_IDLE;
+    EMainMenuState meMenuInitState = eMainMenu_IDLE;
+    EConfirmDia meMenuConfirmDia = MainMenuConfirm;
+    int miMenuHelpBakSelect = 0;
+    EMatchDifficulty meDifficulty = eHard;
+    ERewardGrids meRewardGridsState = GridsIdle;
+
+    CMenu* mpMenu = nullptr;
+    CMenu* mpMenuMain = nullptr;
+    CMenu* mpMenuMainInfo = nullptr;
+    CMenu* mpMenuMode = nullptr;
+    CMenu* mpDiffcultyChoose = nullptr;
+    CMenu* mpMenuBrief = nullptr;
+    CMenu* mpMenuConfirmDia = nullptr;
+    CMenu* mpRuleMenu = nullptr;
+    CMenu* mpMenuOption = nullptr;
+    CMenu* mpMenuProfileMaster = nullptr;
+    CMenu* mpMenuProfile = nullptr;
+    CMenu* mpMenuNameSelect = nullptr;
+    CMenu* mpMenuIcon = nullptr;
+    CMenu* mpMenuAnim = nullptr;
+    CMenu* mpMenuHelp = nullptr;
+    CMenu* mpMenuRewardCups = nullptr;
+    CMenu* mpMenuMultiPlayMode = nullptr;
+    CMenu* mpMenuChoose = nullptr;
+    CMenu* mpMenuWifiAction = nullptr;
+    CMenu* mpMenuRoomList = nullptr;
+    CMenu* mpMenuRoomInfo = nullptr;
+    CMenu* mpMenuRoomRule = nullptr;
+    CMenu* mpMenuOnlineAction = nullptr;
+
+    bool mbMusic = false;
+    bool mbEffect = false;
+    bool ajustSoundVol = false;
+    bool ajustMusicVol = false;
+
+    static char CharItems[kWheelGlyphs + 1];
+    static float mfCharItem[kWheelGlyphs];
+
+    // Name entry.
+    int miCharPosX[kWheelGlyphs] = {}, miCharPosY[kWheelGlyphs] = {};
+    int miCurCharPosX[kWheelGlyphs] = {}, miCurCharPosY[kWheelGlyphs] = {};
+    char EnterName[32] = {};
+    char EnterNameBak[32] = {};
+    int miEnterPos = 0;
+    int miCurrentSelect = 3, miLastSelect = 3;
+    bool mbHaveSameID = false, mbIllegalName = false, mbCapsLock = true;
+    bool mbPressMenuKey = false, mbFirstInputName = false;
+    char oldname[32] = {};
+    float mfScaleLight = 0.5f, mfScaleText = 1.0f;
+    int miRotCharAngle = -26, miRotCharAngleBak = -26;
+    float mfRotCharPaintAngle = -26.0f, mfRotCharTarAngle = -26.0f, mfRotCharSpeed = 0;
+    int miDelayTimer = 0;
+
+    // Icon and colour.
+    int miIconSelect = 0;
+    int miRandCover = 0;
+    int miColor = 0;
+    int miIcon = -1;
+    int miIconBeginID = -1;
+    int miLastMoveLen = 0, miColorRect = 0, miIconDeltaX = 0, miDeltaIconID = 0;
+
+    // Profiles.
+    EProfileAction miProfileAction = EProAction_None;
+
+    // Help.
+    int miHelpChangeDirection = 0, miHelpScrollX = 0, selectHelpHint = 0, miHelpMoveDir = 0, miHelpDeltaX = 0;
+    bool mbMoveHelp = false;
+    int miHelpCenterX[22] = {};
+    int miHelpDeltaYBak = 0;
+    bool mbScrollPage = false;
+
+    // Reward table.
+    int miHint1Y = 0, miSelectedFrag = 0, miSelectedFragAngle = 0, miSelectedPos = 0;
+    int miRotation = 0, miRotation_Old = 0, miNewFragPos = 0, miLastFragAngle = 0;
+    bool mbMoveCell = false, mbAngleChange = false, mbShowRect = false, mbTurnOver = false;
+    int miShineTime = 0, miUnlockAnimCtrl = 0;
+
+    int miLastVolume = 0;
+    int miStaticDeltaYBak = 0;
+    bool mbReturnDiff = false;
+    int mfLightChangeAngle = 0;  // whole degrees
+    unsigned int miDeskLightTexColor = 0xffffff;
+    bool mbCreateSever = false, mbMultiGameCanStart = false, mbNoWifi = false, mbNoBluetooth = false;
+    bool mbAlreadyCreate = false;
+    int miTempFlagID = 0, miBeginFlagID = 0;
+    int miRankPage = 0, miRankMaxPage = 0;
+    char mcResString[16] = {};
+
+    // Set to 0 when the select-profile screen opens, 1 once its OK was taken.
+    static int M1A_SELECT_PROFILE_STEP;
+
+private:
+    sUserProfile* User() const;
+    void Effect(int id);
+    bool IconAllowed(int id) const;
+    void EnableChannel(int chan, bool on);
+    void BackToTitle();
+    void CreateMenus();
+    void CreateListMenus();
+    void CreateProfileMenus();
+    void CreateGameMenus();
+    void CreateRuleMenus();
+    void ResetNameFields();
+    void PaintBackground();
+    void PaintCaption(int frame);
+    void PaintMenuTouchedFrame(int sprite, int frame, int lit, int button, int shape);
+    void PaintProfileRow(int r, int x, int y);
+    void PlaceProfileRows(int count);
+    bool NameTaken();
+    void TypeChar(char c);
+    void PaintPressedKey();
+    bool FirstKeyClears() const;
+    void CreateAddedProfile();
+    void StoreIconChoice();
+    void SettleStrip(int target);
+    void DragStrip();
+    void PaintStrip(int clipW, int alpha);
+    void PaintColorTransition(int k);
+    void PaintColorIdle();
 };

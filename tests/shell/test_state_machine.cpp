@@ -84,7 +84,9 @@ TEST_F(StateMachine, TheUserRecordKeepsTheStateEnteredExceptFromTheSplash) {
     sUserProfile& user = CGameProfile::mpActiveProfile->msProfile.msUserData[0];
     user.miCurState = -5;
     Frame();
-    game->SetGameState(State::GameStateMainMenu);
+    // (The main menu records its own entry, so the results screen shows the
+    // shell's part here.)
+    game->SetGameState(State::GameStateScoreBoard);
     game->ExecuteChangeGameState();
     EXPECT_EQ(user.miCurState, -5);
     game->SetGameState(State::GameStateMatch);
@@ -92,9 +94,9 @@ TEST_F(StateMachine, TheUserRecordKeepsTheStateEnteredExceptFromTheSplash) {
     EXPECT_EQ(user.miCurState, State::GameStateMatch);
     // With no user selected there is no record to write.
     CGameProfile::mpActiveProfile->msProfile.miCurUser = -1;
-    game->SetGameState(State::GameStateScoreBoard);
+    game->SetGameState(State::GameStateMainMenu);
     game->ExecuteChangeGameState();
-    EXPECT_EQ(game->GetCrtGameState(), State::GameStateScoreBoard);
+    EXPECT_EQ(game->GetCrtGameState(), State::GameStateMainMenu);
 }
 
 TEST_F(StateMachine, OrientationSwitchIsStoredInTheUserOptions) {

@@ -1,0 +1,128 @@
+#include "CGameStateMainMenu.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "CGame.h"
+#include "CGameProfile.h"
+#include "CMenu.h"
+
+char CGameStateMainMenu::CharItems[kWheelGlyphs + 1] = "{[}ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+float CGameStateMainMenu::mfCharItem[kWheelGlyphs] = {};
+int CGameStateMainMenu::M1A_SELECT_PROFILE_STEP = 0;
+
+CGameStateMainMenu::CGameStateMainMenu(CGame* pGame, EState eState) : CGameState(pGame, eState, POOL_LEVEL_BOTTOM) {
+    if (sUserProfile* u = User())
+        u->miCurState = GameStateMainMenu;
+    printf("\n---------------cGameStateMainMenu");
+    mbHaveBG = true;
+    PresetName("OWNER");
+    miRandCover = rand() % 4;
+    // The keypad glyph wheel: 29 glyphs on a circle of radius 100 around
+    // (200, 72), glyph 0 at the left, rising clockwise on the screen.
+    for (int i = 0; i < kWheelGlyphs; i++) {
+        mfCharItem[i] = 1.0f;
+        float a = (float)(i * 6.2831853 / kWheelGlyphs + 3.1906800351562503);
+        int x = (int)(cosf(a) * 100 + 200);
+        int y = (int)(sinf(a) * 100 + 72);
+        miCharPosX[i] = miCurCharPosX[i] = x;
+        miCharPosY[i] = miCurCharPosY[i] = y;
+        printf("\nchar pos %d is %d, %d", i, x, y);
+    }
+    sUserProfile* u = User();
+    mbEffect = u && u->GameOptionIn[3] == 1;
+    mbMusic = u && u->GameOptionIn[2] == 1;
+}
+
+CGameStateMainMenu::~CGameStateMainMenu() {
+    printf("\n---------------~cGameStateMainMenu");
+    CMenu** order[] = {&mpMenuMain,       &mpMenuMode,        &mpMenuOption,        &mpMenuProfileMaster,
+                       &mpMenuProfile,    &mpMenuBrief,       &mpMenuOnlineAction,  &mpMenuRewardCups,
+                       &mpMenuAnim,       &mpMenuHelp,        &mpMenuConfirmDia,    &mpDiffcultyChoose,
+                       &mpMenuNameSelect, &mpRuleMenu,        &mpMenuChoose,        &mpMenuMainInfo,
+                       &mpMenuMultiPlayMode, &mpMenuRoomList, &mpMenuRoomInfo,      &mpMenuRoomRule,
+                       &mpMenuWifiAction, &mpMenuIcon};
+    for (CMenu** m : order) {
+        delete *m;
+        *m = nullptr;
+    }
+    mpMenu = nullptr;
+}
+
+// A focus loss (lockGame true) leaves the menu as it is; an unlocked pause on
+// the icon step throws away the profile that was being added.
+void CGameStateMainMenu::Pause(bool lockGame) {
+    if (lockGame || meMenuCtrlState != eMainMenu_NameIcon)
+        return;
+    CGameProfile* profile = CGameProfile::getInstance();
+    if (profile->meProfileMode == CGameProfile::eProModeAdd)
+        eraseProfile(profile->msProfile.miCurUser, true);
+}
+
+void CGameStateMainMenu::SetInitState(int state) { mpGame->miTarSubState = state; }
+
+void CGameStateMainMenu::ExecInitState(int state) {
+    CGameState::ExecInitState(state);
+    meMenuInitState = (EMainMenuState)state;
+}
+
+void CGameStateMainMenu::InitializeTableState() {
+    miHint1Y = 80;
+    meRewardGridsState = GridsMove;
+    miSelectedFrag = miSelectedPos = -1;
+    miDelayTimer = 0;
+    miRotation = miRotation_Old = miLastFragAngle = miNewFragPos = miSelectedFragAngle = 0;
+    miShineTime = miUnlockAnimCtrl = 0;
+    mbMoveCell = mbAngleChange = mbTurnOver = false;
+    mbShowRect = true;
+}
+
+// The name field: `name` entered, the free places after it marked '_'.
+void CGameStateMainMenu::PresetName(const char* name) {
+    miEnterPos = 0;
+    for (const char* c = name; *c && miEnterPos < kNameLen; c++)
+        EnterName[miEnterPos++] = *c;
+    for (int i = miEnterPos; i < kNameLen; i++)
+        EnterName[i] = '_';
+    EnterName[kNameLen] = '\0';
+}
+
+sUserProfile* CGameStateMainMenu::User() const {
+    sProfile& store = CGameProfile::getInstance()->msProfile;
+    if (store.miCurUser < 0 || store.miCurUser >= PROFILE_USER_SLOTS)
+        return nullptr;
+    return &store.msUserData[store.miCurUser];
+}
+
+void CGameStateMainMenu::Effect(int id) { mpGame->PlaySpecificEffect(id, false); }
+
+// The way back to the title from any screen.
+void CGameStateMainMenu::BackToTitle() {
+    meMenuCtrlState = eMainMenu_MM;
+    mpMenu = mpMenuMain;
+    if (mpMenuMain)
+        mpMenuMain->ResetAnim();
+    miAnimCtr = 0;
+}
+
+// Whether the current profile may use icon id (0..15).
+bool CGameStateMainMenu::IconAllowed(int id) const {
+    const sUserProfile* u = User();
+    if (!u || id < 0 || id >= kIconCount)
+        return false;
+    const bool flags[kIconCount] = {u->mbUnLockIcon0,  u->mbUnLockIcon1,  u->mbUnLockIcon2,  u->mbUnLockIcon3,
+                                    u->mbUnLockIcon4,  u->mbUnLockIcon5,  u->mbUnLockIcon6,  u->mbUnLockIcon7,
+                                    u->mbUnLockIcon8,  u->mbUnLockIcon9,  u->mbUnLockIcon10, u->mbUnLockIcon11,
+                                    u->mbUnLockIcon12, u->mbUnLockIcon13, u->mbUnLockIcon14, u->mbUnLockIcon15};
+    return flags[id];
+}
+
+// Channel 0 is the effects, 1 the music.
+void CGameStateMainMenu::EnableChannel(int chan, bool on) {
+    if (chan == 0)
+        mpGame->mSoundMng.SetSFXEnable(on);
+    else if (chan == 1)
+        mpGame->mSoundMng.SetSoundEnable(on);
+}

@@ -1,0 +1,364 @@
+// The frame of the main menu: one switch each in Update, Paint, OnInput and
+// HandleInput on the current sub-state, the one-frame entry to the title and
+// the per-frame release of the match's server and clients on the screens that
+// lead into a match.
+#include <GLES/gl.h>
+
+#include <cstdio>
+
+#include "ASprite.h"
+#include "CGame.h"
+#include "CGameProfile.h"
+#include "CGameStateMainMenu.h"
+#include "CMenu.h"
+#include "Client.h"
+#include "Graphics.h"
+#include "Server.h"
+#include "Zephnet/Zephnet.h"
+
+namespace {
+// Widget step: attach, update, and the select handler once the flash ended.
+template <typename Handler>
+bool MenuStep(CMenu* m, Handler select) {
+    if (!m)
+        return false;
+    m->Attach(false);
+    m->Update();
+    if (!m->mbMenuActive)
+        return false;
+    m->ResetShine();
+    select();
+    return true;
+}
+
+void ReleaseMatchLinks(bool online) {
+    if (online)
+        Zephnet::release();
+    Server::ReleaseServerInstance();
+    Client::ReleaseClientInstance(-1);
+}
+
+void WrongState(const char* where) { printf("\nWrong state in mainmenu %s", where); }
+}  // namespace
+
+void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
+    CGameState::Update(delta_t_microseconds);
+    if (mpGame->mbSuspendMatchSave != 0 && mpGame->mbAutoEntryOnline) {
+        // The online login is built by the online lobby; until then the
+        // request is dropped here so that it does not repeat every frame.
+        mpGame->mbAutoEntryOnline = false;
+        mpGame->ResetInviteFriendName();
+    }
+    mpGame->mbChooseBG = false;
+    // A game start reported by client 0 is consumed whatever the screen.
+    if (Client* c = Client::GetClientInstance(0)) {
+        bool start = c->GameStartNow();
+        if (start && (meMenuCtrlState == eMainMenu_RoomInfo || meMenuCtrlState == eMainMenu_OnlineRoomInfo)) {
+            mpGame->SetGameState(GameStateMatch);
+            miAnimCtr = 10;
+            if (mpGame->mpMenuFadeOut)
+                mpGame->mpMenuFadeOut->TriggerShine(4);
+            return;
+        }
+    }
+    updateLight();
+    if (mpGame->mbDrawLoading)
+        return;
+    switch (meMenuCtrlState) {
+    case eMainMenu_IDLE:
+        meMenuCtrlState = eMainMenu_MM;
+        break;
+    case eMainMenu_MM: {
+        ReleaseMatchLinks(true);
+        updateMM();
+        CGameProfile::getInstance()->msProfile.miTest = 0;
+        if (sUserProfile* u = User())
+            mpGame->miRound = u->meRound;
+        break;
+    }
+    case eMainMenu_ConfirmDia:
+        if (MenuStep(mpMenuConfirmDia, [this] { HandleConfirmChoose(); }))
+            miAnimCtr = 0;
+        break;
+    case eMainMenu_NameInput:
+        updateNameStep();
+        break;
+    case eMainMenu_NameIcon:
+        if (!mpMenuIcon)
+            break;
+        mpMenuIcon->Attach(false);
+        mpMenuIcon->Update();
+        updateIconSelect();
+        if (mpMenuIcon->mbMenuActive) {
+            mpMenuIcon->ResetShine();
+            HandleIconSelect();
+        }
+        break;
+    case eMainMenu_NameColor:
+        if (!mpMenuAnim)
+            break;
+        mpMenuAnim->Update();
+        if (mpMenuAnim->mbMenuActive) {
+            mpMenuAnim->ResetShine();
+            HandleColorSelect();
+        }
+        break;
+    case eMainMenu_Mode:
+        MenuStep(mpMenuMode, [this] { HandleModeSelect(); });
+        break;
+    case eMainMenu_Welcome:
+    case eMainMenu_Objective:
+    case eMainMenu_Language:
+    case eMainMenu_OnlineRegister:
+    case eMainMenu_VQLive:
+        break;
+    case eMainMenu_QuickChooseHardEsay:
+    case eMainMenu_ChooseHardEsay:
+        updateDiffMenu();
+        break;
+    case eMainMenu_Entra:
+        if (!m_bVideoReady) {
+            m_bVideoReady = true;
+            mpGame->PlaySpecificMusic(1, false);
+        }
+        break;
+    case eMainMenu_SelectProfile:
+        if (mpMenu)
+            mpMenu->Update();
+        break;
+    case eMainMenu_MUltiplayMode:
+        ReleaseMatchLinks(true);
+        UpdateLaterScreen();
+        break;
+    case eMainMenu_WifiAction:
+        ReleaseMatchLinks(false);
+        UpdateLaterScreen();
+        break;
+    case eMainMenu_Brief:
+    case eMainMenu_Help:
+    case eMainMenu_RewardCups:
+    case eMainMenu_RewardGrids:
+    case eMainMenu_Statics:
+    case eMainMenu_Custom:
+    case eMainMenu_MultiPlay:
+    case eMainMenu_About:
+    case eMainMenu_RoomList:
+    case eMainMenu_RoomInfo:
+    case eMainMenu_OnlineLogin:
+    case eMainMenu_OnlineAction:
+    case eMainMenu_OnlineRoomList:
+    case eMainMenu_OnlineRoomInfo:
+    case eMainMenu_OnlineRoomRule:
+    case eMainMenu_OnlineHighScore:
+    case eMainMenu_OnlineFlag:
+    case eMainMenu_OnlineTest:
+        UpdateLaterScreen();
+        break;
+    default:
+        WrongState("update()");
+        break;
+    }
+}
+
+void CGameStateMainMenu::Paint() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    switch (meMenuCtrlState) {
+    case eMainMenu_IDLE:
+    case eMainMenu_VQLive:
+        break;
+    case eMainMenu_MM:
+        paintMM();
+        break;
+    case eMainMenu_ConfirmDia:
+        paintConfirmDia();
+        if (mpMenuMain)
+            mpMenuMain->ResetAnim();
+        if (mpMenuConfirmDia)
+            mpMenuConfirmDia->paintFade();
+        break;
+    case eMainMenu_NameInput:
+        paintNameSelect();
+        paintNameWarning();
+        break;
+    case eMainMenu_NameIcon:
+        paintIconSelect();
+        if (mpMenuIcon)
+            mpMenuIcon->paintFade();
+        break;
+    case eMainMenu_NameColor:
+        paintColorSelect();
+        if (mpMenuAnim)
+            mpMenuAnim->paintFade();
+        break;
+    case eMainMenu_Mode:
+        PaintBackground();
+        PaintCaption(17);
+        mpGame->paintBackBn(true);
+        PaintMenuTouchedFrame(57, 6, 10, 115, 1);
+        if (mpMenuMode)
+            mpMenuMode->Paint();
+        break;
+    case eMainMenu_QuickChooseHardEsay:
+    case eMainMenu_ChooseHardEsay:
+        paintDiffMenu();
+        break;
+    case eMainMenu_Entra:
+        if (m_bVideoReady) {
+            if (mpMenuMain)
+                mpMenuMain->ResetShine();
+            meMenuCtrlState = eMainMenu_MM;
+        }
+        break;
+    case eMainMenu_SelectProfile:
+        paintSelectProfile();
+        break;
+    case eMainMenu_Welcome:
+    case eMainMenu_Objective:
+    case eMainMenu_Brief:
+    case eMainMenu_Help:
+    case eMainMenu_RewardCups:
+    case eMainMenu_RewardGrids:
+    case eMainMenu_Statics:
+    case eMainMenu_Custom:
+    case eMainMenu_MultiPlay:
+    case eMainMenu_About:
+    case eMainMenu_MUltiplayMode:
+    case eMainMenu_RoomList:
+    case eMainMenu_RoomInfo:
+    case eMainMenu_WifiAction:
+    case eMainMenu_Language:
+    case eMainMenu_OnlineConfig:
+    case eMainMenu_OnlineRegister:
+    case eMainMenu_OnlineLogin:
+    case eMainMenu_OnlineAction:
+    case eMainMenu_OnlineRoomList:
+    case eMainMenu_OnlineRoomInfo:
+    case eMainMenu_OnlineRoomRule:
+    case eMainMenu_OnlineHighScore:
+    case eMainMenu_OnlineFlag:
+    case eMainMenu_Login:
+        PaintLaterScreen();
+        break;
+    default:
+        WrongState("paint()");
+        break;
+    }
+    CGameState::Paint();
+}
+
+// The frame's input goes to the current screen's widget, then to the screen's
+// own input step; three screens take it themselves and stop there.
+bool CGameStateMainMenu::OnInput(eKSLInputCode code, eKSLInputType type, int param0, int param1) {
+    CMenu* target = nullptr;
+    switch (meMenuCtrlState) {
+    case eMainMenu_MM:
+        if (!(mpMenu == mpMenuOption && mpMenuOption && mpMenuOption->miCurrentSelect == 0))
+            target = mpMenu;
+        break;
+    case eMainMenu_ConfirmDia: target = mpMenuConfirmDia; break;
+    case eMainMenu_NameInput: target = mpMenuNameSelect; break;
+    case eMainMenu_NameIcon: target = mpMenuIcon; break;
+    case eMainMenu_NameColor: target = mpMenuAnim; break;
+    case eMainMenu_Mode: target = mpMenuMode; break;
+    case eMainMenu_QuickChooseHardEsay:
+    case eMainMenu_ChooseHardEsay: target = mpDiffcultyChoose; break;
+    case eMainMenu_Brief: target = mpMenuBrief; break;
+    case eMainMenu_Help: target = mpMenuHelp; break;
+    case eMainMenu_RewardCups: target = mpMenuRewardCups; break;
+    case eMainMenu_Custom:
+        OnInputCustom(code, type, param0, param1);
+        return false;
+    case eMainMenu_MultiPlay:
+        return false;
+    case eMainMenu_SelectProfile:
+        SelectProfileOnInput();
+        return false;
+    case eMainMenu_MUltiplayMode: target = mpMenuMultiPlayMode; break;
+    case eMainMenu_RoomList:
+    case eMainMenu_OnlineRoomList: target = mpMenuRoomList; break;
+    case eMainMenu_RoomInfo:
+    case eMainMenu_OnlineRoomInfo: target = mpMenuRoomInfo; break;
+    case eMainMenu_WifiAction: target = mpMenuWifiAction; break;
+    case eMainMenu_OnlineAction: target = mpMenuOnlineAction; break;
+    case eMainMenu_OnlineRoomRule: target = mpMenuRoomRule; break;
+    default: break;
+    }
+    if (target)
+        target->OnInput(code, type, param0, param1);
+    HandleInput();
+    return false;
+}
+
+void CGameStateMainMenu::HandleInput() {
+    CGameState::HandleInput();
+    switch (meMenuCtrlState) {
+    case eMainMenu_IDLE:
+    case eMainMenu_Entra:
+        break;
+    case eMainMenu_MM:
+        if (!mpMenu)
+            break;
+        if (mpMenu == mpMenuMain)
+            HandleMainInput();
+        else if (mpMenu == mpMenuOption)
+            HandleOptionInput();
+        else if (mpMenu == mpMenuMainInfo)
+            HandleMainInfoInput();
+        else if (mpMenu == mpMenuProfileMaster)
+            HandleProfileMasterInput();
+        else
+            HandleProfileInput();
+        break;
+    case eMainMenu_ConfirmDia: HandleConfirmInput(); break;
+    case eMainMenu_NameInput: HandleNameInput(); break;
+    case eMainMenu_NameIcon: HandleIconInput(); break;
+    case eMainMenu_NameColor: HandleColorInput(); break;
+    case eMainMenu_Mode: HandleModeInput(); break;
+    case eMainMenu_Welcome:
+        if (mpGame->IsBnClick(0)) {
+            meMenuCtrlState = eMainMenu_Objective;
+            Effect(23);
+        }
+        break;
+    case eMainMenu_Objective:
+        if (mpGame->IsBnClick(0)) {
+            meMenuCtrlState = eMainMenu_ChooseHardEsay;
+            Effect(23);
+        }
+        break;
+    case eMainMenu_QuickChooseHardEsay:
+    case eMainMenu_ChooseHardEsay:
+        if (moKeypad && moKeypad->GetControlType() != 4)
+            moKeypad->SetControlType(1);
+        HandleDiffInput();
+        break;
+    case eMainMenu_Brief:
+    case eMainMenu_Help:
+    case eMainMenu_RewardCups:
+    case eMainMenu_RewardGrids:
+    case eMainMenu_Statics:
+    case eMainMenu_MultiPlay:
+    case eMainMenu_About:
+    case eMainMenu_MUltiplayMode:
+    case eMainMenu_RoomList:
+    case eMainMenu_RoomInfo:
+    case eMainMenu_WifiAction:
+    case eMainMenu_Disconnect:
+    case eMainMenu_Language:
+    case eMainMenu_OnlineConfig:
+    case eMainMenu_OnlineRegister:
+    case eMainMenu_OnlineLogin:
+    case eMainMenu_OnlineAction:
+    case eMainMenu_OnlineRoomList:
+    case eMainMenu_OnlineRoomInfo:
+    case eMainMenu_OnlineRoomRule:
+    case eMainMenu_OnlineFlag:
+    case eMainMenu_Login:
+        HandleLaterInput();
+        break;
+    default:
+        WrongState("handleinput()");
+        break;
+    }
+}

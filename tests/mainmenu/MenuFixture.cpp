@@ -1,0 +1,66 @@
+#include "MenuFixture.h"
+
+// The shell's fixture is built into its own test program only.
+#include "shell/ShellFixture.cpp"
+
+#include <cstring>
+
+#include "AppPath.h"
+#include "CGameProfile.h"
+#include "CMenu.h"
+#include "CredentialStore.h"
+
+void MenuFixture::SetUp() {
+    ShellFixture::SetUp();
+    if (IsSkipped())
+        return;
+    dir = new TempDir();
+    strcpy(sav_path, dir->Path().c_str());
+    CredentialStore::GetInstance()->SetFolder((dir->Path() + "credentials/").c_str());
+}
+
+void MenuFixture::TearDown() {
+    ShellFixture::TearDown();
+    sav_path[0] = '\0';
+    CredentialStore::GetInstance()->SetFolder("/nonexistent-zax-test/");
+    delete dir;
+    dir = nullptr;
+}
+
+CGameStateMainMenu* MenuFixture::Enter(int sub) {
+    Frame();  // the first screen
+    game->SetGameState(CGameState::GameStateMainMenu);
+    if (sub >= 0)
+        game->GetCtrGameStatePointer()->SetInitState(sub);
+    game->ExecuteChangeGameState();
+    EXPECT_TRUE(RunUntilReady(CGameState::GameStateMainMenu));
+    return Menu();
+}
+
+CGameStateMainMenu* MenuFixture::Menu() const {
+    if (game->GetCrtGameState() != CGameState::GameStateMainMenu)
+        return nullptr;
+    return static_cast<CGameStateMainMenu*>(game->GetCtrGameStatePointer());
+}
+
+void MenuFixture::Tap(int button) {
+    ReleaseOver(button);
+    game->Update(0);  // input step, then the state's update
+    ClearRelease(button);
+    game->ExecuteChangeGameState();
+    game->Paint();
+}
+
+void MenuFixture::Settle(int limit) {
+    for (int i = 0; i < limit && CMenu::IsInAnim(); i++)
+        Frame();
+    Frames(2);
+}
+
+void MenuFixture::AddUser(const char* name, int icon) {
+    sProfile& store = CGameProfile::getInstance()->msProfile;
+    sUserProfile& u = store.msUserData[store.miUserCount++];
+    u.ResetUserProfile();
+    snprintf(u.Name, sizeof(u.Name), "%s", name);
+    u.IconID = icon;
+}
