@@ -24,8 +24,7 @@ app_start "$1"
 
 # Which picture the screen shows, by the colour at logical (20, 150) (window
 # (100, 150)), where the pictures have their plain background: the logo is a
-# blue-grey, the copyright a neutral grey, the title a deep blue, the name
-# entry's placeholder green.
+# blue-grey, the copyright a neutral grey, the title a deep blue.
 screen_now() {
   shot || { echo none; return; }
   shot_pixel 100 150 | {
@@ -72,11 +71,14 @@ sleep 1.6
 xdotool mousemove --window "$wid" 240 160 mousedown 1
 sleep 0.1
 xdotool mouseup 1
+# The main menu draws over one of the random table backgrounds: any screen
+# but the title and black.
+menu_now() { case "$(screen_now)" in title | black | none) return 1 ;; esac; }
 for _ in $(seq 1 50); do
-  [ "$(screen_now)" = menu ] && break
+  menu_now && break
   sleep 0.1
 done
-[ "$(screen_now)" = menu ] || fail "the tap did not lead to the main menu (screen: $(screen_now))"
+menu_now || fail "the tap did not lead to the main menu (screen: $(screen_now))"
 for _ in $(seq 1 20); do
   grep -aq 'splash: to name entry' "$work/out" && break
   sleep 0.1

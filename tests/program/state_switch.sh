@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb and taps through its states as a player
 # would: the first screen, a tap to the main menu (no loading screen from the
-# first screen), a tap to the results screen with the loading screen between
-# them (it closes on a tap once loading is over), and back to the main menu
-# the same way. The placeholder main menu is told apart by its colour, the
-# results screen by the line it prints when its scores show.
+# first screen), then from the main menu into a match with the loading screen
+# between them (it closes on a tap once loading is over).
 # Usage: state_switch.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -17,40 +15,10 @@ program_output() {
 xvfb_start
 app_start "$1"
 
-# Logical (x, y) shows at window (80 + x, y). The colour there as "r g b".
-colour_at() {
-  shot || { echo "0 0 0"; return; }
-  shot_pixel $((80 + $1)) "$2"
-}
-near() {
-  read -r r g b <<<"$1"
-  [ $(( (r - $2) * (r - $2) + (g - $3) * (g - $3) + (b - $4) * (b - $4) )) -le 300 ]
-}
-# Waits until the middle of the screen shows the colour; "what" names it.
-wait_screen() {
-  local what=$1 r=$2 g=$3 b=$4 seen=""
-  for _ in $(seq 1 75); do
-    seen=$(colour_at 200 160)
-    near "$seen" "$r" "$g" "$b" && return 0
-    sleep 0.2
-  done
-  fail "never showed the $what (centre is $seen)"
-}
 tap() {
   xdotool mousemove --window "$wid" 280 160 mousedown 1
   sleep 0.1
   xdotool mouseup 1
-}
-# Taps until the screen leaves the colour, giving each tap time to show.
-tap_until_not() {
-  for _ in $(seq 1 10); do
-    tap
-    for _ in $(seq 1 15); do
-      sleep 0.2
-      near "$(colour_at 200 160)" "$1" "$2" "$3" || return 0
-    done
-  done
-  fail "tapping did not leave the screen $1 $2 $3"
 }
 created() { grep -ac 'created new gamestate' "$work/out" || true; }
 # Taps the loading screen until it takes the closing tap for state $1, giving
@@ -73,31 +41,37 @@ for _ in $(seq 1 100); do
   sleep 0.2
 done
 grep -aq 'splash: title' "$work/out" || fail "the title never showed"
-for _ in $(seq 1 20); do
+# (Each tap prints a line, which also brings out the splash's last one.)
+for _ in $(seq 1 30); do
   tap
   sleep 0.5
-  near "$(colour_at 200 160)" 0x20 0x60 0x20 && break
+  grep -aq 'splash: to name entry' "$work/out" && break
 done
-wait_screen "main menu" 0x20 0x60 0x20
-# (The line of the second state made waits in the output for the next line.)
 grep -aq 'splash: to name entry' "$work/out" || fail "the title did not lead to name entry"
 grep -aq 'deleted  state:D' "$work/out" || fail "the first screen was not deleted"
 
-# Main menu to results: the loading screen comes up, and a tap once loading
-# is over closes it.
-tap_until_not 0x20 0x60 0x20
-[ "$(created)" = 3 ] || fail "the results state was not made"
-near "$(colour_at 200 160)" 0x60 0x20 0x20 && fail "results shown without a loading screen"
-close_loading 3
+# Main menu to the match: name entry, colour and icon make the first profile,
+# the title's quick play at easy starts a match; the loading screen comes up
+# between them and a tap once loading is over closes it. (The rest of the way,
+# the results screen and back, is played through in mainmenu_play.sh.)
+tap_at() {
+  xdotool mousemove --window "$wid" $((80 + $1)) "$2" mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.8
+}
+tap_at 360 301  # OK keeps the preset name
+tap_at 160 131  # a colour
+sleep 0.5
+tap_at 360 301  # OK on the first icon
+sleep 0.5
+tap_at 250 83   # quick play
+tap_at 250 83   # easy
 for _ in $(seq 1 50); do
-  grep -aq 'score board: scores' "$work/out" && break
+  [ "$(created)" -ge 3 ] && break
   sleep 0.2
 done
-grep -aq 'score board: scores' "$work/out" || fail "the results screen never showed its scores"
-
-# And back to the main menu (a tap completes the count, the next leaves)
-# through the loading screen again.
-close_loading 1
-wait_screen "main menu again" 0x20 0x60 0x20
+[ "$(created)" -ge 3 ] || fail "the match state was not made"
+close_loading 2
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 echo "state switches: ok"

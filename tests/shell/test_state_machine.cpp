@@ -397,12 +397,13 @@ TEST_F(StateMachine, LoadingScreenWhiteVeilFadesOverItsFirstTenFrames) {
 TEST_F(StateMachine, PlaceholderStatePaintsItsScreenUnderTheFadeInVeil) {
     Frame();
     ASSERT_EQ(game->GetCrtGameState(), State::GameStateSplash);
-    game->SetGameState(State::GameStateMainMenu);
+    // The results screen is still a placeholder (past its change delay here).
+    game->SetGameState(State::GameStateScoreBoard);
     game->ExecuteChangeGameState();
-    Frames(12);
+    Frames(40);
     gl->Clear(0xFF000000);
     Frame();
-    EXPECT_EQ(gl->ReadLogicalPixel(10, 10) & 0x00FFFFFF, 0x206020u);
+    EXPECT_EQ(gl->ReadLogicalPixel(10, 10) & 0x00FFFFFF, 0x602020u);
     // Right after a state's constructor the fade-in veil lies over it.
     CGameState::miAnimCtr = 0;
     gl->Clear(0xFF000000);
