@@ -7,6 +7,7 @@
 
 #include "CGameProfile.h"
 #include "CGameStateFactory.h"
+#include "CGameStatePlaceholder.h"
 #include "CMenu.h"
 #include "Client.h"
 #include "Server.h"
@@ -397,13 +398,21 @@ TEST_F(StateMachine, LoadingScreenWhiteVeilFadesOverItsFirstTenFrames) {
 TEST_F(StateMachine, PlaceholderStatePaintsItsScreenUnderTheFadeInVeil) {
     Frame();
     ASSERT_EQ(game->GetCrtGameState(), State::GameStateSplash);
-    // The results screen is still a placeholder (past its change delay here).
-    game->SetGameState(State::GameStateScoreBoard);
-    game->ExecuteChangeGameState();
-    Frames(40);
+    // Every state is built now: a placeholder is put in as the results screen.
+    for (CGameState*& old : game->mpGameStateList) {
+        delete old;
+        old = nullptr;
+    }
+    resetPool(1);
+    CGameState* s = new (POOL_LEVEL_TOP)
+        CGameStatePlaceholder(game, State::GameStateScoreBoard, State::GameStateMainMenu, 0xff206020);
+    game->mpGameStateList[State::GameStateScoreBoard] = s;
+    game->mpCtrGameState = s;
+    game->meCtrGameState = State::GameStateScoreBoard;
+    Frames(12);
     gl->Clear(0xFF000000);
     Frame();
-    EXPECT_EQ(gl->ReadLogicalPixel(10, 10) & 0x00FFFFFF, 0x602020u);
+    EXPECT_EQ(gl->ReadLogicalPixel(10, 10) & 0x00FFFFFF, 0x206020u);
     // Right after a state's constructor the fade-in veil lies over it.
     CGameState::miAnimCtr = 0;
     gl->Clear(0xFF000000);
