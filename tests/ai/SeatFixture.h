@@ -34,18 +34,9 @@ protected:
         MoveTable::TearDown();
     }
     void StartQuickMatch(const tRules& rules = tRules{}) {
-        StartRoom(CGame::eQuickPlay);
-        Pump(2);
-        for (int seat = 1; seat <= 3; seat++)
-            Send(0, [&](Message& m) { MSG_BuildSeatType(m, {seat, CPlayer::eNPCPlayer}); }, 0);
-        tRoomInfoMsg info = {true, "Alexander", 3,
-                             {rules.stacking, rules.sevenZero, rules.jumpIn, rules.drawType, rules.keepWild}};
-        Send(0, [&](Message& m) { MSG_BuildRoomInfo(m, info); }, 0);
-        Send(0, [](Message& m) { MSG_Begin(m, eCMsgStartGame); }, 3);
-        match = new CGameStateMatch(game, CGameState::GameStateMatch);
-        match->Initialize();
-        Pump(3);
-        ASSERT_EQ(server->meServerState, Server::eServerPlay);
+        StartAgainstComputers(rules, 0);
+        if (HasFatalFailure())
+            return;
         ExpectTablesEqual();
     }
     // The match screen's turn handling: the hands passed after a 0 or

@@ -8,20 +8,17 @@
 #include <cstdio>
 #include <functional>
 
-#include "AppPath.h"
 #include "CCard.h"
 #include "CCardList.h"
-#include "CGameProfile.h"
 #include "CGameStateMatch.h"
 #include "CPlayer.h"
 #include "CRandom.h"
 #include "Client.h"
 #include "EndPoint.h"
-#include "FrameLoop.h"
 #include "GameMessages.h"
-#include "Memory.h"
 #include "Server.h"
-#include "cString.h"
+#include "support/HeadlessMatch.h"
+#include "support/RoomTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,67 +37,28 @@ struct Hand {
         Client::GetClientInstance(0)->SendMsg(m);
     }
 
-    static void Pump() {
-        g_dwCurrentFrm++;
-        Server::GetServerInstance()->update();
-        Client::GetClientInstance(0)->update();
-    }
-
     void SetUp(unsigned seed) {
         CRandom::GetInstance()->Seed(seed);
-        CGameProfile* profile = CGameProfile::getInstance();
-        profile->msProfile = sProfile();
-        profile->msProfile.miUserCount = 1;
-        profile->miCallLoadSettingCount = profile->miCallLoadMatchCount = 1;
-        game = new (POOL_DYNAMIC) CGame();
-        gp_GameApp = game;
+        game = OpenTestGame("bench");
         game->meGameMode = CGame::eQuickPlay;
-        CGameState::m_textString = new cString("text_menu_en.bin");
         NET_SetGamePort(0);
         server = Server::CreateServerInstance("Bench", CGame::eQuickPlay);
         Client::CreateClientInstance(Client::JS_LOCAL_GAME, 0);
-        for (int i = 0; i < 3; i++)
-            Pump();
+        PumpLoopback(3);
         for (int seat = 1; seat < 4; seat++)
             Send([&](Message& m) { MSG_BuildSeatType(m, {seat, CPlayer::eNPCPlayer}); });
         Send([](Message& m) { MSG_BuildRoomInfo(m, tRoomInfoMsg{true, "Bench", 3, {1, 1, 1, 1, 0}}); });
         Send([](Message& m) { MSG_Begin(m, eCMsgStartGame); });
-        for (int i = 0; i < 3; i++)
-            Pump();
+        PumpLoopback(3);
         match = new CGameStateMatch(game, CGameState::GameStateMatch);
         match->Initialize();
-        for (int i = 0; i < 3; i++)
-            Pump();
+        PumpLoopback(3);
         actedAt = -1;
     }
 
     void TearDown() {
         delete match;
-        Client::ReleaseClientInstance(-1);
-        Server::ReleaseServerInstance();
-        delete CGameState::m_textString;
-        CGameState::m_textString = nullptr;
-        delete game;
-        gp_GameApp = nullptr;
-    }
-
-    // The match screen's share of a frame that the computer seats need.
-    void Bookkeeping() {
-        for (CPlayer* p : match->mpPlayerList)
-            if (p->mePlayerLocation != match->meCrtTurn)
-                p->mbIsPlayed = false;
-        CPlayer* onTurn = match->mpPlayerList[match->meCrtTurn];
-        if (!onTurn->mbIsPlayed)
-            onTurn->UpdateBright(CGameStateMatch::miCurrentType, CGameStateMatch::miCurrentColor,
-                                 CGameStateMatch::miLastEffectiveColor);
-        if (CGameStateMatch::miCurrentColor)
-            CGameStateMatch::miLastEffectiveColor = CGameStateMatch::miCurrentColor;
-        if (match->miPlayZero > 0)
-            match->miPlayZero--;
-        if (match->miSwitchCardCtrl > 0)
-            match->miSwitchCardCtrl--;
-        if (match->miMatchThinkTime > 0)
-            match->miMatchThinkTime--;
+        CloseTestGame(game);
     }
 
     // Seat 0: take a penalty, else play the first legal card, else draw.
@@ -133,8 +91,8 @@ struct Hand {
     int Play() {
         int frames = 0;
         for (; frames < kMaxFrames && !server->mbGameOver; frames++) {
-            Pump();
-            Bookkeeping();
+            PumpLoopback(1);
+            MatchFrameBookkeeping(match);
             Drive();
         }
         return frames;
@@ -146,10 +104,7 @@ void Prepare() {
     if (ready)
         return;
     ready = true;
-    initializeMemoryPool();
-    g_bCardLogOn = false;
-    setApplicationPath(ZAX_APP_DIR "bench");
-    CopyApplicationPath();
+    OpenPoolsOnce();
     CCard::init_CardCoordConst();
 }
 

@@ -11,19 +11,16 @@
 #include "CGame.h"
 #include "CGameStateMatch.h"
 #include "Client.h"
-#include "Memory.h"
+#include "FuzzFile.h"
+#include "support/HeadlessMatch.h"
 
 namespace {
 CGame* game = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!freopen("/dev/null", "w", stdout))
-        return 0;
-    initializeMemoryPool();
-    g_bCardLogOn = false;
-    game = new (POOL_DYNAMIC) CGame();
-    gp_GameApp = game;
+    SilenceStdout();
+    game = NewHeadlessGame();
     CCard::init_CardCoordConst();
     return 0;
 }
@@ -33,13 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) < 0)
         return 0;
     game->meGameMode = size ? (CGame::EGameMode)(data[0] % 7) : CGame::eQuickPlay;
-    CGameStateMatch* match = new CGameStateMatch(game, CGameState::GameStateMatch);
-    match->CreateTable(POOL_DYNAMIC);
-    match->mpCardManager->Initialize();
-    Client* client = new Client();
-    client->miClientID = 0;
-    client->_join_state = Client::JS_JOINED_GAME;
-    client->SetMatch(match);
+    CGameStateMatch* match = NewMatchTable(game);
+    Client* client = NewJoinedClient(match);
     CommonSocket reader(fds[0]);
     if (size > 1 && write(fds[1], data + 1, size - 1) < 0)
         size = 0;

@@ -26,8 +26,9 @@
 #include "CRandom.h"
 #include "Client.h"
 #include "EndPoint.h"
-#include "Memory.h"
+#include "FuzzFile.h"
 #include "Server.h"
+#include "support/HeadlessMatch.h"
 
 namespace {
 CGame* game = nullptr;
@@ -85,32 +86,11 @@ int Total(CCardManager* cm, CCardList* const hands[4]) {
     return total;
 }
 
-// The match screen's share of a frame that the computer seats need: the
-// acted flag cleared off turn, the legal cards of the seat on turn lit, the
-// hand-change animations counted down.
-void Bookkeeping(CGameStateMatch* match) {
-    if (match->meCrtTurn < eSouth || match->meCrtTurn >= eLocationCount)
-        return;
-    for (CPlayer* p : match->mpPlayerList)
-        if (p->mePlayerLocation != match->meCrtTurn)
-            p->mbIsPlayed = false;
-    CPlayer* onTurn = match->mpPlayerList[match->meCrtTurn];
-    if (!onTurn->mbIsPlayed)
-        onTurn->UpdateBright(CGameStateMatch::miCurrentType, CGameStateMatch::miCurrentColor,
-                             CGameStateMatch::miLastEffectiveColor);
-    if (CGameStateMatch::miCurrentColor)
-        CGameStateMatch::miLastEffectiveColor = CGameStateMatch::miCurrentColor;
-    if (match->miPlayZero > 0)
-        match->miPlayZero--;
-    if (match->miSwitchCardCtrl > 0)
-        match->miSwitchCardCtrl--;
-}
-
 void RunFrames(Server* server, CGameStateMatch* match) {
     int number = Server::miServerCardID;
     for (int frame = 0; frame < 200 && number == Server::miServerCardID && !server->mbGameOver; frame++) {
         server->update();
-        Bookkeeping(match);
+        MatchFrameBookkeeping(match);
     }
 }
 
@@ -150,12 +130,8 @@ void Deal(Server* server, CGameStateMatch* match, uint8_t rules) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!freopen("/dev/null", "w", stdout))
-        return 0;
-    initializeMemoryPool();
-    g_bCardLogOn = false;
-    game = new (POOL_DYNAMIC) CGame();
-    gp_GameApp = game;
+    SilenceStdout();
+    game = NewHeadlessGame();
     game->meGameMode = CGame::eQuickPlay;
     CCard::init_CardCoordConst();
     return 0;
@@ -166,14 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     CRandom::GetInstance()->Seed(7);
     NET_SetGamePort(0);
-    CGameStateMatch* match = new CGameStateMatch(game, CGameState::GameStateMatch);
-    match->CreateTable(POOL_DYNAMIC);
-    match->mpCardManager->Initialize();
-    client = new Client();
-    client->miClientID = 0;
-    client->_join_state = Client::JS_JOINED_GAME;
+    CGameStateMatch* match = NewMatchTable(game);
+    client = NewJoinedClient(match);
     client->SetSlotID(0);
-    client->SetMatch(match);
     LoopServer* server = new LoopServer("fuzz");
     Server::pServer = server;
     server->SetGameMode(CGame::eQuickPlay);

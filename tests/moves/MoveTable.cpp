@@ -47,6 +47,21 @@ void MoveTable::Deal(const tRules& rules, int humans, CGame::EGameMode mode) {
     ExpectTablesEqual();
 }
 
+void MoveTable::StartAgainstComputers(const tRules& rules, int framesPerMessage) {
+    StartRoom(CGame::eQuickPlay);
+    Pump(2);
+    for (int seat = 1; seat < 4; seat++)
+        Send(0, [&](Message& m) { MSG_BuildSeatType(m, {seat, CPlayer::eNPCPlayer}); }, framesPerMessage);
+    tRoomInfoMsg info = {true, "Alexander", 3,
+                         {rules.stacking, rules.sevenZero, rules.jumpIn, rules.drawType, rules.keepWild}};
+    Send(0, [&](Message& m) { MSG_BuildRoomInfo(m, info); }, framesPerMessage);
+    Send(0, [](Message& m) { MSG_Begin(m, eCMsgStartGame); }, 3);
+    match = new CGameStateMatch(game, CGameState::GameStateMatch);
+    match->Initialize();
+    Pump(3);
+    ASSERT_EQ(server->meServerState, Server::eServerPlay);
+}
+
 int MoveTable::Give(int seat, int type, int color) {
     CCardManager* sides[2] = {server->mpServerCardManager, match->mpCardManager};
     CCardList* hands[2] = {ServerHand(seat), ClientHand(seat)};

@@ -38,6 +38,10 @@ protected:
     // Human seats 0 to humans - 1, each with its own client, the other seats
     // empty, in a quick match with these switches, dealt.
     void Deal(const tRules& rules, int humans = 4, CGame::EGameMode mode = CGame::eQuickPlay);
+    // Client 0 in a quick match with these switches against three computer
+    // seats, dealt, with the match screen made; the server gets framesPerMessage
+    // frames after each set-up message.
+    void StartAgainstComputers(const tRules& rules, int framesPerMessage);
 
     Client* Seat(int slot) { return Client::GetClientInstance(slot); }
     CCardList* ServerHand(int seat) { return server->GetCardListOfSlot(seat); }

@@ -8,10 +8,11 @@
 // The frame's bookkeeping of the match screen that the computer seats rely on
 // (clearing the acted flag off turn, lighting the legal cards of the seat on
 // turn, counting the think time and the hand-change animations down) is
-// done here in its place.
+// done in its place by MatchFrameBookkeeping.
 #include "CGameProfile.h"
 #include "CRandom.h"
 #include "MoveTable.h"
+#include "support/HeadlessMatch.h"
 
 namespace {
 const int kMaxFrames = 40000;
@@ -28,42 +29,14 @@ protected:
     void StartQuickMatch(const tRules& rules, unsigned seed) {
         this->rules = rules;
         CRandom::GetInstance()->Seed(seed);
-        StartRoom(CGame::eQuickPlay, 1);
-        Pump(2);
-        for (int seat = 1; seat < 4; seat++)
-            Send(0, [&](Message& m) { MSG_BuildSeatType(m, {seat, CPlayer::eNPCPlayer}); }, 1);
-        tRoomInfoMsg info = {true, "Alexander", 3,
-                             {rules.stacking, rules.sevenZero, rules.jumpIn, rules.drawType, rules.keepWild}};
-        Send(0, [&](Message& m) { MSG_BuildRoomInfo(m, info); }, 1);
-        Send(0, [](Message& m) { MSG_Begin(m, eCMsgStartGame); }, 3);
-        match = new CGameStateMatch(game, CGameState::GameStateMatch);
-        match->Initialize();
-        Pump(3);
-        ASSERT_EQ(server->meServerState, Server::eServerPlay);
+        StartAgainstComputers(rules, 1);
+        if (HasFatalFailure())
+            return;
         const CCard* first = server->mpServerCardManager->mpDiscardPile->CardAt(0);
         pile = {first->miType, first->miColor, false, false};
         read = server->sent.size();
         actedAt = -1;
         challenge = seed % 2 == 0;
-    }
-
-    // The match screen's share of a frame that the computer seats need.
-    void Bookkeeping() {
-        for (CPlayer* p : match->mpPlayerList)
-            if (p->mePlayerLocation != match->meCrtTurn)
-                p->mbIsPlayed = false;
-        CPlayer* onTurn = match->mpPlayerList[match->meCrtTurn];
-        if (!onTurn->mbIsPlayed)
-            onTurn->UpdateBright(CGameStateMatch::miCurrentType, CGameStateMatch::miCurrentColor,
-                                 CGameStateMatch::miLastEffectiveColor);
-        if (CGameStateMatch::miCurrentColor)
-            CGameStateMatch::miLastEffectiveColor = CGameStateMatch::miCurrentColor;
-        if (match->miPlayZero > 0 && --match->miPlayZero == 0)
-            match->mbPlayZero = false;
-        if (match->miSwitchCardCtrl > 0 && --match->miSwitchCardCtrl == 0)
-            match->mbSwitchCard = false;
-        if (match->miMatchThinkTime > 0)
-            match->miMatchThinkTime--;
     }
 
     // Checks every new server message; false when a play broke the rules.
@@ -161,7 +134,7 @@ TEST_F(WholeHands, EveryHouseRuleAndSeedPlaysToOneWinner) {
             for (; frame < kMaxFrames && !server->mbGameOver && quiet < kStallFrames; frame++) {
                 size_t before = SentSince(0).size();
                 Pump(1);
-                Bookkeeping();
+                MatchFrameBookkeeping(match);
                 Oracle();
                 Drive();
                 bool heard = SentSince(0).size() != before;

@@ -43,8 +43,6 @@ public:
     void OnOp(const CMatchCanvas::tOp&) override {}
 };
 
-bool poolsOpen = false;
-
 // The cards of a list; a wild on the pile shows the colour named for it on
 // this device only, so wilds compare by type.
 std::vector<std::pair<int, int>> Ids(const CCardList* list) {
@@ -72,27 +70,10 @@ void ButtonPoint(int button, int& x, int& y) {
 
 HeadlessHand::HeadlessHand(const tHandRules& rules, unsigned seed, EPaint paint)
     : mPaint(paint), mSeed(seed), mRules(rules) {
-    if (!poolsOpen) {
-        initializeMemoryPool();
-        poolsOpen = true;
-    }
-    g_bCardLogOn = false;
     CRandom::GetInstance()->Seed(seed);
-    CGameProfile* profile = CGameProfile::getInstance();
-    profile->msProfile = sProfile();
-    profile->msProfile.miUserCount = 1;
-    profile->miCallLoadSettingCount = profile->miCallLoadMatchCount = 1;
     CGameProfile::mpfnNotifyTrophy = [](int) {};
-    mGame = new (POOL_DYNAMIC) CGame();
-    gp_GameApp = mGame;
-    sUserProfile& u = profile->msProfile.msUserData[0];
-    snprintf(u.Name, sizeof(u.Name), "Alexander");
-    u.IconID = 3;
-    u.mbUnLockPic0 = true;
     mSavedPath = g_moudlePath;
-    setApplicationPath(ZAX_APP_DIR "test");
-    CopyApplicationPath();
-    CGameState::m_textString = new cString("text_menu_en.bin");
+    mGame = OpenTestGame("test");
     CTouchScreen::GetInstance()->ClearTouchData();
     mRecorder = paint == ePaintRecorded ? new QuietCanvas() : nullptr;
     CMatchCanvas::SetRecorder(mRecorder, false);
@@ -174,16 +155,7 @@ bool HeadlessHand::LoadTable() {
     return true;
 }
 
-void HeadlessHand::Pump(int frames) {
-    for (int i = 0; i < frames; i++) {
-        g_dwCurrentFrm++;
-        if (::Server* s = ::Server::GetServerInstance())
-            s->update();
-        for (int slot = 0; slot < Client::SLOT_COUNT; slot++)
-            if (Client* c = Client::GetClientInstance(slot))
-                c->update();
-    }
-}
+void HeadlessHand::Pump(int frames) { PumpLoopback(frames); }
 
 void HeadlessHand::Frame() {
     CTouchScreen::GetInstance()->Update();

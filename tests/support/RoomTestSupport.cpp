@@ -7,43 +7,56 @@
 #include "CRandom.h"
 #include "EndPoint.h"
 #include "FrameLoop.h"
+#include "HeadlessMatch.h"
 #include "Memory.h"
 #include "cString.h"
 
-namespace {
-bool poolsOpen = false;
-}
-
-void RoomTest::SetUp() {
-    if (!poolsOpen) {
-        initializeMemoryPool();
-        poolsOpen = true;
-    }
-    g_bCardLogOn = false;
-    CRandom::GetInstance()->Seed(20240601);
-    NET_SetGamePort(0);
-    CGameProfile* profile = CGameProfile::getInstance();
-    profile->msProfile = sProfile();
-    profile->msProfile.miUserCount = 1;
-    profile->miCallLoadSettingCount = profile->miCallLoadMatchCount = 1;
-    game = new (POOL_DYNAMIC) CGame();
-    gp_GameApp = game;
-    sUserProfile& u = User();
+CGame* OpenTestGame(const char* appName) {
+    OpenPoolsOnce();
+    ResetProfile();
+    CGame* game = NewHeadlessGame();
+    sProfile& p = CGameProfile::mpActiveProfile->msProfile;
+    sUserProfile& u = p.msUserData[p.miCurUser];
     snprintf(u.Name, sizeof(u.Name), "Alexander");
     u.IconID = 3;
     u.mbUnLockPic0 = true;
-    setApplicationPath(ZAX_APP_DIR "test");
+    char path[1024];
+    snprintf(path, sizeof(path), "%s%s", ZAX_APP_DIR, appName);
+    setApplicationPath(path);
     CopyApplicationPath();
     CGameState::m_textString = new cString("text_menu_en.bin");
+    return game;
 }
 
-void RoomTest::TearDown() {
+void CloseTestGame(CGame* game) {
     Client::ReleaseClientInstance(-1);
     Server::ReleaseServerInstance();
     delete CGameState::m_textString;
     CGameState::m_textString = nullptr;
     delete game;
     gp_GameApp = nullptr;
+}
+
+void PumpLoopback(int frames) {
+    for (int i = 0; i < frames; i++) {
+        g_dwCurrentFrm++;
+        if (Server* s = Server::GetServerInstance())
+            s->update();
+        for (int slot = 0; slot < Client::SLOT_COUNT; slot++)
+            if (Client* c = Client::GetClientInstance(slot))
+                c->update();
+    }
+}
+
+void RoomTest::SetUp() {
+    CRandom::GetInstance()->Seed(20240601);
+    NET_SetGamePort(0);
+    game = OpenTestGame("test");
+}
+
+void RoomTest::TearDown() {
+    CloseTestGame(game);
+    game = nullptr;
 }
 
 sUserProfile& RoomTest::User() {
@@ -63,13 +76,4 @@ void RoomTest::StartRoom(CGame::EGameMode mode, int clients) {
     }
 }
 
-void RoomTest::Pump(int frames) {
-    for (int i = 0; i < frames; i++) {
-        g_dwCurrentFrm++;
-        if (Server* s = Server::GetServerInstance())
-            s->update();
-        for (int slot = 0; slot < Client::SLOT_COUNT; slot++)
-            if (Client* c = Client::GetClientInstance(slot))
-                c->update();
-    }
-}
+void RoomTest::Pump(int frames) { PumpLoopback(frames); }

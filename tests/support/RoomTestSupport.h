@@ -29,6 +29,15 @@ public:
     std::vector<Sent> sent;
 };
 
+// A fresh profile of one user ("Alexander") and the application object for
+// it, with the menu text pack, the program's folder named appName in the
+// build's application folder. What every headless room starts from.
+CGame* OpenTestGame(const char* appName);
+// Releases the clients, the server, the menu text pack and the game.
+void CloseTestGame(CGame* game);
+// Frames of the network pump: the server, then clients 0 to 3.
+void PumpLoopback(int frames);
+
 class RoomTest : public ::testing::Test {
 protected:
     void SetUp() override;
