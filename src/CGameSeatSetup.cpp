@@ -7,29 +7,12 @@
 #include "CGameProfile.h"
 #include "CGameStateMatch.h"
 #include "CPlayer.h"
+#include "CareerRounds.h"
 #include "Client.h"
 #include "GameMessages.h"
 #include "Server.h"
 
 namespace {
-struct tRoundSeats {
-    CGameStateMatch::EMatchMode layout;
-    bool rules[5];  // career rule entries 0..4
-};
-
-// Seats and house rules of each career round (rounds beyond the table play
-// four seats without house rules).
-const tRoundSeats kCareerRounds[CGameState::eRound_Count] = {
-    {CGameStateMatch::eTWO_PLAYER, {0, 0, 0, 0, 0}},   {CGameStateMatch::eTWO_PLAYER, {0, 0, 0, 0, 0}},
-    {CGameStateMatch::eTHIRD_PLAYER, {0, 0, 0, 0, 0}}, {CGameStateMatch::eTHIRD_PLAYER, {0, 0, 0, 0, 0}},
-    {CGameStateMatch::eTHIRD_PLAYER, {1, 1, 0, 0, 0}}, {CGameStateMatch::eTHIRD_PLAYER, {0, 0, 1, 1, 0}},
-    {CGameStateMatch::eTHIRD_PLAYER, {0, 0, 0, 0, 1}}, {CGameStateMatch::eFOUR_PLAYER, {0, 0, 0, 0, 0}},
-    {CGameStateMatch::eFOUR_PLAYER, {1, 1, 0, 0, 0}},  {CGameStateMatch::eFOUR_PLAYER, {0, 0, 1, 1, 0}},
-    {CGameStateMatch::eFOUR_PLAYER, {0, 0, 0, 0, 1}},  {CGameStateMatch::eFOUR_PLAYER, {1, 1, 1, 1, 0}},
-    {CGameStateMatch::eFOUR_PLAYER, {0, 0, 1, 1, 1}},  {CGameStateMatch::eFOUR_PLAYER, {1, 1, 0, 0, 1}},
-    {CGameStateMatch::eFOUR_PLAYER, {1, 1, 1, 1, 1}},
-};
-
 // Seat types of seats 1, 2 and 3 for a layout.
 void LayoutSeats(CGameStateMatch::EMatchMode layout, int seats[3]) {
     const int n = CPlayer::eNPCPlayer, e = CPlayer::eNonePlayer;
@@ -88,9 +71,9 @@ void CGame::SendLocalSeats(sUserProfile& u) {
     }
     if (meGameMode == eMatchMode) {
         memset(mbCareerRule, 0, sizeof(mbCareerRule));
-        if (u.meRound >= 0 && u.meRound < CGameState::eRound_Count) {
-            layout = kCareerRounds[u.meRound].layout;
-            memcpy(mbCareerRule, kCareerRounds[u.meRound].rules, sizeof(kCareerRounds[0].rules));
+        if (const tCareerRound* round = CareerRound(u.meRound)) {
+            layout = round->layout;
+            memcpy(mbCareerRule, round->rules, sizeof(round->rules));
         }
         switches[0] = mbCareerRule[0] || mbCareerRule[1];
         switches[1] = mbCareerRule[2] || mbCareerRule[3];

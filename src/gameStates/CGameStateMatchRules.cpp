@@ -6,6 +6,7 @@
 #include "CCardList.h"
 #include "CGameProfile.h"
 #include "CPlayer.h"
+#include "CareerRounds.h"
 
 #include <algorithm>
 
@@ -193,28 +194,6 @@ void CGameStateMatch::initItemUseParam() {
 
 // ---- Career rounds and special items ------------------------------------------------------
 
-namespace {
-
-struct tRoundRule {
-    CGameStateMatch::EMatchMode mode;
-    bool flags[5];
-};
-
-// Seat mode and house rules of each career round: 0 stacking draw two,
-// 1 stacking wild draw four, 2 and 3 seven-zero, 4 jump-in.
-const tRoundRule kRoundRules[CGameState::eRound_Count] = {
-    {CGameStateMatch::eTWO_PLAYER, {0, 0, 0, 0, 0}},    {CGameStateMatch::eTWO_PLAYER, {0, 0, 0, 0, 0}},
-    {CGameStateMatch::eTHIRD_PLAYER, {0, 0, 0, 0, 0}},  {CGameStateMatch::eTHIRD_PLAYER, {0, 0, 0, 0, 0}},
-    {CGameStateMatch::eTHIRD_PLAYER, {1, 1, 0, 0, 0}},  {CGameStateMatch::eTHIRD_PLAYER, {0, 0, 1, 1, 0}},
-    {CGameStateMatch::eTHIRD_PLAYER, {0, 0, 0, 0, 1}},  {CGameStateMatch::eFOUR_PLAYER, {0, 0, 0, 0, 0}},
-    {CGameStateMatch::eFOUR_PLAYER, {1, 1, 0, 0, 0}},   {CGameStateMatch::eFOUR_PLAYER, {0, 0, 1, 1, 0}},
-    {CGameStateMatch::eFOUR_PLAYER, {0, 0, 0, 0, 1}},   {CGameStateMatch::eFOUR_PLAYER, {1, 1, 1, 1, 0}},
-    {CGameStateMatch::eFOUR_PLAYER, {0, 0, 1, 1, 1}},   {CGameStateMatch::eFOUR_PLAYER, {1, 1, 0, 0, 1}},
-    {CGameStateMatch::eFOUR_PLAYER, {1, 1, 1, 1, 1}},
-};
-
-}  // namespace
-
 void CGameStateMatch::ApplySeatMode(EMatchMode mode) {
     CARD_SetPilePose(0);
     if (mpCardManager)
@@ -237,10 +216,9 @@ void CGameStateMatch::SetMatchRule(CGameState::ERound round) {
     if (!game || game->meGameMode != CGame::eMatchMode)
         return;
     std::fill(game->mbCareerRule, game->mbCareerRule + 10, false);
-    if (round >= CGameState::eRound_1 && round < CGameState::eRound_Count) {
-        const tRoundRule& rule = kRoundRules[round];
-        meMatchMode = rule.mode;
-        std::copy(rule.flags, rule.flags + 5, game->mbCareerRule);
+    if (const tCareerRound* rule = CareerRound(round)) {
+        meMatchMode = rule->layout;
+        std::copy(rule->rules, rule->rules + 5, game->mbCareerRule);
     }
     CGameProfile* profile = CGameProfile::mpActiveProfile;
     int cur = profile ? profile->msProfile.miCurUser : -1;

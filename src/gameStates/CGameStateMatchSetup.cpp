@@ -195,15 +195,7 @@ void CGameStateMatch::Initialize() {
     ResetBannerStatics();
     BuildMenus();
     mpIGM = mpIGM_Main;
-    mbSwitchIGM = false;
-    mi_BG_Chang_Counter = miDoubtAnimCtrl = 0;
-    miCurrentType = miCurrentColor = 0;
-    mbRepaintNow = false;
-    miNeedToMove = 0;
-    miChangeHumanDisplayTurnCount = -1;
-    miChangeHumanDisplayTurnMaxCount = 15;
-    miChangeHumanDisplayTurnTurnIconStart = 10;
-    miChangeHumanDisplayTurnTurnIconEnd = 5;
+    ResetInitAnimations();
     RepairRound();
     if (Mode() == CGame::eCustomMode) {
         sMatch* rec = MatchRecord();
@@ -232,10 +224,7 @@ void CGameStateMatch::Initialize() {
     SetStartTurn();
     initItemUseParam();
     mbIsInit = true;
-    mbSpecialCardAnimOver = false;
-    miCardAnimCtrl = 0;
-    miShineTime = miShineIdleTime = miBnShineTime = miBnShineIdleTime = miTurnAdd = miBGRand = 0;
-    mbShine = mbBnShine = false;
+    miBGRand = 0;
     ApplyModeState();
     miBGID = ClampBackground(miBGID);
     miArrowSpriteID = 110;

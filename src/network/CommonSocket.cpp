@@ -82,12 +82,15 @@ int CommonSocket::readable(CommonSocket* csock) {
     return r > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)) ? 1 : 0;
 }
 
-// The count passed on, less than len when the socket filled; -1 when the peer
-// closed or the connection broke.
-int CommonSocket::do_send(const unsigned char* buf, int len) {
+namespace {
+// Passes len bytes through io (given the count passed so far, it passes some
+// of the rest): the count passed, less than len when the socket filled or ran
+// dry; -1 when the peer closed or the connection broke.
+template <typename Io>
+int TransferAll(int len, Io io) {
     int sum = 0, last = 0;
     while (sum < len) {
-        last = Send(buf + sum, len - sum, 0);
+        last = io(sum);
         if (last <= 0)
             break;
         sum += last;
@@ -96,18 +99,14 @@ int CommonSocket::do_send(const unsigned char* buf, int len) {
         return -1;
     return sum;
 }
+}  // namespace
+
+int CommonSocket::do_send(const unsigned char* buf, int len) {
+    return TransferAll(len, [&](int done) { return Send(buf + done, len - done, 0); });
+}
 
 int CommonSocket::do_recv(unsigned char* buf, int len) {
-    int sum = 0, last = 0;
-    while (sum < len) {
-        last = Recv(buf + sum, len - sum, 0);
-        if (last <= 0)
-            break;
-        sum += last;
-    }
-    if (sum < len && (last == 0 || (last < 0 && errno != EAGAIN && errno != EWOULDBLOCK)))
-        return -1;
-    return sum;
+    return TransferAll(len, [&](int done) { return Recv(buf + done, len - done, 0); });
 }
 
 int CommonSocket::do_sendto(const unsigned char* buf, int len) { return SendTo(buf, len, 0, peer_addr_); }
