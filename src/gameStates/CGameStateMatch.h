@@ -550,6 +550,9 @@ private:
 
     // ---- In-game menu, chooser, help, rotation and shows: helpers -------------
     void SendResumeRequest();
+    void ClickMainEntry();
+    void ClickOptionButtons();
+    void ClickOptionEntry();
     bool ObjectiveShown() const;
     void OpenConfirm(int textID, int item);
     void ClearLeftOpponents();
@@ -568,7 +571,10 @@ private:
     void paintIGMConfirm();
     void paintObjectiveText();
     void paintCareerObjective(int width);
+    void paintObjectiveBands();
     void paintHelpPage(int page, int x, int& bodyTop, int& topBand, int& bottomTop);
+    void paintCardHelpPage(int page, int x, int& topBand);
+    void paintCardValues(int x);
     void paintHelpMask(int topBand);
     void paintHelpTitles(int page, int x, int topBand);
     void paintHelpEdges(int bottomTop);

@@ -176,50 +176,26 @@ void CGameStateMatch::paintHelp() {
 
 // The body of one page, by its kind; a scrolled body follows HelpScrollY.
 void CGameStateMatch::paintHelpPage(int page, int x, int& bodyTop, int& topBand, int& bottomTop) {
-    const int lang = g_LanguageInternalId;
     if (page <= 3) {
         bottomTop = 260;
         bodyTop = Cjk() ? 195 : 180;
         CMatchCanvas::Anim(HELP_SPRITE, page + 2, x - 240, 0);
-        Body(page, x, bodyTop, lang == LANG_DE ? 320 : 300, Graphics::HCENTER);
+        Body(page, x, bodyTop, g_LanguageInternalId == LANG_DE ? 320 : 300, Graphics::HCENTER);
     } else if (page <= 8) {
         bodyTop = 90;
         bottomTop = 250;
-        if (LongBodyScrolls(page, bodyTop)) {
-            Body(page, x, HelpScrollY + bodyTop, 300, Graphics::HCENTER);
-            mbScrollPage = true;
-        } else {
-            Body(page, x, bodyTop, 300, Graphics::HCENTER);
-        }
+        const bool scrolls = LongBodyScrolls(page, bodyTop);
+        Body(page, x, scrolls ? HelpScrollY + bodyTop : bodyTop, 300, Graphics::HCENTER);
+        mbScrollPage = mbScrollPage || scrolls;
     } else if (page >= 10 && page <= 14) {
         bodyTop = 120;
         bottomTop = 250;
-        CMatchCanvas::Frame(PICTURE_SPRITE, kPicture[page - 10], x - 144, 160);
-        const bool plain = lang == LANG_EN || Cjk();
-        const int n = page == 14 && !plain ? Lines(MP_Text(kBody[page]), 260) : 0;
-        if (page == 14 && !plain)
-            topBand = 120;
-        if (n > 5) {
-            KeepHeight(page, LINE_HEIGHT * n - 130);
-            Body(page, x - 106, HelpScrollY + 120, 260, Graphics::LEFT);
-            mbScrollPage = true;
-        } else {
-            Body(page, x - 106, 120, 260, Graphics::LEFT);
-        }
+        paintCardHelpPage(page, x, topBand);
     } else if (page == 15) {
         mbScrollPage = true;
         topBand = 90;
         bottomTop = 250;
-        const int left = x - 150;
-        KeepHeight(page, LINE_HEIGHT * (Lines(MP_Text(280), 300) + 5) - 156);
-        for (int r = 0; r < 5; r++) {
-            const int y = HelpScrollY + 90 + LINE_HEIGHT * r;
-            CMatchCanvas::Text(fontManager::fontInGame, MP_Text(kValueRows[r][0]), MP_WHITE, left, y, Graphics::LEFT);
-            CMatchCanvas::Text(fontManager::fontInGame, MP_Text(kValueRows[r][1]), MP_WHITE, left + 300, y,
-                               Graphics::RIGHT);
-        }
-        CMatchCanvas::Page(fontManager::fontInGame, MP_Text(280), MP_WHITE, left, HelpScrollY + 220, 300,
-                           Graphics::LEFT);
+        paintCardValues(x);
     } else if (page >= 16) {
         bodyTop = Cjk() ? 130 : 120;
         topBand = 120;
@@ -235,6 +211,39 @@ void CGameStateMatch::paintHelpPage(int page, int x, int& bodyTop, int& topBand,
     }
     KeepHeight(page, LINE_HEIGHT * Lines(MP_Text(kBody[page]), 300) - 156);
     Body(page, x, HelpScrollY + bodyTop, 300, Graphics::HCENTER);
+}
+
+// An action card's picture beside its text; the last one's text scrolls
+// when long, outside the languages whose text fits.
+void CGameStateMatch::paintCardHelpPage(int page, int x, int& topBand) {
+    CMatchCanvas::Frame(PICTURE_SPRITE, kPicture[page - 10], x - 144, 160);
+    const bool plain = g_LanguageInternalId == LANG_EN || Cjk();
+    if (page != 14 || plain) {
+        Body(page, x - 106, 120, 260, Graphics::LEFT);
+        return;
+    }
+    topBand = 120;
+    const int n = Lines(MP_Text(kBody[page]), 260);
+    if (n <= 5) {
+        Body(page, x - 106, 120, 260, Graphics::LEFT);
+        return;
+    }
+    KeepHeight(page, LINE_HEIGHT * n - 130);
+    Body(page, x - 106, HelpScrollY + 120, 260, Graphics::LEFT);
+    mbScrollPage = true;
+}
+
+// The card values: five rows of a card and its points, then a note.
+void CGameStateMatch::paintCardValues(int x) {
+    const int left = x - 150;
+    KeepHeight(15, LINE_HEIGHT * (Lines(MP_Text(280), 300) + 5) - 156);
+    for (int r = 0; r < 5; r++) {
+        const int y = HelpScrollY + 90 + LINE_HEIGHT * r;
+        CMatchCanvas::Text(fontManager::fontInGame, MP_Text(kValueRows[r][0]), MP_WHITE, left, y, Graphics::LEFT);
+        CMatchCanvas::Text(fontManager::fontInGame, MP_Text(kValueRows[r][1]), MP_WHITE, left + 300, y,
+                           Graphics::RIGHT);
+    }
+    CMatchCanvas::Page(fontManager::fontInGame, MP_Text(280), MP_WHITE, left, HelpScrollY + 220, 300, Graphics::LEFT);
 }
 
 // The top band painted again, so scrolled text disappears under the title.

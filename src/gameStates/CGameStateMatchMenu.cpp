@@ -114,6 +114,26 @@ void CGameStateMatch::HandleIGM() {
     }
 }
 
+// An entry of the standing main menu starts its highlight; leaving also
+// fades the menu out.
+void CGameStateMatch::ClickMainEntry() {
+    CGame* g = mpGame;
+    CMenu* menu = mpIGM_Main;
+    for (int i = eIGM_Main_Resume; i < eIGM_Main_Count; i++) {
+        if (!g->IsBnClick(BN_MAIN_FIRST + i))
+            continue;
+        miMenuSelect = i;
+        menu->ResetSelectTo(i);
+        menu->TriggerShine(KEY_CHOOSE);
+        g->PlaySpecificEffect(SOUND_CHOOSE, false);
+        if (i == eIGM_Main_Menu) {
+            g->SetLoadRnd(-1);
+            menu->SetFadeAnim(true);
+        }
+        return;
+    }
+}
+
 void CGameStateMatch::HandleIGM_Main() {
     CGame* g = mpGame;
     CMenu* menu = mpIGM_Main;
@@ -123,21 +143,8 @@ void CGameStateMatch::HandleIGM_Main() {
             HandleHelpPages();
             return;
         }
-        if (menu->miSleekItemState == 0) {
-            for (int i = eIGM_Main_Resume; i < eIGM_Main_Count; i++) {
-                if (!g->IsBnClick(BN_MAIN_FIRST + i))
-                    continue;
-                miMenuSelect = i;
-                menu->ResetSelectTo(i);
-                menu->TriggerShine(KEY_CHOOSE);
-                g->PlaySpecificEffect(SOUND_CHOOSE, false);
-                if (i == eIGM_Main_Menu) {
-                    g->SetLoadRnd(-1);
-                    menu->SetFadeAnim(true);
-                }
-                break;
-            }
-        }
+        if (menu->miSleekItemState == 0)
+            ClickMainEntry();
         if (ObjectiveShown() && g->IsBnClick(BN_SCREEN)) {
             menu->miSleekItemState = 0;
             menu->ResetAnim();
@@ -164,24 +171,12 @@ void CGameStateMatch::HandleIGM_Main() {
 
 void CGameStateMatch::HandleIGM_Option() {
     CGame* g = mpGame;
-    CMenu* menu = mpIGM_Option;
-    sUserProfile* u = User();
-    if (!mbPaintSwitch && !ajustMusicVol && !ajustSoundVol) {
-        if (g->IsBnClick(BN_BACK)) {
-            menu->TriggerShine(KEY_BACK);
-            menu->SetFadeAnim(true);
-            Snapshot();
-            g->PlaySpecificEffect(SOUND_BACK, false);
-        }
-        if (g->IsBnClick(BN_MUSIC_SLIDER) && u && u->GameOptionIn[OPTION_MUSIC] == 1)
-            ajustMusicVol = true;
-        else if (g->IsBnClick(BN_SOUND_SLIDER) && u && u->GameOptionIn[OPTION_EFFECTS] == 1)
-            ajustSoundVol = true;
-    }
+    if (!mbPaintSwitch && !ajustMusicVol && !ajustSoundVol)
+        ClickOptionButtons();
     if (ajustMusicVol || ajustSoundVol) {
         if (g->IsBnClick(BN_SLIDER_CLOSE)) {
             ajustMusicVol = ajustSoundVol = false;
-            menu->SetUnLightMenu(true);
+            mpIGM_Option->SetUnLightMenu(true);
         }
         return;
     }
@@ -201,13 +196,34 @@ void CGameStateMatch::HandleIGM_Option() {
         g->PlaySpecificEffect(SOUND_CHOOSE, false);
         return;
     }
+    ClickOptionEntry();
+}
+
+// Back, and the volume sliders of the channels that are on.
+void CGameStateMatch::ClickOptionButtons() {
+    CGame* g = mpGame;
+    sUserProfile* u = User();
+    if (g->IsBnClick(BN_BACK)) {
+        mpIGM_Option->TriggerShine(KEY_BACK);
+        mpIGM_Option->SetFadeAnim(true);
+        Snapshot();
+        g->PlaySpecificEffect(SOUND_BACK, false);
+    }
+    if (g->IsBnClick(BN_MUSIC_SLIDER) && u && u->GameOptionIn[OPTION_MUSIC] == 1)
+        ajustMusicVol = true;
+    else if (g->IsBnClick(BN_SOUND_SLIDER) && u && u->GameOptionIn[OPTION_EFFECTS] == 1)
+        ajustSoundVol = true;
+}
+
+void CGameStateMatch::ClickOptionEntry() {
+    CGame* g = mpGame;
     const int entries = NetworkMode() ? eIGM_Option_BackGround : eIGM_Option_Count;
     for (int i = 0; i < entries; i++) {
         if (!g->IsBnClick(BN_OPTION_FIRST + i))
             continue;
         miMenuSelect = i;
-        menu->ResetSelectTo(i);
-        menu->TriggerShine(KEY_CHOOSE);
+        mpIGM_Option->ResetSelectTo(i);
+        mpIGM_Option->TriggerShine(KEY_CHOOSE);
         // The effects entry clicks only when it turns the effects on.
         if (i != eIGM_Option_SoundState)
             g->PlaySpecificEffect(SOUND_CHOOSE, false);

@@ -61,6 +61,28 @@ void Append(char* out, size_t size, const char* format, const char* text) {
     if (used + 1 < size)
         snprintf(out + used, size - used, format, text);
 }
+
+// The custom match's target, then each rule that is on, '|' between them.
+void CustomObjective(char* text, size_t size) {
+    sMatch* rec = MatchRecord();
+    const int* rule = rec ? rec->miCustomRule : nullptr;
+    if (rule && rule[2] >= 0 && rule[2] <= 4)
+        Append(text, size, "%s", MP_Text(445 + rule[2]));
+    else
+        printf("\nDon't have this objective score in custom.");
+    const int switches[4][2] = {{3, 450}, {5, 451}, {6, 452}, {7, 453}};
+    for (const auto& s : switches)
+        if (rule && rule[s[0]] == 0)
+            Append(text, size, "|%s", MP_Text(s[1]));
+}
+
+// The room's rules in force, each followed by the language's separator.
+void RoomObjective(const bool* rules, char* text, size_t size) {
+    const int listed[4][2] = {{0, 450}, {1, 452}, {2, 453}, {4, 451}};
+    for (const auto& r : listed)
+        if (rules[r[0]])
+            Append(text, size, g_LanguageInternalId == LANG_JP ? "%s~" : "%s|", MP_Text(r[1]));
+}
 }  // namespace
 
 void CGameStateMatch::paintIGM() {
@@ -166,47 +188,24 @@ void CGameStateMatch::paintObjectiveText() {
     const int font = fontManager::fontInGame;
     char text[512] = {};
     sUserProfile* u = User();
-    switch (MP_Mode()) {
-    case CGame::eMatchMode:
+    const CGame::EGameMode mode = MP_Mode();
+    if (mode == CGame::eMatchMode) {
         paintCareerObjective(width);
-        return;
-    case CGame::eMultiPlayerMode:
+    } else if (mode == CGame::eMultiPlayerMode) {
         CMatchCanvas::Page(font, MP_Text(444), MP_WHITE, 200, 160, width, Graphics::HV_CENTER);
-        return;
-    case CGame::eQuickPlay: {
+    } else if (mode == CGame::eQuickPlay) {
         const int level = u ? u->miMatchDifficultyQuick : 0;
-        if (level < 1 || level > 3) {
-            printf("\nwrong difficult level.");
-            return;
-        }
-        CMatchCanvas::Page(font, MP_Text(440 + level), MP_WHITE, 200, 160, width, Graphics::HV_CENTER);
-        return;
-    }
-    case CGame::eCustomMode: {
-        sMatch* rec = MatchRecord();
-        const int* rule = rec ? rec->miCustomRule : nullptr;
-        if (rule && rule[2] >= 0 && rule[2] <= 4)
-            Append(text, sizeof(text), "%s", MP_Text(445 + rule[2]));
+        if (level >= 1 && level <= 3)
+            CMatchCanvas::Page(font, MP_Text(440 + level), MP_WHITE, 200, 160, width, Graphics::HV_CENTER);
         else
-            printf("\nDon't have this objective score in custom.");
-        const int switches[4][2] = {{3, 450}, {5, 451}, {6, 452}, {7, 453}};
-        for (const auto& s : switches)
-            if (rule && rule[s[0]] == 0)
-                Append(text, sizeof(text), "|%s", MP_Text(s[1]));
+            printf("\nwrong difficult level.");
+    } else if (mode == CGame::eCustomMode) {
+        CustomObjective(text, sizeof(text));
         CMatchCanvas::Page(font, text, MP_WHITE, 120, 160, width, LEFT_MIDDLE);
-        return;
+    } else if (NetworkMode()) {
+        RoomObjective(mpGame->roomRules, text, sizeof(text));
+        CMatchCanvas::Page(font, text, MP_WHITE, 120, 134, width, LEFT_MIDDLE);
     }
-    default:
-        break;
-    }
-    if (!NetworkMode())
-        return;
-    const bool* rules = mpGame->roomRules;
-    const int listed[4][2] = {{0, 450}, {1, 452}, {2, 453}, {4, 451}};
-    for (const auto& r : listed)
-        if (rules[r[0]])
-            Append(text, sizeof(text), g_LanguageInternalId == LANG_JP ? "%s~" : "%s|", MP_Text(r[1]));
-    CMatchCanvas::Page(font, text, MP_WHITE, 120, 134, width, LEFT_MIDDLE);
 }
 
 // A long career objective waits, then scrolls up one pixel every second
@@ -238,6 +237,17 @@ void CGameStateMatch::paintCareerObjective(int width) {
         CMatchCanvas::Page(font, text, MP_WHITE, 200, nObjectiveMoveY + 75, 300, Graphics::HCENTER);
     else
         CMatchCanvas::Page(font, text, MP_WHITE, 200, nObjectiveMoveY + 55, width, Graphics::HCENTER);
+    paintObjectiveBands();
+    if (nObjectiveWaitFrames > SCROLL_WAIT && miFrameCounter % 2 == 0) {
+        if (--nObjectiveMoveY < -SCROLL_WRAP - scrollHight[round])
+            nObjectiveMoveY = SCROLL_WRAP;
+    } else {
+        ++nObjectiveWaitFrames;
+    }
+}
+
+// The card's top and bottom bands painted again over the scrolled text.
+void CGameStateMatch::paintObjectiveBands() {
     Graphics* gfx = Graphics::getInstance();
     const int bands[2][2] = {{0, 60}, {260, 60}};
     for (int b = 0; b < 2; b++) {
@@ -251,10 +261,4 @@ void CGameStateMatch::paintCareerObjective(int width) {
         CMatchCanvas::Frame(PANEL_SPRITE, 0, 200, 160);
     }
     gfx->ResetClip();
-    if (nObjectiveWaitFrames > SCROLL_WAIT && miFrameCounter % 2 == 0) {
-        if (--nObjectiveMoveY < -SCROLL_WRAP - scrollHight[round])
-            nObjectiveMoveY = SCROLL_WRAP;
-    } else {
-        ++nObjectiveWaitFrames;
-    }
 }
