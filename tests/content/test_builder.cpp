@@ -46,8 +46,9 @@ TEST(Atlas, RefusesPicturesBeyondTheLargestTexture) {
     EXPECT_FALSE(PackAtlas(std::vector<Image>(40, Image(1000, 1000)), false, &places, &tex));
 }
 
-// Frame heights of a built sprite, read from its layout bytes.
-std::vector<int> FrameHeights(const Bytes& bs) {
+// Frame rectangles (relative to the frame's origin) of a built sprite, read
+// from its layout bytes.
+std::vector<Rect> FrameRects(const Bytes& bs) {
     size_t at = 6;
     size_t nModules = LeU16(bs, at);
     at += 2 + 9 * nModules;
@@ -55,8 +56,18 @@ std::vector<int> FrameHeights(const Bytes& bs) {
     at += 2 + 6 * nFModules;
     size_t nFrames = LeU16(bs, at);
     at += 2 + 4 * nFrames;
+    std::vector<Rect> r;
+    for (size_t f = 0; f < nFrames; ++f) {
+        size_t p = at + 8 * f;
+        r.push_back(Rect{int16_t(LeU16(bs, p)), int16_t(LeU16(bs, p + 2)), int16_t(LeU16(bs, p + 4)),
+                         int16_t(LeU16(bs, p + 6))});
+    }
+    return r;
+}
+
+std::vector<int> FrameHeights(const Bytes& bs) {
     std::vector<int> h;
-    for (size_t f = 0; f < nFrames; ++f) h.push_back(int16_t(LeU16(bs, at + 8 * f + 6)));
+    for (const Rect& r : FrameRects(bs)) h.push_back(r.h);
     return h;
 }
 
@@ -72,6 +83,27 @@ TEST(ContentBuilder, EveryGlyphOfAFontIsOneLineHigh) {
         ASSERT_FALSE(h.empty());
         EXPECT_GE(h[0], 10) << id;
         for (size_t f = 1; f < h.size(); ++f) EXPECT_EQ(h[f], h[0]) << "sprite " << id << " frame " << f;
+    }
+}
+
+// The card painter draws a card's frames 42, 62 pixels up and left of the
+// card's place, and so does the draw pile's glow; the action symbols and their
+// glow are drawn on the place itself.
+TEST(ContentBuilder, CardPicturesAreCentredWhereTheCardPainterPutsTheirPlace) {
+    ContentBuilder b;
+    std::string err;
+    ASSERT_TRUE(b.Load(SourceFile("tools/content"), &err)) << err;
+    auto centreOf = [](const Rect& r) { return std::make_pair(r.x + r.w / 2, r.y + r.h / 2); };
+    const std::pair<int, int> cardPlace{42, 62}, symbolPlace{0, 0};
+    for (int id : {5, 6, 7, 8, 9, 11, 10}) {
+        Bytes bs, bbm;
+        ASSERT_TRUE(b.BuildSprite(id, "EN", &bs, &bbm, &err)) << err;
+        std::vector<Rect> frames = FrameRects(bs);
+        ASSERT_FALSE(frames.empty());
+        for (size_t f = 0; f < frames.size(); ++f) {
+            bool card = id != 10 || f == 35;
+            EXPECT_EQ(centreOf(frames[f]), card ? cardPlace : symbolPlace) << "sprite " << id << " frame " << f;
+        }
     }
 }
 

@@ -11,7 +11,7 @@ TEST(ManifestSource, ReadsPacksSpritesFramesAndAnimations) {
         "pack title_%L.bin\n"
         "sprite 96 title_%L.bin frames=4 size=200x20 color=#102030\n"
         "frame 96 1-2 card value=3 color=FF00FF\n"
-        "frame 96 6 button text=\"two words\"\n"
+        "frame 96 6 button text=\"two words\" origin=42,62\n"
         "anim 96 0 1:3 2:4\n";
     Manifest m;
     std::string err;
@@ -23,6 +23,12 @@ TEST(ManifestSource, ReadsPacksSpritesFramesAndAnimations) {
     EXPECT_EQ(s.colour, 0xFF102030u);
     EXPECT_EQ(s.frames.at(2).value, 4); // a card range counts its value up
     EXPECT_EQ(s.frames.at(6).text, "two words");
+    int x = 0, y = 0;
+    EXPECT_TRUE(OriginCentre(s.frames.at(6).origin, &x, &y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(42, 62));
+    EXPECT_TRUE(OriginCentre("center", &x, &y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(0, 0));
+    EXPECT_FALSE(OriginCentre("topleft", &x, &y));
     EXPECT_EQ(s.anims.at(0).frames, (std::vector<std::pair<int, int>>{{1, 3}, {2, 4}}));
 }
 
@@ -33,6 +39,8 @@ TEST(ManifestSource, RejectsMalformedLinesWithTheirNumber) {
         "pack a.bin\nframe 1 0 label\n",         // frame of an undeclared sprite
         "pack a.bin\nsprite 1 a.bin\nsprite 1 a.bin\n",
         "pack a.bin\nsprite 1 a.bin size=10\n",
+        "pack a.bin\nsprite 1 a.bin origin=middle\n",
+        "pack a.bin\nsprite 1 a.bin\nframe 1 0 card origin=42\n",
         "pack a.bin\nsprite 1 a.bin\nanim 1 0 5\n",
         "bogus line\n",
     };

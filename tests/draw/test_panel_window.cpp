@@ -91,7 +91,8 @@ protected:
     static void Paint() {
         glClearColor(0.1f, 0.3f, 0.15f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        ASprite::gSprite[8]->PaintFrame(7, 50, 70, 0, 0, 0); // centred on (50, 70)
+        // Drawn as the card painter draws it, 42, 62 up and left: centred on (50, 70).
+        ASprite::gSprite[8]->PaintFrame(7, 50 - 42, 70 - 62, 0, 0, 0);
         DrawText(0, 35, "D\xC3\xAD" "a Zax\xE2\x84\xA2 \xC2\xA1Ol\xC3\xA9!", 100, 40, eStringRot0);
         DrawText(1, 37, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 100, 80, eStringRot0); // 日本語
         DrawText(6, 38, "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4", 100, 120, eStringRot0); // 한국어

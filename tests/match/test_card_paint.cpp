@@ -91,8 +91,10 @@ TEST_F(CardPaintTest, FaceUpCardCoversItsPlaceAndLeavesNoDrawingState) {
     ASSERT_GT(b.count, 0);
     EXPECT_GT(b.Width(), 30);
     EXPECT_GT(b.Height(), 50);
-    EXPECT_LE(b.minX, 200 - 42 + 56);  // drawn around the card's place, offset by (-42, -62)
-    EXPECT_GE(b.maxX, 200 - 42);
+    // The frame goes 42, 62 pixels up and left; the picture lands centred on
+    // the card's place.
+    EXPECT_NEAR((b.minX + b.maxX) / 2.0, 200, 1.0);
+    EXPECT_NEAR((b.minY + b.maxY) / 2.0, 160, 1.0);
     EXPECT_EQ(g2DCustomShaderVector, -1);
     EXPECT_EQ(g2DCommRI.transform & (IS_ROT | IS_SCALE), 0);
     EXPECT_EQ(g2DCommRI.scaleX, FX);

@@ -82,15 +82,17 @@ void ReduceToPalette(Image& img) {
 }
 
 // One module and one frame per picture; a frame's origin is its picture's
-// centre or top-left corner (moved by its placement), glyphs at top left.
+// centre, a point at a fixed distance from the centre, or its top-left corner
+// (moved by its placement); glyphs at top left.
 SpriteLayout LayoutFrames(const std::vector<Image>& pics, const std::vector<AtlasPlace>& places,
                           const std::vector<FrameSpec>* specs) {
     SpriteLayout layout;
     for (size_t i = 0; i < pics.size(); ++i) {
         int w = pics[i].Width(), h = pics[i].Height();
-        bool centre = specs && (*specs)[i].origin == "center";
-        int ox = centre ? -w / 2 : (specs ? (*specs)[i].atX : 0);
-        int oy = centre ? -h / 2 : (specs ? (*specs)[i].atY : 0);
+        int cx = 0, cy = 0;
+        bool centred = specs && OriginCentre((*specs)[i].origin, &cx, &cy);
+        int ox = centred ? cx - w / 2 : (specs ? (*specs)[i].atX : 0);
+        int oy = centred ? cy - h / 2 : (specs ? (*specs)[i].atY : 0);
         layout.modules.push_back(SpriteModule{places[i].x, places[i].y, w, h});
         layout.fmodules.push_back(SpriteFModule{int(i), ox, oy, 0});
         layout.frames.push_back(SpriteFrame{int(i), 1, ox, oy, w, h, {0, 0, 0, 0}});

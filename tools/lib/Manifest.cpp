@@ -43,6 +43,11 @@ bool ParsePair(const std::string& s, char sep, int* a, int* b) {
     return p != std::string::npos && ParseInt(s.substr(0, p), a) && ParseInt(s.substr(p + 1), b);
 }
 
+bool ValidOrigin(const std::string& s) {
+    int x, y;
+    return s == "topleft" || OriginCentre(s, &x, &y);
+}
+
 bool ParseColour(std::string s, uint32_t* c) {
     if (!s.empty() && s[0] == '#') s = s.substr(1);
     if (s.size() != 6 && s.size() != 8) return false;
@@ -74,7 +79,7 @@ struct Parser {
         if (key == "frames") return ParseInt(val, &s.frameCount) && s.frameCount > 0 ? true : Fail("bad frames");
         if (key == "anims") return ParseInt(val, &s.animCount) ? true : Fail("bad anims");
         if (key == "size") return ParsePair(val, 'x', &s.w, &s.h) ? true : Fail("bad size");
-        if (key == "origin") return (s.origin = val, val == "center" || val == "topleft") ? true : Fail("bad origin");
+        if (key == "origin") return (s.origin = val, ValidOrigin(val)) ? true : Fail("bad origin");
         if (key == "color") return ParseColour(val, &s.colour) ? true : Fail("bad color");
         if (key == "format") {
             s.format = val;
@@ -90,7 +95,7 @@ struct Parser {
 
     bool FrameOption(FrameSpec& f, const std::string& key, const std::string& val) {
         if (key == "size") return ParsePair(val, 'x', &f.w, &f.h) ? true : Fail("bad size");
-        if (key == "origin") return (f.origin = val, val == "center" || val == "topleft") ? true : Fail("bad origin");
+        if (key == "origin") return (f.origin = val, ValidOrigin(val)) ? true : Fail("bad origin");
         if (key == "at") return ParsePair(val, ',', &f.atX, &f.atY) ? true : Fail("bad at");
         if (key == "color") return (f.hasColour = ParseColour(val, &f.colour)) ? true : Fail("bad color");
         if (key == "text") {
@@ -241,4 +246,9 @@ bool LoadManifest(const std::string& path, Manifest* out, std::string* err) {
         return false;
     }
     return ParseManifest(std::string(b.begin(), b.end()), out, err);
+}
+
+bool OriginCentre(const std::string& origin, int* x, int* y) {
+    *x = *y = 0;
+    return origin == "center" || ParsePair(origin, ',', x, y);
 }

@@ -11,7 +11,7 @@
 struct FrameSpec {
     std::string kind = "label"; // label, fill, panel, button, caption, card, back, edge, blank, ring
     int w = 0, h = 0;
-    std::string origin;         // "center" or "topleft"; empty: the sprite's
+    std::string origin;         // "center", "topleft" or "X,Y"; empty: the sprite's
     int atX = 0, atY = 0;       // placement of a top-left frame's picture
     bool hasColour = false;
     uint32_t colour = 0;        // 0xAARRGGBB
@@ -61,6 +61,10 @@ struct Manifest {
 // Parses the manifest text; false with "line N: reason" in *err.
 bool ParseManifest(const std::string& text, Manifest* out, std::string* err);
 bool LoadManifest(const std::string& path, Manifest* out, std::string* err);
+
+// Where a frame's origin puts its picture's centre: "center" at the origin,
+// "X,Y" that far right and down of it (false for "topleft").
+bool OriginCentre(const std::string& origin, int* x, int* y);
 
 // Replaces %L in a pack pattern with a language code.
 std::string ExpandPackName(const std::string& pattern, const std::string& lang);
