@@ -344,7 +344,7 @@ void CGameStateMatch::paintColorSelector(int frint) {
         paintSelectorOpen(nWaiteFrames);
         ++miColorSelectCtrl;  // held open
     } else {
-        assert(0 != miColorSelectColor && "0 != miColorSelectColor");
+        assert(miColorSelectColor >= 0 && miColorSelectColor <= 4 && "miColorSelectColor in 0..4");
         paintSelectorChosen(frint);
     }
     g2DCustomShaderVector = KSL_BSV_INVALID;
@@ -401,19 +401,18 @@ void CGameStateMatch::paintSelectorOpen(int waited) {
     }
 }
 
+// Confirmed and closing phases. The turn moving on also ends an open selector
+// that has no colour yet (colour 0): it closes in the same frames with all
+// its buttons and no highlight.
 void CGameStateMatch::paintSelectorChosen(int frint) {
     const int color = miColorSelectColor;
-    const int shine = MP_Map(16, color - 1);
-    if (frint <= 18) {
-        paintSelectorButtons(160, color, -1);
-        CMatchCanvas::Tint(204 * (frint - 9) / 10);  // k / 10 x 255 x 0.8
-        CMatchCanvas::Frame(16, shine, 200, 160);
-        return;
-    }
-    const int alpha = 51 * (24 - frint);
+    const bool confirmed = frint <= 18;
+    const int alpha = confirmed ? -1 : 51 * (24 - frint);
     paintSelectorButtons(160, color, alpha);
-    CMatchCanvas::Tint(alpha);
-    CMatchCanvas::Frame(16, shine, 200, 160);
+    if (color == 0)
+        return;
+    CMatchCanvas::Tint(confirmed ? 204 * (frint - 9) / 10 : alpha);  // confirmed: k / 10 x 255 x 0.8
+    CMatchCanvas::Frame(16, MP_Map(16, color - 1), 200, 160);
 }
 
 // ---- Start-of-hand banner ----

@@ -362,6 +362,37 @@ TEST_F(PaintTest, ColourSelectorWithATappedColourShowsOnlyItWhileSlidingIn) {
     EXPECT_EQ(buttons[0].y, -150);
 }
 
+// The turn moving on while the selector still waits for a colour (a play or
+// pass that the time-out or the server makes for the human) cuts it to its
+// confirmed phase: it closes over the same fifteen frames with its disc and
+// four buttons, fading at the end, and no highlight.
+TEST_F(PaintTest, SelectorCutShortWithoutAColourClosesWithoutAHighlight) {
+    Deal(eSouth, {{13, 0}, {3, 1}});
+    match->meCrtTurn = match->meOldCrtTurn = eSouth;
+    Seat(eSouth)->SetTurn(true, 0);
+    match->miColorSelectCtrl = 24;
+    for (int i = 0; i < 10; ++i)
+        PaintFrame();
+    ASSERT_EQ(match->miColorSelectCtrl, 16);
+    ASSERT_EQ(match->miColorSelectColor, 0);
+    Seat(eSouth)->SetTurn(false, 0);
+    match->mbUpdateOver = true;
+    match->updateMoveCtrl();
+    ASSERT_EQ(match->miColorSelectCtrl, 15);
+    std::vector<int> counts, buttons, alpha;
+    for (int i = 0; i < 16; ++i) {
+        PaintFrame();
+        counts.push_back(match->miColorSelectCtrl);
+        const std::vector<PaintOp> b = log.Find(Op::eFrame, 12);
+        buttons.push_back(static_cast<int>(b.size()));
+        alpha.push_back(b.empty() ? -2 : b[0].alpha);
+        EXPECT_TRUE(log.Sprite(16).empty()) << i;
+    }
+    EXPECT_EQ(counts, (std::vector<int>{14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0}));
+    EXPECT_EQ(buttons, (std::vector<int>{5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 0}));
+    EXPECT_EQ(alpha, (std::vector<int>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 255, 204, 153, 102, 51, -2}));
+}
+
 // ---- Start banner ----
 
 TEST_F(PaintTest, StartBannerSlidesInStandsAndFades) {
