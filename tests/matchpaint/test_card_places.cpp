@@ -9,16 +9,14 @@
 #include "CGameStateMatch.h"
 #include "CPlayer.h"
 #include "Graphics.h"
+#include "RealPaintFixture.h"
 #include "TableShot.h"
-#include "support/EglTestContext.h"
-#include "support/MatchPaintScene.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,34 +73,13 @@ struct Group {
     std::vector<CCard*> cards;
 };
 
-class CardPlacesTest : public EglTest, public testing::WithParamInterface<CGame::ELeanMode> {
+class CardPlacesTest : public RealTableTest, public testing::WithParamInterface<CGame::ELeanMode> {
 protected:
     void SetUp() override {
-        EglTest::SetUp();
-        if (IsSkipped())
-            return;
-        gp_GameApp = &mGame;
-        mGame.meGameMode = CGame::eQuickPlay;
+        RealTableTest::SetUp();
         mGame.meLeanMode = GetParam();
-        GFX_Initialize();
-    }
-    void TearDown() override {
-        if (!IsSkipped()) {
-            testing::internal::CaptureStdout();
-            mScene.reset();
-            testing::internal::GetCapturedStdout();
-            gp_GameApp = nullptr;
-        }
-        EglTest::TearDown();
     }
 
-    // The table scene; its loading and release lines are kept off the output.
-    MatchPaintScene* Scene() {
-        testing::internal::CaptureStdout();
-        mScene = std::make_unique<MatchPaintScene>(&mGame);
-        testing::internal::GetCapturedStdout();
-        return mScene.get();
-    }
     std::vector<uint32_t> PaintTable(CGameStateMatch* match) {
         match->Paint();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -175,8 +152,6 @@ protected:
         return out;
     }
 
-    CGame mGame;
-    std::unique_ptr<MatchPaintScene> mScene;
 };
 
 TEST_P(CardPlacesTest, EveryGroupOfCardsIsDrawnOnItsPlacesAndShowsOnTheTable) {

@@ -9,8 +9,7 @@
 #include "ASprite.h"
 #include "CMatchCanvas.h"
 #include "Graphics.h"
-#include "support/EglTestContext.h"
-#include "support/MatchPaintScene.h"
+#include "RealPaintFixture.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -21,24 +20,8 @@ namespace {
 
 const uint32_t BLACK = 0xFF000000;
 
-class RealPaintTest : public EglTest {
+class RealPaintTest : public RealTableTest {
 protected:
-    void SetUp() override {
-        EglTest::SetUp();
-        if (IsSkipped())
-            return;
-        gp_GameApp = &mGame;
-        mGame.meGameMode = CGame::eQuickPlay;
-        GFX_Initialize();
-        testing::internal::CaptureStdout();
-    }
-    void TearDown() override {
-        if (!IsSkipped()) {
-            testing::internal::GetCapturedStdout();
-            gp_GameApp = nullptr;
-        }
-        EglTest::TearDown();
-    }
     // Share of the area's pixels that are not black.
     double Covered(int x0, int y0, int x1, int y1) const {
         int lit = 0, all = 0;
@@ -49,14 +32,13 @@ protected:
     }
     void Shoot() { mShot = const_cast<RealPaintTest*>(this)->Gl().ReadLogicalScreen(); }
 
-    CGame mGame;
     std::vector<uint32_t> mShot;
 };
 
 TEST_F(RealPaintTest, WholeTableIsDrawnWithoutErrors) {
-    MatchPaintScene scene(&mGame);
-    ASSERT_TRUE(scene.Ready());
-    CGameStateMatch* match = scene.Match();
+    MatchPaintScene* scene = Scene();
+    ASSERT_TRUE(scene->Ready());
+    CGameStateMatch* match = scene->Match();
     for (int i = 0; i < 3; ++i) {
         match->updateAnimCtrl();
         match->Paint();
@@ -69,9 +51,9 @@ TEST_F(RealPaintTest, WholeTableIsDrawnWithoutErrors) {
 }
 
 TEST_F(RealPaintTest, LandingAnimationShowsOverThePile) {
-    MatchPaintScene scene(&mGame);
-    ASSERT_TRUE(scene.Ready());
-    CGameStateMatch* match = scene.Match();
+    MatchPaintScene* scene = Scene();
+    ASSERT_TRUE(scene->Ready());
+    CGameStateMatch* match = scene->Match();
     match->Paint();
     Shoot();
     const std::vector<uint32_t> plain = mShot;
@@ -92,9 +74,9 @@ TEST_F(RealPaintTest, LandingAnimationShowsOverThePile) {
 
 TEST_F(RealPaintTest, TurnedTableIsDrawnToo) {
     mGame.meLeanMode = CGame::eLean90;
-    MatchPaintScene scene(&mGame);
-    ASSERT_TRUE(scene.Ready());
-    CGameStateMatch* match = scene.Match();
+    MatchPaintScene* scene = Scene();
+    ASSERT_TRUE(scene->Ready());
+    CGameStateMatch* match = scene->Match();
     match->miPlayCardTimer = 7;
     CGameStateMatch::mbShowChangeColor = true;
     CGameStateMatch::miChangeColorIndex = 27;
@@ -113,8 +95,8 @@ namespace {
 // Every frame and animation the table's painters name exists in the
 // generated sprites, in both orientations.
 TEST_F(RealPaintTest, GeneratedDataHoldsEveryFrameAndAnimationTheTablePaints) {
-    MatchPaintScene scene(&mGame);
-    ASSERT_TRUE(scene.Ready());
+    MatchPaintScene* scene = Scene();
+    ASSERT_TRUE(scene->Ready());
     struct Need {
         int sprite;
         int lastFrame;
