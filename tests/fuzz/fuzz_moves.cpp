@@ -168,6 +168,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             server->clientID = (control >> 1) & 3;
             server->ServerProcessMsg(&msg);
         }
+        // The host's restart empties the server's table until the next deal:
+        // this hand is over.
+        if (server->meServerState == Server::eServerCreateRoom)
+            break;
         if (control & 8)
             RunFrames(server, match);
         CheckTables(server, match);
