@@ -21,7 +21,6 @@ const int FX = 65536;
 const int DARK_BAR = static_cast<int>(0xD0000000);
 const int SPRITE_SYMBOLS = 10;
 const int FRAME_GLOW = 33;
-const int SWAP_CHOOSING = 41;
 
 // Glow strength of the 20-frame animations: in over 5, out over 5.
 int AlphaA(int f) {

@@ -21,7 +21,6 @@
 
 namespace {
 const int AI_TIMERS = 10;
-const int TURN_TIMER = 0;
 const int JUMP_TIMER = 1;
 const int CATCH_TIMER = 2;
 const int TURN_MINIMUM = 35;

@@ -6,7 +6,6 @@
 
 namespace {
 
-const tRules kNoRules = {};
 
 class SeatMoves : public SeatTest {
 protected:

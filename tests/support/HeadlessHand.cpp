@@ -69,7 +69,7 @@ void ButtonPoint(int button, int& x, int& y) {
 }  // namespace
 
 HeadlessHand::HeadlessHand(const tHandRules& rules, unsigned seed, EPaint paint)
-    : mPaint(paint), mSeed(seed), mRules(rules) {
+    : mPaint(paint), mSeed(seed) {
     CRandom::GetInstance()->Seed(seed);
     CGameProfile::mpfnNotifyTrophy = [](int) {};
     mSavedPath = g_moudlePath;

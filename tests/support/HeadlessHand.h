@@ -80,7 +80,6 @@ private:
     CMatchCanvas::Recorder* mRecorder = nullptr;
     EPaint mPaint;
     unsigned mSeed;
-    tHandRules mRules;
     std::string mProblem;
     std::string mSavedPath;
     int mFrames = 0;
@@ -92,7 +91,6 @@ private:
     int mActedAtNumber = -1;
     int mActedAtFrame = 0;
     bool mTriedIllegal = false;
-    bool mDrewThisTurn = false;
     int mDrawNumber = -1;
     tHandScenarios mDone;
 };
