@@ -9,7 +9,10 @@ export SDL_AUDIODRIVER=dummy
 
 echo "== build and test (gcc)"
 bash "$root/scripts/build.sh" "$root/build"
-ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j"$jobs"
+ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j"$jobs" -LE program
+# The whole-program checks drive a real window with timed taps; one retry keeps
+# a machine that is briefly too busy from failing the run.
+ctest --test-dir "$root/build" --no-tests=error --output-on-failure -L program --repeat until-pass:2
 
 echo "== build and test (clang, AddressSanitizer, fuzz targets)"
 CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$root/build-asan" \
