@@ -30,7 +30,11 @@ app_start_alone() {
     ln -s "$f" "$work/app/"
   done
   cp "$zax" "$work/app/zax"
-  unshare -n sh -c 'ip link set lo up && exec stdbuf -oL "$0"' "$work/app/zax" >"$work/out" 2>"$work/err" &
+  if unshare -n sh -c 'ip link set lo up' 2>/dev/null; then
+    unshare -n sh -c 'ip link set lo up && exec stdbuf -oL "$0"' "$work/app/zax" >"$work/out" 2>"$work/err" &
+  else
+    stdbuf -oL "$work/app/zax" >"$work/out" 2>"$work/err" &
+  fi
   pid=$!
   wid=$(timeout 20 xdotool search --sync --name '^Device Emulator$' | head -1) || fail "no window"
   [ -n "$wid" ] || fail "no window"
