@@ -8,7 +8,12 @@
 # output in $work/out and $work/err. Functions:
 #   xvfb_start        starts Xvfb and exports DISPLAY once it takes connections
 #   app_start ZAX     runs a copy of the program ZAX from $work/app, line-
-#                     buffered; sets $pid, and $wid once its window shows
+#                     buffered (unbuffered with ZAX_UNBUFFERED=1, for a check
+#                     that waits on the last line printed); with
+#                     ZAX_OWN_NETWORK=1 in a network namespace of its own when
+#                     the machine allows one, so that programs started side by
+#                     side do not meet on the game's fixed loopback port; sets
+#                     $pid, and $wid once its window shows
 #   shot              screenshot of the window into $work/shot.png
 #   shot_pixel X Y    colour of one pixel of the last screenshot as "r g b"
 #   close_app         closes the window as a window manager's close button does
@@ -72,7 +77,12 @@ app_start() {
     ln -s "$f" "$work/app/"
   done
   cp "$zax" "$work/app/zax"
-  stdbuf -oL "$work/app/zax" >"$work/out" 2>"$work/err" &
+  local buffering=L netns=()
+  [ "${ZAX_UNBUFFERED:-0}" = 1 ] && buffering=0
+  if [ "${ZAX_OWN_NETWORK:-0}" = 1 ] && unshare -n true 2>/dev/null; then
+    netns=(unshare -n sh -c 'ip link set lo up && exec "$@"' sh)
+  fi
+  "${netns[@]}" stdbuf -o"$buffering" "$work/app/zax" >"$work/out" 2>"$work/err" &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --name '^Device Emulator$' | head -1) || fail "no window"
   [ -n "$wid" ] || fail "no window"
