@@ -18,24 +18,9 @@
 #include "Server.h"
 #include "cString.h"
 #include "fontManager.h"
+#include "support/HeadlessMatch.h"
+#include "support/TouchSupport.h"
 
-namespace {
-bool poolsOpen = false;
-enum { eBegin, eMove, eEnd };
-
-// A point inside a button, away from the screen's edges.
-void ButtonPoint(int button, int& x, int& y) {
-    if (gBnType[button] == CIRCLE_BUTTON) {
-        x = gBnX[button];
-        y = gBnY[button];
-    } else {
-        x = gBnX[button] + gBnGroupOffX[gBnG[button]] + gBnW[button] / 2;
-        y = gBnY[button] + gBnGroupOffY[gBnG[button]] + gBnH[button] / 2;
-    }
-    x = x < 2 ? 2 : x > 397 ? 397 : x;
-    y = y < 2 ? 2 : y > 317 ? 317 : y;
-}
-}  // namespace
 
 void FrameLog::OnOp(const CMatchCanvas::tOp& op) {
     ops.push_back({op.kind, op.sprite, op.frame, op.x, op.y, op.alpha, op.scale, op.rot, op.text ? op.text : ""});
@@ -56,10 +41,7 @@ bool FrameLog::HasText(const char* text) const {
 }
 
 void GameTest::SetUp() {
-    if (!poolsOpen) {
-        initializeMemoryPool();
-        poolsOpen = true;
-    }
+    OpenPoolsOnce();
     gl = new EglTestContext();
     if (!gl->Ok())
         GTEST_SKIP() << "no EGL: " << gl->Error();
@@ -74,10 +56,7 @@ void GameTest::SetUp() {
     CGameState::miAnimCtr = 0;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     CTouchScreen::GetInstance()->ClearTouchData();
-    CGameProfile* profile = CGameProfile::getInstance();
-    profile->msProfile = sProfile();
-    profile->msProfile.miUserCount = 1;
-    profile->miCallLoadSettingCount = profile->miCallLoadMatchCount = 1;
+    ResetProfile();
     CGameProfile::mpfnNotifyTrophy = [](int) {};
     game = new (POOL_DYNAMIC) CGame();
     gp_GameApp = game;
@@ -158,25 +137,12 @@ bool GameTest::RunUntil(const std::function<bool()>& cond, int limit) {
     return cond();
 }
 
-// Touch events reach the tracker between frames, as the event pump hands
-// them over; positions are in button space.
-void GameTest::Touch(int kind, int x, int y) {
-    CTouchPoint raw((float)(320 - y), (float)x);
-    CTouchScreen* t = CTouchScreen::GetInstance();
-    if (kind == eBegin)
-        t->TouchBegan(raw);
-    else if (kind == eMove)
-        t->TouchMoved(raw);
-    else
-        t->TouchEnded(raw);
-}
-
 void GameTest::Tap(int button) {
     int x = 0, y = 0;
     ButtonPoint(button, x, y);
-    Touch(eBegin, x, y);
+    SendTouch(eTestTouchBegin, x, y);
     Frame();
-    Touch(eEnd, x, y);
+    SendTouch(eTestTouchEnd, x, y);
     Frame();
     // The release is visible for one frame; a finger put down before the
     // tracker has cleared it would be lost.
@@ -185,13 +151,13 @@ void GameTest::Tap(int button) {
 
 void GameTest::Drag(int x0, int y0, int x1, int y1) {
     const int steps = 6;
-    Touch(eBegin, x0, y0);
+    SendTouch(eTestTouchBegin, x0, y0);
     Frame();
     for (int i = 1; i <= steps; i++) {
-        Touch(eMove, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+        SendTouch(eTestTouchMove, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
         Frame();
     }
-    Touch(eEnd, x1, y1);
+    SendTouch(eTestTouchEnd, x1, y1);
     Frame();
     Frame();
 }

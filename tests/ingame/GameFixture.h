@@ -75,7 +75,6 @@ protected:
     FrameLog log;
 
 private:
-    void Touch(int kind, int x, int y);
     void CloseLoadingScreen();
     std::vector<std::function<void()>> mPending;
     std::string mSavedSavePath;

@@ -27,6 +27,7 @@
 #include "cString.h"
 #include "fontManager.h"
 #include "support/RoomTestSupport.h"
+#include "support/TouchSupport.h"
 
 namespace {
 const int kGestureFrames = 90;
@@ -54,18 +55,6 @@ std::vector<std::pair<int, int>> Ids(const CCardList* list) {
     return out;
 }
 
-// A point inside a button, away from the edges the screen cuts off.
-void ButtonPoint(int button, int& x, int& y) {
-    if (gBnType[button] == CIRCLE_BUTTON) {
-        x = gBnX[button];
-        y = gBnY[button];
-        return;
-    }
-    x = gBnX[button] + gBnW[button] / 2;
-    y = gBnY[button] + gBnH[button] / 2;
-    x = x < 2 ? 2 : x > 397 ? 397 : x;
-    y = y < 2 ? 2 : y > 317 ? 317 : y;
-}
 }  // namespace
 
 HeadlessHand::HeadlessHand(const tHandRules& rules, unsigned seed, EPaint paint)
@@ -208,16 +197,7 @@ std::string HeadlessHand::TableDifference() const {
 
 // Touch events reach the tracker after the frame, as the frame loop's event
 // pump hands them over; positions are in button space.
-void HeadlessHand::Touch(int kind, int x, int y) {
-    CTouchPoint raw((float)(320 - y), (float)x);
-    CTouchScreen* t = CTouchScreen::GetInstance();
-    if (kind == eBegin)
-        t->TouchBegan(raw);
-    else if (kind == eMove)
-        t->TouchMoved(raw);
-    else
-        t->TouchEnded(raw);
-}
+void HeadlessHand::Touch(int kind, int x, int y) { SendTouch(kind, x, y); }
 
 void HeadlessHand::Tap(int button) {
     int x = 0, y = 0;
