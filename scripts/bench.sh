@@ -18,6 +18,12 @@ echo "== one frame pass (window scale $ZAX_WINDOW_SCALE)"
 echo "== start to the first title frame (first start, paced as the program runs)"
 "$build/bin/bench_startup" 2>/dev/null | grep -a 'BM_\|^Benchmark\|^---'
 
+echo "== start to the first dealt card of quick play (first start, paced as the program runs)"
+"$build/bin/bench_first_card" 2>/dev/null | grep -a 'BM_\|^Benchmark\|^---'
+
+echo "== results screen frames"
+"$build/bin/bench_results" 2>/dev/null | grep -ao 'BM_.*\|^Benchmark.*'
+
 echo "== idle program over ${seconds} s"
 out=$(mktemp)
 "$build/bin/zax" >"$out" 2>&1 &

@@ -247,7 +247,7 @@ void CGameStateScoreBoard::PaintStep() {
 // Entering the board: the scores, then for a hand the device's player won
 // the rewards, and in the career the round's unlock and the round advance.
 void CGameStateScoreBoard::EnterScores() {
-    printf("\nscore board: scores");
+    printf("\nscore board: scores\n");
     mpGame->PlaySpecificMusic(kResultsMusic, false);
     meScoreState = eScorePaint;
     SetupScores();
@@ -280,7 +280,7 @@ void CGameStateScoreBoard::LeaveAfterHand() {
         break;
     case CGame::eCustomMode:
         if (mpGame->mbCustomOver) {
-            mpGame->SetGameState(GameStateMainMenu);
+            LeaveFor(GameStateMainMenu);
             SetInitState(eMainMenu_Custom);
         } else {
             NextHand(false);
@@ -311,7 +311,7 @@ void CGameStateScoreBoard::LeaveAfterHand() {
 void CGameStateScoreBoard::LeaveNetworkHand() {
     mpGame->mbResetBG = true;
     mpGame->GetRandBG();
-    mpGame->SetGameState(GameStateMainMenu);
+    LeaveFor(GameStateMainMenu);
     if (mpGame->meGameMode != CGame::eMultiPlayer_Online)
         return;
     Zephnet::EndAddScore(OnlineScoreToPost());
@@ -332,7 +332,7 @@ int CGameStateScoreBoard::OnlineScoreToPost() const {
 
 void CGameStateScoreBoard::NextHand(bool newBackground) {
     mpGame->SetPlayerType();
-    mpGame->SetGameState(GameStateMatch);
+    LeaveFor(GameStateMatch);
     if (Career())
         mpGame->SetLoadRnd(User().meRound);
     if (newBackground) {
@@ -342,12 +342,19 @@ void CGameStateScoreBoard::NextHand(bool newBackground) {
 }
 
 void CGameStateScoreBoard::BackToMenu(int subState, bool newBackground) {
-    mpGame->SetGameState(GameStateMainMenu);
+    LeaveFor(GameStateMainMenu);
     SetInitState(subState);
     if (newBackground) {
         mpGame->mbResetBG = true;
         mpGame->GetRandBG();
     }
+}
+
+// Every exit goes through here; the line is for whoever follows the
+// program's output.
+void CGameStateScoreBoard::LeaveFor(EState next) {
+    printf("\nscore board: leaving to %d\n", (int)next);
+    mpGame->SetGameState(next);
 }
 
 // ---- shared helpers

@@ -158,6 +158,7 @@ private:
     void StartNewCareer();
 
     // Exits.
+    void LeaveFor(EState next);
     void NextHand(bool newBackground);
     void BackToMenu(int subState, bool newBackground);
 

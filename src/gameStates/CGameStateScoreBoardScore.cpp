@@ -120,7 +120,10 @@ int CGameStateScoreBoard::CountStep(int gap) {
 
 // The count-up advances here, as the rows are painted (on even frames).
 void CGameStateScoreBoard::paintScore() {
-    miCountScore++;
+    // A line for whoever follows the program's output (ended at once, as
+    // nothing else may print while the board is up).
+    if (++miCountScore == 1)
+        printf("\nscore board: shown\n");
     PaintBackground();
     PaintTitle(7);
     CMatchCanvas::Frame(61, 0, 0, 0);
