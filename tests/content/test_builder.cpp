@@ -111,7 +111,7 @@ TEST(ContentBuilder, LanguagePacksCarryTheirOwnTexts) {
     ContentBuilder b;
     std::string err;
     ASSERT_TRUE(b.Load(SourceFile("tools/content"), &err)) << err;
-    EXPECT_EQ(b.Texts("EN")[5], "Play");
+    EXPECT_EQ(b.Texts("EN")[5], "Quick play");
     EXPECT_NE(b.Texts("DE")[5], b.Texts("EN")[5]);
     EXPECT_EQ(b.Texts("DE")[306], b.Texts("EN")[306]); // not translated: the English text
     std::vector<char16_t> jp = b.GlyphMapChars("JP");
