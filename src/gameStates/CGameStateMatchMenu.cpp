@@ -23,7 +23,6 @@ const int BN_OPTIONS_TAB = 72;
 const int BN_MAIN_FIRST = 110;
 const int BN_OPTION_FIRST = 150;
 const int BN_NO = 228;
-const int BN_YES = 229;
 const int BN_MUSIC_SLIDER = 295;
 const int BN_SOUND_SLIDER = 296;
 const int BN_SLIDER_CLOSE = 297;

@@ -4,30 +4,16 @@
 #include <cstring>
 
 #include "ASprite.h"
-#include "AppPath.h"
-#include "CResFile.h"
 #include "CPlayer.h"
-#include "Client.h"
 #include "FrameLoop.h"
-#include "Graphics.h"
 #include "Memory.h"
-#include "Server.h"
 #include "SocialEntry.h"
 #include "cString.h"
-#include "fontManager.h"
 
 std::vector<int> ResultsTest::trophies;
 
 namespace {
-bool sPoolsOpen = false;
-
 void RecordTrophy(int id) { ResultsTest::trophies.push_back(id); }
-
-void Unpack() {
-    ASprite::ReleaseAllAsprite();
-    CResFile::UnloadAllPack();
-    fontManager::getInstance()->reset();
-}
 }  // namespace
 
 void CanvasLog::OnOp(const CMatchCanvas::tOp& op) {
@@ -52,26 +38,9 @@ bool CanvasLog::Has(CMatchCanvas::EOp kind, int sprite, int frame) const {
 }
 
 void ResultsTest::SetUp() {
-    if (!sPoolsOpen) {
-        initializeMemoryPool();
-        sPoolsOpen = true;
-    }
-    gl = new EglTestContext();
-    if (!gl->Ok())
-        GTEST_SKIP() << "no EGL: " << gl->Error();
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    savedAppDir = g_moudlePath;
-    savedSaveDir = sav_path;
-    snprintf(g_moudlePath, sizeof(g_moudlePath), "%s", ZAX_APP_DIR);
-    snprintf(sav_path, sizeof(sav_path), "%s", saves.Path().c_str());
-    GFX_Initialize();
-    Unpack();
-    DelayFileStream = 0;
-    gLoadingPercent = 0;
-    gLoadingPaint_100 = 0;
-    g_LanguageInternalId = 0;
-    CGameState::miAnimCtr = 0;
-    memset(gBnActive, 0, sizeof(gBnActive));
+    HeadlessGameTest::SetUp();
+    if (IsSkipped())
+        return;
     trophies.clear();
     CGameProfile::mpfnNotifyTrophy = RecordTrophy;
     CGameProfile* profile = CGameProfile::getInstance();
@@ -100,20 +69,7 @@ void ResultsTest::TearDown() {
     if (board && !mLoaded)
         delete board;
     board = nullptr;
-    if (game) {
-        delete game;
-        gp_GameApp = nullptr;
-    }
-    Server::ReleaseServerInstance();
-    Client::ReleaseClientInstance(-1);
-    resetPool(1);
-    if (gl && gl->Ok()) {
-        Unpack();
-        snprintf(g_moudlePath, sizeof(g_moudlePath), "%s", savedAppDir.c_str());
-        snprintf(sav_path, sizeof(sav_path), "%s", savedSaveDir.c_str());
-    }
-    delete gl;
-    gl = nullptr;
+    HeadlessGameTest::TearDown();
 }
 
 sUserProfile& ResultsTest::User() { return CGameProfile::mpActiveProfile->msProfile.msUserData[0]; }

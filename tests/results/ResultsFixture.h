@@ -14,8 +14,7 @@
 #include "CGameProfile.h"
 #include "CGameStateScoreBoard.h"
 #include "CMatchCanvas.h"
-#include "support/EglTestContext.h"
-#include "support/TempDir.h"
+#include "support/HeadlessGameTest.h"
 
 // Every canvas call of the painted frames.
 class CanvasLog : public CMatchCanvas::Recorder {
@@ -28,7 +27,7 @@ public:
     std::vector<std::string> texts;  // copies, the ops' pointers do not last
 };
 
-class ResultsTest : public ::testing::Test {
+class ResultsTest : public HeadlessGameTest {
 public:
     // Trophies reported, in order.
     static std::vector<int> trophies;
@@ -68,11 +67,7 @@ protected:
     // The settings file as saved, read back into fresh records.
     std::unique_ptr<sProfile> SavedProfile() const;
 
-    CGame* game = nullptr;
     CGameStateScoreBoard* board = nullptr;
-    EglTestContext* gl = nullptr;
-    TempDir saves;
-    std::string savedAppDir, savedSaveDir;
     CanvasLog canvas;
 
 private:

@@ -11,13 +11,11 @@
 #include "CGame.h"
 #include "CGameProfile.h"
 #include "CGameStateSplash.h"
-#include "support/EglTestContext.h"
-#include "support/TempDir.h"
+#include "support/HeadlessGameTest.h"
 
-class SplashFixture : public ::testing::Test {
+class SplashFixture : public HeadlessGameTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The profile as a first start finds it (no settings file) or as a stored
     // one with `users` users read from both files.
@@ -35,9 +33,4 @@ protected:
     // Frames until the splash shows the title, at most `limit`.
     bool RunToTitle(int limit = 400);
     sUserProfile& User(int slot) { return CGameProfile::getInstance()->msProfile.msUserData[slot]; }
-
-    CGame* game = nullptr;
-    EglTestContext* gl = nullptr;
-    TempDir saves;
-    std::string savedAppDir, savedSaveDir;
 };
