@@ -12,25 +12,16 @@
 #include "Graphics.h"
 #include "Memory.h"
 #include "support/EglTestContext.h"
+#include "support/HeadlessMatch.h"
 
 namespace {
 CGame* MakeGame() {
-    static bool pools = false;
-    if (!pools) {
-        initializeMemoryPool();
-        pools = true;
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     snprintf(g_moudlePath, sizeof(g_moudlePath), "%s", ZAX_APP_DIR);
-    CGameProfile* profile = CGameProfile::getInstance();
-    profile->msProfile = sProfile();
-    profile->msProfile.miUserCount = 1;
-    profile->msProfile.msUserData[0].ResetUserProfile();
-    snprintf(profile->msProfile.msUserData[0].Name, 32, "%s", "Bench");
-    profile->miCallLoadSettingCount = profile->miCallLoadMatchCount = 1;
-    CGame* game = new (POOL_DYNAMIC) CGame();
-    gp_GameApp = game;
-    game->Initialize();
+    ResetProfile();
+    sUserProfile& u = CGameProfile::getInstance()->msProfile.msUserData[0];
+    u.ResetUserProfile();
+    snprintf(u.Name, sizeof(u.Name), "%s", "Bench");
+    CGame* game = StartHeadlessGame();
     g_LanguageInternalId = 0;
     game->GetLanguageName();
     return game;

@@ -3,29 +3,24 @@
 // touch-button step with a group settling.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <cstdio>
 
+#include "AppPath.h"
 #include "CGame.h"
 #include "CGameProfile.h"
 #include "CMenu.h"
 #include "Graphics.h"
 #include "Memory.h"
 #include "support/EglTestContext.h"
+#include "support/HeadlessMatch.h"
 
 namespace {
 CGame* MakeGame() {
-    static bool pools = false;
-    if (!pools) {
-        initializeMemoryPool();
-        pools = true;
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The generated data, wherever the benchmark is started from.
+    snprintf(g_moudlePath, sizeof(g_moudlePath), "%s", ZAX_APP_DIR);
     CGameProfile* profile = CGameProfile::getInstance();
     profile->miCallLoadSettingCount = profile->miCallLoadMatchCount = 1;
-    CGame* game = new (POOL_DYNAMIC) CGame();
-    gp_GameApp = game;
-    game->Initialize();
-    return game;
+    return StartHeadlessGame();
 }
 
 void Pass(CGame* game) {

@@ -3,6 +3,8 @@
 // the fuzz targets link the game library alone.
 #pragma once
 
+#include <cstdlib>
+
 #include "CCardList.h"
 #include "CCardManager.h"
 #include "CGame.h"
@@ -37,6 +39,16 @@ inline CGame* NewHeadlessGame() {
     g_bCardLogOn = false;
     CGame* game = new (POOL_DYNAMIC) CGame();
     gp_GameApp = game;
+    return game;
+}
+
+// The headless application object initialized as the program's start
+// initializes it, with audio going to the dummy driver (tests have no sound
+// card).
+inline CGame* StartHeadlessGame() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    CGame* game = NewHeadlessGame();
+    game->Initialize();
     return game;
 }
 
