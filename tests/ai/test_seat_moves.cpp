@@ -22,7 +22,7 @@ protected:
         const RecordingServer::Sent* sent = LastSent(code);
         EXPECT_NE(sent, nullptr) << code;
         if (sent) {
-            Message m = Reread(*sent);
+            Message m = ReadBack(sent->bytes);
             EXPECT_TRUE(read(m, v));
         }
         return v;

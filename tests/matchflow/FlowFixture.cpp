@@ -11,16 +11,6 @@ bool RecordingClient::SendMsg(Message& msg) {
     return true;
 }
 
-Message ReadBack(const std::vector<unsigned char>& wire, int* code) {
-    Message in(false);
-    in.setData(reinterpret_cast<const char*>(wire.data()), (int)wire.size());
-    in.setReceived((int)wire.size());
-    int c = MSG_ReadCode(in);
-    if (code)
-        *code = c;
-    return in;
-}
-
 void FlowTest::SetUp() {
     CGameProfile* profile = CGameProfile::getInstance();
     profile->msProfile = sProfile();

@@ -13,6 +13,7 @@
 #include "Client.h"
 #include "GameMessages.h"
 #include "match/MatchTestSupport.h"
+#include "support/RoomTestSupport.h"
 
 class RecordingClient : public Client {
 public:
@@ -20,9 +21,6 @@ public:
     // Every message asked for, as wire images.
     std::vector<std::vector<unsigned char>> sent;
 };
-
-// A sent message read back through the catalogue: the code is already read.
-Message ReadBack(const std::vector<unsigned char>& wire, int* code);
 
 class FlowTest : public TableTest {
 protected:

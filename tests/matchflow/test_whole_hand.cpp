@@ -18,60 +18,11 @@
 #include "GameMessages.h"
 #include "Server.h"
 #include "support/HeadlessHand.h"
+#include "support/PlayOracle.h"
 #include "support/RoomTestSupport.h"
 
 namespace {
 const int kFrameLimit = 30000;
-
-struct tPile {
-    int type, color;
-    bool drawTwo, drawFour;
-};
-
-// Follows the plays the server announces and checks each against the pile.
-class LegalityOracle {
-public:
-    LegalityOracle(const tHandRules& rules, const CCard* first) : mRules(rules) {
-        mPile = {first->miType, first->miColor, false, false};
-    }
-    void Read(const RecordingServer& server) {
-        for (; mRead < server.sent.size(); mRead++) {
-            const RecordingServer::Sent& s = server.sent[mRead];
-            if (s.receiver != -1 && s.receiver != 0)
-                continue;
-            if (s.code() == eSMsgDrawCard)
-                mPile.drawTwo = mPile.drawFour = false;
-            if (s.code() != eSMsgPlayCard)
-                continue;
-            Message in(false);
-            in.setData(reinterpret_cast<const char*>(s.bytes.data()), (int)s.bytes.size());
-            in.setReceived((int)s.bytes.size());
-            MSG_ReadCode(in);
-            tPlayResultMsg v = {};
-            ASSERT_TRUE(MSG_ReadPlayResult(in, v));
-            EXPECT_TRUE(Legal(v)) << "seat " << v.seat << " played " << v.type << "/" << v.color << " on "
-                                  << mPile.type << "/" << mPile.color << (v.jump ? " jumping in" : "");
-            mPile = {v.type, v.color, v.drawTwo, v.drawFour};
-            plays++;
-        }
-    }
-    int plays = 0;
-
-private:
-    bool Legal(const tPlayResultMsg& v) const {
-        bool wild = v.type >= CCard::eTypeWild;
-        if (v.jump)
-            return v.type == mPile.type && (wild || v.color == mPile.color);
-        if (mPile.drawTwo)
-            return mRules.stacking && v.type == CCard::eTypeDrawTwo;
-        if (mPile.drawFour)
-            return mRules.stacking && v.type == CCard::eTypeWildDrawFour;
-        return wild || v.type == mPile.type || v.color == mPile.color;
-    }
-    tHandRules mRules;
-    tPile mPile;
-    size_t mRead = 0;
-};
 
 std::string Describe(const HeadlessHand& hand) {
     CGameStateMatch* m = hand.Match();
@@ -125,7 +76,7 @@ TEST(WholeHand, EveryRuleSetAndSeedEndsWithOneWinner) {
             HeadlessHand hand(row.rules, seed * 7919u);
             ASSERT_EQ(hand.Problem(), "");
             const RecordingServer& server = hand.Rules();
-            LegalityOracle oracle(row.rules, server.mpServerCardManager->mpDiscardPile->CardAt(0));
+            PlayOracle oracle(row.rules.stacking, server.mpServerCardManager->mpDiscardPile->CardAt(0));
             size_t heard = server.sent.size();
             int frames = hand.PlayOut(kFrameLimit, [&] {
                 if (server.sent.size() == heard)
@@ -148,7 +99,7 @@ TEST(WholeHand, EveryRuleSetAndSeedEndsWithOneWinner) {
             ASSERT_GE(winner, 0);
             EXPECT_EQ(server.mpServerCardManager->mpPlayerCards[winner]->GetLength(), 0);
             EXPECT_EQ(hand.Game()->miLastScore[winner], sum);
-            EXPECT_GT(oracle.plays, 0);
+            EXPECT_GT(oracle.Plays(), 0);
             Add(all, hand.Scenarios());
             if (HasFatalFailure() || HasFailure())
                 return;

@@ -193,21 +193,13 @@ const RecordingServer::Sent* MoveTable::LastSent(int code) const {
     return nullptr;
 }
 
-Message Reread(const RecordingServer::Sent& sent) {
-    Message m(false);
-    m.setData((const char*)sent.bytes.data(), (int)sent.bytes.size());
-    m.setReceived((int)sent.bytes.size());
-    MSG_ReadCode(m);
-    return m;
-}
-
 namespace {
 template <class T, class Read>
 T ReadRecorded(const RecordingServer::Sent* sent, Read read) {
     T v = {};
     EXPECT_NE(sent, nullptr);
     if (sent) {
-        Message m = Reread(*sent);
+        Message m = ReadBack(sent->bytes);
         EXPECT_TRUE(read(m, v));
     }
     return v;

@@ -25,8 +25,6 @@ struct tRules {
 using CardIds = std::vector<std::pair<int, int>>;
 CardIds Cards(const CCardList* list);
 
-// A recorded message, ready to be read behind its code.
-Message Reread(const RecordingServer::Sent& sent);
 // The fields of recorded results (all zero, with a failure, when missing).
 tPlayResultMsg PlayResult(const RecordingServer::Sent* sent);
 tDrawResultMsg DrawResult(const RecordingServer::Sent* sent);

@@ -132,7 +132,7 @@ TEST_F(ActionNumbers, JumpInNumbersPerSeat) {
     for (size_t i = mark; i < server->sent.size(); i++) {
         if (server->sent[i].code() != eSMsgJumpCard)
             continue;
-        Message m = Reread(server->sent[i]);
+        Message m = ReadBack(server->sent[i].bytes);
         tJumpResultMsg j;
         ASSERT_TRUE(MSG_ReadJumpResult(m, j));
         jumpNumbers[server->sent[i].receiver] = j.n;

@@ -129,7 +129,7 @@ TEST_F(RuleSwitches, JumpInPlaysTheIdenticalCardOutOfTurn) {
         const RecordingServer::Sent& s = server->sent[i];
         if (s.code() != eSMsgJumpCard)
             continue;
-        Message m = Reread(s);
+        Message m = ReadBack(s.bytes);
         tJumpResultMsg j;
         ASSERT_TRUE(MSG_ReadJumpResult(m, j));
         EXPECT_EQ(j.n, s.receiver == 2 ? n + 1 : n) << "to seat " << s.receiver;

@@ -13,15 +13,13 @@
 #include "CRandom.h"
 #include "MoveTable.h"
 #include "support/HeadlessMatch.h"
+#include "support/PlayOracle.h"
+
+#include <memory>
 
 namespace {
 const int kMaxFrames = 40000;
 const int kStallFrames = 2000;
-
-struct tPile {
-    int type, color;
-    bool drawTwo, drawFour;
-};
 }  // namespace
 
 class WholeHands : public MoveTable {
@@ -32,42 +30,16 @@ protected:
         StartAgainstComputers(rules, 1);
         if (HasFatalFailure())
             return;
-        const CCard* first = server->mpServerCardManager->mpDiscardPile->CardAt(0);
-        pile = {first->miType, first->miColor, false, false};
-        read = server->sent.size();
+        if (oracle)
+            earlierPlays += oracle->Plays();
+        oracle = std::make_unique<PlayOracle>(rules.stacking, server->mpServerCardManager->mpDiscardPile->CardAt(0),
+                                              server->sent.size());
         actedAt = -1;
         challenge = seed % 2 == 0;
     }
 
-    // Checks every new server message; false when a play broke the rules.
-    void Oracle() {
-        for (; read < server->sent.size(); read++) {
-            const RecordingServer::Sent& s = server->sent[read];
-            if (s.receiver != -1 && s.receiver != 0)
-                continue;
-            if (s.code() == eSMsgDrawCard)
-                pile.drawTwo = pile.drawFour = false;
-            if (s.code() != eSMsgPlayCard)
-                continue;
-            tPlayResultMsg v = PlayResult(&s);
-            EXPECT_TRUE(Legal(v)) << "seat " << v.seat << " played " << v.type << "/" << v.color << " on "
-                                  << pile.type << "/" << pile.color << (pile.drawTwo ? " +2" : "")
-                                  << (pile.drawFour ? " +4" : "") << (v.jump ? " as a jump-in" : "");
-            pile = {v.type, v.color, v.drawTwo, v.drawFour};
-            plays++;
-        }
-    }
-
-    bool Legal(const tPlayResultMsg& v) const {
-        bool wild = v.type == CCard::eTypeWild || v.type == CCard::eTypeWildDrawFour;
-        if (v.jump)
-            return v.type == pile.type && (wild || v.color == pile.color);
-        if (pile.drawTwo)
-            return rules.stacking && v.type == CCard::eTypeDrawTwo;
-        if (pile.drawFour)
-            return rules.stacking && v.type == CCard::eTypeWildDrawFour;
-        return wild || v.type == pile.type || v.color == pile.color;
-    }
+    // Checks every new server message.
+    void Oracle() { oracle->Read(*server); }
 
     // Seat 0's turn, as the human's turn would take it.
     void Drive() {
@@ -99,16 +71,16 @@ protected:
             Call(0, 0, n);
         bool wild = card->miType >= CCard::eTypeWild;
         int target = card->miType == 7 && rules.sevenZero ? match->GetNextCrtTurn(eSouth) : 0;
-        int color = wild ? 1 + plays % 4 : card->miColor;
+        // A wild's colour turns with the plays seen over the whole test.
+        int color = wild ? 1 + (earlierPlays + oracle->Plays()) % 4 : card->miColor;
         int type = card->miType;
         Send(0, [&](Message& m) { MSG_BuildPlayCard(m, {n, 0, index, type, color, 0, target}); }, 0);
     }
 
     tRules rules = {};
-    tPile pile = {};
-    size_t read = 0;
+    std::unique_ptr<PlayOracle> oracle;
+    int earlierPlays = 0;
     int actedAt = -1;
-    int plays = 0;
     bool challenge = false;
 };
 
@@ -157,7 +129,7 @@ TEST_F(WholeHands, EveryHouseRuleAndSeedPlaysToOneWinner) {
             for (int seat = 0; seat < 4; seat++)
                 winners += ServerHand(seat)->GetLength() == 0 ? 1 : 0;
             EXPECT_EQ(winners, 1);
-            EXPECT_GT(plays, 0);
+            EXPECT_GT(oracle->Plays(), 0);
             TearDown();
             SetUp();
             if (HasFailure())

@@ -7,9 +7,20 @@
 #include "CRandom.h"
 #include "EndPoint.h"
 #include "FrameLoop.h"
+#include "GameMessages.h"
 #include "HeadlessMatch.h"
 #include "Memory.h"
 #include "cString.h"
+
+Message ReadBack(const std::vector<unsigned char>& wire, int* code) {
+    Message in(false);
+    in.setData(reinterpret_cast<const char*>(wire.data()), (int)wire.size());
+    in.setReceived((int)wire.size());
+    int c = MSG_ReadCode(in);
+    if (code)
+        *code = c;
+    return in;
+}
 
 CGame* OpenTestGame(const char* appName) {
     OpenPoolsOnce();

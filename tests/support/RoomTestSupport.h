@@ -29,6 +29,10 @@ public:
     std::vector<Sent> sent;
 };
 
+// A sent message read back through the catalogue: the code is already read
+// (and given in `code` when asked for).
+Message ReadBack(const std::vector<unsigned char>& wire, int* code = nullptr);
+
 // A fresh profile of one user ("Alexander") and the application object for
 // it, with the menu text pack, the program's folder named appName in the
 // build's application folder. What every headless room starts from.
