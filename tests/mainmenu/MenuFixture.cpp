@@ -37,6 +37,18 @@ CGameStateMainMenu* MenuFixture::Enter(int sub) {
     return Menu();
 }
 
+CGameStateMainMenu* MenuFixture::OpenProfileManager() {
+    const int kOptions = 76, kProfiles = 123;
+    CGameStateMainMenu* m = Enter();
+    Frame();
+    Tap(kOptions);
+    Settle();
+    Tap(kProfiles);
+    Settle();
+    EXPECT_EQ(m->mpMenu, m->mpMenuProfileMaster);
+    return m;
+}
+
 CGameStateMainMenu* MenuFixture::Menu() const {
     if (game->GetCrtGameState() != CGameState::GameStateMainMenu)
         return nullptr;

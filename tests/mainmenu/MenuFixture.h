@@ -17,6 +17,8 @@ protected:
     // Leaves the first screen for the main menu at sub-state `sub` (-1: none)
     // and runs frames until it is ready.
     CGameStateMainMenu* Enter(int sub = -1);
+    // The title, then options and the profile manager by taps.
+    CGameStateMainMenu* OpenProfileManager();
     CGameStateMainMenu* Menu() const;
     // A tap released over `button` in one frame, then that frame's steps.
     void Tap(int button);

@@ -28,12 +28,7 @@ protected:
     }
     // The profile manager's Add with the given profiles.
     CGameStateMainMenu* OpenAdd() {
-        CGameStateMainMenu* m = Enter();
-        Frame();
-        Tap(76);
-        Settle();
-        Tap(123);
-        Settle();
+        CGameStateMainMenu* m = OpenProfileManager();
         Tap(157);
         Settle();
         EXPECT_EQ(m->meMenuCtrlState, CGameState::eMainMenu_NameInput);

@@ -30,17 +30,6 @@ void MarkMatches() {
 
 class Profiles : public MenuFixture {
 protected:
-    // The title, then options and the profile manager by taps.
-    CGameStateMainMenu* OpenManager() {
-        CGameStateMainMenu* m = Enter();
-        Frame();
-        Tap(76);
-        Settle();
-        Tap(123);
-        Settle();
-        EXPECT_EQ(m->mpMenu, m->mpMenuProfileMaster);
-        return m;
-    }
     // The profiles as the save files now hold them.
     sProfile Saved() {
         std::string setting = dir->Read(SAVE_SETTING_FILE), match = dir->Read(SAVE_MATCH_FILE);
@@ -73,7 +62,7 @@ TEST_F(Profiles, SelectingByTapsSavesTheChoiceAndErasingMovesTheRecordsDown) {
     AddUser("bob", 3);
     MarkMatches();
     Store().miCurUser = 2;
-    CGameStateMainMenu* m = OpenManager();
+    CGameStateMainMenu* m = OpenProfileManager();
 
     Tap(155);  // Select
     Settle();
@@ -111,7 +100,7 @@ TEST_F(Profiles, ErasingAnotherProfileKeepsTheCurrentOnesSettingsButItsOrientati
     for (int i = 0; i < 7; i++)
         o[i] = before[i];
     Store().msUserData[1].miGrids[0] = 5;
-    CGameStateMainMenu* m = OpenManager();
+    CGameStateMainMenu* m = OpenProfileManager();
     m->eraseProfile(0, false);
     sUserProfile& ben = Store().msUserData[0];
     EXPECT_STREQ(ben.Name, "Ben");
@@ -128,7 +117,7 @@ TEST_F(Profiles, ErasingTheCurrentOfThreeAsksForTheNextAndItsOkActsOnce) {
     Store().miCurUser = 2;
     Store().msUserData[2].GameOptionIn[0] = 33;
     Store().msUserData[2].GameOptionIn[2] = 1;
-    CGameStateMainMenu* m = OpenManager();
+    CGameStateMainMenu* m = OpenProfileManager();
     m->eraseProfile(2, false);
     EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_SelectProfile);
     EXPECT_EQ(Store().miCurUser, 0);
@@ -149,7 +138,7 @@ TEST_F(Profiles, ErasingTheLastProfileLeadsToNameEntryWithItsSoundSettings) {
     AddUser("Solo");
     int* o = Store().msUserData[0].GameOptionIn;
     o[0] = 20, o[1] = 30, o[2] = 1, o[3] = 0, o[4] = 2;
-    CGameStateMainMenu* m = OpenManager();
+    CGameStateMainMenu* m = OpenProfileManager();
     m->eraseProfile(0, false);
     EXPECT_EQ(Store().miUserCount, 0);
     EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_NameInput);
@@ -163,7 +152,7 @@ TEST_F(Profiles, ErasingTheLastProfileLeadsToNameEntryWithItsSoundSettings) {
 
 TEST_F(Profiles, LimitsOfSelectAndAdd) {
     AddUser("Ann");
-    CGameStateMainMenu* m = OpenManager();
+    CGameStateMainMenu* m = OpenProfileManager();
     Tap(155);  // Select with one profile
     Settle();
     EXPECT_EQ(m->mpMenu, m->mpMenuProfileMaster);

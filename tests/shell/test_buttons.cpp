@@ -13,6 +13,7 @@
 #include "FrameLoop.h"
 #include "PDL.h"
 #include "ShellFixture.h"
+#include "support/TouchSupport.h"
 
 class Buttons : public ShellFixture {
 protected:
@@ -24,11 +25,9 @@ protected:
         InstallRecordingState(game, CGameState::GameStateMatch, &log);
         TrackedFrames(3);
     }
-    // Raw device coordinates of a button-space point.
-    static CTouchPoint At(int bx, int by) { return CTouchPoint((float)(320 - by), (float)bx); }
-    void Down(int bx, int by) { CTouchScreen::GetInstance()->TouchBegan(At(bx, by)); }
-    void Move(int bx, int by) { CTouchScreen::GetInstance()->TouchMoved(At(bx, by)); }
-    void Up(int bx, int by) { CTouchScreen::GetInstance()->TouchEnded(At(bx, by)); }
+    void Down(int bx, int by) { SendTouch(eTestTouchBegin, bx, by); }
+    void Move(int bx, int by) { SendTouch(eTestTouchMove, bx, by); }
+    void Up(int bx, int by) { SendTouch(eTestTouchEnd, bx, by); }
     // A pass of the frame loop: the tracker first, then the game.
     void TrackedFrame() {
         CTouchScreen::GetInstance()->Update();
