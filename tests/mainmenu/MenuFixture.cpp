@@ -14,17 +14,12 @@ void MenuFixture::SetUp() {
     ShellFixture::SetUp();
     if (IsSkipped())
         return;
-    dir = new TempDir();
-    strcpy(sav_path, dir->Path().c_str());
-    CredentialStore::GetInstance()->SetFolder((dir->Path() + "credentials/").c_str());
+    CredentialStore::GetInstance()->SetFolder((saves.Path() + "credentials/").c_str());
 }
 
 void MenuFixture::TearDown() {
     ShellFixture::TearDown();
-    sav_path[0] = '\0';
     CredentialStore::GetInstance()->SetFolder("/nonexistent-zax-test/");
-    delete dir;
-    dir = nullptr;
 }
 
 CGameStateMainMenu* MenuFixture::Enter(int sub) {

@@ -34,6 +34,4 @@ protected:
         fflush(stdout);
         return testing::internal::GetCapturedStdout();
     }
-
-    TempDir* dir = nullptr;
 };

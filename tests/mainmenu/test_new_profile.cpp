@@ -72,7 +72,7 @@ TEST_F(NewProfile, FirstStartKeepsOwnerThenColourAndIconLeadToTheTitle) {
     EXPECT_TRUE(u.mbUnLockDiffculty0 && u.mbUnLockDiffculty1 && !u.mbUnLockDiffculty2);
     // The finished profile is on disk at once.
     CGameProfile read;
-    std::string setting = dir->Read(SAVE_SETTING_FILE);
+    std::string setting = saves.Read(SAVE_SETTING_FILE);
     read.ReadSettingImage(setting.data(), setting.size());
     EXPECT_EQ(read.msProfile.miUserCount, 1);
     EXPECT_STREQ(read.msProfile.msUserData[0].Name, "OWNER");

@@ -32,7 +32,7 @@ class Profiles : public MenuFixture {
 protected:
     // The profiles as the save files now hold them.
     sProfile Saved() {
-        std::string setting = dir->Read(SAVE_SETTING_FILE), match = dir->Read(SAVE_MATCH_FILE);
+        std::string setting = saves.Read(SAVE_SETTING_FILE), match = saves.Read(SAVE_MATCH_FILE);
         EXPECT_EQ(setting.size(), (size_t)SAVE_SETTING_FILE_SIZE);
         EXPECT_EQ(match.size(), (size_t)SAVE_MATCH_FILE_SIZE);
         CGameProfile read;

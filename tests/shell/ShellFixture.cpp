@@ -1,38 +1,13 @@
 #include "ShellFixture.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "CGameProfile.h"
 #include "CMenu.h"
-#include "Client.h"
-#include "AppPath.h"
-#include "Graphics.h"
-#include "fontManager.h"
 #include "Memory.h"
-#include "Server.h"
-
-namespace {
-bool poolsOpen = false;
-}
 
 void ShellFixture::SetUp() {
-    if (!poolsOpen) {
-        initializeMemoryPool();
-        poolsOpen = true;
-    }
-    gl = new EglTestContext();
-    if (!gl->Ok())
-        GTEST_SKIP() << "no EGL: " << gl->Error();
-    GFX_Initialize();
-    // Resources come from the generated data set.
-    snprintf(g_moudlePath, sizeof(g_moudlePath), "%s", ZAX_APP_DIR);
-    DelayFileStream = 0;
-    gLoadingPercent = 0;
-    gLoadingPaint_100 = 0;
-    CGameState::miAnimCtr = 0;
-    // The application object opens audio; tests have no sound card.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    HeadlessGameTest::SetUp();
+    if (IsSkipped())
+        return;
     // A fresh profile that is taken as already read, so no file is touched.
     CGameProfile* profile = CGameProfile::getInstance();
     profile->msProfile = sProfile();
@@ -41,20 +16,7 @@ void ShellFixture::SetUp() {
     gp_GameApp = game;
     game->Initialize();
     // The pack names the splash screen would have set up.
-    g_LanguageInternalId = 0;
     game->GetLanguageName();
-}
-
-void ShellFixture::TearDown() {
-    delete gl;
-    gl = nullptr;
-    if (!game)
-        return;
-    delete game;
-    gp_GameApp = nullptr;
-    Server::ReleaseServerInstance();
-    Client::ReleaseClientInstance(-1);
-    resetPool(1);
 }
 
 void ShellFixture::Frame() {

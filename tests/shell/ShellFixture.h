@@ -1,5 +1,6 @@
-// A freshly initialised application object for each test, with the memory
-// pools open, the shared state of earlier tests cleared, and helpers to run
+// A freshly initialised application object for each test, on the headless
+// game's surroundings (a real GL context, the generated data, a save folder
+// of its own, the shared state of earlier tests cleared), and helpers to run
 // frames the way the frame loop does.
 #pragma once
 
@@ -10,12 +11,11 @@
 
 #include "CGame.h"
 #include "CGameState.h"
-#include "support/EglTestContext.h"
+#include "support/HeadlessGameTest.h"
 
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public HeadlessGameTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // One pass of the game: update, state change, paint.
     void Frame();
@@ -27,10 +27,6 @@ protected:
     // visible for this one frame over the button.
     void ReleaseOver(int button);
     void ClearRelease(int button);
-
-    CGame* game = nullptr;
-    // Painting goes to a real headless context.
-    EglTestContext* gl = nullptr;
 };
 
 // A state that records every call the application object makes to it.
