@@ -1,11 +1,7 @@
 #include "GameFixture.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
-#include "ASprite.h"
-#include "AppPath.h"
 #include "CCard.h"
 #include "CCardList.h"
 #include "CResFile.h"
@@ -13,11 +9,9 @@
 #include "Client.h"
 #include "EndPoint.h"
 #include "FrameLoop.h"
-#include "Graphics.h"
 #include "Memory.h"
 #include "Server.h"
 #include "cString.h"
-#include "fontManager.h"
 #include "support/HeadlessMatch.h"
 #include "support/TouchSupport.h"
 
@@ -41,20 +35,10 @@ bool FrameLog::HasText(const char* text) const {
 }
 
 void GameTest::SetUp() {
-    OpenPoolsOnce();
-    gl = new EglTestContext();
-    if (!gl->Ok())
-        GTEST_SKIP() << "no EGL: " << gl->Error();
-    GFX_Initialize();
+    HeadlessGameTest::SetUp();
+    if (IsSkipped())
+        return;
     g_bCardLogOn = false;
-    snprintf(g_moudlePath, sizeof(g_moudlePath), "%s", ZAX_APP_DIR);
-    mSavedSavePath = sav_path;
-    snprintf(sav_path, sizeof(sav_path), "%s", saves.Path().c_str());
-    DelayFileStream = 0;
-    gLoadingPercent = 0;
-    gLoadingPaint_100 = 0;
-    CGameState::miAnimCtr = 0;
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     CTouchScreen::GetInstance()->ClearTouchData();
     ResetProfile();
     CGameProfile::mpfnNotifyTrophy = [](int) {};
@@ -90,22 +74,18 @@ void GameTest::TearDown() {
     CMatchCanvas::SetRecorder(nullptr, true);
     if (game) {
         delete game;
+        game = nullptr;
         gp_GameApp = nullptr;
         Server::ReleaseServerInstance();
         Client::ReleaseClientInstance(-1);
         CCard::unloadAllCard();
-        ASprite::ReleaseAllAsprite();
-        fontManager::getInstance()->reset();
-        CResFile::UnloadAllPack();
         CCard::release();
-        resetPool(1);
     }
     delete CGameState::m_textString;
     CGameState::m_textString = nullptr;
-    delete gl;
-    gl = nullptr;
     CTouchScreen::GetInstance()->ClearTouchData();
-    snprintf(sav_path, sizeof(sav_path), "%s", mSavedSavePath.c_str());
+    // The pool, the other resources and the folders.
+    HeadlessGameTest::TearDown();
 }
 
 CGameStateMatch* GameTest::Match() const {

@@ -16,9 +16,8 @@
 #include "CGameProfile.h"
 #include "CGameStateMatch.h"
 #include "CMatchCanvas.h"
-#include "support/EglTestContext.h"
+#include "support/HeadlessGameTest.h"
 #include "support/RoomTestSupport.h"
-#include "support/TempDir.h"
 
 // The match canvas calls of the last painted frame (they are drawn too).
 class FrameLog : public CMatchCanvas::Recorder {
@@ -36,7 +35,7 @@ public:
     std::vector<Op> ops;
 };
 
-class GameTest : public ::testing::Test {
+class GameTest : public HeadlessGameTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -68,14 +67,10 @@ protected:
     CGameStateMatch* Match() const;
     sUserProfile& User();
 
-    CGame* game = nullptr;
     RecordingServer* server = nullptr;
-    EglTestContext* gl = nullptr;
-    TempDir saves;
     FrameLog log;
 
 private:
     void CloseLoadingScreen();
     std::vector<std::function<void()>> mPending;
-    std::string mSavedSavePath;
 };

@@ -16,6 +16,7 @@ void ShellFixture::SetUp() {
     gp_GameApp = game;
     game->Initialize();
     // The pack names the splash screen would have set up.
+    g_LanguageInternalId = 0;
     game->GetLanguageName();
 }
 
