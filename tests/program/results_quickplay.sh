@@ -12,43 +12,28 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
 source "$(dirname "$0")/lib/hand.sh"
-export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
-shots=$(cd "$2" && pwd)/program-shots
-mkdir -p "$shots"
-program_output() {
-  echo "--- program output"
-  grep -av '^Tex|\|^free memstream\|^$' "$work/out" | tail -n 60 || true
-  cat "$work/err" 2>/dev/null || true
-}
-keep_shot() { shot && cp "$work/shot.png" "$shots/$1.png"; }
+# The program runs in a network namespace of its own, so its rules server's
+# loopback port is its own, whatever else runs on the machine.
+export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C ZAX_OWN_NETWORK=1
+keep_shots_in "$2"
 # A little-endian int32 of the settings file.
 saved_int() { od -An -t d4 -j "$1" -N 4 "$work/app/ZAXSetting.sav" | tr -d ' '; }
 
 xvfb_start
-app_launch "$1"
+app_start "$1"
 
-# The first screen, name entry, colour, icon, the title.
-wait_for 'splash: title'
-for _ in $(seq 1 30); do
-  tap_at 200 160 0.5
-  [ "$(seen 'splash: to name entry')" -gt 0 ] && break
-done
-wait_for 'splash: to name entry' 1
-sleep 2
-tap_at 360 301 1.0  # OK keeps the preset name
-tap_at 162 131 1.2  # a colour
-tap_at 360 301 1.5  # OK on the icon
+# The first screen, name entry (OK keeps the preset name), colour, icon, the
+# title; quick play at easy, and the loading screen closes on a tap once
+# loading is over.
+leave_title 'name entry'
+make_profile
 [ -s "$work/app/ZAXSetting.sav" ] || fail "the new profile was not saved"
-
-# Quick play at easy; the loading screen closes on a tap once loading is over.
-tap_at 250 83 0.8
-tap_at 250 83 0.8
+quick_play_easy
 close_loading 2
 
-play_hand 200
+play_hand 200 results_table
 echo "first hand over after $hand_seconds s, $hand_cards cards played by the player"
 [ "$hand_cards" -gt 0 ] || fail "the player never played a card"
-cp "$work/table.png" "$shots/results_table.png"
 
 # The win or lose show, then the results screen: its loading screen closes
 # by itself once loading is over.
@@ -71,12 +56,10 @@ wait_for 'score board: leaving to' 5
 if [ "$(seen 'score board: leaving to 1')" -gt 0 ]; then
   # The first hand reached the target: the title, and quick play again.
   close_loading 1
-  sleep 1
-  tap_at 250 83 0.8
-  tap_at 250 83 0.8
+  quick_play_easy
 fi
 close_loading 2
-sleep 1.5
+sleep 0.5
 keep_shot results_second_hand
 [ "$(seen 'CCardManager::Initialize')" -ge 2 ] || fail "the second hand was not set up"
 
@@ -88,13 +71,8 @@ seconds=$(($(saved_int 436) * 3600 + $(saved_int 440) * 60 + $(saved_int 444)))
 grep -aq 'OWNER' "$work/app/ZAXSetting.sav" || fail "the saved profile lost its name"
 
 # The next start reads the profile: the title leads to the main menu.
-app_launch "$1"
-wait_for 'splash: title'
-for _ in $(seq 1 30); do
-  tap_at 200 160 0.5
-  [ "$(seen 'splash: to')" -gt 0 ] && break
-done
-wait_for 'splash: to the main menu' 5
+app_start "$1"
+leave_title 'the main menu'
 [ "$(seen 'splash: to name entry')" = 0 ] || fail "the next start asked for a name again"
 [ "$(saved_int 60)" = "$hands" ] || fail "the statistics changed on the next start"
 close_app

@@ -1,8 +1,8 @@
 # Shared start-up of the whole-program checks in tests/program/*.sh, sourced by
 # each of them right after `set -euo pipefail`: an X server of its own, a
-# scratch folder, the program run from an application folder of its own, and
-# helpers to look at and close its window. (It lives in a folder of its own so
-# that it is not taken for a check itself.)
+# scratch folder, the program run from an application folder of its own,
+# helpers to look at and close its window, and to follow what it prints. (It
+# lives in a folder of its own so that it is not taken for a check itself.)
 #
 # After sourcing, $work is a scratch folder removed on exit, with the program's
 # output in $work/out and $work/err. Functions:
@@ -13,13 +13,25 @@
 #                     ZAX_OWN_NETWORK=1 in a network namespace of its own when
 #                     the machine allows one, so that programs started side by
 #                     side do not meet on the game's fixed loopback port; sets
-#                     $pid, and $wid once its window shows
+#                     $pid, and $wid once its window shows. Called again after
+#                     close_app, it starts the same application folder anew
+#   alive             fails unless the program still runs
 #   shot              screenshot of the window into $work/shot.png
 #   shot_pixel X Y    colour of one pixel of the last screenshot as "r g b"
+#   keep_shots_in DIR screenshots kept by keep_shot go to DIR/program-shots/
+#   keep_shot NAME    a screenshot kept there as NAME.png
 #   close_app         closes the window as a window manager's close button does
 #                     and checks that the program ends with exit code 0
+#   seen TEXT         how many lines of the output match TEXT (a grep pattern)
+#   wait_count TEXT N [TRIES]
+#                     waits until N lines match TEXT, TRIES/5 seconds at most
+#                     (default 100)
+#   wait_for TEXT [TRIES]  the same for one line
 #   fail MESSAGE...   reports, shows program_output, exits 1
-# A check may define program_output to show the program's output its own way.
+#   show_output       the output without its noise (texture loads, stream
+#                     frees, blank lines, and lines matching $output_noise
+#                     when set), its last 60 lines, and the errors
+# program_output is show_output unless a check defines it its own way.
 
 zax_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
@@ -34,10 +46,14 @@ zax_cleanup() {
 }
 trap zax_cleanup EXIT
 
-program_output() {
+show_output() {
   echo "--- program output"
-  cat "$work/out" "$work/err" 2>/dev/null || true
+  grep -av -e '^Tex|' -e '^free memstream' -e '^$' ${output_noise:+-e "$output_noise"} \
+    "$work/out" 2>/dev/null | tail -n 60 || true
+  cat "$work/err" 2>/dev/null || true
 }
+
+program_output() { show_output; }
 
 fail() {
   echo "FAIL: $*"
@@ -71,15 +87,18 @@ xvfb_start() {
 app_start() {
   local zax f
   zax=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-  mkdir "$work/app"
-  for f in "$(dirname "$zax")"/*; do
-    case "$f" in *.sav | "$zax") continue ;; esac
-    ln -s "$f" "$work/app/"
-  done
-  cp "$zax" "$work/app/zax"
+  if [ ! -d "$work/app" ]; then
+    mkdir "$work/app"
+    for f in "$(dirname "$zax")"/*; do
+      case "$f" in *.sav | "$zax") continue ;; esac
+      ln -s "$f" "$work/app/"
+    done
+    cp "$zax" "$work/app/zax"
+  fi
+  : >"$work/out"
   local buffering=L netns=()
   [ "${ZAX_UNBUFFERED:-0}" = 1 ] && buffering=0
-  if [ "${ZAX_OWN_NETWORK:-0}" = 1 ] && unshare -n true 2>/dev/null; then
+  if [ "${ZAX_OWN_NETWORK:-0}" = 1 ] && unshare -n sh -c 'ip link set lo up' 2>/dev/null; then
     netns=(unshare -n sh -c 'ip link set lo up && exec "$@"' sh)
   fi
   "${netns[@]}" stdbuf -o"$buffering" "$work/app/zax" >"$work/out" 2>"$work/err" &
@@ -87,6 +106,8 @@ app_start() {
   wid=$(timeout 20 xdotool search --sync --name '^Device Emulator$' | head -1) || fail "no window"
   [ -n "$wid" ] || fail "no window"
 }
+
+alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended"; }
 
 shot() {
   import -window "$wid" "$work/shot.png" 2>/dev/null
@@ -96,6 +117,16 @@ shot_pixel() {
   convert "$work/shot.png" -crop "1x1+$1+$2" +repage -depth 8 txt:- | tail -n 1 \
     | sed -n 's/.*#\([0-9A-Fa-f]\{2\}\)\([0-9A-Fa-f]\{2\}\)\([0-9A-Fa-f]\{2\}\).*/\1 \2 \3/p' \
     | { read -r r g b; echo $((16#$r)) $((16#$g)) $((16#$b)); }
+}
+
+keep_shots_in() {
+  shots=$(cd "$1" && pwd)/program-shots
+  mkdir -p "$shots"
+}
+
+keep_shot() {
+  shot || fail "no screenshot for $1"
+  cp "$work/shot.png" "$shots/$1.png"
 }
 
 close_app() {
@@ -111,3 +142,16 @@ close_app() {
   pid=""
   [ "$rc" = 0 ] || fail "exit code $rc after closing the window"
 }
+
+seen() { grep -ac -- "$1" "$work/out" || true; }
+
+wait_count() {
+  for _ in $(seq 1 "${3:-100}"); do
+    [ "$(seen "$1")" -ge "$2" ] && return 0
+    sleep 0.2
+  done
+  [ "$2" = 1 ] && fail "never saw: $1"
+  fail "never saw '$1' $2 times"
+}
+
+wait_for() { wait_count "$1" 1 "${2:-100}"; }
