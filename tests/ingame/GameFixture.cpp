@@ -15,25 +15,6 @@
 #include "support/HeadlessMatch.h"
 #include "support/TouchSupport.h"
 
-
-void FrameLog::OnOp(const CMatchCanvas::tOp& op) {
-    ops.push_back({op.kind, op.sprite, op.frame, op.x, op.y, op.alpha, op.scale, op.rot, op.text ? op.text : ""});
-}
-
-int FrameLog::Count(CMatchCanvas::EOp kind, int sprite, int frame) const {
-    int n = 0;
-    for (const Op& op : ops)
-        n += op.kind == kind && (sprite < 0 || op.sprite == sprite) && (frame < 0 || op.frame == frame);
-    return n;
-}
-
-bool FrameLog::HasText(const char* text) const {
-    for (const Op& op : ops)
-        if ((op.kind == CMatchCanvas::eText || op.kind == CMatchCanvas::ePage) && op.text == text)
-            return true;
-    return false;
-}
-
 void GameTest::SetUp() {
     HeadlessGameTest::SetUp();
     if (IsSkipped())
@@ -104,7 +85,7 @@ void GameTest::Frame() {
     CTouchScreen::GetInstance()->Update();
     game->Update(0);
     game->ExecuteChangeGameState();
-    log.ops.clear();
+    log.Clear();
     game->Paint();
 }
 

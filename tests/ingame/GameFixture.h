@@ -15,25 +15,9 @@
 #include "CGame.h"
 #include "CGameProfile.h"
 #include "CGameStateMatch.h"
-#include "CMatchCanvas.h"
+#include "support/CanvasLog.h"
 #include "support/HeadlessGameTest.h"
 #include "support/RoomTestSupport.h"
-
-// The match canvas calls of the last painted frame (they are drawn too).
-class FrameLog : public CMatchCanvas::Recorder {
-public:
-    struct Op {
-        CMatchCanvas::EOp kind;
-        int sprite, frame, x, y, alpha;
-        float scale, rot;
-        std::string text;
-    };
-    void OnOp(const CMatchCanvas::tOp& op) override;
-    // Calls of a kind, of one sprite (-1 any) and frame (-1 any).
-    int Count(CMatchCanvas::EOp kind, int sprite = -1, int frame = -1) const;
-    bool HasText(const char* text) const;
-    std::vector<Op> ops;
-};
 
 class GameTest : public HeadlessGameTest {
 protected:
@@ -68,7 +52,7 @@ protected:
     sUserProfile& User();
 
     RecordingServer* server = nullptr;
-    FrameLog log;
+    CanvasLog log;  // the calls of the last painted frame (they are drawn too)
 
 private:
     void CloseLoadingScreen();

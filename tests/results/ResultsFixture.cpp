@@ -16,27 +16,6 @@ namespace {
 void RecordTrophy(int id) { ResultsTest::trophies.push_back(id); }
 }  // namespace
 
-void CanvasLog::OnOp(const CMatchCanvas::tOp& op) {
-    ops.push_back(op);
-    texts.push_back(op.text ? op.text : "");
-    ops.back().text = nullptr;
-}
-
-std::vector<CMatchCanvas::tOp> CanvasLog::Of(CMatchCanvas::EOp kind, int sprite) const {
-    std::vector<CMatchCanvas::tOp> out;
-    for (const CMatchCanvas::tOp& op : ops)
-        if (op.kind == kind && op.sprite == sprite)
-            out.push_back(op);
-    return out;
-}
-
-bool CanvasLog::Has(CMatchCanvas::EOp kind, int sprite, int frame) const {
-    for (const CMatchCanvas::tOp& op : Of(kind, sprite))
-        if (op.frame == frame)
-            return true;
-    return false;
-}
-
 void ResultsTest::SetUp() {
     HeadlessGameTest::SetUp();
     if (IsSkipped())

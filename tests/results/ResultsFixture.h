@@ -13,19 +13,8 @@
 #include "CGame.h"
 #include "CGameProfile.h"
 #include "CGameStateScoreBoard.h"
-#include "CMatchCanvas.h"
+#include "support/CanvasLog.h"
 #include "support/HeadlessGameTest.h"
-
-// Every canvas call of the painted frames.
-class CanvasLog : public CMatchCanvas::Recorder {
-public:
-    void OnOp(const CMatchCanvas::tOp& op) override;
-    // Calls of one sprite (or, for text, of one font) and kind.
-    std::vector<CMatchCanvas::tOp> Of(CMatchCanvas::EOp kind, int sprite) const;
-    bool Has(CMatchCanvas::EOp kind, int sprite, int frame) const;
-    std::vector<CMatchCanvas::tOp> ops;
-    std::vector<std::string> texts;  // copies, the ops' pointers do not last
-};
 
 class ResultsTest : public HeadlessGameTest {
 public:

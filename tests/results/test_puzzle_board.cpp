@@ -8,16 +8,10 @@
 #include <vector>
 
 #include "CGameProfile.h"
-#include "CMatchCanvas.h"
 #include "RewardGridsData.h"
+#include "support/CanvasLog.h"
 
 namespace {
-class Paints : public CMatchCanvas::Recorder {
-public:
-    void OnOp(const CMatchCanvas::tOp& op) override { ops.push_back(op); }
-    std::vector<CMatchCanvas::tOp> ops;
-};
-
 // Board cell i and waiting slot i centres.
 int CellX(int i) { return 52 + 59 * (i % 3); }
 int CellY(int i) { return 94 + 59 * (i / 3); }
@@ -63,7 +57,7 @@ protected:
     }
 
     RewardGridsData board;
-    Paints paints;
+    CanvasLog paints;
 };
 }  // namespace
 

@@ -237,10 +237,10 @@ TEST_F(Rewards, ATapOnlyLeavesAPageThatHasBeenPaintedAndLaterPagesStartZoomed) {
     EXPECT_EQ(board->RewardAt(1), S::eFirstZAX);
     EXPECT_EQ(board->miLastPos, 1);
     // The second page opens zoomed at twice the size.
-    canvas.ops.clear();
+    canvas.Clear();
     Frame();
     EXPECT_EQ(board->miUnlockAnimCtrl, 27);
-    auto glow = canvas.Of(CMatchCanvas::eFrame, 92);
+    auto glow = canvas.Find(CMatchCanvas::eFrame, 92);
     ASSERT_EQ(glow.size(), 1u);
     EXPECT_NEAR(glow[0].scale, 1.8f, 1e-3);
     EXPECT_TRUE(canvas.Has(CMatchCanvas::eFrame, 46, 8));
@@ -262,9 +262,9 @@ TEST_F(Rewards, TheTilePageShowsTheTileTurnedOnItsPicture) {
     Tap();
     Frame();
     Tap();
-    canvas.ops.clear();
+    canvas.Clear();
     Frames(30);
-    auto tile = canvas.Of(CMatchCanvas::eSpecialFrame, 91);
+    auto tile = canvas.Find(CMatchCanvas::eSpecialFrame, 91);
     ASSERT_FALSE(tile.empty());
     EXPECT_EQ(tile.back().frame, board->iCurrentFragment);
     EXPECT_EQ((int)tile.back().rot, board->iCurrentFragAngle);

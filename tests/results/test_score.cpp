@@ -140,12 +140,12 @@ TEST_F(ScoreBoard, TwoPlayerRoundShowsTwoRowsAndEmptySeatsRankLast) {
     User().OppIconScore3 = 900;
     Open();
     Frames(2);
-    canvas.ops.clear();
+    canvas.Clear();
     Frame();
     EXPECT_EQ(std::vector<int>(board->miOrder, board->miOrder + 4), (std::vector<int>{2, 0, 1, 3}));
     // One row frame (sprite 61 frame 1) per occupied seat, at rows 0 and 1.
     std::vector<int> rowsAt;
-    for (const auto& op : canvas.Of(CMatchCanvas::eFrame, 61))
+    for (const auto& op : canvas.Find(CMatchCanvas::eFrame, 61))
         if (op.frame == 1)
             rowsAt.push_back(op.y);
     EXPECT_EQ(rowsAt, (std::vector<int>{0, 57}));
@@ -187,8 +187,7 @@ TEST_F(ScoreBoard, RowsShowTheirSeatsNamesIconsAndScores) {
         game->miLastScore[0] = c.mode == CGame::eMultiPlayer_Wifi ? 4000 : 0;
         Open();
         Frames(3);
-        canvas.ops.clear();
-        canvas.texts.clear();
+        canvas.Clear();
         Frame();
         std::vector<std::string> names, scores;
         std::vector<int> icons;

@@ -13,8 +13,7 @@ using S = CGameStateScoreBoard;
 class UnlockAnim : public ResultsTest {
 protected:
     std::vector<Op> Paint(int frame) {
-        canvas.ops.clear();
-        canvas.texts.clear();
+        canvas.Clear();
         CUnlockAnim::PaintUnlockAnim(frame);
         return canvas.ops;
     }
@@ -76,8 +75,7 @@ TEST_F(UnlockAnim, ThePuzzlesIconScreenFollowsItsTimeline) {
     std::vector<std::vector<Op>> frames;
     std::vector<std::vector<std::string>> texts;
     for (int f = 0; f < 45; f++) {
-        canvas.ops.clear();
-        canvas.texts.clear();
+        canvas.Clear();
         CUnlockAnim::PaintUnlockIcon(ctrl, 77, 90, 3, f);
         frames.push_back(canvas.ops);
         texts.push_back(canvas.texts);
@@ -119,7 +117,7 @@ TEST_F(UnlockAnim, AnUnknownPictureDrawsTheBackdropButNoIcon) {
     testing::internal::CaptureStdout();
     CUnlockAnim::PaintUnlockIcon(ctrl, 77, 88, 1, 0);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Don't have this icon."), std::string::npos);
-    auto icons = canvas.Of(CMatchCanvas::eSpecialFrame, 68);
+    auto icons = canvas.Find(CMatchCanvas::eSpecialFrame, 68);
     ASSERT_EQ(icons.size(), 1u);
     EXPECT_EQ(icons[0].frame, 31);
 }
@@ -135,9 +133,9 @@ TEST_F(UnlockAnim, TheResultsPicturePageShrinksItsPulsingThumbnail) {
     Tap();
     Tap();
     ASSERT_EQ(board->meScoreState, S::eScoreUNLockBG);
-    canvas.ops.clear();
+    canvas.Clear();
     Frames(36);
-    std::vector<Op> thumbs = canvas.Of(CMatchCanvas::eSpecialFrame, 108);
+    std::vector<Op> thumbs = canvas.Find(CMatchCanvas::eSpecialFrame, 108);
     ASSERT_EQ(thumbs.size(), 13u);  // counters 25 to 37 (the tap's frame painted 1)
     EXPECT_EQ(thumbs[0].frame, 1);
     EXPECT_NEAR(thumbs[0].scale, 1.0f, 1e-5);
