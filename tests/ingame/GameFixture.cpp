@@ -9,7 +9,6 @@
 #include "Client.h"
 #include "EndPoint.h"
 #include "FrameLoop.h"
-#include "Memory.h"
 #include "Server.h"
 #include "cString.h"
 #include "support/HeadlessMatch.h"
@@ -19,13 +18,10 @@ void GameTest::SetUp() {
     HeadlessGameTest::SetUp();
     if (IsSkipped())
         return;
-    g_bCardLogOn = false;
     CTouchScreen::GetInstance()->ClearTouchData();
     ResetProfile();
     CGameProfile::mpfnNotifyTrophy = [](int) {};
-    game = new (POOL_DYNAMIC) CGame();
-    gp_GameApp = game;
-    game->Initialize();
+    game = StartHeadlessGame();
     g_LanguageInternalId = 0;
     game->GetLanguageName();
     CGameState::m_textString = new cString("text_menu_en.bin");

@@ -6,9 +6,9 @@
 #include "ASprite.h"
 #include "CPlayer.h"
 #include "FrameLoop.h"
-#include "Memory.h"
 #include "SocialEntry.h"
 #include "cString.h"
+#include "support/HeadlessMatch.h"
 
 std::vector<int> ResultsTest::trophies;
 
@@ -22,20 +22,14 @@ void ResultsTest::SetUp() {
         return;
     trophies.clear();
     CGameProfile::mpfnNotifyTrophy = RecordTrophy;
-    CGameProfile* profile = CGameProfile::getInstance();
-    CGameProfile::mpActiveProfile = profile;
-    profile->msProfile = sProfile();
-    profile->miCallLoadSettingCount = profile->miCallLoadMatchCount = 1;
-    profile->msProfile.miUserCount = 1;
-    profile->msProfile.miCurUser = 0;
+    ResetProfile();
+    CGameProfile::mpActiveProfile = CGameProfile::getInstance();
     sUserProfile& u = User();
     u.ResetUserProfile();
     snprintf(u.Name, sizeof(u.Name), "Alice");
     u.IconID = 1;
     u.IconColor = 2;
-    game = new (POOL_DYNAMIC) CGame();
-    gp_GameApp = game;
-    game->Initialize();
+    game = StartHeadlessGame();
     game->GetLanguageName();
     game->SetMenuTextPack(new cString(langTextFilename[0]));
     game->mbRebornScreen = false;

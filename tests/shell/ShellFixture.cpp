@@ -3,6 +3,7 @@
 #include "CGameProfile.h"
 #include "CMenu.h"
 #include "Memory.h"
+#include "support/HeadlessMatch.h"
 
 void ShellFixture::SetUp() {
     HeadlessGameTest::SetUp();
@@ -12,9 +13,7 @@ void ShellFixture::SetUp() {
     CGameProfile* profile = CGameProfile::getInstance();
     profile->msProfile = sProfile();
     profile->miCallLoadSettingCount = profile->miCallLoadMatchCount = 1;
-    game = new (POOL_DYNAMIC) CGame();
-    gp_GameApp = game;
-    game->Initialize();
+    game = StartHeadlessGame();
     // The pack names the splash screen would have set up.
     g_LanguageInternalId = 0;
     game->GetLanguageName();

@@ -2,7 +2,7 @@
 
 #include "ASprite.h"
 #include "FrameLoop.h"
-#include "Memory.h"
+#include "support/HeadlessMatch.h"
 
 void SplashFixture::SetUp() {
     HeadlessGameTest::SetUp();
@@ -29,9 +29,7 @@ void SplashFixture::StoredUsers(int users, int current) {
 }
 
 void SplashFixture::StartGame() {
-    game = new (POOL_DYNAMIC) CGame();
-    gp_GameApp = game;
-    game->Initialize();
+    game = StartHeadlessGame();
 }
 
 void SplashFixture::Frame() {
