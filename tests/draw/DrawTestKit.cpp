@@ -6,8 +6,6 @@
 #include "BbmWriter.h"
 #include "fontManager.h"
 
-#include <GLES/gl.h>
-
 #include <cstdlib>
 
 bool IsSpritePixel(uint32_t argb) {
@@ -103,24 +101,6 @@ ASprite* DrawTest::OneModuleSprite(int sx, int sy, int w, int h, int flags) {
     return MakeSprite(l);
 }
 
-Screen DrawTest::ReadScreen() const {
-    std::vector<unsigned char> rgba(320 * 400 * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 320, 400, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    Screen s;
-    s.pixels.resize(400 * 320);
-    // Logical (x, y) is window pixel (319 - y, 399 - x).
-    for (int y = 0; y < 320; ++y) {
-        for (int x = 0; x < 400; ++x) {
-            const unsigned char* p = &rgba[(static_cast<size_t>(399 - x) * 320 + (319 - y)) * 4];
-            s.pixels[static_cast<size_t>(y) * 400 + x] =
-                static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
-        }
-    }
-    return s;
-}
+Screen DrawTest::ReadScreen() const { return Screen{Gl().ReadLogicalScreen()}; }
 
-void DrawTest::ClearScreen() const {
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
+void DrawTest::ClearScreen() const { Gl().Clear(0); }

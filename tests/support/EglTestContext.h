@@ -52,6 +52,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     EglTestContext& Gl() { return *mGl; }
+    const EglTestContext& Gl() const { return *mGl; }
 
 private:
     EglTestContext* mGl = nullptr;
