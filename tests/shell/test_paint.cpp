@@ -7,6 +7,7 @@
 #include "CResFile.h"
 #include "CTouchScreen.h"
 #include "ShellFixture.h"
+#include "support/TouchSupport.h"
 
 namespace {
 int Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
@@ -77,7 +78,7 @@ TEST_F(Paint, StripHighlightFadesInUnderTheFingerAndOutAfterIt) {
     MakeMenu(false);
     menu->SetItemPos(4, 200, 83, 183, 140, 166, 197, 149, 254);
     // Finger down on staircase row 1 (slot 1, y 140).
-    CTouchScreen::GetInstance()->TouchBegan(CTouchPoint(320 - 130.0f, 200.0f));
+    SendTouch(eTestTouchBegin, 200, 130);
     CTouchScreen::GetInstance()->Update();
     game->paintDebugTouch();
     std::vector<int> fadeIn;
@@ -87,7 +88,7 @@ TEST_F(Paint, StripHighlightFadesInUnderTheFingerAndOutAfterIt) {
     }
     EXPECT_EQ(fadeIn, (std::vector<int>{85, 170, 255, 340}));
     EXPECT_EQ(menu->miLightItemBak, 1);
-    CTouchScreen::GetInstance()->TouchEnded(CTouchPoint(320 - 130.0f, 200.0f));
+    SendTouch(eTestTouchEnd, 200, 130);
     CTouchScreen::GetInstance()->Update();
     std::vector<int> fadeOut;
     for (int i = 0; i < 4; i++) {
