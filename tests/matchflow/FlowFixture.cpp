@@ -4,6 +4,7 @@
 
 #include "CGameProfile.h"
 #include "CTouchScreen.h"
+#include "support/HeadlessMatch.h"
 
 bool RecordingClient::SendMsg(Message& msg) {
     msg.setHeader();
@@ -31,11 +32,7 @@ void FlowTest::SetUp() {
     mGame.miCardBeginAt = mGame.miPosIndexBegin = mGame.miSelectCardMoveTime = 0;
     match->meCrtState = CGameStateMatch::ePlayCards;
     match->mbAlreadyJump = false;
-    // As the set-up leaves them.
-    match->miChangeHumanDisplayTurnCount = match->miDirectionChangeCount = -1;
-    match->miChangeHumanDisplayTurnMaxCount = 15;
-    match->miChangeHumanDisplayTurnTurnIconStart = 10;
-    match->miChangeHumanDisplayTurnTurnIconEnd = 5;
+    ResetTurnAnimations(match);
     for (int s = 0; s < eLocationCount; s++)
         Seat(s)->SetMatch(match);
 }

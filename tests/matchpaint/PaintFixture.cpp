@@ -3,6 +3,7 @@
 #include "BSpriteWriter.h"
 #include "Client.h"
 #include "fontManager.h"
+#include "support/HeadlessMatch.h"
 
 void PaintLog::OnOp(const CMatchCanvas::tOp& op) {
     PaintOp p;
@@ -92,11 +93,7 @@ void PaintTest::SetUp() {
     match->meCrtState = CGameStateMatch::ePlayCards;
     match->mbPaintWifiWaiting = false;
     // What the state's set-up leaves before the first hand.
-    match->miChangeHumanDisplayTurnCount = -1;
-    match->miChangeHumanDisplayTurnMaxCount = 15;
-    match->miChangeHumanDisplayTurnTurnIconStart = 10;
-    match->miChangeHumanDisplayTurnTurnIconEnd = 5;
-    match->miDirectionChangeCount = -1;
+    ResetTurnAnimations(match);
     match->miArrowSpriteID = 110;
     match->miDeskLightTexColor = 0x00FFFFFF;
     for (int i = 0; i < eLocationCount; ++i) {

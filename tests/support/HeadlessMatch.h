@@ -60,6 +60,15 @@ inline CGameStateMatch* NewMatchTable(CGame* game) {
     return match;
 }
 
+// The turn-change and direction-change animations as the match state's
+// set-up leaves them before a hand: none running, the default lengths.
+inline void ResetTurnAnimations(CGameStateMatch* match) {
+    match->miChangeHumanDisplayTurnCount = match->miDirectionChangeCount = -1;
+    match->miChangeHumanDisplayTurnMaxCount = 15;
+    match->miChangeHumanDisplayTurnTurnIconStart = 10;
+    match->miChangeHumanDisplayTurnTurnIconEnd = 5;
+}
+
 // Client 0 as joined to a game and bound to the match screen, without a
 // connection: messages reach it through ClientProcessMsg.
 inline Client* NewJoinedClient(CGameStateMatch* match) {

@@ -9,6 +9,7 @@
 #include "CStream.h"
 #include "TextureManager.h"
 #include "fontManager.h"
+#include "support/HeadlessMatch.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,12 +33,7 @@ MatchPaintScene::MatchPaintScene(CGame* game) {
     mMatch->ClassInitialize();
     fontManager::getInstance()->reset();
     mReady = mMatch->IsClassReady() && ASprite::gSprite[10] != nullptr;
-    // What the set-up leaves before a hand.
-    mMatch->miChangeHumanDisplayTurnCount = -1;
-    mMatch->miChangeHumanDisplayTurnMaxCount = 15;
-    mMatch->miChangeHumanDisplayTurnTurnIconStart = 10;
-    mMatch->miChangeHumanDisplayTurnTurnIconEnd = 5;
-    mMatch->miDirectionChangeCount = -1;
+    ResetTurnAnimations(mMatch);
     mMatch->mbPaintWifiWaiting = false;
     Deal();
 }
