@@ -37,8 +37,6 @@ const int kTableX = 200, kTableY = 100;
 const int kHandX = 200, kHandY = 290;  // on the circle over the hand and the hand strip
 const int kSlotY = 260;
 
-enum { eBegin, eMove, eEnd };
-
 class QuietCanvas : public CMatchCanvas::Recorder {
 public:
     void OnOp(const CMatchCanvas::tOp&) override {}
@@ -195,19 +193,15 @@ std::string HeadlessHand::TableDifference() const {
 
 // ---- The scripted player ------------------------------------------------------------
 
-// Touch events reach the tracker after the frame, as the frame loop's event
-// pump hands them over; positions are in button space.
-void HeadlessHand::Touch(int kind, int x, int y) { SendTouch(kind, x, y); }
-
 void HeadlessHand::Tap(int button) {
     int x = 0, y = 0;
     ButtonPoint(button, x, y);
     mSteps = {[=] {
-                  Touch(eBegin, x, y);
+                  SendTouch(eTestTouchBegin, x, y);
                   return true;
               },
               [=] {
-                  Touch(eEnd, x, y);
+                  SendTouch(eTestTouchEnd, x, y);
                   return true;
               }};
 }
@@ -215,7 +209,7 @@ void HeadlessHand::Tap(int button) {
 // Onto the enlarged hand, onto the card, over the table, and let go.
 void HeadlessHand::DragCard(int index) {
     mSteps = {[=] {
-                  Touch(eBegin, kHandX, kHandY);
+                  SendTouch(eTestTouchBegin, kHandX, kHandY);
                   return true;
               },
               [=] { return mGame->mbSelectBigCard; },
@@ -225,12 +219,12 @@ void HeadlessHand::DragCard(int index) {
                   return me->miCardSelect == index && mMatch->mbAttachCard;
               },
               [=] {
-                  Touch(eMove, kTableX, kTableY);
+                  SendTouch(eTestTouchMove, kTableX, kTableY);
                   return true;
               },
               [=] { return mGame->mbMoveCardsToPlay; },
               [=] {
-                  Touch(eEnd, kTableX, kTableY);
+                  SendTouch(eTestTouchEnd, kTableX, kTableY);
                   return true;
               }};
 }
@@ -242,14 +236,14 @@ void HeadlessHand::MoveToCard(int index) {
     int p = me->miCardSelect <= index ? index + 1 : index;
     int slot = p - mGame->miCardBeginAt + mGame->miPosIndexBegin;
     if (slot < 0) {
-        Touch(eMove, 30, kSlotY);
+        SendTouch(eTestTouchMove, 30, kSlotY);
         return;
     }
     if (slot >= MAX_CARDS_TO_SHOW_BIG) {
-        Touch(eMove, 397, kSlotY);
+        SendTouch(eTestTouchMove, 397, kSlotY);
         return;
     }
-    Touch(eMove, gBnX[240 + slot] + gBnW[240 + slot] / 2, kSlotY);
+    SendTouch(eTestTouchMove, gBnX[240 + slot] + gBnW[240 + slot] / 2, kSlotY);
 }
 
 // A gesture in progress runs its next step; true while one runs or the
@@ -260,7 +254,7 @@ bool HeadlessHand::Busy() {
             mSteps.erase(mSteps.begin());
             mStepDeadline = mFrames + kGestureFrames;
         } else if (mFrames > mStepDeadline) {
-            Touch(eEnd, kTableX, kTableY);  // give the gesture up
+            SendTouch(eTestTouchEnd, kTableX, kTableY);  // give the gesture up
             mSteps.clear();
         }
         if (mSteps.empty())

@@ -68,7 +68,6 @@ private:
     void Tap(int button);
     void DragCard(int index);
     void MoveToCard(int index);
-    void Touch(int kind, int x, int y);
     bool ReadyForTurn(CPlayer* me) const;
     int ColourToName(CPlayer* me) const;
     int IllegalCard(CPlayer* me) const;
