@@ -3,29 +3,21 @@
 #include "AppPath.h"
 #include "CGameProfile.h"
 #include "CredentialStore.h"
+#include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
+// The save files and the credential store go to a folder of their own.
 struct SaveFolder {
     SaveFolder() {
-        char pattern[] = "/tmp/zaxbench.XXXXXX";
-        path = std::string(mkdtemp(pattern)) + "/";
-        strcpy(sav_path, path.c_str());
-        CredentialStore::GetInstance()->SetFolder((path + "credentials/").c_str());
+        strcpy(sav_path, dir.Path().c_str());
+        CredentialStore::GetInstance()->SetFolder((dir.Path() + "credentials/").c_str());
     }
-    ~SaveFolder() {
-        std::string cmd = "rm -rf '" + path + "'";
-        if (system(cmd.c_str()) != 0)
-            fprintf(stderr, "could not remove %s\n", path.c_str());
-    }
-    std::string path;
+    TempDir dir;
 };
 
 void BM_Flush(benchmark::State& state) {
