@@ -24,6 +24,19 @@ const int kKeyBack = 2;
 const int kKeyChoice = 4;
 const int kEffectBack = 21;
 const int kEffectChoice = 23;
+
+// Back to the first round with every total at zero. The round's starting
+// totals go too, so a retry cannot bring back the old career's totals.
+void ClearCareer(sUserProfile& u) {
+    u.miLoseCount = 0;
+    for (int& s : u.miRoundScore)
+        s = 0;
+    u.Score = u.OppIconScore1 = u.OppIconScore2 = u.OppIconScore3 = 0;
+    u.meFinshAllRound = 0;
+    u.meRound = 0;
+    u.miMatchDifficultyCareer = 0;
+    u.mbSaveFinishGame = false;
+}
 }  // namespace
 
 // ---- round advance
@@ -129,15 +142,8 @@ void CGameStateScoreBoard::HandleReChoose() {
 
 void CGameStateScoreBoard::GiveUpCareer() {
     sUserProfile& u = User();
-    u.miLoseCount = 0;
-    for (int& s : u.miRoundScore)
-        s = 0;
-    u.Score = u.OppIconScore1 = u.OppIconScore2 = u.OppIconScore3 = 0;
-    u.meFinshAllRound = 0;
-    u.meRound = 0;
-    u.miMatchDifficultyCareer = 0;
+    ClearCareer(u);
     u.miBGID = 0;
-    u.mbSaveFinishGame = false;
     mpGame->SetLoadRnd(0);
     BackToMenu(eMainMenu_ChooseHardEsay, false);
 }
@@ -220,19 +226,10 @@ void CGameStateScoreBoard::HandleConfirmNewGame() {
 }
 
 // The new career starts from nothing; the table background stays chosen.
-// The round's starting totals are cleared too, so a retry in the new career
-// cannot bring back the old career's totals.
 void CGameStateScoreBoard::StartNewCareer() {
     sUserProfile& u = User();
     u.mbNewCareerMode = true;
-    u.miLoseCount = 0;
-    u.Score = u.OppIconScore1 = u.OppIconScore2 = u.OppIconScore3 = 0;
-    for (int& s : u.miRoundScore)
-        s = 0;
-    u.meFinshAllRound = 0;
-    u.meRound = 0;
-    u.miMatchDifficultyCareer = 0;
-    u.mbSaveFinishGame = false;
+    ClearCareer(u);
     mpGame->meGameMode = CGame::eMatchMode;
     BackToMenu(eMainMenu_ChooseHardEsay, false);
 }
