@@ -9,6 +9,7 @@
 #include "CMenu.h"
 #include "CPlayer.h"
 #include "CResFile.h"
+#include "CUnlockAnim.h"
 #include "Client.h"
 #include "Graphics.h"
 #include "MatchPaintKit.h"
@@ -399,6 +400,5 @@ void CGameStateScoreBoard::PaintTitle(int frame) { CMatchCanvas::Frame(96, frame
 
 // The line shown wherever a tap is awaited, on `visibleFrames` of every 30.
 void CGameStateScoreBoard::PaintPrompt(int visibleFrames) {
-    if (miFrameCounter % 30 < visibleFrames)
-        CMatchCanvas::Text(fontManager::fontMenu, MP_Text(0), MP_WHITE, 200, 300, Graphics::HV_CENTER);
+    CUnlockAnim::PaintPrompt(miFrameCounter, visibleFrames);
 }

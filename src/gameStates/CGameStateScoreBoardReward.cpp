@@ -10,7 +10,6 @@
 #include "CGameStateScoreBoard.h"
 #include "CMatchCanvas.h"
 #include "CUnlockAnim.h"
-#include "Graphics.h"
 #include "MatchPaintKit.h"
 #include "RewardGridsData.h"
 
@@ -215,10 +214,7 @@ int CGameStateScoreBoard::PaintUnlockFrame(int caption, int captionX) {
     PaintTitle(25);
     paintUnlockAnim(miUnlockAnimCtrl);
     const int c = ++miUnlockAnimCtrl;
-    if (c >= CUnlockAnim::MESSAGE_FROM) {
-        int argb = (int)((unsigned)CUnlockAnim::MessageAlpha(c) << 24 | 0xFFFFFFu);
-        CMatchCanvas::Text(fontManager::fontInGame, MP_Text(caption), argb, captionX, 266, Graphics::HV_CENTER);
-    }
+    CUnlockAnim::PaintMessage(c, caption, captionX, 0);
     return c;
 }
 
@@ -263,11 +259,8 @@ void CGameStateScoreBoard::paintUnlockIcon() {
         return;
     }
     const int c = PaintUnlockFrame(424, 200);
-    if (c >= CUnlockAnim::POP_FROM) {
-        const float s = CUnlockAnim::PopScale(c, 1.0f, 0.4f);
-        CMatchCanvas::SpecialFrame(CUnlockAnim::CHOOSE_SPRITE, 30 + User().IconColor, kPictureX, kPictureY, s, 0);
-        CMatchCanvas::SpecialFrame(CUnlockAnim::CHOOSE_SPRITE, miUnlockIcon, kPictureX, kPictureY, s, 0);
-    }
+    if (c >= CUnlockAnim::POP_FROM)
+        CUnlockAnim::PaintIcon(miUnlockIcon, User().IconColor, CUnlockAnim::PopScale(c, 1.0f, 0.4f));
     if (c >= CUnlockAnim::PROMPT_FROM)
         PaintPrompt(10);
 }

@@ -15,6 +15,8 @@ const int kEmblemY = 164;
 const int kBannerX = 200;
 const int kBannerY = 106;
 const int kTextUnlockMessage = 424;
+const int kItemX = 200;
+const int kItemY = 180;
 
 void PaintEmblemAtRest() { CMatchCanvas::Frame(CUnlockAnim::EMBLEM_SPRITE, 0, kEmblemRestX, kEmblemY); }
 }  // namespace
@@ -52,6 +54,26 @@ float CUnlockAnim::PopScale(int c, float rest, float span) {
 
 bool CUnlockAnim::PromptShown(int frameCounter, int visible) { return frameCounter % 30 < visible; }
 
+void CUnlockAnim::PaintMessage(int c, int text, int x, float lean) {
+    if (c < MESSAGE_FROM)
+        return;
+    int argb = (int)((unsigned)MessageAlpha(c) << 24 | 0xFFFFFFu);
+    CMatchCanvas::Text(fontManager::fontInGame, MP_Text(text), argb, x, 266, Graphics::HV_CENTER, lean);
+}
+
+void CUnlockAnim::PaintIcon(int icon, int iconColor, float scale) {
+    CMatchCanvas::SpecialFrame(CHOOSE_SPRITE, 30 + iconColor, kItemX, kItemY, scale, 0);
+    if (icon < 0)
+        printf("\nDon't have this icon.");
+    else
+        CMatchCanvas::SpecialFrame(CHOOSE_SPRITE, icon, kItemX, kItemY, scale, 0);
+}
+
+void CUnlockAnim::PaintPrompt(int frameCounter, int visible) {
+    if (PromptShown(frameCounter, visible))
+        CMatchCanvas::Text(fontManager::fontMenu, MP_Text(0), MP_WHITE, 200, 300, Graphics::HV_CENTER);
+}
+
 int CUnlockAnim::IconOfPicture(int pictureSprite) {
     return pictureSprite >= 89 && pictureSprite <= 91 ? pictureSprite - 89 + 13 : -1;
 }
@@ -62,20 +84,9 @@ void CUnlockAnim::PaintUnlockIcon(int& animCtrl, int backgroundSprite, int pictu
     const int n = animCtrl;
     const int c = ++animCtrl;
     PaintUnlockAnim(n);
-    if (c >= MESSAGE_FROM) {
-        int argb = (int)((unsigned)MessageAlpha(c) << 24 | 0xFFFFFFu);
-        CMatchCanvas::Text(fontManager::fontInGame, MP_Text(kTextUnlockMessage), argb, 200, 266, Graphics::HV_CENTER,
-                           0.3f);
-    }
-    if (c >= POP_FROM) {
-        float s = PopScale(c, 1.0f, 0.4f);
-        CMatchCanvas::SpecialFrame(CHOOSE_SPRITE, 30 + iconColor, 200, 180, s, 0);
-        int icon = IconOfPicture(pictureSprite);
-        if (icon < 0)
-            printf("\nDon't have this icon.");
-        else
-            CMatchCanvas::SpecialFrame(CHOOSE_SPRITE, icon, 200, 180, s, 0);
-    }
-    if (c >= PROMPT_FROM && PromptShown(frameCounter, 10))
-        CMatchCanvas::Text(fontManager::fontMenu, MP_Text(0), MP_WHITE, 200, 300, Graphics::HV_CENTER);
+    PaintMessage(c, kTextUnlockMessage, kItemX, 0.3f);
+    if (c >= POP_FROM)
+        PaintIcon(IconOfPicture(pictureSprite), iconColor, PopScale(c, 1.0f, 0.4f));
+    if (c >= PROMPT_FROM)
+        PaintPrompt(frameCounter, 10);
 }

@@ -29,6 +29,14 @@ public:
     // The blinking prompt shows on the first `visible` frames of every 30.
     static bool PromptShown(int frameCounter, int visible);
 
+    // Text `text` centred at (x, 266), fading in from counter MESSAGE_FROM.
+    static void PaintMessage(int c, int text, int x, float lean);
+    // Icon `icon` (none if negative) on the backdrop of colour `iconColor`,
+    // at the item's place.
+    static void PaintIcon(int icon, int iconColor, float scale);
+    // The prompt line, when PromptShown.
+    static void PaintPrompt(int frameCounter, int visible);
+
     // The reward puzzle's unlock screen, one frame: the background sprite,
     // the animation at animCtrl (which then advances), the message, the
     // unlocked icon on the player's colour and the prompt.
