@@ -176,14 +176,13 @@ void ASprite::DrawStringPart(const char* str, int x, int y, int nChars) {
         int frame;
         if (isGlyphMapFont(*this)) {
             frame = SearchFrame(GetNextChar(str, i));
-            DrawChar_Japan(frame, x, y);
         } else {
             const int code = NextLatinCode(str, i, nChars);
             if (code < 0)
                 continue;
             frame = SearchFrame(code);
-            DrawChar_Japan(frame, x, y);
         }
+        DrawChar_Japan(frame, x, y);
         AdvancePen(frame, x, y);
     }
 }
