@@ -14,13 +14,13 @@
 
 #include "CGame.h"
 #include "CommonSocket.h"
+#include "GameMessages.h"
 #include "Message.h"
 
 class CCardList;
 class CCardManager;
 class CGameStateMatch;
 class CPlayer;
-struct tDrawResultMsg;
 
 // One seat of the room.
 struct PLAYER_SLOT {
@@ -205,7 +205,7 @@ private:
     void SendRoomInfo();
     void SetRoomRules(const bool rules[5]);
     int RedrawComputerIcon(int seat);
-    void DealSeat(int seat, Message& deal);
+    void DealSeat(int seat, tDealMsg::Hand& hand);
     bool mbListenLan;
 
     // ---- Computer seats: steps (ServerComputerSeats.cpp) -------------------------------

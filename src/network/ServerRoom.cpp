@@ -301,36 +301,32 @@ void Server::BindPlayers() {
 void Server::InitCards() {
     CARD_SetPilePose(0);
     mpServerCardManager->Initialize();
-    Message deal(true);
-    MSG_Begin(deal, eSMsgSendCards);
+    tDealMsg deal = {};
     for (int seat = 0; seat < SLOT_COUNT; seat++)
-        DealSeat(seat, deal);
-    deal.setByte(0);
+        DealSeat(seat, deal.hands[seat]);
+    deal.firstTurn = 0;
     SetServerTurn(0);
-    int type = -1, color = -1;
-    int pos = mpServerCardManager->DealCardFirst(mpServerCardManager->mpDiscardPile, &type, &color);
-    deal.setByte((unsigned char)pos);
-    deal.setByte((unsigned char)type);
-    deal.setByte((unsigned char)color);
-    sendmsg(deal, -1);
+    tMsgCard& pile = deal.pile;
+    pile.type = pile.color = -1;
+    pile.pos = mpServerCardManager->DealCardFirst(mpServerCardManager->mpDiscardPile, &pile.type, &pile.color);
+    Message m(true);
+    MSG_BuildDeal(m, deal);
+    sendmsg(m, -1);
 }
 
-void Server::DealSeat(int seat, Message& deal) {
-    deal.setByte((unsigned char)seat);
-    if (!IsDealt(_player_slot[seat]._player_type)) {
-        deal.setByte(0);
+void Server::DealSeat(int seat, tDealMsg::Hand& hand) {
+    hand.seat = seat;
+    hand.count = 0;
+    if (!IsDealt(_player_slot[seat]._player_type))
         return;
-    }
     miPlayerNum++;
-    deal.setByte(kDealCards);
-    CCardList* hand = GetCardListOfSlot(seat);
+    hand.count = kDealCards;
+    CCardList* list = GetCardListOfSlot(seat);
     for (int i = 0; i < kDealCards; i++) {
-        int type = -1, color = -1;
-        int pos = hand ? mpServerCardManager->DealCards(hand, &type, &color, -1, -1) : -1;
-        assert(-1 != type && -1 != color && "-1 != type && -1 != color");
-        deal.setByte((unsigned char)pos);
-        deal.setByte((unsigned char)type);
-        deal.setByte((unsigned char)color);
+        tMsgCard& c = hand.cards[i];
+        c.type = c.color = -1;
+        c.pos = list ? mpServerCardManager->DealCards(list, &c.type, &c.color, -1, -1) : -1;
+        assert(-1 != c.type && -1 != c.color && "-1 != type && -1 != color");
     }
 }
 
