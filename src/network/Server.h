@@ -226,8 +226,8 @@ private:
     bool SenderMaySpeakFor(int seat) const;
     bool PlayIsValid(int seat, int index, int type, int color, int target);
     void ApplyPlay(int seat, int index, int type, int color, bool jump, int target);
-    bool RotateHands(int player, Message& change);
-    void SwapSevenHands(int player, int target, Message& change);
+    bool RotateHands(int player, tSwapMsg& change);
+    void SwapSevenHands(int player, int target, tSwapMsg& change);
     bool DrawIsValid(int seat, int count, int reason) const;
     bool ChallengeIsValid(int challenger, int wdfSeat);
     int DealInto(int seat, int count, tDrawResultMsg& out);

@@ -162,9 +162,8 @@ void Server::ApplyPlay(int seat, int index, int type, int color, bool jump, int 
     mpMatch->ServerGetPunish(type, color, serverPunishNum);
     if (hand->GetLength() == 0 && serverPunishNum == 0)
         mbGameOver = true;
-    Message change(true);
-    MSG_Begin(change, eSMsgSwapCardList);
-    change.setInt((unsigned)n);
+    tSwapMsg change = {};
+    change.n = n;
     bool handChange = false;
     bool asJump = jump && mbGameRules[eJumpIn];
     int next = ServerGetNextTurn(seat);
@@ -237,13 +236,15 @@ void Server::ApplyPlay(int seat, int index, int type, int color, bool jump, int 
         if (h)
             BoundPlayer(s)->mbHaveCallZAX = h->GetLength() == 1;
     }
-    sendmsg(change, -1);
+    Message swap(true);
+    MSG_BuildSwap(swap, change);
+    sendmsg(swap, -1);
 }
 
 // A played 0: every hand moves one seat on in the direction of play. The walk
 // goes backwards from the player: the seat before it hands its hand to the
 // player, and so on; last, the player's own hand goes to the seat after it.
-bool Server::RotateHands(int player, Message& change) {
+bool Server::RotateHands(int player, tSwapMsg& change) {
     CCardList** hands = mpServerCardManager->mpPlayerCards;
     CCardList* before[eLocationCount];
     for (int i = 0; i < eLocationCount; i++)
@@ -259,25 +260,25 @@ bool Server::RotateHands(int player, Message& change) {
         if (!BoundPlayer(from[i]) || !BoundPlayer(to[i]))
             return false;
     }
-    change.setByte((unsigned char)pairs);
-    change.setByte(0);
+    change.pairs = pairs;
+    change.type = 0;
     PrintHands();
     for (int i = 0; i < pairs; i++) {
         int giver = BoundPlayer(from[i])->mePlayerLocation, taker = BoundPlayer(to[i])->mePlayerLocation;
         hands[taker] = before[giver];
-        change.setByte((unsigned char)giver);
-        change.setByte((unsigned char)taker);
+        change.from[i] = giver;
+        change.to[i] = taker;
     }
     PrintHands();
     AddTurnFrames(kHandChangeFrames);
     return true;
 }
 
-void Server::SwapSevenHands(int player, int target, Message& change) {
-    const unsigned char fields[6] = {2, 7, (unsigned char)player, (unsigned char)target, (unsigned char)target,
-                                     (unsigned char)player};
-    for (unsigned char b : fields)
-        change.setByte(b);
+void Server::SwapSevenHands(int player, int target, tSwapMsg& change) {
+    change.pairs = 2;
+    change.type = 7;
+    change.from[0] = change.to[1] = player;
+    change.from[1] = change.to[0] = target;
     PrintHands();
     SwapCardListBetweenSlot(player, target);
     PrintHands();
