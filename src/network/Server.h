@@ -35,6 +35,9 @@ struct PLAYER_SLOT {
     CPlayer* mpBindPlayer;     // the match screen's player bound to the seat
     int miAItime[10];          // computer countdowns; [0] is the think time
 
+    // A human or computer seat: one that is dealt cards and takes turns.
+    bool IsDealt() const;
+
     // ---- Computer countdowns (ServerComputerSeats.cpp) -------------------------
     // Turn change: timer 0 at least 35, 1 (jump-in) at least 20, 2 (catch) at least 30.
     void RefreshAItime();
@@ -222,6 +225,7 @@ private:
 
     // ---- Move rules: checks and steps (ServerMoves.cpp) ----------------------------
     bool IsDealtSeat(int seat) const;
+    int StepToDealtSeat(int InitTurn, int step) const;
     CPlayer* BoundPlayer(int seat) const;
     bool SenderMaySpeakFor(int seat) const;
     bool PlayIsValid(int seat, int index, int type, int color, int target);

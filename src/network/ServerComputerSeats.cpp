@@ -31,8 +31,6 @@ const int JUMP_BELOW = 50;   // a jump-in with 50 in 100
 // Chance that a computer seat forgets the one-card call, by level 1, 2, 3.
 const int PC_FORGOT_CALL_ZAX_CHANCE[3] = {50, 20, 0};
 
-bool IsDealtType(int type) { return type == CPlayer::eHumanPlayer || type == CPlayer::eNPCPlayer; }
-
 int HandSize(const CPlayer* p) { return p && p->mpCardList ? p->mpCardList->GetLength() : 0; }
 }  // namespace
 
@@ -301,12 +299,12 @@ int Server::AISevenTarget(int pos, const CPlayer* player) {
     const int first[2] = {0, ServerGetNextTurn(0)};
     for (int seat : first) {
         const PLAYER_SLOT& s = _player_slot[seat < 0 || seat >= SLOT_COUNT ? pos : seat];
-        if (!cand && s.mpBindPlayer && s.mpBindPlayer != player && IsDealtType(s._player_type))
+        if (!cand && s.mpBindPlayer && s.mpBindPlayer != player && s.IsDealt())
             cand = s.mpBindPlayer;
     }
     for (const PLAYER_SLOT& s : _player_slot) {
         const CPlayer* p = s.mpBindPlayer;
-        if (p && p != player && IsDealtType(s._player_type) && (!cand || HandSize(p) < HandSize(cand)))
+        if (p && p != player && s.IsDealt() && (!cand || HandSize(p) < HandSize(cand)))
             cand = p;
     }
     return cand ? cand->mePlayerLocation : -1;

@@ -51,12 +51,11 @@ void MakeReadable(Message& m) { m.setReceived(m.length()); }
 
 // ---- Seats --------------------------------------------------------------------------------
 
-bool Server::IsDealtSeat(int seat) const {
-    if (seat < 0 || seat >= SLOT_COUNT)
-        return false;
-    int type = _player_slot[seat]._player_type;
-    return type == CPlayer::eHumanPlayer || type == CPlayer::eNPCPlayer;
+bool PLAYER_SLOT::IsDealt() const {
+    return _player_type == CPlayer::eHumanPlayer || _player_type == CPlayer::eNPCPlayer;
 }
+
+bool Server::IsDealtSeat(int seat) const { return seat >= 0 && seat < SLOT_COUNT && _player_slot[seat].IsDealt(); }
 
 CPlayer* Server::BoundPlayer(int seat) const { return IsDealtSeat(seat) ? _player_slot[seat].mpBindPlayer : nullptr; }
 

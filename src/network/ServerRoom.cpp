@@ -39,8 +39,6 @@ void DrawDistinct(int* out, int n, int range) {
     }
 }
 
-bool IsDealt(int type) { return type == CPlayer::eHumanPlayer || type == CPlayer::eNPCPlayer; }
-
 // Names longer than five characters are shown as their first five and a point.
 void ShortName(char* dst, const char* name) {
     if ((int)strlen(name) > kShownNameLength)
@@ -231,7 +229,7 @@ void Server::ServerProcessMsgStartGame(Message*) {
         const PLAYER_SLOT& s = _player_slot[k];
         if (s._player_type == CPlayer::eHumanPlayer && k != roomHost && !s._player_state_ready)
             return;
-        dealt += IsDealt(s._player_type) ? 1 : 0;
+        dealt += s.IsDealt() ? 1 : 0;
     }
     if (dealt < 2)
         return;
@@ -266,7 +264,7 @@ void Server::BindPlayers() {
         s.mpBindPlayer = nullptr;
     int dealt[SLOT_COUNT], empty[SLOT_COUNT], nDealt = 0, nEmpty = 0;
     for (int k = 0; k < SLOT_COUNT; k++) {
-        if (IsDealt(_player_slot[k]._player_type))
+        if (_player_slot[k].IsDealt())
             dealt[nDealt++] = k;
         else
             empty[nEmpty++] = k;
@@ -317,7 +315,7 @@ void Server::InitCards() {
 void Server::DealSeat(int seat, tDealMsg::Hand& hand) {
     hand.seat = seat;
     hand.count = 0;
-    if (!IsDealt(_player_slot[seat]._player_type))
+    if (!_player_slot[seat].IsDealt())
         return;
     miPlayerNum++;
     hand.count = kDealCards;
@@ -347,22 +345,20 @@ void Server::SetServerTurn(int turn) {
 }
 
 int Server::ServerGetNextTurn(int InitTurn) {
-    int seat = InitTurn == -1 ? miServerTurn : InitTurn;
-    int step = meServerDirection == eClockwise ? 1 : 3;
-    for (int i = 0; i < SLOT_COUNT; i++) {
-        seat = (seat + step) % SLOT_COUNT;
-        if (IsDealt(_player_slot[seat]._player_type))
-            return seat;
-    }
-    return seat;
+    return StepToDealtSeat(InitTurn, meServerDirection == eClockwise ? 1 : 3);
 }
 
 int Server::ServerGetPrevTurn(int InitTurn) {
+    return StepToDealtSeat(InitTurn, meServerDirection == eClockwise ? 3 : 1);
+}
+
+// The first dealt seat step seats on at a time from InitTurn (-1: the seat on
+// turn); with none dealt, the seat the walk ends on.
+int Server::StepToDealtSeat(int InitTurn, int step) const {
     int seat = InitTurn == -1 ? miServerTurn : InitTurn;
-    int step = meServerDirection == eClockwise ? 3 : 1;
     for (int i = 0; i < SLOT_COUNT; i++) {
         seat = (seat + step) % SLOT_COUNT;
-        if (IsDealt(_player_slot[seat]._player_type))
+        if (_player_slot[seat].IsDealt())
             return seat;
     }
     return seat;
