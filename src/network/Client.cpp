@@ -20,11 +20,12 @@ int Client::miBindSlotID[Client::SLOT_COUNT] = {};
 int Client::miClientCardID = 0;
 Message Client::msgRecv(false);
 
-namespace {
-bool IsLanMode(int mode) { return mode == CGame::eMultiPlayer_Wifi || mode == CGame::eMultiPlayer_Bluetooth; }
+int Client::GameMode() { return gp_GameApp ? gp_GameApp->meGameMode : CGame::eNone; }
 
-int GameMode() { return gp_GameApp ? gp_GameApp->meGameMode : CGame::eNone; }
-}  // namespace
+bool Client::InLanRoom() {
+    int mode = GameMode();
+    return mode == CGame::eMultiPlayer_Wifi || mode == CGame::eMultiPlayer_Bluetooth;
+}
 
 // ---- Instances ---------------------------------------------------------------------
 
@@ -169,7 +170,7 @@ RoomList Client::GetCurrentRoomList(int RoomNumber) const {
 // host (join states 1, 3 and 4) belong to LAN play and plug in here.
 
 void Client::update() {
-    if (IsLanMode(GameMode()) && HumanSeats() <= 1)
+    if (InLanRoom() && HumanSeats() <= 1)
         CloseClientNet();
     switch (_join_state) {
     case JS_LOCAL_GAME:
@@ -193,7 +194,7 @@ int Client::HumanSeats() const {
 
 void Client::SendLocalRoomInfo() {
     tRoomInfoMsg info = {};
-    bool lan = IsLanMode(GameMode());
+    bool lan = InLanRoom();
     if (sUserProfile* u = gp_GameApp ? gp_GameApp->CurrentUser() : nullptr) {
         snprintf(info.name, sizeof(info.name), "%s", u->Name);
         info.icon = u->IconID;
@@ -238,7 +239,7 @@ void Client::SendKeepAlive() {
 // then the network is given up.
 void Client::HostLost() {
     CGame* game = gp_GameApp;
-    bool lan = IsLanMode(GameMode());
+    bool lan = InLanRoom();
     if (lan && game && game->GetCrtGameState() == CGameState::GameStateMatch && mpMatch) {
         CloseClientNet();
         return;

@@ -146,6 +146,10 @@ public:
     static Message msgRecv;
 
 private:
+    // The running game's mode (CGame::eNone without a game), and whether it
+    // is a LAN room.
+    static int GameMode();
+    static bool InLanRoom();
     void UpdateConnected();
     void SendLocalRoomInfo();
     void HostLost();

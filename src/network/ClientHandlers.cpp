@@ -88,10 +88,9 @@ void Client::ClientProcessMsgPlayerInfo(Message* msg) {
     if (!game)
         return;
     memcpy(game->roomRules, room.rules, sizeof(room.rules));
-    int mode = game->meGameMode;
-    if (mode == CGame::eMultiPlayer_Wifi || mode == CGame::eMultiPlayer_Bluetooth)
+    if (InLanRoom())
         memcpy(game->wifiRules, room.rules, sizeof(room.rules));
-    else if (mode == CGame::eMultiPlayer_Online)
+    else if (GameMode() == CGame::eMultiPlayer_Online)
         memcpy(game->onlineRules, room.rules, sizeof(room.rules));
     game->miRule[4] = room.rules[3];
     game->miRule[5] = !room.rules[4];
@@ -143,7 +142,7 @@ void Client::ClientProcessMsgBindPlayer(Message* msg) {
         p.mpBindPlayer = mpMatch->mpPlayerList[bind.location[i]];
         miBindSlotID[i] = bind.seat[i];
         miBindPlayerID[i] = bind.location[i];
-        if (gp_GameApp && gp_GameApp->meGameMode == CGame::eMultiPlayer_Online && p.mpBindPlayer)
+        if (GameMode() == CGame::eMultiPlayer_Online && p.mpBindPlayer)
             p.mpBindPlayer->mePlayerType = (CPlayer::EPlayerType)p.playerType;
     }
     mbHaveBindPlayer = true;
@@ -241,7 +240,7 @@ void Client::SetDisplayPositions(int humans, int firstHuman, const int* listed, 
         for (int a = 0; a < SLOT_COUNT; a++)
             if (CPlayer* p = SeatPlayer((firstHuman + a) % SLOT_COUNT))
                 p->meDisplayLocation = (EPlayerLocation)a;
-    if (gp_GameApp && gp_GameApp->meGameMode == CGame::eMultiPlayerMode && (count == 2 || count == 3)) {
+    if (GameMode() == CGame::eMultiPlayerMode && (count == 2 || count == 3)) {
         const EPlayerLocation places[3] = {eSouth, eNorth, eEast};
         for (int i = 0; i < count; i++)
             if (CPlayer* p = SeatPlayer(listed[i]))

@@ -47,8 +47,6 @@ bool IsCardType(int type) { return type >= 0 && type <= CCard::eTypeWildDrawFour
 bool IsColor(int color) { return color >= CCard::eColorBlue && color <= CCard::eColorYellow; }
 bool IsThinkTime(int frames) { return frames >= 0 && frames <= kMaxThinkFrames; }
 
-int GameMode() { return gp_GameApp ? gp_GameApp->meGameMode : CGame::eNone; }
-bool IsLan(int mode) { return mode == CGame::eMultiPlayer_Wifi || mode == CGame::eMultiPlayer_Bluetooth; }
 bool InGameOnly(int code) {
     switch (code) {
     case eSMsgPlayCard:
@@ -594,6 +592,6 @@ void Client::ClientProcessMsgLeaveGame(Message* msg) {
         snprintf(mpMatch->mcLeaveName, sizeof(mpMatch->mcLeaveName), "%s", v.name);
         mpMatch->miLeaveAnimCtrl = kLeaveShownFrames;
     }
-    if (IsLan(GameMode()) && (HumanSeats() <= 1 || !mbHaveBindPlayer))
+    if (InLanRoom() && (HumanSeats() <= 1 || !mbHaveBindPlayer))
         CloseClientNet();
 }
