@@ -219,17 +219,25 @@ void Server::UpdateHumanSeat(int seat) {
 void Server::SeatLost(int seat) {
     ReleaseConnection(seat);
     printf("\naki lo desconecta por k len < 0 slot: %d \n", seat);
-    PLAYER_SLOT& s = _player_slot[seat];
     if (meServerState != eServerCreateRoom) {
-        Message leave(true);
-        MSG_BuildLeave(leave, miServerCardID, s._player_name);
-        sendmsg(leave, -1);
-        s._player_type = CPlayer::eNPCPlayer;
-    } else {
-        s._player_type = CPlayer::eNonePlayer;
+        SeatToComputer(seat);
+        return;
     }
+    _player_slot[seat]._player_type = CPlayer::eNonePlayer;
     Message lost(true);
-    MSG_BuildSeatLost(lost, {seat, s._player_type});
+    MSG_BuildSeatLost(lost, {seat, CPlayer::eNonePlayer});
+    sendmsg(lost, -1);
+}
+
+// Everyone is told the seat's player left; the computer plays the seat on.
+void Server::SeatToComputer(int seat) {
+    PLAYER_SLOT& s = _player_slot[seat];
+    Message leave(true);
+    MSG_BuildLeave(leave, miServerCardID, s._player_name);
+    sendmsg(leave, -1);
+    s._player_type = CPlayer::eNPCPlayer;
+    Message lost(true);
+    MSG_BuildSeatLost(lost, {seat, CPlayer::eNPCPlayer});
     sendmsg(lost, -1);
 }
 

@@ -201,6 +201,7 @@ private:
     void ReleaseConnection(int seat);
     void UpdateHumanSeat(int seat);
     void SeatLost(int seat);
+    void SeatToComputer(int seat);
     int TakeCaller(int fd, const EndPoint& from);
     void ProcessPlayMsg(int code, Message* msg);
     void DrawComputerLooks(int names[4], int icons[4]);

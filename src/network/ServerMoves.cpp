@@ -560,15 +560,8 @@ void Server::PauseRanOut(int seat) {
     sendmsg(kick, -1);
     ReleaseConnection(seat);
     PLAYER_SLOT& s = _player_slot[seat];
-    if (!s.mbIsServer) {
-        Message leave(true);
-        MSG_BuildLeave(leave, miServerCardID, s._player_name);
-        sendmsg(leave, -1);
-        s._player_type = CPlayer::eNPCPlayer;
-        Message lost(true);
-        MSG_BuildSeatLost(lost, {seat, CPlayer::eNPCPlayer});
-        sendmsg(lost, -1);
-    }
+    if (!s.mbIsServer)
+        SeatToComputer(seat);
     Message resumed(true);
     MSG_BuildResumed(resumed, {miServerCardID, 0});
     sendmsg(resumed, -1);
