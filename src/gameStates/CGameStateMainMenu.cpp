@@ -106,23 +106,3 @@ void CGameStateMainMenu::BackToTitle() {
         mpMenuMain->ResetAnim();
     miAnimCtr = 0;
 }
-
-// Whether the current profile may use icon id (0..15).
-bool CGameStateMainMenu::IconAllowed(int id) const {
-    const sUserProfile* u = User();
-    if (!u || id < 0 || id >= kIconCount)
-        return false;
-    const bool flags[kIconCount] = {u->mbUnLockIcon0,  u->mbUnLockIcon1,  u->mbUnLockIcon2,  u->mbUnLockIcon3,
-                                    u->mbUnLockIcon4,  u->mbUnLockIcon5,  u->mbUnLockIcon6,  u->mbUnLockIcon7,
-                                    u->mbUnLockIcon8,  u->mbUnLockIcon9,  u->mbUnLockIcon10, u->mbUnLockIcon11,
-                                    u->mbUnLockIcon12, u->mbUnLockIcon13, u->mbUnLockIcon14, u->mbUnLockIcon15};
-    return flags[id];
-}
-
-// Channel 0 is the effects, 1 the music.
-void CGameStateMainMenu::EnableChannel(int chan, bool on) {
-    if (chan == 0)
-        mpGame->mSoundMng.SetSFXEnable(on);
-    else if (chan == 1)
-        mpGame->mSoundMng.SetSoundEnable(on);
-}

@@ -222,8 +222,6 @@ public:
 private:
     sUserProfile* User() const;
     void Effect(int id);
-    bool IconAllowed(int id) const;
-    void EnableChannel(int chan, bool on);
     void BackToTitle();
     void CreateMenus();
     void CreateListMenus();

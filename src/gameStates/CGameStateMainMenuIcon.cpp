@@ -96,7 +96,7 @@ void CGameStateMainMenu::HandleIconInput() {
             moKeypad->Update();
         return;
     }
-    if (mpGame->IsBnClick(kOkKey) && IconAllowed(mpMenuIcon->miCurrentSelect)) {
+    if (mpGame->IsBnClick(kOkKey) && mpGame->selectIcon(mpMenuIcon->miCurrentSelect)) {
         mpMenuIcon->TriggerShine(4);
         mpMenuIcon->SetFadeAnim(true);
         mpMenuIcon->Detach();
@@ -112,7 +112,7 @@ void CGameStateMainMenu::HandleIconSelect() {
         mpMenuAnim->ResetShine();
         return;
     }
-    if (!IconAllowed(mpMenuIcon->miCurrentSelect))
+    if (!mpGame->selectIcon(mpMenuIcon->miCurrentSelect))
         return;
     StoreIconChoice();
 }
@@ -214,7 +214,7 @@ void CGameStateMainMenu::PaintStrip(int clipW, int alpha) {
         return;
     for (int i = 0; i < kStripColumns; i++) {
         int icon = StripIcon(i);
-        bool open = IconAllowed(icon);
+        bool open = mpGame->selectIcon(icon);
         ASprite::SetClip(23, 90, clipW, 82);
         int frame = (!open && icon >= 13) ? 16 : icon;
         PaintTinted(icons, frame, ColumnX(i) + miIconDeltaX, 130, alpha, open ? 0xFFFFFFu : 0x808080u);
@@ -261,7 +261,7 @@ void CGameStateMainMenu::paintIconSelect() {
     if (font && m_textString)
         font->DrawPage(m_textString->GetString(340), 200, 195, 380, -1, 32);
     mpGame->paintBackBn(true);
-    if (IconAllowed(icon->miCurrentSelect))
+    if (mpGame->selectIcon(icon->miCurrentSelect))
         mpGame->paintOkBn();
     else if (ASprite* buttons = ASprite::gSprite[33])
         buttons->PaintFrame(22, 0, 0, 0, 0, 0);

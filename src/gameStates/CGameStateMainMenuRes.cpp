@@ -249,8 +249,8 @@ void CGameStateMainMenu::CreateListMenus() {
     mpMenuOption->SetSubFontScale(0.85f);
     mpMenuOption->miItemSubSelect[1] = mbEffect ? 0 : 1;
     mpMenuOption->miItemSubSelect[0] = mbMusic ? 0 : 1;
-    EnableChannel(1, mbMusic);
-    EnableChannel(0, mbEffect);
+    mpGame->enableChannel(1, mbMusic);
+    mpGame->enableChannel(0, mbEffect);
 }
 
 void CGameStateMainMenu::CreateProfileMenus() {
