@@ -33,11 +33,6 @@ void DimScreen() {
     gfx->FillRect(0, 0, Graphics::SCREEN_W, Graphics::SCREEN_H);
 }
 
-void PaintGlobalFrame(int sprite, int frame, int x, int y) {
-    if (ASprite* s = ASprite::gSprite[sprite])
-        s->PaintFrame(frame, x, y, 0, 0, 0);
-}
-
 // A name longer than `keep` characters shows as its first `keep` and a ".".
 void ShortName(const char* name, size_t keep, char* out, size_t size) {
     if (strlen(name) > keep)
@@ -48,13 +43,13 @@ void ShortName(const char* name, size_t keep, char* out, size_t size) {
 
 // The dialog box with its No and Yes buttons, lit while the finger is on them.
 void PaintYesNoBox(const CGame& game) {
-    PaintGlobalFrame(62, 0, 200, 160);
-    PaintGlobalFrame(33, 3, 0, 0);
+    CGameState::PaintSpriteFrame(62, 0, 200, 160);
+    CGameState::PaintSpriteFrame(33, 3, 0, 0);
     if (game.LightSelectBn(kBnNo, 0))
-        PaintGlobalFrame(33, 14, 0, 0);
-    PaintGlobalFrame(33, 2, 0, 0);
+        CGameState::PaintSpriteFrame(33, 14, 0, 0);
+    CGameState::PaintSpriteFrame(33, 2, 0, 0);
     if (game.LightSelectBn(kBnYes, 0))
-        PaintGlobalFrame(33, 13, 0, 0);
+        CGameState::PaintSpriteFrame(33, 13, 0, 0);
 }
 
 // Forward paging is offered while a later page holds a friend.
@@ -159,24 +154,24 @@ void CGame::PaintInvite(stInviteFriend& data, const char* str) {
     int pages = friends == 0 ? 1 : friends / kRowsPerPage + (friends % kRowsPerPage ? 1 : 0);
     char label[24];
     snprintf(label, sizeof(label), "%d/%d", (int)data.miPageID + 1, pages);
-    PaintGlobalFrame(62, 0, 200, 160);
+    CGameState::PaintSpriteFrame(62, 0, 200, 160);
     for (int i = 0; i < kRowsPerPage && (int)data.miBeginID + i < friends; i++) {
         int y = GetBnCenterY(kBnFirstRow + i);
         ShortName(getFriend((int)data.miBeginID + i), 8, name, sizeof(name));
         CGameState::DrawString(name, -1, fontManager::fontName, kWhite, 156, y, Graphics::VCENTER | Graphics::LEFT, 1, 0);
-        PaintGlobalFrame(72, 24, 132, y);
+        CGameState::PaintSpriteFrame(72, 24, 132, y);
     }
     CGameState::DrawString(label, -1, fontManager::fontMiddle, kWhite, 200, 253, Graphics::HV_CENTER, 1, 0);
     if (CGameState::m_textString)
         CGameState::DrawString(CGameState::m_textString->GetString(512), -1, fontManager::fontMiddle, kWhite, 200, 66,
                                Graphics::HV_CENTER, 1, 0);
     if (data.miBeginID != 0)
-        PaintGlobalFrame(63, 118, 0, 0);
+        CGameState::PaintSpriteFrame(63, 118, 0, 0);
     if (HasNextPage(data))
-        PaintGlobalFrame(63, 117, 0, 0);
-    PaintGlobalFrame(63, 119, 0, 0);
+        CGameState::PaintSpriteFrame(63, 117, 0, 0);
+    CGameState::PaintSpriteFrame(63, 119, 0, 0);
     if (LightSelectBn(kBnClose, 0))
-        PaintGlobalFrame(63, 120, 0, 0);
+        CGameState::PaintSpriteFrame(63, 120, 0, 0);
 }
 
 void CGame::PaintAddFriend(const char* name, const char* str) {

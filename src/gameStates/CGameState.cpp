@@ -200,16 +200,18 @@ void CGameState::CloseLoadingScreen() {
 namespace {
 const int kFixedOne = 65536;
 const float kPi = 3.14159265f;
+}  // namespace
 
-ASprite* Sprite(int id) { return id >= 0 && id < ASprite::kSpriteCount ? ASprite::gSprite[id] : nullptr; }
-
-void PaintSpriteFrame(int id, int frame, int x, int y) {
-    if (ASprite* sprite = Sprite(id))
-        sprite->PaintFrame(frame, x, y, 0, 0, 0);
+ASprite* CGameState::LoadedSprite(int id) {
+    return id >= 0 && id < ASprite::kSpriteCount ? ASprite::gSprite[id] : nullptr;
 }
 
-const char* Text(int id) { return CGameState::m_textString ? CGameState::m_textString->GetString(id) : ""; }
-}  // namespace
+void CGameState::PaintSpriteFrame(int sprite, int frame, int x, int y) {
+    if (ASprite* s = LoadedSprite(sprite))
+        s->PaintFrame(frame, x, y, 0, 0, 0);
+}
+
+const char* CGameState::MenuText(int id) { return m_textString ? m_textString->GetString(id) : ""; }
 
 void CGameState::DrawString(const char* text, int len, int font, int argb, int x, int y, int anchor, float scale,
                             float lean) {
@@ -263,7 +265,7 @@ void CGameState::DrawSaving() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     bool loading = mpGame->miSavingPause >= 1 && mpGame->miSavingPause <= 9;
-    if (loading && (!Sprite(47) || !fontManager::getInstance()->obtain(fontManager::fontMenu))) {
+    if (loading && (!LoadedSprite(47) || !fontManager::getInstance()->obtain(fontManager::fontMenu))) {
         ASprite::LoadGSprite(47, -1, POOL_DYNAMIC);
         mpGame->miSavingPause++;
         return;
@@ -271,7 +273,7 @@ void CGameState::DrawSaving() {
     PaintSpinner(miFrameCounter % 20, 39321, 0x8000, true);
     int alpha = (int)(sinf(miFrameCounter / 20.0f * kPi) * 255);
     int colour = (int)(((uint32_t)(alpha & 0xFF) << 24) | 0xFFA900u);
-    DrawString(Text(2), -1, fontManager::fontMenu, colour, 420, 300, Graphics::VCENTER | Graphics::RIGHT, 1, 0.4f);
+    DrawString(MenuText(2), -1, fontManager::fontMenu, colour, 420, 300, Graphics::VCENTER | Graphics::RIGHT, 1, 0.4f);
     miFrameCounter++;
 }
 
@@ -283,8 +285,8 @@ void CGameState::paintSwitch() {
     PaintSpriteFrame(63, turned ? 163 : 164, 0, 0);
     PaintSpriteFrame(63, turned ? 164 : 163, 0, 0);
     const int dim = (int)0x99FFFFFF, lit = (int)0xFFFFFFFF;
-    DrawString(Text(531), -1, fontManager::fontMenu, turned ? dim : lit, 294, 218, Graphics::HV_CENTER, 1, 0);
-    DrawString(Text(532), -1, fontManager::fontMenu, turned ? lit : dim, 105, 218, Graphics::HV_CENTER, 1, 0);
+    DrawString(MenuText(531), -1, fontManager::fontMenu, turned ? dim : lit, 294, 218, Graphics::HV_CENTER, 1, 0);
+    DrawString(MenuText(532), -1, fontManager::fontMenu, turned ? lit : dim, 105, 218, Graphics::HV_CENTER, 1, 0);
     mpGame->paintBackBn(true);
 }
 

@@ -132,6 +132,12 @@ public:
     // 16 bytes. Nothing is written without a buffer or for an unknown language.
     void ForamtScoreNum(char* out, const int& score);
 
+    // A global sprite when it is loaded, else null; a frame of it is drawn
+    // only while it is loaded.
+    static ASprite* LoadedSprite(int id);
+    static void PaintSpriteFrame(int sprite, int frame, int x, int y);
+    // A text of the menu text pack; empty while none is loaded.
+    static const char* MenuText(int id);
     // One line of text in a font kind (fontManager::tFont); len -1 for all of it.
     static void DrawString(const char* text, int len, int font, int argb, int x, int y, int anchor, float scale,
                            float lean);

@@ -275,7 +275,7 @@ void CGameStateMainMenu::PaintColorIdle() {
         if (mpGame->LightSelectBn(kFirstColorKey + k, 1))
             frames->PaintFrame(24 + k, 0, 0, 0, 0, 0);
     }
-    const char* prompt = m_textString ? m_textString->GetString(339) : "";
+    const char* prompt = MenuText(339);
     const char* mark = strchr(prompt, '#');
     if (!mark)
         return;

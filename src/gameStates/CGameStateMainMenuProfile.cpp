@@ -273,7 +273,7 @@ void CGameStateMainMenu::PaintProfileRow(int r, int x, int y) {
     }
     char name[16];
     if (u.Name[0] == '\0')
-        snprintf(name, sizeof(name), "%s", m_textString ? m_textString->GetString(336) : "");
+        snprintf(name, sizeof(name), "%s", MenuText(336));
     else if (strlen(u.Name) > 5)
         snprintf(name, sizeof(name), "%.5s.", u.Name);
     else
@@ -284,7 +284,7 @@ void CGameStateMainMenu::PaintProfileRow(int r, int x, int y) {
         char score[16] = "";
         ForamtScoreNum(score, u.Score);
         bool zeroFr = g_LanguageInternalId == LANG_FR && u.Score == 0;
-        snprintf(line, sizeof(line), "%s %s", score, m_textString ? m_textString->GetString(zeroFr ? 430 : 305) : "");
+        snprintf(line, sizeof(line), "%s %s", score, MenuText(zeroFr ? 430 : 305));
     } else if (u.miMatchDifficultyCareer >= 1 && u.miMatchDifficultyCareer <= 3 && m_textString) {
         snprintf(line, sizeof(line), "%s", m_textString->GetString(30 + u.miMatchDifficultyCareer));
     }

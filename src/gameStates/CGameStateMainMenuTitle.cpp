@@ -24,29 +24,20 @@ int AboutScrollY = 0;
 int AboutWaitFrames = 0;
 int currentHelpTime = 0;
 
-namespace {
-// Drawn at the top left: the sprites' frames are laid out for the whole screen.
-void PaintAt0(int sprite, int frame) {
-    if (ASprite* s = ASprite::gSprite[sprite])
-        s->PaintFrame(frame, 0, 0, 0, 0, 0);
-}
-}  // namespace
-
 void CGameStateMainMenu::PaintBackground() {
-    if (ASprite* bg = ASprite::gSprite[mpGame->msRandBG.miRandBGSprite])
-        bg->PaintFrame(0, 0, 0, 0, 0, 0);
+    PaintSpriteFrame(mpGame->msRandBG.miRandBGSprite, 0, 0, 0);
 }
 
 void CGameStateMainMenu::PaintCaption(int frame) {
-    if (ASprite* title = ASprite::gSprite[96])
-        title->PaintFrame(frame, 200, 14, 0, 0, 0);
+    PaintSpriteFrame(96, frame, 200, 14);
 }
 
 // A frame, with its lit frame over it while the finger is in `button`.
 void CGameStateMainMenu::PaintMenuTouchedFrame(int sprite, int frame, int lit, int button, int shape) {
-    PaintAt0(sprite, frame);
+    // Drawn at the top left: the sprites' frames are laid out for the whole screen.
+    PaintSpriteFrame(sprite, frame, 0, 0);
     if (mpGame->LightSelectBn(button, shape))
-        PaintAt0(sprite, lit);
+        PaintSpriteFrame(sprite, lit, 0, 0);
 }
 
 void CGameStateMainMenu::updateMM() {

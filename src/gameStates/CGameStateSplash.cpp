@@ -44,15 +44,8 @@ const char* const kMenuReleasedPacks[] = {"MatchMenu.bin",   "IGMMenu.bin",     
 
 sProfile& Profile() { return CGameProfile::mpActiveProfile->msProfile; }
 
-ASprite* Sprite(int id) { return id >= 0 && id < ASprite::kSpriteCount ? ASprite::gSprite[id] : nullptr; }
-
-void PaintSprite(int sprite, int frame, int x, int y) {
-    if (ASprite* s = Sprite(sprite))
-        s->PaintFrame(frame, x, y, 0, 0, 0);
-}
-
 void PaintSpecial(int sprite, int frame, int x, int y, float scale, int rot) {
-    if (ASprite* s = Sprite(sprite))
+    if (ASprite* s = CGameState::LoadedSprite(sprite))
         s->PaintSpecialFrame(frame, x, y, 0, scale, rot);
 }
 
@@ -60,13 +53,11 @@ bool PackLoaded(const char* name) { return CResFile::IndexIsPackLoaded(name) != 
 
 // Loads a sprite that is missing once the pack holding it is loaded.
 void LoadFromPack(int sprite, const char* pack) {
-    if (!Sprite(sprite) && PackLoaded(pack))
+    if (!CGameState::LoadedSprite(sprite) && PackLoaded(pack))
         ASprite::LoadGSprite(sprite, -1, POOL_DYNAMIC);
 }
 
 void TintNext(float alpha) { Graphics::getInstance()->SetTexColor((int)((unsigned)(int)(alpha * 255) << 24 | 0x00FFFFFFu)); }
-
-const char* Text(int id) { return CGameState::m_textString ? CGameState::m_textString->GetString(id) : ""; }
 
 // The 17 packs the title loads for the main menu, in their order.
 int SplashPacks(const char* names[17], const char* colorPack) {
@@ -132,10 +123,10 @@ bool CGameStateSplash::IsClassReady() {
         return false;
     const int own[] = {95, mpGame->msRandBG.miLoadingRandBGSprite, 47, 96, 58};
     for (int s : own)
-        if (!Sprite(s))
+        if (!LoadedSprite(s))
             return false;
     for (int s : kMenuSprites)
-        if (!Sprite(s))
+        if (!LoadedSprite(s))
             return false;
     return true;
 }
@@ -440,10 +431,10 @@ void CGameStateSplash::Paint() {
 void CGameStateSplash::paintCopyRight() {
     if (mbStateTorvandaLogo) {
         miTRLogoPaint++;
-        PaintSprite(32, 0, 0, 0);
+        PaintSpriteFrame(32, 0, 0, 0);
     } else {
         miCopyRightPaint++;
-        PaintSprite(30, 0, 0, 0);
+        PaintSpriteFrame(30, 0, 0, 0);
     }
 }
 
@@ -478,14 +469,14 @@ void CGameStateSplash::PaintEntra() {
 // The resume screen: the user's icon and a greeting with the user's name.
 void CGameStateSplash::PaintHint() {
     sUserProfile* user = mpGame->CurrentUser();
-    PaintSprite(mpGame->msRandBG.miRandBGSprite, 0, 0, 0);
-    PaintSprite(96, 22, 200, 14);
-    PaintSprite(62, 0, 200, 160);
+    PaintSpriteFrame(mpGame->msRandBG.miRandBGSprite, 0, 0, 0);
+    PaintSpriteFrame(96, 22, 200, 14);
+    PaintSpriteFrame(62, 0, 200, 160);
     if (user) {
         PaintSpecial(41, user->IconColor + 16, 200, 100, 1, 0);
         PaintSpecial(41, user->IconID, 200, 100, 1, 0);
     }
-    const char* greeting = Text(484);
+    const char* greeting = MenuText(484);
     const char* mark = strchr(greeting, '#');
     if (!mark)
         return;
@@ -496,7 +487,7 @@ void CGameStateSplash::PaintHint() {
         font->DrawPage(text, 200, 150, 300, kWhite, Graphics::HCENTER);
     }
     int alpha = (int)(sin((mpGame->miLoadingAnimCtr % 20) / 20.0 * 3.14159265) * 255);
-    DrawString(Text(0), -1, fontManager::fontMenu, (int)((unsigned)alpha << 24 | 0x00FFFFFFu), 200, 300,
+    DrawString(MenuText(0), -1, fontManager::fontMenu, (int)((unsigned)alpha << 24 | 0x00FFFFFFu), 200, 300,
                Graphics::HV_CENTER, 1, 0);
     CGameState::Paint();
 }
@@ -507,13 +498,13 @@ void CGameStateSplash::paintSplash() {
     float t = (float)miSplashLag;
     if (ASprite* font = fontManager::getInstance()->obtain(fontManager::fontMenu))
         font->resetTransform();
-    PaintSprite(95, 0, 0, 0);
+    PaintSpriteFrame(95, 0, 0, 0);
     // The decorations drift on every paint.
     for (int i = 0; i < 4; i++) {
         AdjustXY(TextX[i], TextY[i], true);
-        PaintSprite(95, 2, (int)TextX[i], (int)TextY[i]);
+        PaintSpriteFrame(95, 2, (int)TextX[i], (int)TextY[i]);
     }
-    PaintSprite(95, 1, 0, 0);
+    PaintSpriteFrame(95, 1, 0, 0);
     if (t == 1) {
         if (sUserProfile* user = mpGame->CurrentUser()) {
             mpGame->mSoundMng.SetVolume((float)user->GameOptionIn[0], 1);
@@ -523,7 +514,7 @@ void CGameStateSplash::paintSplash() {
         mpGame->PlaySpecificEffect(24, false);
     }
     PaintTitlePhase(meState == eSplashAnyKey ? t : 65);
-    PaintSprite(95, 3, 0, 0);
+    PaintSpriteFrame(95, 3, 0, 0);
 }
 
 void CGameStateSplash::PaintTitlePhase(float t) {
@@ -533,7 +524,7 @@ void CGameStateSplash::PaintTitlePhase(float t) {
         PaintSpecial(95, 4, 198, 112, s, (int)(s * 1080));
         return;
     }
-    PaintSprite(95, 4, 198, 112);
+    PaintSpriteFrame(95, 4, 198, 112);
     if (t <= 20) {
         float s = (t - 10) / 10;
         TintNext(1 - s);
@@ -555,9 +546,9 @@ void CGameStateSplash::PaintTitlePhase(float t) {
     } else {
         PaintCardFan();
         if (t > 64) {
-            PaintSprite(95, 12, 0, 0);
+            PaintSpriteFrame(95, 12, 0, 0);
             if ((int)t % 30 <= 9)
-                DrawString(Text(0), -1, fontManager::fontMenu, kWhite, 200, 306, Graphics::HV_CENTER, 1, 0);
+                DrawString(MenuText(0), -1, fontManager::fontMenu, kWhite, 200, 306, Graphics::HV_CENTER, 1, 0);
         }
     }
 }

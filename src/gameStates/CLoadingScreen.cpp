@@ -10,7 +10,6 @@
 #include "CMenu.h"
 #include "CResFile.h"
 #include "Graphics.h"
-#include "cString.h"
 #include "fontManager.h"
 
 int HelpScrollH[HELP_PAGE_TABLE];
@@ -32,17 +31,10 @@ const int kLastHelpPage = 17;
 
 enum { kLangEN = 0, kLangJP = 1, kLangIT = 4, kLangKR = 6 };
 
-ASprite* Sprite(int id) { return id >= 0 && id < ASprite::kSpriteCount ? ASprite::gSprite[id] : nullptr; }
-
-void PaintSprite(int sprite, int frame, int x, int y) {
-    if (ASprite* s = Sprite(sprite))
-        s->PaintFrame(frame, x, y, 0, 0, 0);
-}
-
 // Loads a sprite of the loading pack once the pack is open; asks for the
 // pack otherwise.
 bool EnsureLoadingSprite(int id) {
-    if (Sprite(id))
+    if (CGameState::LoadedSprite(id))
         return true;
     if (CResFile::IndexPackByName(kLoadingPack) == -1)
         CResFile::LoadPack(kLoadingPack, true);
@@ -50,8 +42,6 @@ bool EnsureLoadingSprite(int id) {
         ASprite::LoadGSprite(id, -1, POOL_DYNAMIC);
     return false;
 }
-
-const char* Text(int id) { return CGameState::m_textString ? CGameState::m_textString->GetString(id) : ""; }
 
 bool CjkLanguage() { return g_LanguageInternalId == kLangJP || g_LanguageInternalId == kLangKR; }
 
@@ -116,7 +106,7 @@ void PicturePageBody(ASprite* font, int page, const char* text, HelpBody& body, 
     body.x = 94;
     body.width = 260;
     body.anchor = Graphics::LEFT;
-    PaintSprite(kSpinnerSprite, kPictureFrame[page - 6], 56, 160);
+    CGameState::PaintSpriteFrame(kSpinnerSprite, kPictureFrame[page - 6], 56, 160);
     bool plain = g_LanguageInternalId == kLangEN || CjkLanguage();
     if (page != 10 || plain)
         return;
@@ -131,27 +121,30 @@ void PicturePageBody(ASprite* font, int page, const char* text, HelpBody& body, 
 // The card-value table of page 11: five rows of name and points, then a note.
 void PaintCardTable(ASprite* font) {
     static const int kRows[5][2] = {{98, 103}, {99, 103}, {100, 103}, {101, 104}, {102, 104}};
-    KeepScrollHeight(kCardTablePage, kLineHeight * (LineCount(font, Text(105), 300) + 5) - 156);
+    KeepScrollHeight(kCardTablePage, kLineHeight * (LineCount(font, CGameState::MenuText(105), 300) + 5) - 156);
     for (int i = 0; i < 5; i++) {
         int y = 90 + HelpScrollY + kLineHeight * i;
-        CGameState::DrawString(Text(kRows[i][0]), -1, fontManager::fontInGame, kWhite, 50, y, Graphics::LEFT, 1, 0);
-        CGameState::DrawString(Text(kRows[i][1]), -1, fontManager::fontInGame, kWhite, 350, y, Graphics::RIGHT, 1, 0);
+        CGameState::DrawString(CGameState::MenuText(kRows[i][0]), -1, fontManager::fontInGame, kWhite, 50, y,
+                               Graphics::LEFT, 1, 0);
+        CGameState::DrawString(CGameState::MenuText(kRows[i][1]), -1, fontManager::fontInGame, kWhite, 350, y,
+                               Graphics::RIGHT, 1, 0);
     }
     font->resetTransform();
-    font->DrawPage(Text(105), 50, 220 + HelpScrollY, 300, -1, Graphics::LEFT);
+    font->DrawPage(CGameState::MenuText(105), 50, 220 + HelpScrollY, 300, -1, Graphics::LEFT);
 }
 
 // A frame drawn inside a clip band; the clip is put back after it even when
 // the sprite is missing.
 void PaintClipped(int clipY, int clipH, int sprite, int frame, int x, int y) {
     ASprite::SetClip(0, clipY, Graphics::SCREEN_W, clipH);
-    PaintSprite(sprite, frame, x, y);
+    CGameState::PaintSpriteFrame(sprite, frame, x, y);
     ASprite::ResetClip();
 }
 
 void PaintTitleClipped(int clipH, int text, int color) {
     ASprite::SetClip(0, 0, Graphics::SCREEN_W, clipH);
-    CGameState::DrawString(Text(text), -1, fontManager::fontMiddle, color, 200, 55, Graphics::HCENTER, 1, 0);
+    const char* title = CGameState::MenuText(text);
+    CGameState::DrawString(title, -1, fontManager::fontMiddle, color, 200, 55, Graphics::HCENTER, 1, 0);
     ASprite::ResetClip();
 }
 
@@ -256,19 +249,19 @@ void CGameState::paintLoadingPic(int frame, int mode) {
         Graphics* gfx = Graphics::getInstance();
         gfx->SetColor((int)0xFF000000u);
         gfx->FillRect(0, 0, Graphics::SCREEN_W, Graphics::SCREEN_H);
-        DrawString(Text(1), -1, fontManager::fontMenu, kOrange, 200, 300, Graphics::HV_CENTER, 1, 0.4f);
+        DrawString(MenuText(1), -1, fontManager::fontMenu, kOrange, 200, 300, Graphics::HV_CENTER, 1, 0.4f);
         PaintSpinner(frame, kFixedOne, 0, true);
         return;
     }
     int loadingBG = mpGame->msRandBG.miLoadingRandBGSprite;
-    PaintSprite(loadingBG, 0, 0, 0);
-    PaintSprite(62, 0, 200, 160);
-    PaintSprite(58, 0, 0, 0);
+    PaintSpriteFrame(loadingBG, 0, 0, 0);
+    PaintSpriteFrame(62, 0, 200, 160);
+    PaintSpriteFrame(58, 0, 0, 0);
     ASprite* font = fontManager::getInstance()->obtain(fontManager::fontInGame);
     if (font) {
         font->resetTransform();
         if (page < LOADING_PAGE_BRIEF) {
-            PaintSprite(96, 10, 200, 14);
+            PaintSpriteFrame(96, 10, 200, 14);
             paintHelpText(font, page);
         } else if (IsCareerBriefPage(page)) {
             PaintCareerBrief(font, page - LOADING_PAGE_BRIEF);
@@ -285,17 +278,17 @@ void CGameState::paintLoadingText(int frame) {
     int color = (int)(((unsigned)alpha << 24) | 0x00FFFFFFu);
     mpGame->mbRebornScreen = false;
     if (mpGame->mbLoadingOver) {
-        DrawString(Text(0), -1, fontManager::fontMenu, color, 200, 300, Graphics::HV_CENTER, 1, 0);
+        DrawString(MenuText(0), -1, fontManager::fontMenu, color, 200, 300, Graphics::HV_CENTER, 1, 0);
         return;
     }
     if (!EnsureLoadingSprite(kDigitSprite))
         return;
-    PaintSprite(kDigitSprite, 10, 350, 285);
+    PaintSpriteFrame(kDigitSprite, 10, 350, 285);
     LoadingDigit digits[3];
     int n = LoadingPercentDigits(gLoadingPercent, digits);
     for (int i = 0; i < n; i++)
-        PaintSprite(kDigitSprite, digits[i].frame, digits[i].x, 285);
-    DrawString(Text(1), -1, fontManager::fontMenu, color, 20, 300, Graphics::VCENTER | Graphics::LEFT, 1, 0);
+        PaintSpriteFrame(kDigitSprite, digits[i].frame, digits[i].x, 285);
+    DrawString(MenuText(1), -1, fontManager::fontMenu, color, 20, 300, Graphics::VCENTER | Graphics::LEFT, 1, 0);
 }
 
 void CGameState::paintHelpText(ASprite* font, int page) {
@@ -310,7 +303,7 @@ void CGameState::paintHelpText(ASprite* font, int page) {
         PaintHelpBands(band, titleText, mpGame->msRandBG.miLoadingRandBGSprite);
         return;
     }
-    const char* text = Text(page + 87);
+    const char* text = MenuText(page + 87);
     HelpBody body;
     if (page <= 4) {
         body.scrolled = LongTextScrolls(font, page, text, body);
@@ -330,8 +323,8 @@ void CGameState::paintHelpText(ASprite* font, int page) {
 }
 
 void CGameState::PaintCareerBrief(ASprite* font, int round) {
-    DrawString(Text(437), -1, fontManager::fontMiddle, kBriefTitleColor, 200, 55, Graphics::HCENTER, 1, 0);
-    const char* body = Text(round + 125);
+    DrawString(MenuText(437), -1, fontManager::fontMiddle, kBriefTitleColor, 200, 55, Graphics::HCENTER, 1, 0);
+    const char* body = MenuText(round + 125);
     BriefScrollStep(round, LineCount(font, body, 260), miFrameCounter);
     MarkBriefColours(font, body);
     font->DrawPage(body, 70, 100 + nRuleMoveY, 260, -1, Graphics::LEFT);
