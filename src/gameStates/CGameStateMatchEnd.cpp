@@ -10,6 +10,7 @@
 #include "CGameStateMatch.h"
 #include "CPlayer.h"
 #include "Client.h"
+#include "MatchPaintKit.h"
 #include "cSoundMngSDL.h"
 
 namespace {
@@ -23,9 +24,7 @@ const int MILLIS_PER_MINUTE = 60000;
 
 enum ETrophy { eTrophyFirstWin = 0, eTrophyTenWins = 1, eTrophyTenHands = 2, eTrophyWinNoDraw = 3 };
 
-CGame::EGameMode Mode() { return gp_GameApp ? gp_GameApp->meGameMode : CGame::eNone; }
-
-bool QuickOrCareer() { return Mode() == CGame::eQuickPlay || Mode() == CGame::eMatchMode; }
+bool QuickOrCareer() { return MP_Mode() == CGame::eQuickPlay || MP_Mode() == CGame::eMatchMode; }
 
 sMatch* MatchRecord() {
     CGameProfile* profile = CGameProfile::mpActiveProfile;
@@ -92,7 +91,7 @@ bool CGameStateMatch::EndMatch() {
 }
 
 void CGameStateMatch::LeaveGameFlow() {
-    bool shared = Mode() == CGame::eMultiPlayerMode;
+    bool shared = MP_Mode() == CGame::eMultiPlayerMode;
     for (int slot = 0; slot < Client::SLOT_COUNT; slot++)
         if (Client* c = Client::GetClientInstance(slot))
             if (shared || slot == 0)
@@ -124,9 +123,9 @@ void CGameStateMatch::GrantHandRewards(sUserProfile& u, int winner) {
             ++u.miSaveWinCount;
             ++u.miSaveWin10Times;
         }
-        if (Mode() == CGame::eMatchMode && u.GetGridsNUM < MAX_REWARD_GRIDS)
+        if (MP_Mode() == CGame::eMatchMode && u.GetGridsNUM < MAX_REWARD_GRIDS)
             ++u.GetGridsNUM;
-        else if (Mode() == CGame::eMatchMode && u.GetGridsNUM > MAX_REWARD_GRIDS)
+        else if (MP_Mode() == CGame::eMatchMode && u.GetGridsNUM > MAX_REWARD_GRIDS)
             u.GetGridsNUM = 0;
         if (counted && u.miSaveWin10Times == 10)
             Reward(u.mbSaveWin10Times, rec ? &rec->mbMatchSaveWin10Times : nullptr, eTrophyTenWins);
@@ -172,7 +171,7 @@ int CGameStateMatch::ScoreHand(int winner) {
 
 bool CGameStateMatch::CloseHandByMode(int winner, int sum) {
     sUserProfile* u = mpGame ? mpGame->CurrentUser() : nullptr;
-    switch (Mode()) {
+    switch (MP_Mode()) {
     case CGame::eMatchMode:
         return u ? CloseCareerHand(*u, winner, sum) : StartWinLose();
     case CGame::eCustomMode: {

@@ -12,6 +12,7 @@
 #include "CPlayer.h"
 #include "CTouchScreen.h"
 #include "Client.h"
+#include "MatchPaintKit.h"
 #include "fontManager.h"
 
 int CGameStateMatch::nObjectiveMoveY = 0;
@@ -37,8 +38,6 @@ const int CHOICE_SOUND = 23;
 // Set while the effects slider has been touched since it was last let go.
 bool pressedAdjSound = false;
 
-CGame::EGameMode Mode() { return gp_GameApp ? gp_GameApp->meGameMode : CGame::eNone; }
-
 bool IsNetworkMode(CGame::EGameMode m) {
     return m == CGame::eMultiPlayer_Wifi || m == CGame::eMultiPlayer_Bluetooth || m == CGame::eMultiPlayer_Online;
 }
@@ -60,7 +59,7 @@ void CGameStateMatch::Update(unsigned long delta) {
     // the online service.
     if (meCrtState == eOnlineError && mpGame && mpGame->IsBnClick(BN_SCREEN))
         LeaveForMainMenu(eMainMenu_MUltiplayMode);
-    if (Mode() == CGame::eCustomMode && mpGame)
+    if (MP_Mode() == CGame::eCustomMode && mpGame)
         meMatchMode = mpGame->miRule[1] ? eTWO_PLAYER : eFOUR_PLAYER;
     StepConfirmDialog();
     if (!mpGame || mpGame->mbDrawLoading)
@@ -321,7 +320,7 @@ void CGameStateMatch::PrepareWinLose() {
 }
 
 int CGameStateMatch::ChooseVideoStyle() {
-    CGame::EGameMode mode = Mode();
+    CGame::EGameMode mode = MP_Mode();
     int winner = mpGame->miLastWinner;
     sUserProfile* u = mpGame->CurrentUser();
     if (mode == CGame::eQuickPlay && u) {

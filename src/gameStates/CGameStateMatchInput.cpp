@@ -14,6 +14,7 @@
 #include "CTouchScreen.h"
 #include "Client.h"
 #include "GameMessages.h"
+#include "MatchPaintKit.h"
 
 namespace {
 const int BN_SCREEN = 0;
@@ -39,8 +40,6 @@ struct tColourButton {
     int button, colour, sound;
 };
 const tColourButton kColourButtons[4] = {{201, 1, 29}, {200, 3, 27}, {203, 4, 30}, {202, 2, 28}};
-
-CGame::EGameMode Mode() { return gp_GameApp ? gp_GameApp->meGameMode : CGame::eNone; }
 
 bool IsWild(int type) { return type > CCard::eTypeDrawTwo; }
 
@@ -152,7 +151,7 @@ bool CGameStateMatch::HandleMatch() {
 // frame. True while an open question holds the other input back.
 bool CGameStateMatch::HandleAddFriend() {
     CGame* g = mpGame;
-    if (Mode() != CGame::eMultiPlayer_Online) {
+    if (MP_Mode() != CGame::eMultiPlayer_Online) {
         g->mbAddFriend = false;
         memset(g->mcAddFriendName, 0, sizeof(g->mcAddFriendName));
         return false;
@@ -185,7 +184,7 @@ bool CGameStateMatch::PauseOrCancelWild() {
     }
     CPlayer* south = GetSoutchPlayer();
     int slot = south ? Client::GetSlotViaPlayerID(south->mePlayerLocation) : 0;
-    Client* c = Mode() == CGame::eMultiPlayerMode ? Client::GetClientInstance(slot) : Client::GetClientInstance(0);
+    Client* c = MP_Mode() == CGame::eMultiPlayerMode ? Client::GetClientInstance(slot) : Client::GetClientInstance(0);
     if (c) {
         Message m(true);
         MSG_BuildPause(m, {Client::miClientCardID, slot});

@@ -12,6 +12,7 @@
 #include "CPlayer.h"
 #include "Client.h"
 #include "GameMessages.h"
+#include "MatchPaintKit.h"
 
 namespace {
 const int BN_CALL = 215;
@@ -22,10 +23,8 @@ const int SHINE_IDLE_LIMIT = 50;
 const int SELECT_SOUND = 50;
 const int HANDOVER_LATCH_OFF = 15;
 
-CGame::EGameMode Mode() { return gp_GameApp ? gp_GameApp->meGameMode : CGame::eNone; }
-
 bool IsNetworkMode() {
-    CGame::EGameMode m = Mode();
+    CGame::EGameMode m = MP_Mode();
     return m == CGame::eMultiPlayer_Wifi || m == CGame::eMultiPlayer_Bluetooth || m == CGame::eMultiPlayer_Online;
 }
 
@@ -57,9 +56,9 @@ bool CGameStateMatch::updateMoveCtrl() {
     for (int seat = 0; seat < eLocationCount; seat++)
         if (seat != meCrtTurn)
             mpPlayerList[seat]->mbIsPlayed = false;
-    if (Mode() == CGame::eMultiPlayerMode)
+    if (MP_Mode() == CGame::eMultiPlayerMode)
         ResumeSharedDevice();
-    else if (Mode() == CGame::eQuickPlay || Mode() == CGame::eMatchMode || Mode() == CGame::eCustomMode)
+    else if (MP_Mode() == CGame::eQuickPlay || MP_Mode() == CGame::eMatchMode || MP_Mode() == CGame::eCustomMode)
         ReleasePunishedSeat();
     GlowFirstPlayable();
     if (CPlayer* onTurn = OnTurnPlayer())
@@ -116,7 +115,7 @@ void CGameStateMatch::OfferCall(CPlayer* south) {
         miSwitchCardCtrl == 0)
         mbClientCanZAX = true;
     mbCanPaintZAX = mbClientCanZAX;
-    if (!mbClientCanZAX || Mode() == CGame::eMultiPlayerMode || south->miInterfaceSelect == 4 ||
+    if (!mbClientCanZAX || MP_Mode() == CGame::eMultiPlayerMode || south->miInterfaceSelect == 4 ||
         south->miInterfaceSelect == 5 || meCrtState != ePlayCards || !mpGame || !mpGame->IsBnClick(BN_CALL) ||
         south->mbHaveCallZAX)
         return;
@@ -189,7 +188,7 @@ void CGameStateMatch::ShowTurnOver() {
         p->mbIsPunished || p->mbIsPunishWDF || (mbLogPaint && !mbLockLog) || !mbUpdateOver || miSwitchCardCtrl != 0 ||
         miPlayZero != 0)
         return;
-    if (Mode() == CGame::eMultiPlayerMode && (miForgotCallTime != 0 || miFrameDelay != 0 || !p->IsListMotionOver()))
+    if (MP_Mode() == CGame::eMultiPlayerMode && (miForgotCallTime != 0 || miFrameDelay != 0 || !p->IsListMotionOver()))
         return;
     miColorSelectCtrl = std::min(miColorSelectCtrl, 15);
     p->UpdatePlayerCardsCoord();
@@ -213,7 +212,7 @@ void CGameStateMatch::StepShines() {
 // ---- One device, several people ---------------------------------------------------------
 
 void CGameStateMatch::StepHandOverLatches() {
-    if (Mode() != CGame::eMultiPlayerMode) {
+    if (MP_Mode() != CGame::eMultiPlayerMode) {
         if (IsPlayCardAnimOver() && miLogTimeCtrl == 0 && miDoubtAnimCtrl == 0)
             ResumeAllMotions(true);
         return;
@@ -304,7 +303,7 @@ void CGameStateMatch::PaceBanner() {
         else if (miDoubtAnimCtrl == 0)
             StepLog();
     }
-    if (Mode() != CGame::eMultiPlayerMode)
+    if (MP_Mode() != CGame::eMultiPlayerMode)
         mbWaitPaintLog = false;
 }
 

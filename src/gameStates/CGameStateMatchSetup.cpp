@@ -18,6 +18,7 @@
 #include "Client.h"
 #include "GameMessages.h"
 #include "Graphics.h"
+#include "MatchPaintKit.h"
 #include "Server.h"
 #include "cSoundMngSDL.h"
 #include "cString.h"
@@ -43,11 +44,7 @@ sMatch* MatchRecord() {
     return cur >= 0 && cur < PROFILE_USER_SLOTS ? &profile->msProfile.msMatchSave[cur] : nullptr;
 }
 
-const char* Text(int id) { return CGameState::m_textString ? CGameState::m_textString->GetString(id) : ""; }
-
 int Cosmetic(int range) { return CRandom::Rand(CRandom::eStreamCosmetic) % range; }
-
-CGame::EGameMode Mode() { return gp_GameApp ? gp_GameApp->meGameMode : CGame::eNone; }
 
 bool IsNetworkMode(CGame::EGameMode m) {
     return m == CGame::eMultiPlayer_Wifi || m == CGame::eMultiPlayer_Bluetooth || m == CGame::eMultiPlayer_Online;
@@ -90,7 +87,7 @@ CGameStateMatch::CGameStateMatch(CGame* game, CGameState::EState state)
     mbHaveBG = false;
     bool resume = u && u->mbHaveMatchSave;
     meCrtState = resume ? eInGameMenu : eDealCards;
-    if (!resume && u && Mode() == CGame::eMatchMode && u->miBGID == 0)
+    if (!resume && u && MP_Mode() == CGame::eMatchMode && u->miBGID == 0)
         u->miBGID = 1;
     CGameState::miAnimCtr = 0;
     mbShowChangeColor = false;
@@ -111,7 +108,7 @@ void CGameStateMatch::ChooseBackground() {
     sUserProfile* u = User();
     int saved = u ? u->miBGID : 0;
     miBGID = u && u->mbHaveMatchSave ? saved : 1;
-    CGame::EGameMode mode = Mode();
+    CGame::EGameMode mode = MP_Mode();
     if (mode == CGame::eMatchMode)
         miBGID = saved;
     else if (u && (mode == CGame::eQuickPlay || (mode >= CGame::eMultiPlayerMode && mode <= CGame::eCustomMode)))
@@ -197,7 +194,7 @@ void CGameStateMatch::Initialize() {
     mpIGM = mpIGM_Main;
     ResetInitAnimations();
     RepairRound();
-    if (Mode() == CGame::eCustomMode) {
+    if (MP_Mode() == CGame::eCustomMode) {
         sMatch* rec = MatchRecord();
         if (rec && rec->miCustomRule[1] == 1)
             meMatchMode = eTWO_PLAYER;
@@ -208,7 +205,7 @@ void CGameStateMatch::Initialize() {
     } else {
         meMatchMode = eFOUR_PLAYER;
     }
-    if (Mode() == CGame::eQuickPlay || Mode() == CGame::eMultiPlayerMode)
+    if (MP_Mode() == CGame::eQuickPlay || MP_Mode() == CGame::eMultiPlayerMode)
         meMatchMode = eFOUR_PLAYER;
     CARD_SetPilePose(0);
     mpCardManager = new (POOL_DYNAMIC) CCardManager(POOL_DYNAMIC);
@@ -233,7 +230,7 @@ void CGameStateMatch::Initialize() {
     if (u && u->mbHaveMatchSave) {
         u->mbHaveMatchSave = false;
         mpCardManager->Initialize();
-    } else if (Mode() == CGame::eMultiPlayerMode) {
+    } else if (MP_Mode() == CGame::eMultiPlayerMode) {
         InitMultiPlay();
     }
     RepairRound();
@@ -245,9 +242,9 @@ void CGameStateMatch::Initialize() {
             u->mbShowToturial = true;
     }
     miLoseCount = u ? u->miLoseCount : 0;
-    if (Mode() != CGame::eMultiPlayerMode)
+    if (MP_Mode() != CGame::eMultiPlayerMode)
         SetMatchRule(meRound);
-    CGame::EGameMode mode = Mode();
+    CGame::EGameMode mode = MP_Mode();
     mbPaintInIDLE = mode == CGame::eCustomMode || mode == CGame::eMatchMode || mode == CGame::eMultiPlayerMode ||
                     (mode == CGame::eQuickPlay && u && !u->QuickUserScore && !u->OppQuickIconScore1 &&
                      !u->OppQuickIconScore2 && !u->OppQuickIconScore3);
@@ -312,8 +309,8 @@ void CGameStateMatch::BuildMenus() {
     miSelectBGSpriteID = 100;
     miSelectBGSpriteIDLeft = 99;
     miSelectBGSpriteIDRight = 101;
-    bool network = IsNetworkMode(Mode());
-    const char* main[4] = {Text(57), Text(427), Text(network ? 12 : 59), Text(60)};
+    bool network = IsNetworkMode(MP_Mode());
+    const char* main[4] = {MP_Text(57), MP_Text(427), MP_Text(network ? 12 : 59), MP_Text(60)};
     mpIGM_Main = NewMenu(_memType);
     mpIGM_Main->Initialize(4, main, false);
     for (int i = 0; i < 4; i++)
@@ -321,14 +318,14 @@ void CGameStateMatch::BuildMenus() {
             mpIGM_Main->ModifyItemPos(i, mpGame->GetBnCenterX(110 + i), mpGame->GetBnCenterY(110 + i));
     mpIGM_Main->SetFontAligh(0x220);
     mpIGM_Main->miSleekItemState = 0;
-    const char* options[3] = {Text(16), Text(62), Text(58)};
+    const char* options[3] = {MP_Text(16), MP_Text(62), MP_Text(58)};
     mpIGM_Option = NewMenu(_memType);
     mpIGM_Option->Initialize(network ? 2 : 3, options, false);
     mpIGM_Option->SetItemPos(network ? 2 : 3, 253, 86, 236, 143, 219, 200);
     mpIGM_Option->SetFontAligh(0x220);
     mpIGM_Option->SetHaveSub(true, 1);
-    mpIGM_Option->addSubMenu(0, 2, Text(40), Text(41));
-    mpIGM_Option->addSubMenu(1, 2, Text(40), Text(41));
+    mpIGM_Option->addSubMenu(0, 2, MP_Text(40), MP_Text(41));
+    mpIGM_Option->addSubMenu(1, 2, MP_Text(40), MP_Text(41));
     int lang = g_LanguageInternalId;
     int x = lang == 3 ? 223 : (lang == 1 || lang == 6) ? 213 : 253;
     mpIGM_Option->SetSubItemPos(4, x, 86, 236, 143, 219, 200, 202, 257);
@@ -350,22 +347,22 @@ void CGameStateMatch::CreatePlayers() {
     CCardList** hands = mpCardManager->mpPlayerCards;
     const char* names[4] = {"", "", "", ""};
     char southName[33] = {};
-    if (Mode() == CGame::eMultiPlayerMode) {
+    if (MP_Mode() == CGame::eMultiPlayerMode) {
         for (int s = 0; s < 4; s++)
-            names[s] = Text(kFirstSeatName + s);
+            names[s] = MP_Text(kFirstSeatName + s);
     } else {
         if (u && !u->Name[0]) {
-            snprintf(u->Name, sizeof(u->Name), "%s", Text(kDefaultName));
+            snprintf(u->Name, sizeof(u->Name), "%s", MP_Text(kDefaultName));
             printf("\n-----GetName-NULL--");
         }
-        snprintf(southName, sizeof(southName), "%s", u ? u->Name : Text(kDefaultName));
+        snprintf(southName, sizeof(southName), "%s", u ? u->Name : MP_Text(kDefaultName));
         names[0] = southName;
         int drawn[4] = {-1, -1, -1, -1};
         for (int s = 1; s < 4; s++) {
             do
                 drawn[s] = Cosmetic(kComputerNames);
             while ((s > 1 && drawn[s] == drawn[1]) || (s > 2 && drawn[s] == drawn[2]));
-            names[s] = Text(kFirstComputerName + drawn[s]);
+            names[s] = MP_Text(kFirstComputerName + drawn[s]);
         }
     }
     mpPlayerList[eSouth] = CPlayerFactory::CreateSouthHumanPlayer(mpCardManager, names[0], hands[eSouth], _memType);
@@ -406,7 +403,7 @@ void CGameStateMatch::KeepOpponentColours() {
     int* ids[3];
     int* colours[3];
     int* scores[3];
-    CGame::EGameMode mode = Mode();
+    CGame::EGameMode mode = MP_Mode();
     if (mode == CGame::eQuickPlay) {
         int* q[9] = {&u->OppQuickIconID1, &u->OppQuickIconID2, &u->OppQuickIconID3,
                      &u->OppQuickIconColor1, &u->OppQuickIconColor2, &u->OppQuickIconColor3,
@@ -461,7 +458,7 @@ void CGameStateMatch::SetComputerLevels(int difficulty, bool career) {
 
 void CGameStateMatch::ApplyModeState() {
     sUserProfile* u = User();
-    switch (Mode()) {
+    switch (MP_Mode()) {
     case CGame::eQuickPlay:
         SetComputerLevels(u ? u->miMatchDifficultyQuick : 0, false);
         meCrtState = eDealCards;
@@ -490,7 +487,7 @@ void CGameStateMatch::SendReady() {
     Message ready(true);
     MSG_Begin(ready, eCMsgLoadResReady);
     first->SendMsg(ready);
-    if (Mode() != CGame::eMultiPlayerMode)
+    if (MP_Mode() != CGame::eMultiPlayerMode)
         return;
     for (int seat = 1; seat < Client::SLOT_COUNT; seat++) {
         Client* c = Client::GetClientInstance(seat);
@@ -526,7 +523,7 @@ void CGameStateMatch::InitMultiPlay() {
     MoveFrontCircle(order, count, first);
     for (int s = 0; s < 4; s++) {
         mpPlayerList[s]->mePlayerType = CPlayer::eNonePlayer;
-        snprintf(mpPlayerList[s]->msName, sizeof(mpPlayerList[s]->msName), "%s", Text(kFirstSeatName + s));
+        snprintf(mpPlayerList[s]->msName, sizeof(mpPlayerList[s]->msName), "%s", MP_Text(kFirstSeatName + s));
     }
     static const EPlayerLocation kFour[4] = {eSouth, eWest, eNorth, eEast};
     static const EPlayerLocation kThree[3] = {eSouth, eNorth, eEast};
@@ -536,7 +533,7 @@ void CGameStateMatch::InitMultiPlay() {
     for (int i = 0; i < count; i++) {
         CPlayer* p = mpPlayerList[places[i]];
         p->mePlayerType = (CPlayer::EPlayerType)(choose ? choose[order[i]] : CPlayer::eHumanPlayer);
-        snprintf(p->msName, sizeof(p->msName), "%s", Text(kFirstSeatName + order[i]));
+        snprintf(p->msName, sizeof(p->msName), "%s", MP_Text(kFirstSeatName + order[i]));
     }
     SetMatchRule(eRound_None);
     for (CCardListNode* n = mpCardManager->mpDrawPile->GetLeftHead(); n; n = n->right)
@@ -596,7 +593,7 @@ void CGameStateMatch::ResetInit() {
     ResetInitAnimations();
     miLoseCount = User() ? User()->miLoseCount : 0;
     meSbCatchZAX = eNone;
-    if (Mode() != CGame::eMultiPlayerMode)
+    if (MP_Mode() != CGame::eMultiPlayerMode)
         SetMatchRule(meRound);
     mbFirstVideo = true;
     miPaintWinCtrl = 0;
@@ -620,7 +617,7 @@ void CGameStateMatch::ResetInit() {
         mpGame->mSoundMng.SetSFXEnable(mbEffect);
     }
     ajustMusicVol = ajustSoundVol = false;
-    if (Mode() == CGame::eMultiPlayerMode)
+    if (MP_Mode() == CGame::eMultiPlayerMode)
         InitMultiPlay();
     ResetInitButtons();
 }

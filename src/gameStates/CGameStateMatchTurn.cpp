@@ -13,6 +13,7 @@
 #include "CPlayer.h"
 #include "Client.h"
 #include "GameMessages.h"
+#include "MatchPaintKit.h"
 
 namespace {
 const int BN_CHALLENGE = 217;
@@ -27,8 +28,6 @@ const int ZERO_FAST_MOVE = 5;
 const int ZERO_LAST_FRAME = 39;
 
 bool IsWild(int type) { return type == CCard::eTypeWild || type == CCard::eTypeWildDrawFour; }
-
-CGame::EGameMode Mode() { return gp_GameApp ? gp_GameApp->meGameMode : CGame::eNone; }
 
 bool RoomRule(int i) { return gp_GameApp && gp_GameApp->roomRules[i]; }
 
@@ -47,7 +46,7 @@ int ModeDifficulty() {
     sUserProfile* u = gp_GameApp ? gp_GameApp->CurrentUser() : nullptr;
     if (!u)
         return CGameState::eNoChoice;
-    switch (Mode()) {
+    switch (MP_Mode()) {
     case CGame::eQuickPlay: return u->miMatchDifficultyQuick;
     case CGame::eMatchMode: return u->miMatchDifficultyCareer;
     case CGame::eCustomMode: return u->miMatchDifficultyCustom;
@@ -81,7 +80,7 @@ CPlayer* CGameStateMatch::OnTurnPlayer() const {
 // In pass-and-play each human seat speaks through its own client when it has
 // one; everywhere else client 0 carries the device player's messages.
 Client* CGameStateMatch::SeatClient(int slot) const {
-    Client* own = Mode() == CGame::eMultiPlayerMode ? Client::GetClientInstance(slot) : nullptr;
+    Client* own = MP_Mode() == CGame::eMultiPlayerMode ? Client::GetClientInstance(slot) : nullptr;
     return own ? own : Client::GetClientInstance(0);
 }
 
@@ -114,7 +113,7 @@ int CGameStateMatch::updatePlayCards() {
         return 0;
     mpCardManager->mbDealTargetCtrl = true;
     if (p->miInterfaceSelect == 3 && p->miBrightSum > 0 &&
-        !(Mode() == CGame::eCustomMode && gp_GameApp->miRule[5] == 1))
+        !(MP_Mode() == CGame::eCustomMode && gp_GameApp->miRule[5] == 1))
         p->miInterfaceSelect = 1;
     mpCardManager->SetDealEasy(ModeDifficulty() == CGameState::eEasy && meCrtTurn == eSouth);
     CCard::SetLight(miDeskLightTexColor);
@@ -132,7 +131,7 @@ int CGameStateMatch::updatePlayCards() {
             playHum();
     }
     // Asking marks the button for this frame, which is what shows it.
-    if (Mode() != CGame::eMultiPlayerMode && mbCanJump && miSbPlaySameTime > 0 && miPlayZero == 0 &&
+    if (MP_Mode() != CGame::eMultiPlayerMode && mbCanJump && miSbPlaySameTime > 0 && miPlayZero == 0 &&
         miSwitchCardCtrl == 0 && mpGame)
         mpGame->IsBnClick(BN_JUMP_IN);
     if (miSwitchCardCtrl > 0)
@@ -258,7 +257,7 @@ bool CGameStateMatch::MayDraw(CPlayer* p, bool timeUp) const {
         return false;
     if (p->miBrightSum == 0 && !p->mbIsSkipped)
         return true;
-    CGame::EGameMode mode = Mode();
+    CGame::EGameMode mode = MP_Mode();
     bool openRoom = mode == CGame::eCustomMode || mode == CGame::eMultiPlayer_Wifi ||
                     mode == CGame::eMultiPlayer_Bluetooth || mode == CGame::eMultiPlayer_Online;
     bool onlyWilds = p->GetOnlyHaveSpecialCard(miCurrentColor, miCurrentType) && miPunishNum == 0;
@@ -385,7 +384,7 @@ void CGameStateMatch::beforePlayHum() {
     CPlayer* south = GetSoutchPlayer();
     if (!south || !south->mpCardList)
         return;
-    if (Mode() != CGame::eMultiPlayerMode && mbCanJump && miPlayZero == 0 && miSwitchCardCtrl == 0 &&
+    if (MP_Mode() != CGame::eMultiPlayerMode && mbCanJump && miPlayZero == 0 && miSwitchCardCtrl == 0 &&
         OfferJumpIn(south))
         return;
     ReportMissedCall(south);
@@ -417,7 +416,7 @@ bool CGameStateMatch::OfferJumpIn(CPlayer* south) {
 
 void CGameStateMatch::ReportMissedCall(CPlayer* south) {
     mbCanPaintDoubt = mbClientNotZAX;
-    if (!mbClientNotZAX || Mode() == CGame::eMultiPlayerMode || meCrtState != ePlayCards || !mpGame)
+    if (!mbClientNotZAX || MP_Mode() == CGame::eMultiPlayerMode || meCrtState != ePlayCards || !mpGame)
         return;
     int index = Client::GetPlayerViaSlotID(miClientNotZAX);
     if (index < 0 || index >= eLocationCount)
