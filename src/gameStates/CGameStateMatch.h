@@ -506,6 +506,8 @@ private:
     // Deal.
     void TurnUpPileCard();
     // The human's turn.
+    // Wi-Fi, Bluetooth or online play: a table shared with other devices.
+    static bool IsNetworkPlay();
     bool StackingAllowed(int type) const;
     bool AnyWinner() const;
     CPlayer* OnTurnPlayer() const;

@@ -38,10 +38,6 @@ const int CHOICE_SOUND = 23;
 // Set while the effects slider has been touched since it was last let go.
 bool pressedAdjSound = false;
 
-bool IsNetworkMode(CGame::EGameMode m) {
-    return m == CGame::eMultiPlayer_Wifi || m == CGame::eMultiPlayer_Bluetooth || m == CGame::eMultiPlayer_Online;
-}
-
 // Sprites of the table that the win-or-lose show does not need.
 const int kTableSprites[] = {0,  10, 1,  12, 16, 17, 22, 23,  26,  28,  27, 29, 44, 14,
                              18, 19, 20, 15, 21, 24, 42, 43, 107, 108, 41};
@@ -331,7 +327,7 @@ int CGameStateMatch::ChooseVideoStyle() {
             mpGame->mbQuickOver = true;
         return winner == 0 ? 0 : oppAtTarget ? 2 : 1;
     }
-    if (IsNetworkMode(mode)) {
+    if (IsNetworkPlay()) {
         Client* c = Client::GetClientInstance(0);
         return c && winner == Client::GetPlayerViaSlotID(c->GetSlotID()) ? 0 : 1;
     }

@@ -40,11 +40,6 @@ const int OPTION_EFFECTS = 3;
 const int CHANNEL_EFFECTS = 0;
 const int CHANNEL_MUSIC = 1;
 
-bool NetworkMode() {
-    const CGame::EGameMode m = MP_Mode();
-    return m == CGame::eMultiPlayer_Wifi || m == CGame::eMultiPlayer_Bluetooth || m == CGame::eMultiPlayer_Online;
-}
-
 void Snapshot() {
     if (CGameState::moKeypad)
         CGameState::moKeypad->Update();
@@ -149,7 +144,7 @@ void CGameStateMatch::HandleIGM_Main() {
             menu->ResetAnim();
             closedObjective = true;
         }
-        if (NetworkMode())
+        if (IsNetworkPlay())
             return;
         if (g->IsBnClick(g->SwitchBN(BN_OPTIONS_TAB))) {
             mpIGM = mpIGM_Option;
@@ -216,7 +211,7 @@ void CGameStateMatch::ClickOptionButtons() {
 
 void CGameStateMatch::ClickOptionEntry() {
     CGame* g = mpGame;
-    const int entries = NetworkMode() ? eIGM_Option_BackGround : eIGM_Option_Count;
+    const int entries = IsNetworkPlay() ? eIGM_Option_BackGround : eIGM_Option_Count;
     for (int i = 0; i < entries; i++) {
         if (!g->IsBnClick(BN_OPTION_FIRST + i))
             continue;
@@ -262,7 +257,7 @@ void CGameStateMatch::HandleIGMMainSelect() {
         mbTouchDebugRect = false;
         break;
     case eIGM_Main_Restart:
-        if (NetworkMode())
+        if (IsNetworkPlay())
             mpIGM = mpIGM_Option;
         else
             OpenConfirm(TEXT_RESTART_QUESTION, eIGM_Main_Restart);

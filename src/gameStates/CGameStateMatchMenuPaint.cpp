@@ -37,11 +37,6 @@ const int SCROLL_WRAP = 140;
 // Italian.
 int x_offset_It = 0;
 
-bool NetworkMode() {
-    const CGame::EGameMode m = MP_Mode();
-    return m == CGame::eMultiPlayer_Wifi || m == CGame::eMultiPlayer_Bluetooth || m == CGame::eMultiPlayer_Online;
-}
-
 bool Cjk() { return g_LanguageInternalId == LANG_JP || g_LanguageInternalId == LANG_KR; }
 
 bool Pressed(int bn, int shape) { return gp_GameApp->LightSelectBn(bn, shape); }
@@ -123,7 +118,7 @@ void CGameStateMatch::paintIGMMain() {
     CGame* g = mpGame;
     const bool turned = MP_Turned();
     const bool main = mpIGM == mpIGM_Main;
-    if (!NetworkMode() && main) {
+    if (!IsNetworkPlay() && main) {
         CMatchCanvas::Frame(TITLE_SPRITE, turned ? 21 : 20, turned ? 0 : 200, turned ? 0 : 14);
         const int tabLit = turned ? 9 : 8;
         CMatchCanvas::Frame(MENU_SPRITE, MP_Map(MENU_SPRITE, 5), 0, turned ? 0 : 62);
@@ -202,7 +197,7 @@ void CGameStateMatch::paintObjectiveText() {
     } else if (mode == CGame::eCustomMode) {
         CustomObjective(text, sizeof(text));
         CMatchCanvas::Page(font, text, MP_WHITE, 120, 160, width, LEFT_MIDDLE);
-    } else if (NetworkMode()) {
+    } else if (IsNetworkPlay()) {
         RoomObjective(mpGame->roomRules, text, sizeof(text));
         CMatchCanvas::Page(font, text, MP_WHITE, 120, 134, width, LEFT_MIDDLE);
     }

@@ -23,11 +23,6 @@ const int SHINE_IDLE_LIMIT = 50;
 const int SELECT_SOUND = 50;
 const int HANDOVER_LATCH_OFF = 15;
 
-bool IsNetworkMode() {
-    CGame::EGameMode m = MP_Mode();
-    return m == CGame::eMultiPlayer_Wifi || m == CGame::eMultiPlayer_Bluetooth || m == CGame::eMultiPlayer_Online;
-}
-
 void AdvanceList(CCardList* list) {
     for (CCardListNode* n = list ? list->GetLeftHead() : nullptr; n; n = n->right)
         n->data->UpdateMotion();
@@ -49,7 +44,7 @@ bool CGameStateMatch::updateMoveCtrl() {
     OfferCall(south);
     if (meCrtState != eDealCards && meCrtState != ePlayCards)
         return false;
-    if (IsNetworkMode() && miFrameCounter % 30 == 1 && meCrtState == ePlayCards && miPlayCardTimer > 0)
+    if (IsNetworkPlay() && miFrameCounter % 30 == 1 && meCrtState == ePlayCards && miPlayCardTimer > 0)
         --miPlayCardTimer;
     if (miCurrentColor != 0)
         miLastEffectiveColor = miCurrentColor;

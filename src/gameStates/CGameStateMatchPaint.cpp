@@ -21,11 +21,6 @@ namespace {
 const int LOG_LOCK_MODE = CGame::eMultiPlayerMode;
 const int WINNER_TEXT_COLOR = static_cast<int>(0xFFFFA900);
 
-bool NetworkMode() {
-    const CGame::EGameMode m = MP_Mode();
-    return m == CGame::eMultiPlayer_Wifi || m == CGame::eMultiPlayer_Bluetooth || m == CGame::eMultiPlayer_Online;
-}
-
 void ResetTranslation() {
     Graphics* gfx = Graphics::getInstance();
     gfx->mfTransX = gfx->mfTransY = gfx->mfTransZ = 0;
@@ -168,7 +163,7 @@ bool CGameStateMatch::paintVideoSequence() {
 // ---- The table ----
 
 void CGameStateMatch::paintMatch() {
-    if (!NetworkMode())
+    if (!IsNetworkPlay())
         mbPaintWifiWaiting = false;
     if (ASprite* font = fontManager::getInstance()->obtain(fontManager::fontMenu))
         font->resetTransform();

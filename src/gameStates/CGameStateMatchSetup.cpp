@@ -46,10 +46,6 @@ sMatch* MatchRecord() {
 
 int Cosmetic(int range) { return CRandom::Rand(CRandom::eStreamCosmetic) % range; }
 
-bool IsNetworkMode(CGame::EGameMode m) {
-    return m == CGame::eMultiPlayer_Wifi || m == CGame::eMultiPlayer_Bluetooth || m == CGame::eMultiPlayer_Online;
-}
-
 // A random background among those the user has unlocked; background 1 when a
 // damaged record has none.
 int RandomUnlockedBackground(const sUserProfile* u) {
@@ -309,7 +305,7 @@ void CGameStateMatch::BuildMenus() {
     miSelectBGSpriteID = 100;
     miSelectBGSpriteIDLeft = 99;
     miSelectBGSpriteIDRight = 101;
-    bool network = IsNetworkMode(MP_Mode());
+    bool network = IsNetworkPlay();
     const char* main[4] = {MP_Text(57), MP_Text(427), MP_Text(network ? 12 : 59), MP_Text(60)};
     mpIGM_Main = NewMenu(_memType);
     mpIGM_Main->Initialize(4, main, false);

@@ -57,6 +57,11 @@ int ModeDifficulty() {
 
 // ---- Shared by the flow ------------------------------------------------------
 
+bool CGameStateMatch::IsNetworkPlay() {
+    const CGame::EGameMode m = MP_Mode();
+    return m == CGame::eMultiPlayer_Wifi || m == CGame::eMultiPlayer_Bluetooth || m == CGame::eMultiPlayer_Online;
+}
+
 bool CGameStateMatch::StackingAllowed(int type) const {
     const CGame* g = gp_GameApp;
     if (!g)
@@ -257,9 +262,7 @@ bool CGameStateMatch::MayDraw(CPlayer* p, bool timeUp) const {
         return false;
     if (p->miBrightSum == 0 && !p->mbIsSkipped)
         return true;
-    CGame::EGameMode mode = MP_Mode();
-    bool openRoom = mode == CGame::eCustomMode || mode == CGame::eMultiPlayer_Wifi ||
-                    mode == CGame::eMultiPlayer_Bluetooth || mode == CGame::eMultiPlayer_Online;
+    bool openRoom = MP_Mode() == CGame::eCustomMode || IsNetworkPlay();
     bool onlyWilds = p->GetOnlyHaveSpecialCard(miCurrentColor, miCurrentType) && miPunishNum == 0;
     if (!RoomRule(4) && openRoom && onlyWilds && !p->mbHaveZAXWhenGet2)
         return true;
