@@ -8,6 +8,7 @@
 
 #include "CCard.h"
 #include "CCardList.h"
+#include "CComputerStrategy.h"
 #include "CGameProfile.h"
 #include "CGameStateMatch.h"
 #include "CPlayer.h"
@@ -63,12 +64,7 @@ bool CGameStateMatch::IsNetworkPlay() {
 }
 
 bool CGameStateMatch::StackingAllowed(int type) const {
-    const CGame* g = gp_GameApp;
-    if (!g)
-        return false;
-    bool custom = g->meGameMode == CGame::eCustomMode && g->miRule[3] == 0;
-    bool career = type == CCard::eTypeDrawTwo ? g->mbCareerRule[0] : g->mbCareerRule[1];
-    return g->roomRules[0] || career || custom;
+    return type == CCard::eTypeDrawTwo ? ComputerStrategy::StackDrawTwoOn() : ComputerStrategy::StackDrawFourOn();
 }
 
 bool CGameStateMatch::AnyWinner() const {
