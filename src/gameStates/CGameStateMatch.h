@@ -406,7 +406,6 @@ private:
     void paintHandover();
     void paintHandoverLine(const char* text, int x, int y, int turnedX);
     void paintDrawPile();
-    bool AnyLastWinner() const;
     void paintPauseGlow(bool bare);
     int HandoverOffset() const;
     void paintPlates();

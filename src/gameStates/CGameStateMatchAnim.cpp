@@ -159,10 +159,8 @@ void CGameStateMatch::paintSpecialAnim(CCard*& card) {
 // In pass-and-play a computer seat's colour is shown at once; a human's
 // waits for the handover to end.
 void CGameStateMatch::StartComputerColorChange(bool wild) {
-    if (!wild || !MP_PassAndPlay() || meCrtTurn < eSouth || meCrtTurn >= eLocationCount)
-        return;
-    CPlayer* p = mpPlayerList[meCrtTurn];
-    if (p == nullptr || p->mePlayerType != CPlayer::eNPCPlayer || !IsPlayCardAnimOver())
+    CPlayer* p = OnTurnPlayer();
+    if (!wild || !MP_PassAndPlay() || p == nullptr || p->mePlayerType != CPlayer::eNPCPlayer || !IsPlayCardAnimOver())
         return;
     printf("\nchange color--------ai%d-------2", p->mePlayerType);
     mbDeChangeColor = false;
@@ -330,7 +328,7 @@ void CGameStateMatch::paintColorSelector(int frint) {
     if (frint >= 24 || miColorSelectCtrl == 0)
         return;
     g2DCustomShaderVector = KSL_BSV_INVALID;
-    CPlayer* p = (meCrtTurn >= eSouth && meCrtTurn < eLocationCount) ? mpPlayerList[meCrtTurn] : nullptr;
+    CPlayer* p = OnTurnPlayer();
     const int tapped = p != nullptr ? p->miWildColor : 0;
     if (frint <= 7) {
         miColorSelectColor = 0;

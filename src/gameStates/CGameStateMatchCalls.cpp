@@ -239,7 +239,7 @@ int CGameStateMatch::paintZAX() {
         if (miFrameDelay == 0) {
             CMatchCanvas::ResetAnim(14, MP_Map(14, 0));
             mbPaintZAX = false;
-            CPlayer* p = (meCrtTurn >= eSouth && meCrtTurn < eLocationCount) ? mpPlayerList[meCrtTurn] : nullptr;
+            CPlayer* p = OnTurnPlayer();
             if (p != nullptr) {
                 p->miCardSelect = GetFirstPlay(p->mpCardList);
                 if (!(p->miInterfaceSelect == 9 && miSwitchCardCtrl == SWAP_CHOOSING))

@@ -127,13 +127,6 @@ void CGameStateMatch::paintDrawPile() {
 
 // ---- Surface, plates, piles and hands ----
 
-bool CGameStateMatch::AnyLastWinner() const {
-    for (int i = 0; i < eLocationCount; ++i)
-        if (mpPlayerList[i] != nullptr && mpPlayerList[i]->mbIsLastWinner)
-            return true;
-    return false;
-}
-
 // The pause button's pressed glow; not drawn on the bare table of the deal
 // or of a finished hand while pressed, nor during the deal while it fades.
 void CGameStateMatch::paintPauseGlow(bool bare) {
@@ -191,7 +184,7 @@ void CGameStateMatch::paintPlates() {
 }
 
 void CGameStateMatch::paintDesk() {
-    const bool bare = meCrtState == eDealCards || AnyLastWinner();
+    const bool bare = meCrtState == eDealCards || AnyWinner();
     if (!bare)
         CMatchCanvas::Frame(0, MP_Map(0, 40), 0, 0);
     paintPauseGlow(bare);

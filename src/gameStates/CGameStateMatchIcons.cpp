@@ -71,7 +71,7 @@ void CGameStateMatch::paintIcon() {
             p->mtICON.IconY = iconPosY[PlaceIndex(p->meDisplayLocation)];
         }
     }
-    CPlayer* onTurn = (meCrtTurn >= eSouth && meCrtTurn < eLocationCount) ? mpPlayerList[meCrtTurn] : nullptr;
+    CPlayer* onTurn = OnTurnPlayer();
     const bool southOnTurn = onTurn != nullptr && onTurn->meDisplayLocation == eSouth;
     if (southOnTurn) {
         const float scale = 1 + 0.2f * sinf(MP_PI * (miFrameCounter % 40) / 40);
@@ -134,10 +134,8 @@ void CGameStateMatch::paintShine(CPlayer* onTurn) {
 // ---- Online turn timer ----
 
 void CGameStateMatch::paintTimer() {
-    if (miPlayCardTimer >= 25 || meCrtTurn < eSouth || meCrtTurn >= eLocationCount)
-        return;
-    CPlayer* p = mpPlayerList[meCrtTurn];
-    if (p == nullptr)
+    CPlayer* p = OnTurnPlayer();
+    if (miPlayCardTimer >= 25 || p == nullptr)
         return;
     const bool turned = MP_Turned();
     const int x = turned ? timePosX[PlaceIndex(p->meDisplayLocation)] : p->mtICON.IconX;
@@ -177,7 +175,7 @@ void CGameStateMatch::paintButton() {
         return;
     if (mbCanPaintZAX && mbClientCanZAX && !MP_PassAndPlay())
         paintPressed(BN_CALL, 2, mbShowZAXCover, mfZAXAlpha, true);
-    if (miPlayZero > 0 || miSwitchCardCtrl > 0 || AnyLastWinner())
+    if (miPlayZero > 0 || miSwitchCardCtrl > 0 || AnyWinner())
         return;
     OpenChallengePrompt();
     if (mbCanPaintChall) {
@@ -191,10 +189,8 @@ void CGameStateMatch::paintButton() {
 // The victim of a wild draw four gets the challenge prompt when the button
 // painter first finds it undecided; the prompt opens only while painted.
 void CGameStateMatch::OpenChallengePrompt() {
-    if (miCurrentType != 14 || meCrtTurn < eSouth || meCrtTurn >= eLocationCount)
-        return;
-    CPlayer* p = mpPlayerList[meCrtTurn];
-    if (p == nullptr || p->meWillDoubt != CPlayer::eDoubtInit || p->miInterfaceSelect == 4 ||
+    CPlayer* p = OnTurnPlayer();
+    if (miCurrentType != 14 || p == nullptr || p->meWillDoubt != CPlayer::eDoubtInit || p->miInterfaceSelect == 4 ||
         p->miInterfaceSelect == 5 || !p->mbIsPunishWDF || p->mbChallengeOver)
         return;
     p->miInterfaceSelect = 5;

@@ -292,7 +292,7 @@ void CGameStateMatch::paintHandover() {
     char tidy[128];
     TidyTurnText(MP_Text(216), tidy, sizeof(tidy));
     char line[256];
-    const CPlayer* p = (meCrtTurn >= eSouth && meCrtTurn < eLocationCount) ? mpPlayerList[meCrtTurn] : nullptr;
+    const CPlayer* p = OnTurnPlayer();
     snprintf(line, sizeof(line), "%s%s%s", MP_Text(215), p != nullptr ? p->msName : "", tidy);
     const char* t217 = MP_Text(217);
     const int lang = g_LanguageInternalId;

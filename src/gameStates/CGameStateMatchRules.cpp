@@ -110,8 +110,8 @@ CPlayer* CGameStateMatch::GetSoutchPlayer() {
 }
 
 void CGameStateMatch::SetStartTurn() {
-    if (meCrtTurn >= eSouth && meCrtTurn < eLocationCount && mpPlayerList[meCrtTurn]) {
-        mpPlayerList[meCrtTurn]->SetTurn(true, 0);
+    if (CPlayer* p = OnTurnPlayer()) {
+        p->SetTurn(true, 0);
         CARD_Log("%s", kTurnLine[meCrtTurn]);
     }
     OnCrtTurnChanged(eSouth, meCrtTurn);

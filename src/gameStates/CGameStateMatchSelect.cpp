@@ -144,8 +144,7 @@ void CGameStateMatch::DragSelectedCard(CPlayer* south) {
     if (g->IsBnActive(BN_HAND_STRIP)) {
         g->mbMoveCardsToPlay = false;
     } else if (g->IsBnActive(BN_TABLE) && !g->IsBnActive(BN_PAUSE)) {
-        bool onTurn = meCrtTurn >= eSouth && meCrtTurn < eLocationCount && mpPlayerList[meCrtTurn] == south;
-        if (onTurn && !south->mbDecide)
+        if (OnTurnPlayer() == south && !south->mbDecide)
             g->mbMoveCardsToPlay = true;
     } else {
         return;

@@ -130,7 +130,7 @@ void CGameStateMatch::StepWindows(bool rotating, bool& tick) {
         --miFrameDelay;
         return;
     }
-    CPlayer* onTurn = meCrtTurn >= eSouth && meCrtTurn < eLocationCount ? mpPlayerList[meCrtTurn] : nullptr;
+    CPlayer* onTurn = OnTurnPlayer();
     if (onTurn && onTurn->mePlayerType != CPlayer::eHumanPlayer)
         onTurn->mbDecide = true;
 }
