@@ -153,11 +153,7 @@ bool CGameStateMatch::paintVideoSequence() {
         return false;
     if (SoundEngine_StopBackgroundMusic(false) != 0)
         printf("\nstop music failed.");
-    gp_GameApp->SetGameState(GameStateScoreBoard);
-    gp_GameApp->mbResetBG = true;
-    gp_GameApp->GetRandBG();
-    gp_GameApp->SetLoadRnd(-1000);
-    return true;
+    return GoToResults();
 }
 
 // ---- The table ----
