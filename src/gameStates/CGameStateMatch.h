@@ -579,6 +579,7 @@ private:
     void paintHelpMask(int topBand);
     void paintHelpTitles(int page, int x, int topBand);
     void paintHelpEdges(int bottomTop);
+    void ResetHelpPages();
     void paintRolIconAt(CPlayer* p, int x, int y);
     int OccupiedSeats(int first, int* seats) const;
 };

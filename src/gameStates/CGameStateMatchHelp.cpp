@@ -112,18 +112,23 @@ bool LongBodyScrolls(int page, int& bodyTop) {
 }
 }  // namespace
 
+// Closed, at the first page, standing still.
+void CGameStateMatch::ResetHelpPages() {
+    mbPaintHelp = false;
+    selectHelpHint = miHelpMoveDir = miHelpDeltaX = 0;
+    mbMoveHelp = false;
+    for (int i = 0; i < HELP_PAGES; i++)
+        miHelpCenterX[i] = PAGE_WIDTH * i + 200;
+    miHelpDeltaYBak = 0;
+    mbScrollPage = false;
+}
+
 // Back closes the pages (they open again at the first); the arrows turn a
 // page, never past the first or the last.
 void CGameStateMatch::HandleHelpPages() {
     CGame* g = mpGame;
     if (g->IsBnClick(BN_BACK)) {
-        mbPaintHelp = false;
-        selectHelpHint = miHelpMoveDir = miHelpDeltaX = 0;
-        mbMoveHelp = false;
-        for (int i = 0; i < HELP_PAGES; i++)
-            miHelpCenterX[i] = PAGE_WIDTH * i + 200;
-        miHelpDeltaYBak = 0;
-        mbScrollPage = false;
+        ResetHelpPages();
         g->ResetBnClick(BN_BACK);
         if (moKeypad)
             moKeypad->Update();

@@ -33,8 +33,6 @@ const int kFirstComputerName = 306;
 const int kDefaultName = 336;
 const int kFirstSeatName = 375;  // one-device seats: 375 + seat
 const int kComputerIcons = 13;
-const int kHelpPageStep = 352;
-const int kHelpPageCentre = 200;
 
 sUserProfile* User() { return gp_GameApp ? gp_GameApp->CurrentUser() : nullptr; }
 
@@ -92,8 +90,7 @@ CGameStateMatch::CGameStateMatch(CGame* game, CGameState::EState state)
     mbMusic = u && u->GameOptionIn[2] == 1;
     mbEffect = u && u->GameOptionIn[3] == 1;
     mbPaintSwitch = false;
-    for (int i = 0; i < HELP_PAGES; i++)
-        miHelpCenterX[i] = kHelpPageStep * i + kHelpPageCentre;
+    ResetHelpPages();
     if (game)
         game->mbSelectBigCard = false;
 }
@@ -679,13 +676,7 @@ void CGameStateMatch::ResetInitButtons() {
     mbPaintWifiWaiting = true;
     miControlID = 0;
     mbShowContrl = false;
-    mbPaintHelp = false;
     mbPaintSwitch = false;
-    selectHelpHint = miHelpMoveDir = miHelpDeltaX = 0;
-    mbMoveHelp = false;
-    for (int i = 0; i < HELP_PAGES; i++)
-        miHelpCenterX[i] = kHelpPageStep * i + kHelpPageCentre;
-    miHelpDeltaYBak = 0;
-    mbScrollPage = false;
+    ResetHelpPages();
     mbPaintingSwitch = false;
 }
