@@ -15,6 +15,7 @@
 #include "CMenu.h"
 #include "CPlayer.h"
 #include "CRandom.h"
+#include "CareerRounds.h"
 #include "Client.h"
 #include "GameMessages.h"
 #include "Graphics.h"
@@ -191,12 +192,9 @@ void CGameStateMatch::Initialize() {
         sMatch* rec = MatchRecord();
         if (rec && rec->miCustomRule[1] == 1)
             meMatchMode = eTWO_PLAYER;
-    } else if (meRound == eRound_1 || meRound == eRound_2) {
-        meMatchMode = eTWO_PLAYER;
-    } else if (meRound >= eRound_3 && meRound <= eRound_4_add3) {
-        meMatchMode = eTHIRD_PLAYER;
     } else {
-        meMatchMode = eFOUR_PLAYER;
+        const tCareerRound* rule = CareerRound(meRound);
+        meMatchMode = rule ? rule->layout : eFOUR_PLAYER;
     }
     if (MP_Mode() == CGame::eQuickPlay || MP_Mode() == CGame::eMultiPlayerMode)
         meMatchMode = eFOUR_PLAYER;
