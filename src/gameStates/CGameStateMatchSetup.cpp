@@ -43,6 +43,15 @@ sMatch* MatchRecord() {
     return cur >= 0 && cur < PROFILE_USER_SLOTS ? &profile->msProfile.msMatchSave[cur] : nullptr;
 }
 
+// A new hand starts without the results screen's marks and without a draw.
+void ClearHandMarks() {
+    if (sMatch* rec = MatchRecord())
+        rec->mbMatchSaveFirstWin = rec->mbMatchSaveWin10Times = rec->mbMatchSaveProcess10Times =
+            rec->mbMatchSaveWinNoDraw = rec->mbMatchSaveWinRewardGrid = false;
+    if (sUserProfile* u = User())
+        u->mbSaveHaveDraw = false;
+}
+
 int Cosmetic(int range) { return CRandom::Rand(CRandom::eStreamCosmetic) % range; }
 
 // A random background among those the user has unlocked; background 1 when a
@@ -167,11 +176,7 @@ void CGameStateMatch::Initialize() {
         if (Client* client = Client::GetClientInstance(slot))
             client->SetMatch(this);
     sUserProfile* u = User();
-    if (sMatch* rec = MatchRecord())
-        rec->mbMatchSaveFirstWin = rec->mbMatchSaveWin10Times = rec->mbMatchSaveProcess10Times =
-            rec->mbMatchSaveWinNoDraw = rec->mbMatchSaveWinRewardGrid = false;
-    if (u)
-        u->mbSaveHaveDraw = false;
+    ClearHandMarks();
     CGameState::Initialize();
     if (mpGame)
         mpGame->mSoundMng.FreeAllSFX();
@@ -573,11 +578,7 @@ int CGameStateMatch::updateInit() {
 }
 
 void CGameStateMatch::ResetInit() {
-    if (sMatch* rec = MatchRecord())
-        rec->mbMatchSaveFirstWin = rec->mbMatchSaveWin10Times = rec->mbMatchSaveProcess10Times =
-            rec->mbMatchSaveWinNoDraw = rec->mbMatchSaveWinRewardGrid = false;
-    if (sUserProfile* u = User())
-        u->mbSaveHaveDraw = false;
+    ClearHandMarks();
     ResetInitLatches();
     ResetTableWindows();
     ResetBannerStatics();
