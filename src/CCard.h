@@ -39,6 +39,14 @@ public:
     // Card types and colours.
     enum { eTypeReverse = 10, eTypeSkip = 11, eTypeDrawTwo = 12, eTypeWild = 13, eTypeWildDrawFour = 14 };
     enum { eColorNone = 0, eColorBlue = 1, eColorGreen = 2, eColorRed = 3, eColorYellow = 4 };
+    // A wild card (Wild or Wild Draw Four): its player names the colour it stands for.
+    static bool IsWildType(int type) { return type == eTypeWild || type == eTypeWildDrawFour; }
+    // A colour card: numbers 0 to 9, Reverse, Skip and Draw Two.
+    static bool IsColorType(int type) { return type >= 0 && type <= eTypeDrawTwo; }
+    // Any card type, colour or wild.
+    static bool IsCardType(int type) { return type >= 0 && type <= eTypeWildDrawFour; }
+    // One of the four card colours (not eColorNone).
+    static bool IsCardColor(int color) { return color >= eColorBlue && color <= eColorYellow; }
     static const int FIXED_ONE = 0x10000;
 
     static CCard* create(int type, int color, int posX, int posY, int zAngle, int xAngle, int scale,

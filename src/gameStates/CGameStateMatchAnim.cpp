@@ -140,7 +140,7 @@ void CGameStateMatch::paintSpecialAnim(CCard*& card) {
             ++miCardAnimCtrl;
         return;
     }
-    const bool wild = card->miType > CCard::eTypeDrawTwo;
+    const bool wild = CCard::IsWildType(card->miType);
     if (wild) {
         assert(0 != miCurrentColor && "0 != miCurrentColor");
         miChangeColorIndex = 25 + miCurrentColor;

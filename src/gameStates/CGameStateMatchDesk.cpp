@@ -253,7 +253,7 @@ void CGameStateMatch::paintDiscardCards(int num) {
 // Once a wild's landing animation is over, the painter starts the display
 // of the colour in play (outside pass-and-play, where the move step does).
 void CGameStateMatch::StartColorChange(CCard* top) {
-    if ((top->miType != CCard::eTypeWild && top->miType != CCard::eTypeWildDrawFour) || !IsPlayCardAnimOver() ||
+    if (!CCard::IsWildType(top->miType) || !IsPlayCardAnimOver() ||
         !mbSpecialCardAnimOver)
         return;
     if (top->miColor == 0) {

@@ -62,7 +62,7 @@ int CGameStateMatch::CalScore(CCardList* list) {
             sum += type;
         else if (type >= CCard::eTypeReverse && type <= CCard::eTypeDrawTwo)
             sum += ACTION_CARD_POINTS;
-        else if (type == CCard::eTypeWild || type == CCard::eTypeWildDrawFour)
+        else if (CCard::IsWildType(type))
             sum += WILD_POINTS;
         else
             printf("\ncard type wrong.");

@@ -41,7 +41,6 @@ struct tColourButton {
 };
 const tColourButton kColourButtons[4] = {{201, 1, 29}, {200, 3, 27}, {203, 4, 30}, {202, 2, 28}};
 
-bool IsWild(int type) { return type > CCard::eTypeDrawTwo; }
 
 void SetControlType(CKeypad* keypad, int type) {
     if (keypad && keypad->GetControlType() != 4)
@@ -214,7 +213,7 @@ bool CGameStateMatch::StepColourSelector(CPlayer* p, bool touched) {
     CCard* chosen = p->mpCardList->CardAt(p->miChooseToPlay);
     if (!chosen)
         return false;
-    if (!IsWild(chosen->miType)) {
+    if (!CCard::IsWildType(chosen->miType)) {
         p->miInterfaceSelect = 1;
         return false;
     }
@@ -335,7 +334,7 @@ void CGameStateMatch::ChooseSelected(CPlayer* p) {
     if (miColorSelectCtrl == 0)
         p->miInterfaceSelect = 1;
     const CCard* card = p->mpCardList->CardAt(p->miChooseToPlay);
-    if (!IsWild(card->miType)) {
+    if (!CCard::IsWildType(card->miType)) {
         p->mbDecide = true;
         return;
     }

@@ -258,7 +258,7 @@ void CGameStateMatch::PassSkippedHuman() {
 // The wild on the pile takes the colour in play; then its change is shown.
 void CGameStateMatch::ColourPlayedWild() {
     CCardListNode* top = mpCardManager->mpDiscardPile->GetRightHead();
-    if (miScaleFrame != 0 || !top || top->data->miType <= CCard::eTypeDrawTwo)
+    if (miScaleFrame != 0 || !top || !CCard::IsWildType(top->data->miType))
         return;
     if (top->data->miColor == 0)
         top->data->miColor = miCurrentColor;

@@ -28,7 +28,6 @@ const int ZERO_SLOW_MOVE = 30;
 const int ZERO_FAST_MOVE = 5;
 const int ZERO_LAST_FRAME = 39;
 
-bool IsWild(int type) { return type == CCard::eTypeWild || type == CCard::eTypeWildDrawFour; }
 
 bool RoomRule(int i) { return gp_GameApp && gp_GameApp->roomRules[i]; }
 
@@ -311,7 +310,7 @@ int CGameStateMatch::FindTimeOutCard(CCardList* hand) const {
                 return at;
         return -1;
     }
-    if (IsWild(miCurrentType))
+    if (CCard::IsWildType(miCurrentType))
         return -1;
     for (int type = CCard::eTypeDrawTwo; type >= 0; type--)
         if (hand->Search(type, miCurrentColor, at))
@@ -337,7 +336,7 @@ void CGameStateMatch::PlayChosen(CPlayer* p, bool timeUp) {
     int slot = Client::GetSlotViaPlayerID(p->mePlayerLocation);
     if (Client* c = SeatClient(slot)) {
         Message m(true);
-        int sent = IsWild(type) ? p->miWildColor : color;
+        int sent = CCard::IsWildType(type) ? p->miWildColor : color;
         MSG_BuildPlayCard(m, {Client::miClientCardID, slot, p->miChooseToPlay, type, sent, 0, miSwitchCardDes});
         c->SendMsg(m);
     }
@@ -395,7 +394,7 @@ bool CGameStateMatch::OfferJumpIn(CPlayer* south) {
     if (miSbPlaySameTime > 0 && c && mpGame && mpGame->IsBnClick(BN_JUMP_IN)) {
         miChooseToSwap = -1;
         int at = -1;
-        bool wild = IsWild(miCurrentType);
+        bool wild = CCard::IsWildType(miCurrentType);
         if (!south->mpCardList->Search(wild ? 0 : miCurrentType, wild ? 0 : miCurrentColor, at))
             at = -1;
         Message m(true);

@@ -170,7 +170,7 @@ void CCardManager::RuffleCards() {
     miRufferAnimCtrl = RUFFLE_FRAMES;
     for (int i = 0; i < cardsNum; ++i) {
         CCard* card = mpDiscardPile->GetLeftHead()->data;
-        if (card->miType == CCard::eTypeWild || card->miType == CCard::eTypeWildDrawFour)
+        if (CCard::IsWildType(card->miType))
             card->miColor = CCard::eColorNone;
         card->mbPaintAnimOver = false;
         CCardList::MoveBetweenTwoList(mpDiscardPile, 0, mpDrawPile, 0);

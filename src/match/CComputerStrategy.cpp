@@ -49,7 +49,6 @@ const int FIRST_COLOR = CCard::eColorBlue;
 const int LAST_COLOR = CCard::eColorYellow;
 const int LAST_NUMBER = 9;
 
-bool IsWild(int type) { return type == CCard::eTypeWild || type == CCard::eTypeWildDrawFour; }
 
 bool IsCountable(const CCard* c) {
     return c->miColor >= 0 && c->miColor < tHandStats::COLORS && c->miType >= 0 && c->miType < tHandStats::TYPES;
@@ -145,7 +144,7 @@ int FinishChoice(CPlayer* p, int pos, int fallbackColor) {
     CCard* card = p->mpCardList ? p->mpCardList->CardAt(pos) : nullptr;
     if (!card)
         return -1;
-    if (!IsWild(card->miType))
+    if (!CCard::IsWildType(card->miType))
         p->miWildColor = 0;
     else if (p->miWildColor < FIRST_COLOR || p->miWildColor > LAST_COLOR)
         p->miWildColor = fallbackColor;
@@ -626,7 +625,7 @@ int CPlayer::GetRandomChoose(int, int, CGameStateMatch* match) {
     CCard* card = mpCardList->CardAt(pos);
     if (!card)
         return -1;
-    if (IsWild(card->miType)) {
+    if (CCard::IsWildType(card->miType)) {
         int level = LevelIndex(meAI);
         miWildColor = help ? NameColor(RANDOM_MAX_COLOR_IN_USER_CHANCE[level], st.usermaxAll,
                                        "****Choose miWildColor HELP USER", "****Choose miWildColor Random")

@@ -23,7 +23,6 @@ const int SCALE_PILE = 39321;        // 0.6
 const int BRIGHT_UNLIT = 52428;      // 0.8
 const int DEG = 0x10000;
 
-bool IsWild(int type) { return type == CCard::eTypeWild || type == CCard::eTypeWildDrawFour; }
 
 bool StackingOn() { return ComputerStrategy::StackDrawTwoOn(); }
 
@@ -216,7 +215,7 @@ bool CPlayer::GetOnlyHaveSpecialCard(int color, int type) const {
         return true;
     for (CCardListNode* n = mpCardList->GetLeftHead(); n; n = n->right) {
         const CCard* c = n->data;
-        if (c->miType <= CCard::eTypeDrawTwo && (c->miType == type || c->miColor == color))
+        if (CCard::IsColorType(c->miType) && (c->miType == type || c->miColor == color))
             return false;
     }
     return true;
@@ -273,7 +272,7 @@ void CPlayer::QueuePlayMotion(CCard* card) {
 
 void CPlayer::PlayCard(CCard* card) {
     card->miBright = 1;
-    bool wild = IsWild(card->miType);
+    bool wild = CCard::IsWildType(card->miType);
     if (wild && miWildColor == 0) {
         CARD_Log("----play card wrong.");
         return;

@@ -42,9 +42,6 @@ const int kChooserShineKey = 4;
 const int kMaxThinkFrames = 30 * 60;
 const int kMaxPenalty = CCardManager::DECK_SIZE;
 
-bool IsWild(int type) { return type == CCard::eTypeWild || type == CCard::eTypeWildDrawFour; }
-bool IsCardType(int type) { return type >= 0 && type <= CCard::eTypeWildDrawFour; }
-bool IsColor(int color) { return color >= CCard::eColorBlue && color <= CCard::eColorYellow; }
 bool IsThinkTime(int frames) { return frames >= 0 && frames <= kMaxThinkFrames; }
 
 bool InGameOnly(int code) {
@@ -106,8 +103,8 @@ sUserProfile* Client::StatsUser() const {
 
 bool Client::PlayResultIsValid(const tPlayResultMsg& v) const {
     CPlayer* p = ListedPlayer(v.seat);
-    return p && p->mpCardList && v.seatAgain == v.seat && ListedPlayer(v.next) && IsCardType(v.type) &&
-           IsColor(v.color) && v.penalty >= 0 && v.penalty <= kMaxPenalty && v.direction >= 0 &&
+    return p && p->mpCardList && v.seatAgain == v.seat && ListedPlayer(v.next) && CCard::IsCardType(v.type) &&
+           CCard::IsCardColor(v.color) && v.penalty >= 0 && v.penalty <= kMaxPenalty && v.direction >= 0 &&
            v.direction <= CGameStateMatch::eCounterClockwise && IsThinkTime(v.thinkTime);
 }
 
@@ -126,7 +123,7 @@ void Client::ClientProcessMsgPlayCard(Message* msg) {
     CPlayer* player = SeatPlayer(v.seat);
     if (!player->mpCardList->CheckCard(v.index, v.type, v.color))
         GS_ERR("card check wrong.");
-    if (IsWild(v.type))
+    if (CCard::IsWildType(v.type))
         player->miWildColor = v.color;
     if (v.seatAgain == miSlotID)
         mpMatch->mbCanPaintChall = false;
@@ -154,7 +151,7 @@ void Client::OfferJumpIn(const tPlayResultMsg& v, const CPlayer* played) {
     CPlayer* south = mpMatch->GetSoutchPlayer();
     int pos = -1;
     bool found = south && south->mpCardList &&
-                 south->mpCardList->Search(v.type, IsWild(v.type) ? CCard::eColorNone : v.color, pos);
+                 south->mpCardList->Search(v.type, CCard::IsWildType(v.type) ? CCard::eColorNone : v.color, pos);
     bool open = gp_GameApp && gp_GameApp->roomRules[2] && found && played->mpCardList->GetLength() > 0 &&
                 mpMatch->miPlayZero == 0 && mpMatch->miSwitchCardCtrl == 0 && !v.handChange;
     mpMatch->mbCanJump = open;
@@ -439,8 +436,8 @@ void Client::ClientProcessMsgChangeTurn(Message* msg) {
 void Client::ClientProcessMsgJumpCard(Message* msg) {
     tJumpResultMsg v;
     CPlayer* jumper = nullptr;
-    if (!mpMatch || !MSG_ReadJumpResult(*msg, v) || !(jumper = ListedPlayer(v.jumper)) || !IsCardType(v.type) ||
-        !IsColor(v.color))
+    if (!mpMatch || !MSG_ReadJumpResult(*msg, v) || !(jumper = ListedPlayer(v.jumper)) || !CCard::IsCardType(v.type) ||
+        !CCard::IsCardColor(v.color))
         return;
     miClientCardID = v.n;
     CGameStateMatch* m = mpMatch;

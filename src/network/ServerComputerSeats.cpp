@@ -188,7 +188,7 @@ bool Server::AITryCatch(int pos) {
 void Server::AITryJumpIn(int pos, CPlayer* player) {
     if (!mbGameRules[eJumpIn] || (miServerCardType == 0 && miServerCardColor == 0) || mbDoJump || mbJumpOver)
         return;
-    int color = miServerCardType > CCard::eTypeDrawTwo ? CCard::eColorNone : miServerCardColor;
+    int color = CCard::IsWildType(miServerCardType) ? CCard::eColorNone : miServerCardColor;
     int cardPos = -1;
     if (!player->mpCardList || !player->mpCardList->Search(miServerCardType, color, cardPos))
         return;
@@ -284,7 +284,7 @@ void Server::AIplay(int pos, bool jump) {
     int target = -1;
     if (card->miType == 7 && mbGameRules[ePlay7Card])
         target = AISevenTarget(pos, player);
-    bool wild = card->miType == CCard::eTypeWild || card->miType == CCard::eTypeWildDrawFour;
+    bool wild = CCard::IsWildType(card->miType);
     Message play(true);
     MSG_BuildPlayCard(play, {miServerCardID, pos, player->miChooseToPlay, card->miType,
                              wild ? player->miWildColor : card->miColor, jump ? 1 : 0, target});

@@ -41,8 +41,6 @@ bool CanFollow(const tMsgCard& c) {
     return c.type == CGameStateMatch::miCurrentType || c.color == CCard::eColorNone ||
            c.color == CGameStateMatch::miCurrentColor;
 }
-bool IsWild(int type) { return type == CCard::eTypeWild || type == CCard::eTypeWildDrawFour; }
-bool IsColor(int color) { return color >= CCard::eColorBlue && color <= CCard::eColorYellow; }
 
 // The card under a received message: a received message already has its
 // length; a body built here has it set before it is read.
@@ -126,7 +124,7 @@ bool Server::PlayIsValid(int seat, int index, int type, int color, int target) {
     CCardList* hand = GetCardListOfSlot(seat);
     if (!hand || !hand->CheckCard(index, type, color))
         return false;
-    if (IsWild(type) && !IsColor(color))
+    if (CCard::IsWildType(type) && !CCard::IsCardColor(color))
         return false;
     if (type == 7 && mbGameRules[ePlay7Card] && hand->GetLength() > 1)
         return target != seat && BoundPlayer(target) != nullptr;
@@ -308,7 +306,7 @@ void Server::ServerProcessMsgJumpCard(Message* msg) {
     SetServerTurn(jumper);
     mbCanJumpIn = mbDoJump = true;
     bool human = _player_slot[jumper]._player_type == CPlayer::eHumanPlayer;
-    if ((IsWild(v.type) && human) || (v.type == 0 && mbGameRules[ePlay0Card]) ||
+    if ((CCard::IsWildType(v.type) && human) || (v.type == 0 && mbGameRules[ePlay0Card]) ||
         (v.type == 7 && mbGameRules[ePlay7Card]))
         return;  // the jumper's own play follows, with its colour or target
     Message play(true);

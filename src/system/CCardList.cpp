@@ -206,7 +206,7 @@ bool CCardList::CheckCard(int pos, int type, int color) const {
     const CCard* c = CardAt(pos);
     if (!c)
         return false;
-    if (type == CCard::eTypeWild || type == CCard::eTypeWildDrawFour)
+    if (CCard::IsWildType(type))
         return c->miType == type;
     return c->miType == type && c->miColor == color;
 }

@@ -209,4 +209,29 @@ TEST_F(CardSpriteTest, UnloadingFreesCardAndTableSprites) {
     EXPECT_FALSE(ASprite::mbNeedRefresh);
 }
 
+// Numbers and action cards are colour cards, the two wilds are not; values
+// outside the card range are neither.
+TEST(CardKindTest, TypesSplitIntoColourAndWildCards) {
+    struct Case {
+        int type;
+        bool colour, wild;
+    } cases[] = {{-1, false, false},
+                 {0, true, false},
+                 {9, true, false},
+                 {CCard::eTypeReverse, true, false},
+                 {CCard::eTypeDrawTwo, true, false},
+                 {CCard::eTypeWild, false, true},
+                 {CCard::eTypeWildDrawFour, false, true},
+                 {15, false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.colour, CCard::IsColorType(c.type)) << c.type;
+        EXPECT_EQ(c.wild, CCard::IsWildType(c.type)) << c.type;
+        EXPECT_EQ(c.colour || c.wild, CCard::IsCardType(c.type)) << c.type;
+    }
+    EXPECT_FALSE(CCard::IsCardColor(CCard::eColorNone));
+    EXPECT_TRUE(CCard::IsCardColor(CCard::eColorBlue));
+    EXPECT_TRUE(CCard::IsCardColor(CCard::eColorYellow));
+    EXPECT_FALSE(CCard::IsCardColor(CCard::eColorYellow + 1));
+}
+
 }  // namespace
