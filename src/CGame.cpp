@@ -51,11 +51,6 @@ const float kHalfPi = 1.570796325f;
 const int kTapMemoryFrames = 40;
 // Frames the menu key must be held to ask for the exit.
 const int kExitHoldFrames = 80;
-
-bool IsNetworkMode(CGame::EGameMode mode) {
-    return mode == CGame::eMultiPlayer_Wifi || mode == CGame::eMultiPlayer_Bluetooth ||
-           mode == CGame::eMultiPlayer_Online;
-}
 }  // namespace
 
 uint32_t FramesToMilliTime(uint32_t frames) { return (uint32_t)((uint64_t)frames * 1000u / 30u); }

@@ -69,6 +69,10 @@ public:
         eCustomMode = 6,
         eCount = 7
     };
+    // A room on the local network (Wi-Fi or Bluetooth).
+    static bool IsLanMode(int mode) { return mode == eMultiPlayer_Wifi || mode == eMultiPlayer_Bluetooth; }
+    // Play with other devices: a local network room or online; one-device play is not.
+    static bool IsNetworkMode(int mode) { return IsLanMode(mode) || mode == eMultiPlayer_Online; }
     enum ELeanMode { eLeanNormal = 0, eLean90 = 1, eLeanCount = 2 };
 
     struct stInviteFriend {

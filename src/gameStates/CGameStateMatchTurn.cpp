@@ -57,10 +57,7 @@ int ModeDifficulty() {
 
 // ---- Shared by the flow ------------------------------------------------------
 
-bool CGameStateMatch::IsNetworkPlay() {
-    const CGame::EGameMode m = MP_Mode();
-    return m == CGame::eMultiPlayer_Wifi || m == CGame::eMultiPlayer_Bluetooth || m == CGame::eMultiPlayer_Online;
-}
+bool CGameStateMatch::IsNetworkPlay() { return CGame::IsNetworkMode(MP_Mode()); }
 
 bool CGameStateMatch::StackingAllowed(int type) const {
     return type == CCard::eTypeDrawTwo ? ComputerStrategy::StackDrawTwoOn() : ComputerStrategy::StackDrawFourOn();

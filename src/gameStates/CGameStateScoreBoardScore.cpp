@@ -21,9 +21,8 @@ const float kIconScale = 0.8f;
 const int kLeftMiddle = Graphics::LEFT | Graphics::VCENTER;
 const int kRightMiddle = Graphics::RIGHT | Graphics::VCENTER;
 
-bool NetworkOrShared(CGame::EGameMode mode) {
-    return mode >= CGame::eMultiPlayerMode && mode <= CGame::eMultiPlayer_Online;
-}
+// One-device play with several people, or play over a network.
+bool NetworkOrShared(CGame::EGameMode mode) { return mode == CGame::eMultiPlayerMode || CGame::IsNetworkMode(mode); }
 
 // A name longer than kNameChars characters shows as its first kNameChars and
 // a point; the cut never splits a UTF-8 character.

@@ -22,10 +22,7 @@ Message Client::msgRecv(false);
 
 int Client::GameMode() { return gp_GameApp ? gp_GameApp->meGameMode : CGame::eNone; }
 
-bool Client::InLanRoom() {
-    int mode = GameMode();
-    return mode == CGame::eMultiPlayer_Wifi || mode == CGame::eMultiPlayer_Bluetooth;
-}
+bool Client::InLanRoom() { return CGame::IsLanMode(GameMode()); }
 
 // ---- Instances ---------------------------------------------------------------------
 

@@ -87,9 +87,7 @@ void Server::CreateCardManager() {
     mpServerCardManager->UpdateLeanMode(CARD_GetLeanMode());
 }
 
-bool Server::IsLanMode() const {
-    return meGameMode == CGame::eMultiPlayer_Wifi || meGameMode == CGame::eMultiPlayer_Bluetooth;
-}
+bool Server::IsLanMode() const { return CGame::IsLanMode(meGameMode); }
 
 // Loopback only, unless this device hosts a LAN room: then every interface
 // and an open firewall port.
