@@ -660,6 +660,12 @@ void CGame::GetRandBG() {
     mbResetBG = false;
 }
 
+// Asks for a new table background and picks it at once.
+void CGame::NewRandBG() {
+    mbResetBG = true;
+    GetRandBG();
+}
+
 // A new loading picture, other than the last one and the table background.
 void CGame::GetLoadingRandBG() {
     if (!mbResetLoadingBG)

@@ -218,6 +218,7 @@ public:
     void setSystemLanguage();
     void GetLanguageName();
     void GetRandBG();
+    void NewRandBG();
     void GetLoadingRandBG();
     void PlaySpecificMusic(int musicID, bool loop);
     void PlaySpecificEffect(int effectID, bool force);

@@ -100,8 +100,7 @@ void CGameStateMainMenu::HandleQuickDiffSelect() {
         u->miMatchDifficultyQuick = meDifficulty;
     mpGame->meGameMode = CGame::eQuickPlay;
     mpGame->SetGameState(GameStateMatch);
-    mpGame->mbResetBG = true;
-    mpGame->GetRandBG();
+    mpGame->NewRandBG();
     mpGame->SetPlayerType();
 }
 

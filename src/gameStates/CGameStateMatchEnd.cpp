@@ -239,8 +239,7 @@ bool CGameStateMatch::GoToResults() {
     if (!mpGame)
         return true;
     mpGame->SetGameState(CGameState::GameStateScoreBoard);
-    mpGame->mbResetBG = true;
-    mpGame->GetRandBG();
+    mpGame->NewRandBG();
     mpGame->SetLoadRnd(-1000);
     return true;
 }

@@ -114,8 +114,7 @@ void CGameStateMatch::UpdateSubState() {
 void CGameStateMatch::LeaveForMainMenu(int subState) {
     mpGame->SetGameState(GameStateMainMenu);
     SetInitState(subState);
-    mpGame->mbResetBG = true;
-    mpGame->GetRandBG();
+    mpGame->NewRandBG();
     mpGame->miFrameDelayMenu = 0;
 }
 

@@ -229,8 +229,7 @@ void CGameStateMatch::paintWinner() {
     if (--miPaintWinCtrl == 0) {
         if (passAndPlay) {
             game->SetGameState(GameStateScoreBoard);
-            game->mbResetBG = true;
-            game->GetRandBG();
+            game->NewRandBG();
             return;
         }
         meCrtState = eShowWinLose;

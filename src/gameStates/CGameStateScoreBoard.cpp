@@ -310,8 +310,7 @@ void CGameStateScoreBoard::LeaveAfterHand() {
 }
 
 void CGameStateScoreBoard::LeaveNetworkHand() {
-    mpGame->mbResetBG = true;
-    mpGame->GetRandBG();
+    mpGame->NewRandBG();
     LeaveFor(GameStateMainMenu);
     if (mpGame->meGameMode != CGame::eMultiPlayer_Online)
         return;
@@ -336,19 +335,15 @@ void CGameStateScoreBoard::NextHand(bool newBackground) {
     LeaveFor(GameStateMatch);
     if (Career())
         mpGame->SetLoadRnd(User().meRound);
-    if (newBackground) {
-        mpGame->mbResetBG = true;
-        mpGame->GetRandBG();
-    }
+    if (newBackground)
+        mpGame->NewRandBG();
 }
 
 void CGameStateScoreBoard::BackToMenu(int subState, bool newBackground) {
     LeaveFor(GameStateMainMenu);
     SetInitState(subState);
-    if (newBackground) {
-        mpGame->mbResetBG = true;
-        mpGame->GetRandBG();
-    }
+    if (newBackground)
+        mpGame->NewRandBG();
 }
 
 // Every exit goes through here; the line is for whoever follows the

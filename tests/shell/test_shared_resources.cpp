@@ -134,6 +134,16 @@ TEST_F(SharedResources, RandomBackgroundsNeverRepeatNorMatchTheLoadingPicture) {
     EXPECT_STREQ(game->msRandBG.mcRandBGBin, expected);
 }
 
+TEST_F(SharedResources, NewRandomBackgroundAlwaysChangesAndClearsTheRequest) {
+    for (int i = 0; i < 20; i++) {
+        int last = game->msRandBG.miRandBGID;
+        game->NewRandBG();
+        EXPECT_NE(game->msRandBG.miRandBGID, last);
+        EXPECT_NE(game->msRandBG.miRandBGID, game->msRandBG.miLoadingRandBGID);
+        EXPECT_FALSE(game->mbResetBG);
+    }
+}
+
 TEST_F(SharedResources, LanguagePackNamesFollowTheLanguage) {
     struct Case {
         int id;
