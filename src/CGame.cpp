@@ -521,12 +521,25 @@ void CGame::playVideo(int index) {
     m_videoStopped = true;
 }
 
+namespace {
+// The current user's slot in the active profile, or -1 while none is selected.
+int CurrentSlot() {
+    const CGameProfile* profile = CGameProfile::mpActiveProfile;
+    int cur = profile ? profile->msProfile.miCurUser : -1;
+    return cur >= 0 && cur < PROFILE_USER_SLOTS ? cur : -1;
+}
+}  // namespace
+
 // The record of the current user, or null while no user is selected.
-sUserProfile* CGame::CurrentUser() const {
-    sProfile& profile = CGameProfile::mpActiveProfile->msProfile;
-    if (profile.miCurUser < 0 || profile.miCurUser >= PROFILE_USER_SLOTS)
-        return nullptr;
-    return &profile.msUserData[profile.miCurUser];
+sUserProfile* CGame::CurrentUser() {
+    int cur = CurrentSlot();
+    return cur < 0 ? nullptr : &CGameProfile::mpActiveProfile->msProfile.msUserData[cur];
+}
+
+// The current user's match record, or null while no user is selected.
+sMatch* CGame::CurrentMatch() {
+    int cur = CurrentSlot();
+    return cur < 0 ? nullptr : &CGameProfile::mpActiveProfile->msProfile.msMatchSave[cur];
 }
 
 void CGame::ClearSave() {

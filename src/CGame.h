@@ -14,6 +14,7 @@
 class ASprite;
 class CMenu;
 class cString;
+struct sMatch;
 struct sUserProfile;
 
 // Touch-button table: 512 buttons in button space (the logical 400x320 screen),
@@ -229,7 +230,8 @@ public:
     void resetInviteData();
     void ResetInviteFriendName();
     static void LoadSpriteTex(int id);
-    sUserProfile* CurrentUser() const;
+    static sUserProfile* CurrentUser();
+    static sMatch* CurrentMatch();
     void SetMenuTextPack(cString* pack);
 
     stInviteFriend tInviteFriendData;

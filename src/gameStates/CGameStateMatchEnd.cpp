@@ -26,11 +26,6 @@ enum ETrophy { eTrophyFirstWin = 0, eTrophyTenWins = 1, eTrophyTenHands = 2, eTr
 
 bool QuickOrCareer() { return MP_Mode() == CGame::eQuickPlay || MP_Mode() == CGame::eMatchMode; }
 
-sMatch* MatchRecord() {
-    CGameProfile* profile = CGameProfile::mpActiveProfile;
-    int cur = profile ? profile->msProfile.miCurUser : -1;
-    return cur >= 0 && cur < PROFILE_USER_SLOTS ? &profile->msProfile.msMatchSave[cur] : nullptr;
-}
 
 void Trophy(int index) {
     if (CGameProfile::mpfnNotifyTrophy)
@@ -84,7 +79,7 @@ bool CGameStateMatch::EndMatch() {
         return false;
     LeaveGameFlow();
     AddPlayTime();
-    if (sUserProfile* u = mpGame ? mpGame->CurrentUser() : nullptr)
+    if (sUserProfile* u = CGame::CurrentUser())
         GrantHandRewards(*u, winner);
     int sum = ScoreHand(winner);
     return CloseHandByMode(winner, sum);
@@ -100,7 +95,7 @@ void CGameStateMatch::LeaveGameFlow() {
 
 void CGameStateMatch::AddPlayTime() {
     endTime = mpGame ? (unsigned long)mpGame->GetMilliTime() : 0;
-    sUserProfile* u = mpGame ? mpGame->CurrentUser() : nullptr;
+    sUserProfile* u = CGame::CurrentUser();
     if (!u || !QuickOrCareer())
         return;
     long long t = (long long)endTime - (long long)beginTime +
@@ -112,7 +107,7 @@ void CGameStateMatch::AddPlayTime() {
 }
 
 void CGameStateMatch::GrantHandRewards(sUserProfile& u, int winner) {
-    sMatch* rec = MatchRecord();
+    sMatch* rec = CGame::CurrentMatch();
     const bool counted = QuickOrCareer();
     if (winner == eSouth) {
         if (rec)
@@ -143,7 +138,7 @@ void CGameStateMatch::GrantHandRewards(sUserProfile& u, int winner) {
 // Every seat's hand value; the winner's entry is the sum of all, the cards
 // left in the other hands. Returns that sum.
 int CGameStateMatch::ScoreHand(int winner) {
-    sMatch* rec = MatchRecord();
+    sMatch* rec = CGame::CurrentMatch();
     int values[eLocationCount] = {};
     int sum = 0;
     for (int k = 0; k < eLocationCount; k++) {
@@ -170,7 +165,7 @@ int CGameStateMatch::ScoreHand(int winner) {
 }
 
 bool CGameStateMatch::CloseHandByMode(int winner, int sum) {
-    sUserProfile* u = mpGame ? mpGame->CurrentUser() : nullptr;
+    sUserProfile* u = CGame::CurrentUser();
     switch (MP_Mode()) {
     case CGame::eMatchMode:
         return u ? CloseCareerHand(*u, winner, sum) : StartWinLose();

@@ -51,7 +51,6 @@ void ControlType(int type) {
         k->SetControlType(type);
 }
 
-sUserProfile* User() { return gp_GameApp ? gp_GameApp->CurrentUser() : nullptr; }
 }  // namespace
 
 // The resume request 2115, for the seat shown at the bottom: through that
@@ -196,7 +195,7 @@ void CGameStateMatch::HandleIGM_Option() {
 // Back, and the volume sliders of the channels that are on.
 void CGameStateMatch::ClickOptionButtons() {
     CGame* g = mpGame;
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     if (g->IsBnClick(BN_BACK)) {
         mpIGM_Option->TriggerShine(KEY_BACK);
         mpIGM_Option->SetFadeAnim(true);
@@ -274,7 +273,7 @@ void CGameStateMatch::HandleIGMMainSelect() {
 // The stored opponents of a quick or custom match are forgotten only once
 // the player has confirmed leaving it.
 void CGameStateMatch::ClearLeftOpponents() {
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     if (!u)
         return;
     if (MP_Mode() == CGame::eCustomMode) {
@@ -300,7 +299,7 @@ void CGameStateMatch::HandleIGM_MainConfirm() {
     menu->miConfirmItem = -1;
     menu->mbConfirmChoose = true;
     mbConfirmNO = false;
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     switch (item) {
     case eIGM_Main_Restart:
         // A restarted hand is a new hand: what was drawn in the old one no
@@ -327,7 +326,7 @@ void CGameStateMatch::HandleIGM_MainConfirm() {
 void CGameStateMatch::HandleIGM_OptionConfirm() {}
 
 void CGameStateMatch::ToggleMusic() {
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     mbMusic = !mbMusic;
     if (u)
         u->GameOptionIn[OPTION_MUSIC] = mbMusic ? 1 : 0;
@@ -342,7 +341,7 @@ void CGameStateMatch::ToggleMusic() {
 }
 
 void CGameStateMatch::ToggleEffects() {
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     mbEffect = !mbEffect;
     if (u)
         u->GameOptionIn[OPTION_EFFECTS] = mbEffect ? 1 : 0;

@@ -41,13 +41,7 @@ bool Cjk() { return g_LanguageInternalId == LANG_JP || g_LanguageInternalId == L
 
 bool Pressed(int bn, int shape) { return gp_GameApp->LightSelectBn(bn, shape); }
 
-sUserProfile* User() { return gp_GameApp ? gp_GameApp->CurrentUser() : nullptr; }
 
-sMatch* MatchRecord() {
-    CGameProfile* profile = CGameProfile::mpActiveProfile;
-    int cur = profile ? profile->msProfile.miCurUser : -1;
-    return cur >= 0 && cur < PROFILE_USER_SLOTS ? &profile->msProfile.msMatchSave[cur] : nullptr;
-}
 
 int LoadingPicture() { return gp_GameApp->msRandBG.miLoadingRandBGSprite; }
 
@@ -59,7 +53,7 @@ void Append(char* out, size_t size, const char* format, const char* text) {
 
 // The custom match's target, then each rule that is on, '|' between them.
 void CustomObjective(char* text, size_t size) {
-    sMatch* rec = MatchRecord();
+    sMatch* rec = CGame::CurrentMatch();
     const int* rule = rec ? rec->miCustomRule : nullptr;
     if (rule && rule[2] >= 0 && rule[2] <= 4)
         Append(text, size, "%s", MP_Text(445 + rule[2]));
@@ -182,7 +176,7 @@ void CGameStateMatch::paintObjectiveText() {
     const int width = 300 + x_offset_It;
     const int font = fontManager::fontInGame;
     char text[512] = {};
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     const CGame::EGameMode mode = MP_Mode();
     if (mode == CGame::eMatchMode) {
         paintCareerObjective(width);
@@ -208,7 +202,7 @@ void CGameStateMatch::paintObjectiveText() {
 // while the card is painted.
 void CGameStateMatch::paintCareerObjective(int width) {
     static int nCurRound = -1;
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     const int round = u && u->meRound >= 0 && u->meRound < CAREER_ROUNDS ? u->meRound : 0;
     if (round != nCurRound) {
         nCurRound = round;

@@ -220,10 +220,8 @@ void CGameStateMatch::SetMatchRule(CGameState::ERound round) {
         meMatchMode = rule->layout;
         std::copy(rule->rules, rule->rules + 5, game->mbCareerRule);
     }
-    CGameProfile* profile = CGameProfile::mpActiveProfile;
-    int cur = profile ? profile->msProfile.miCurUser : -1;
-    if (cur >= 0 && cur < PROFILE_USER_SLOTS)
-        profile->msProfile.msMatchSave[cur].meMatchMode = meMatchMode;
+    if (sMatch* rec = CGame::CurrentMatch())
+        rec->meMatchMode = meMatchMode;
     ApplySeatMode(meMatchMode);
 }
 

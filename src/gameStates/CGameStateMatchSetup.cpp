@@ -35,20 +35,14 @@ const int kDefaultName = 336;
 const int kFirstSeatName = 375;  // one-device seats: 375 + seat
 const int kComputerIcons = 13;
 
-sUserProfile* User() { return gp_GameApp ? gp_GameApp->CurrentUser() : nullptr; }
 
-sMatch* MatchRecord() {
-    CGameProfile* profile = CGameProfile::mpActiveProfile;
-    int cur = profile ? profile->msProfile.miCurUser : -1;
-    return cur >= 0 && cur < PROFILE_USER_SLOTS ? &profile->msProfile.msMatchSave[cur] : nullptr;
-}
 
 // A new hand starts without the results screen's marks and without a draw.
 void ClearHandMarks() {
-    if (sMatch* rec = MatchRecord())
+    if (sMatch* rec = CGame::CurrentMatch())
         rec->mbMatchSaveFirstWin = rec->mbMatchSaveWin10Times = rec->mbMatchSaveProcess10Times =
             rec->mbMatchSaveWinNoDraw = rec->mbMatchSaveWinRewardGrid = false;
-    if (sUserProfile* u = User())
+    if (sUserProfile* u = CGame::CurrentUser())
         u->mbSaveHaveDraw = false;
 }
 
@@ -85,7 +79,7 @@ CGameStateMatch::CGameStateMatch(CGame* game, CGameState::EState state)
       meSpecialItem(eItemTypeNone), miItemFirstDeal(), mbItemView(), miChooseToSwap(-1), mbAlreadyJump(true) {
     snprintf(szWinLosePackName, sizeof(szWinLosePackName), "%s", WinLosePack(g_LanguageInternalId));
     beginTime = endTime = game ? (unsigned long)game->GetMilliTime() : 0;
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     ChooseBackground();
     miBGSpriteLast = miBGSpriteCur = game ? game->msRandBG.miRandBGSprite : 0;
     mbHaveBG = false;
@@ -108,7 +102,7 @@ CGameStateMatch::CGameStateMatch(CGame* game, CGameState::EState state)
 // The saved background id is clamped before it names a pack; a quick or
 // custom match draws among the unlocked backgrounds.
 void CGameStateMatch::ChooseBackground() {
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     int saved = u ? u->miBGID : 0;
     miBGID = u && u->mbHaveMatchSave ? saved : 1;
     CGame::EGameMode mode = MP_Mode();
@@ -175,7 +169,7 @@ void CGameStateMatch::Initialize() {
     for (int slot = 0; slot < Client::SLOT_COUNT; slot++)
         if (Client* client = Client::GetClientInstance(slot))
             client->SetMatch(this);
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     ClearHandMarks();
     CGameState::Initialize();
     if (mpGame)
@@ -194,7 +188,7 @@ void CGameStateMatch::Initialize() {
     ResetInitAnimations();
     RepairRound();
     if (MP_Mode() == CGame::eCustomMode) {
-        sMatch* rec = MatchRecord();
+        sMatch* rec = CGame::CurrentMatch();
         if (rec && rec->miCustomRule[1] == 1)
             meMatchMode = eTWO_PLAYER;
     } else {
@@ -250,7 +244,7 @@ void CGameStateMatch::Initialize() {
 }
 
 void CGameStateMatch::RepairRound() {
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     if (!u) {
         meRound = eRound_None;
         return;
@@ -339,7 +333,7 @@ void CGameStateMatch::BuildMenus() {
 // South is the device's player; the others are computer seats with three
 // different names (or, on one device, the seat names).
 void CGameStateMatch::CreatePlayers() {
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     CCardList** hands = mpCardManager->mpPlayerCards;
     const char* names[4] = {"", "", "", ""};
     char southName[33] = {};
@@ -374,7 +368,7 @@ void CGameStateMatch::CreatePlayers() {
 // Three computer icons unlike each other and the user's; the four seats hold
 // the four ring colours.
 void CGameStateMatch::GiveComputerLooks() {
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     int userIcon = u ? u->IconID : -1;
     int userColour = u ? u->IconColor : 0;
     mpPlayerList[eSouth]->mtICON.IconColor = userColour;
@@ -393,7 +387,7 @@ void CGameStateMatch::GiveComputerLooks() {
 }
 
 void CGameStateMatch::KeepOpponentColours() {
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     if (!u)
         return;
     int* ids[3];
@@ -453,7 +447,7 @@ void CGameStateMatch::SetComputerLevels(int difficulty, bool career) {
 }
 
 void CGameStateMatch::ApplyModeState() {
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     switch (MP_Mode()) {
     case CGame::eQuickPlay:
         SetComputerLevels(u ? u->miMatchDifficultyQuick : 0, false);
@@ -542,7 +536,7 @@ void CGameStateMatch::InitMultiPlay() {
 // ---- The next hand in the same object ---------------------------------------------------
 
 int CGameStateMatch::updateInit() {
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     if (u) {
         u->miSaveWild4Times = u->miSaveWDF4Times = u->miDoubtWDFCount = 0;
         CGameProfile::mpActiveProfile->Save();
@@ -583,7 +577,7 @@ void CGameStateMatch::ResetInit() {
     ResetTableWindows();
     ResetBannerStatics();
     ResetInitAnimations();
-    miLoseCount = User() ? User()->miLoseCount : 0;
+    miLoseCount = CGame::CurrentUser() ? CGame::CurrentUser()->miLoseCount : 0;
     meSbCatchZAX = eNone;
     if (MP_Mode() != CGame::eMultiPlayerMode)
         SetMatchRule(meRound);
@@ -601,7 +595,7 @@ void CGameStateMatch::ResetInit() {
     miPlayDrawFourCtrl = 0;
     mePlayDrawFour = eNone;
     mbTouchDebugRect = true;
-    sUserProfile* u = User();
+    sUserProfile* u = CGame::CurrentUser();
     mbEffect = u && u->GameOptionIn[3] == 1;
     mbMusic = u && u->GameOptionIn[2] == 1;
     if (mpGame) {

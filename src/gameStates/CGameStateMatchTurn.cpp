@@ -43,7 +43,7 @@ bool AdvanceList(CCardList* list) {
 // The difficulty of the mode's own setting; none outside quick play, career
 // and custom matches.
 int ModeDifficulty() {
-    sUserProfile* u = gp_GameApp ? gp_GameApp->CurrentUser() : nullptr;
+    sUserProfile* u = CGame::CurrentUser();
     if (!u)
         return CGameState::eNoChoice;
     switch (MP_Mode()) {

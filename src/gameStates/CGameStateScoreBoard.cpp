@@ -381,8 +381,8 @@ sUserProfile& CGameStateScoreBoard::User() const {
 
 sMatch& CGameStateScoreBoard::Record() const {
     static sMatch scratch;
-    sProfile& p = CGameProfile::mpActiveProfile->msProfile;
-    return p.miCurUser >= 0 && p.miCurUser < PROFILE_USER_SLOTS ? p.msMatchSave[p.miCurUser] : scratch;
+    sMatch* rec = CGame::CurrentMatch();
+    return rec ? *rec : scratch;
 }
 
 bool CGameStateScoreBoard::SeatEmpty(int seat) const {

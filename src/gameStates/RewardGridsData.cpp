@@ -26,12 +26,6 @@ int Draw(int range) {
 bool IsTile(int value) { return value >= 0 && value < RewardGridsData::TILES; }
 
 float Clamp(float v, float limit) { return v < -limit ? -limit : v > limit ? limit : v; }
-
-sUserProfile* CurrentUser() {
-    CGameProfile* profile = CGameProfile::mpActiveProfile;
-    int cur = profile ? profile->msProfile.miCurUser : -1;
-    return cur >= 0 && cur < PROFILE_USER_SLOTS ? &profile->msProfile.msUserData[cur] : nullptr;
-}
 }  // namespace
 
 // ---- one place
@@ -128,7 +122,7 @@ void RewardUnit::paint(int spriteId) const {
 // ---- the board
 
 void RewardGridsData::init() {
-    const sUserProfile* u = CurrentUser();
+    const sUserProfile* u = CGame::CurrentUser();
     for (int i = 0; i < TILES; i++) {
         RewardUnit& cell = m_units[i];
         cell = RewardUnit();
@@ -222,7 +216,7 @@ void RewardGridsData::update() {
         return;
     for (RewardUnit& u : m_units)
         u.update();
-    sUserProfile* user = CurrentUser();
+    sUserProfile* user = CGame::CurrentUser();
     if (!user)
         return;
     for (int i = 0; i < TILES; i++) {
