@@ -15,8 +15,6 @@
 #include "cSoundMngSDL.h"
 
 namespace {
-const int kIconCount = 16;
-const int kBGPicCount = 8;
 // The confirmation flash counts down from this idle value.
 const int kShineIdle = 10;
 }  // namespace
@@ -37,28 +35,20 @@ void CGame::enableChannel(int chan, bool enable) {
 
 bool CGame::selectIcon(int iconID) {
     sUserProfile* user = CurrentUser();
-    if (iconID < 0 || iconID >= kIconCount || !user) {
+    if (iconID < 0 || iconID >= USER_ICONS || !user) {
         printf("\nDon't have the icon.");
         return false;
     }
-    const bool flags[kIconCount] = {
-        user->mbUnLockIcon0,  user->mbUnLockIcon1,  user->mbUnLockIcon2,  user->mbUnLockIcon3,
-        user->mbUnLockIcon4,  user->mbUnLockIcon5,  user->mbUnLockIcon6,  user->mbUnLockIcon7,
-        user->mbUnLockIcon8,  user->mbUnLockIcon9,  user->mbUnLockIcon10, user->mbUnLockIcon11,
-        user->mbUnLockIcon12, user->mbUnLockIcon13, user->mbUnLockIcon14, user->mbUnLockIcon15};
-    return flags[iconID];
+    return user->IconUnlocked(iconID);
 }
 
 bool CGame::selectBGPic(int picID) {
     sUserProfile* user = CurrentUser();
-    if (picID < 0 || picID >= kBGPicCount || !user) {
+    if (picID < 0 || picID >= USER_PICTURES || !user) {
         printf("\nDon't have the background picture.");
         return false;
     }
-    const bool flags[kBGPicCount] = {user->mbUnLockPic0, user->mbUnLockPic1, user->mbUnLockPic2,
-                                     user->mbUnLockPic3, user->mbUnLockPic4, user->mbUnLockPic5,
-                                     user->mbUnLockPic6, user->mbUnLockPic7};
-    return flags[picID];
+    return user->PictureUnlocked(picID);
 }
 
 // The dialog text, then a white flash that follows the dialog menu's shine.

@@ -204,6 +204,27 @@ void sUserProfile::SetDefaults() {
     mbUnLockDiffculty0 = mbUnLockDiffculty1 = true;
 }
 
+bool& sUserProfile::IconUnlocked(int i) {
+    static bool sUserProfile::*const kFlags[USER_ICONS] = {
+        &sUserProfile::mbUnLockIcon0,  &sUserProfile::mbUnLockIcon1,  &sUserProfile::mbUnLockIcon2,
+        &sUserProfile::mbUnLockIcon3,  &sUserProfile::mbUnLockIcon4,  &sUserProfile::mbUnLockIcon5,
+        &sUserProfile::mbUnLockIcon6,  &sUserProfile::mbUnLockIcon7,  &sUserProfile::mbUnLockIcon8,
+        &sUserProfile::mbUnLockIcon9,  &sUserProfile::mbUnLockIcon10, &sUserProfile::mbUnLockIcon11,
+        &sUserProfile::mbUnLockIcon12, &sUserProfile::mbUnLockIcon13, &sUserProfile::mbUnLockIcon14,
+        &sUserProfile::mbUnLockIcon15};
+    assert(i >= 0 && i < USER_ICONS);
+    return this->*kFlags[i];
+}
+
+bool& sUserProfile::PictureUnlocked(int i) {
+    static bool sUserProfile::*const kFlags[USER_PICTURES] = {
+        &sUserProfile::mbUnLockPic0, &sUserProfile::mbUnLockPic1, &sUserProfile::mbUnLockPic2,
+        &sUserProfile::mbUnLockPic3, &sUserProfile::mbUnLockPic4, &sUserProfile::mbUnLockPic5,
+        &sUserProfile::mbUnLockPic6, &sUserProfile::mbUnLockPic7};
+    assert(i >= 0 && i < USER_PICTURES);
+    return this->*kFlags[i];
+}
+
 // A new user in a slot: the name is emptied, the other names and the online
 // login keep their bytes, and every option becomes 0.
 void sUserProfile::ResetUserProfile() {

@@ -191,6 +191,8 @@ struct sMatch {
 };
 
 const int PROFILE_TEXT_WIDTH = 32;
+const int USER_ICONS = 16;
+const int USER_PICTURES = 8;
 
 struct sUserProfile {
     PROFILE_DECLARE(USER_INT_FIELDS)
@@ -200,6 +202,11 @@ struct sUserProfile {
 
     sUserProfile();
     void ResetUserProfile();
+    // The unlock flag of icon i (0..15) and of background picture i (0..7).
+    bool& IconUnlocked(int i);
+    bool& PictureUnlocked(int i);
+    bool IconUnlocked(int i) const { return const_cast<sUserProfile*>(this)->IconUnlocked(i); }
+    bool PictureUnlocked(int i) const { return const_cast<sUserProfile*>(this)->PictureUnlocked(i); }
     static int getSerializedSize() { return 958; }
     int serialize(char* buffer, int offset) const;
     int deserialize(const char* buffer, int offset);

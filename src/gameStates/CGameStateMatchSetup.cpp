@@ -51,11 +51,9 @@ int Cosmetic(int range) { return CRandom::Rand(CRandom::eStreamCosmetic) % range
 // A random background among those the user has unlocked; background 1 when a
 // damaged record has none.
 int RandomUnlockedBackground(const sUserProfile* u) {
-    const bool unlocked[kBackgrounds] = {u->mbUnLockPic0, u->mbUnLockPic1, u->mbUnLockPic2, u->mbUnLockPic3,
-                                         u->mbUnLockPic4, u->mbUnLockPic5, u->mbUnLockPic6, u->mbUnLockPic7};
-    int choices[kBackgrounds], count = 0;
-    for (int p = 0; p < kBackgrounds; p++)
-        if (unlocked[p])
+    int choices[USER_PICTURES], count = 0;
+    for (int p = 0; p < USER_PICTURES; p++)
+        if (u->PictureUnlocked(p))
             choices[count++] = p;
     return count ? choices[Cosmetic(count)] + 1 : 1;
 }

@@ -58,20 +58,6 @@ const tRoundUnlock kRoundUnlocks[CGameStateScoreBoard::LAST_ROUND] = {
     {false, 3}, {true, 1}, {false, 4},  {false, 5},  {false, 6}, {false, 7},  {false, 8},
     {true, 2},  {false, 9}, {false, 10}, {true, 3},  {false, 11}, {false, 12}, {true, 4}};
 
-bool* IconFlag(sUserProfile& u, int n) {
-    bool* flags[16] = {&u.mbUnLockIcon0,  &u.mbUnLockIcon1,  &u.mbUnLockIcon2,  &u.mbUnLockIcon3,
-                       &u.mbUnLockIcon4,  &u.mbUnLockIcon5,  &u.mbUnLockIcon6,  &u.mbUnLockIcon7,
-                       &u.mbUnLockIcon8,  &u.mbUnLockIcon9,  &u.mbUnLockIcon10, &u.mbUnLockIcon11,
-                       &u.mbUnLockIcon12, &u.mbUnLockIcon13, &u.mbUnLockIcon14, &u.mbUnLockIcon15};
-    return n >= 0 && n < 16 ? flags[n] : nullptr;
-}
-
-bool* PictureFlag(sUserProfile& u, int n) {
-    bool* flags[8] = {&u.mbUnLockPic0, &u.mbUnLockPic1, &u.mbUnLockPic2, &u.mbUnLockPic3,
-                      &u.mbUnLockPic4, &u.mbUnLockPic5, &u.mbUnLockPic6, &u.mbUnLockPic7};
-    return n >= 0 && n < 8 ? flags[n] : nullptr;
-}
-
 // The glow behind a reward pulses once every 80 frames.
 int PulseAlpha(int frameCounter) { return (int)(sinf(MP_PI * (float)(frameCounter % 80) / 80) * 255); }
 
@@ -146,10 +132,10 @@ void CGameStateScoreBoard::CareerUnlocks() {
     if (unlock.id < 0)
         return;
     if (unlock.picture && !mpGame->selectBGPic(unlock.id)) {
-        *PictureFlag(u, unlock.id) = true;
+        u.PictureUnlocked(unlock.id) = true;
         miUnlockBG = unlock.id;
     } else if (!unlock.picture && !mpGame->selectIcon(unlock.id)) {
-        *IconFlag(u, unlock.id) = true;
+        u.IconUnlocked(unlock.id) = true;
         miUnlockIcon = unlock.id;
     }
 }

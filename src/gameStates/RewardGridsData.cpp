@@ -248,12 +248,11 @@ bool RewardGridsData::IsPictureComplete(const sUserProfile& user) {
 }
 
 void RewardGridsData::FinishPicture(sUserProfile& user, int pictureSprite) {
-    bool* icons[PICTURES] = {&user.mbUnLockIcon13, &user.mbUnLockIcon14, &user.mbUnLockIcon15};
     const int icon = CUnlockAnim::IconOfPicture(pictureSprite);
     if (icon < 0)
         printf("\nNO have this reward grid.");
     else
-        *icons[icon - 13] = true;
+        user.IconUnlocked(icon) = true;
     for (int i = 0; i < TILES; i++)
         user.miListGrids[i] = user.miGrids[i] = -1;
     user.GetGridsNUM = 0;
