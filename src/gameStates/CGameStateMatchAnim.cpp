@@ -457,7 +457,7 @@ void CGameStateMatch::paintSwitchSelect() {
     }
     CMatchCanvas::Fill(static_cast<int>(0x80000000), 0, 0, 400, 320);
     CMatchCanvas::SpecialFrame(62, 0, 200, 160, 0.8f, 0);
-    CMatchCanvas::Page(fontManager::fontSmall, MP_Text(417), -1, 127, 128, 156, 0);
+    CMatchCanvas::Page(fontManager::fontSmall, MenuText(417), -1, 127, 128, 156, 0);
     for (int i = 0; i < eLocationCount; ++i) {
         CPlayer* pl = mpPlayerList[i];
         if (pl != nullptr && miChooseToSwap == pl->meDisplayLocation) {

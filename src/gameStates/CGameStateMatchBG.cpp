@@ -198,9 +198,9 @@ void CGameStateMatch::paintChooserTexts() {
     const bool unlocked = IsBGUnlocked(miBGID);
     const int name = mpMenuBG->miCurrentSelect == 0 ? 210 : unlocked ? 217 + miBGID : 212;
     const int nameY = lang == LANG_JP || lang == LANG_KR ? 272 : 273;
-    CMatchCanvas::Text(fontManager::fontMenu, MP_Text(name), MP_WHITE, 200, nameY, Graphics::HV_CENTER);
+    CMatchCanvas::Text(fontManager::fontMenu, MenuText(name), MP_WHITE, 200, nameY, Graphics::HV_CENTER);
     const int width = lang == LANG_IT || lang == LANG_DE ? 400 : 370;
-    CMatchCanvas::Page(fontManager::fontInGame, MP_Text(unlocked ? 211 : 452 + miBGID), MP_WHITE, 200, 82, width,
+    CMatchCanvas::Page(fontManager::fontInGame, MenuText(unlocked ? 211 : 452 + miBGID), MP_WHITE, 200, 82, width,
                        Graphics::HV_CENTER);
 }
 

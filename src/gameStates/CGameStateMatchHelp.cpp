@@ -70,12 +70,12 @@ void NoClip() { Graphics::getInstance()->ResetClip(); }
 int LoadingPicture() { return gp_GameApp ? gp_GameApp->msRandBG.miLoadingRandBGSprite : -1; }
 
 void Body(int page, int x, int y, int width, int anchor) {
-    CMatchCanvas::Page(fontManager::fontInGame, MP_Text(kBody[page]), MP_WHITE, x, y, width, anchor);
+    CMatchCanvas::Page(fontManager::fontInGame, CGameState::MenuText(kBody[page]), MP_WHITE, x, y, width, anchor);
 }
 
 // Pages 4 to 8: whether a long body scrolls, by language.
 bool LongBodyScrolls(int page, int& bodyTop) {
-    const char* text = MP_Text(kBody[page]);
+    const char* text = CGameState::MenuText(kBody[page]);
     if (Cjk()) {
         bodyTop = 100;
         const int n = Lines(text, 300);
@@ -214,7 +214,7 @@ void CGameStateMatch::paintHelpPage(int page, int x, int& bodyTop, int& topBand,
         Body(page, x, bodyTop, 300, Graphics::HCENTER);
         return;
     }
-    KeepHeight(page, LINE_HEIGHT * Lines(MP_Text(kBody[page]), 300) - 156);
+    KeepHeight(page, LINE_HEIGHT * Lines(MenuText(kBody[page]), 300) - 156);
     Body(page, x, HelpScrollY + bodyTop, 300, Graphics::HCENTER);
 }
 
@@ -228,7 +228,7 @@ void CGameStateMatch::paintCardHelpPage(int page, int x, int& topBand) {
         return;
     }
     topBand = 120;
-    const int n = Lines(MP_Text(kBody[page]), 260);
+    const int n = Lines(MenuText(kBody[page]), 260);
     if (n <= 5) {
         Body(page, x - 106, 120, 260, Graphics::LEFT);
         return;
@@ -241,14 +241,14 @@ void CGameStateMatch::paintCardHelpPage(int page, int x, int& topBand) {
 // The card values: five rows of a card and its points, then a note.
 void CGameStateMatch::paintCardValues(int x) {
     const int left = x - 150;
-    KeepHeight(15, LINE_HEIGHT * (Lines(MP_Text(280), 300) + 5) - 156);
+    KeepHeight(15, LINE_HEIGHT * (Lines(MenuText(280), 300) + 5) - 156);
     for (int r = 0; r < 5; r++) {
         const int y = HelpScrollY + 90 + LINE_HEIGHT * r;
-        CMatchCanvas::Text(fontManager::fontInGame, MP_Text(kValueRows[r][0]), MP_WHITE, left, y, Graphics::LEFT);
-        CMatchCanvas::Text(fontManager::fontInGame, MP_Text(kValueRows[r][1]), MP_WHITE, left + 300, y,
+        CMatchCanvas::Text(fontManager::fontInGame, MenuText(kValueRows[r][0]), MP_WHITE, left, y, Graphics::LEFT);
+        CMatchCanvas::Text(fontManager::fontInGame, MenuText(kValueRows[r][1]), MP_WHITE, left + 300, y,
                            Graphics::RIGHT);
     }
-    CMatchCanvas::Page(fontManager::fontInGame, MP_Text(280), MP_WHITE, left, HelpScrollY + 220, 300, Graphics::LEFT);
+    CMatchCanvas::Page(fontManager::fontInGame, MenuText(280), MP_WHITE, left, HelpScrollY + 220, 300, Graphics::LEFT);
 }
 
 // The top band painted again, so scrolled text disappears under the title.
@@ -264,10 +264,10 @@ void CGameStateMatch::paintHelpMask(int topBand) {
 
 void CGameStateMatch::paintHelpTitles(int page, int x, int topBand) {
     Clip(0, 0, 400, topBand);
-    CMatchCanvas::Text(fontManager::fontMiddle, MP_Text(kTitle[page]), MP_WHITE, x, 50, Graphics::HCENTER);
+    CMatchCanvas::Text(fontManager::fontMiddle, MenuText(kTitle[page]), MP_WHITE, x, 50, Graphics::HCENTER);
     if (kSubtitle[page] >= 0) {
         Clip(0, 0, 400, topBand);
-        CMatchCanvas::Page(fontManager::fontInGame, MP_Text(kSubtitle[page]), MP_WHITE, x, 90, 300,
+        CMatchCanvas::Page(fontManager::fontInGame, MenuText(kSubtitle[page]), MP_WHITE, x, 90, 300,
                            Graphics::HCENTER);
     }
     NoClip();

@@ -228,7 +228,7 @@ void CGameStateMatch::ClickOptionEntry() {
 
 void CGameStateMatch::OpenConfirm(int textID, int item) {
     CMenu* menu = mpIGM_Main;
-    snprintf(mcConfirmMsg, sizeof(mcConfirmMsg), "%s", MP_Text(textID));
+    snprintf(mcConfirmMsg, sizeof(mcConfirmMsg), "%s", MenuText(textID));
     menu->mpConfirmMsg = mcConfirmMsg;
     menu->miConfirmItem = item;
     menu->mbConfirmChoose = true;

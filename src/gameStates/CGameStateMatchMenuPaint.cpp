@@ -56,13 +56,13 @@ void CustomObjective(char* text, size_t size) {
     sMatch* rec = CGame::CurrentMatch();
     const int* rule = rec ? rec->miCustomRule : nullptr;
     if (rule && rule[2] >= 0 && rule[2] <= 4)
-        Append(text, size, "%s", MP_Text(445 + rule[2]));
+        Append(text, size, "%s", CGameState::MenuText(445 + rule[2]));
     else
         printf("\nDon't have this objective score in custom.");
     const int switches[4][2] = {{3, 450}, {5, 451}, {6, 452}, {7, 453}};
     for (const auto& s : switches)
         if (rule && rule[s[0]] == 0)
-            Append(text, size, "|%s", MP_Text(s[1]));
+            Append(text, size, "|%s", CGameState::MenuText(s[1]));
 }
 
 // The room's rules in force, each followed by the language's separator.
@@ -70,7 +70,7 @@ void RoomObjective(const bool* rules, char* text, size_t size) {
     const int listed[4][2] = {{0, 450}, {1, 452}, {2, 453}, {4, 451}};
     for (const auto& r : listed)
         if (rules[r[0]])
-            Append(text, size, g_LanguageInternalId == LANG_JP ? "%s~" : "%s|", MP_Text(r[1]));
+            Append(text, size, g_LanguageInternalId == LANG_JP ? "%s~" : "%s|", CGameState::MenuText(r[1]));
 }
 }  // namespace
 
@@ -169,7 +169,7 @@ void CGameStateMatch::paintObjective() {
     CMatchCanvas::Frame(PANEL_SPRITE, 0, 200, 160);
     paintObjectiveText();
     if (miFrameCounter % 30 <= 9)
-        CMatchCanvas::Text(fontManager::fontInGame, MP_Text(0), MP_WHITE, 200, 300, Graphics::HCENTER);
+        CMatchCanvas::Text(fontManager::fontInGame, MenuText(0), MP_WHITE, 200, 300, Graphics::HCENTER);
 }
 
 void CGameStateMatch::paintObjectiveText() {
@@ -181,11 +181,11 @@ void CGameStateMatch::paintObjectiveText() {
     if (mode == CGame::eMatchMode) {
         paintCareerObjective(width);
     } else if (mode == CGame::eMultiPlayerMode) {
-        CMatchCanvas::Page(font, MP_Text(444), MP_WHITE, 200, 160, width, Graphics::HV_CENTER);
+        CMatchCanvas::Page(font, MenuText(444), MP_WHITE, 200, 160, width, Graphics::HV_CENTER);
     } else if (mode == CGame::eQuickPlay) {
         const int level = u ? u->miMatchDifficultyQuick : 0;
         if (level >= 1 && level <= 3)
-            CMatchCanvas::Page(font, MP_Text(440 + level), MP_WHITE, 200, 160, width, Graphics::HV_CENTER);
+            CMatchCanvas::Page(font, MenuText(440 + level), MP_WHITE, 200, 160, width, Graphics::HV_CENTER);
         else
             printf("\nwrong difficult level.");
     } else if (mode == CGame::eCustomMode) {
@@ -208,7 +208,7 @@ void CGameStateMatch::paintCareerObjective(int width) {
         nCurRound = round;
         nObjectiveMoveY = nObjectiveWaitFrames = 0;
     }
-    const char* text = MP_Text(141 + round);
+    const char* text = MenuText(141 + round);
     ASprite* f = fontManager::getInstance()->obtain(fontManager::fontInGame);
     int lines = 0;
     if (f && Cjk())

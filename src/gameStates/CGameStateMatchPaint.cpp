@@ -109,11 +109,11 @@ void CGameStateMatch::paintControls() {
     CMatchCanvas::Frame(gp_GameApp->msRandBG.miLoadingRandBGSprite, 0, 0, 0);
     CMatchCanvas::Frame(62, 0, 200, 160);
     CMatchCanvas::Frame(4, 0, 0, 0);
-    CMatchCanvas::Text(fontManager::fontMiddle, MP_Text(247), MP_WHITE, 200, 50, Graphics::HCENTER);
+    CMatchCanvas::Text(fontManager::fontMiddle, MenuText(247), MP_WHITE, 200, 50, Graphics::HCENTER);
     CMatchCanvas::Anim(4, miControlID + 2, -40, 0);
     const int y = (lang == LANG_JP || lang == LANG_KR) ? 195 : 180;
     const int width = lang == LANG_DE ? 320 : 300;
-    CMatchCanvas::Page(fontManager::fontInGame, MP_Text(501 + miControlID), MP_WHITE, 200, y, width,
+    CMatchCanvas::Page(fontManager::fontInGame, MenuText(501 + miControlID), MP_WHITE, 200, y, width,
                        Graphics::HCENTER);
     gp_GameApp->paintOkBn();
     if (miControlID > 0)
@@ -130,14 +130,14 @@ void CGameStateMatch::paintVeil() {
     }
     CMatchCanvas::Fill(static_cast<int>(static_cast<unsigned>(miPaintIGMWaing * 128 / 30) << 24), 0, 0, 400, 320);
     if (meCrtState == eIGMWaiting) {
-        CMatchCanvas::Text(fontManager::fontMenu, MP_Text(176), MP_WHITE, 200, 160, Graphics::HV_CENTER);
+        CMatchCanvas::Text(fontManager::fontMenu, MenuText(176), MP_WHITE, 200, 160, Graphics::HV_CENTER);
         return;
     }
     PaintLeaveMsg(120 - miLeaveAnimCtrl, mcLeaveName);
     if (miLeaveAnimCtrl == 0)
         memset(mcLeaveName, 0, sizeof(mcLeaveName));
     if (gp_GameApp->mbAddFriend)
-        gp_GameApp->PaintAddFriend(gp_GameApp->mcAddFriendName, MP_Text(207));
+        gp_GameApp->PaintAddFriend(gp_GameApp->mcAddFriendName, MenuText(207));
 }
 
 // The win or lose show. Its frame count moves only while painted; true when
@@ -263,7 +263,7 @@ void CGameStateMatch::paintWinnerBox(CPlayer* winner) {
     const bool turned = MP_Turned();
     const int y = turned ? 160 : 150;
     char text[256];
-    snprintf(text, sizeof(text), "%s| %s", winner->msName, MP_Text(411));
+    snprintf(text, sizeof(text), "%s| %s", winner->msName, MenuText(411));
     CMatchCanvas::Frame(62, 0, 200, 160);
     if (MP_Online())
         paintAvatar(winner->msName, 200, y, turned);
@@ -285,11 +285,11 @@ void CGameStateMatch::paintWinnerBox(CPlayer* winner) {
 void CGameStateMatch::paintHandover() {
     CMatchCanvas::Frame(0, MP_Map(0, 42), 0, 0);
     char tidy[128];
-    TidyTurnText(MP_Text(216), tidy, sizeof(tidy));
+    TidyTurnText(MenuText(216), tidy, sizeof(tidy));
     char line[256];
     const CPlayer* p = OnTurnPlayer();
-    snprintf(line, sizeof(line), "%s%s%s", MP_Text(215), p != nullptr ? p->msName : "", tidy);
-    const char* t217 = MP_Text(217);
+    snprintf(line, sizeof(line), "%s%s%s", MenuText(215), p != nullptr ? p->msName : "", tidy);
+    const char* t217 = MenuText(217);
     const int lang = g_LanguageInternalId;
     char full[256];
     if (lang == LANG_IT) {
@@ -337,5 +337,5 @@ void CGameStateMatch::PaintLeaveMsg(int frame, const char* name) {
     char shown[32];
     snprintf(shown, sizeof(shown), "%.*s", static_cast<int>(sizeof(shown)) - 1, name != nullptr ? name : "");
     CMatchCanvas::Text(fontManager::fontMenu, shown, color, 200, 190, Graphics::HCENTER);
-    CMatchCanvas::Text(fontManager::fontMenu, MP_Text(499), color, 200, 216, Graphics::HCENTER);
+    CMatchCanvas::Text(fontManager::fontMenu, MenuText(499), color, 200, 216, Graphics::HCENTER);
 }

@@ -298,7 +298,7 @@ void CGameStateMatch::BuildMenus() {
     miSelectBGSpriteIDLeft = 99;
     miSelectBGSpriteIDRight = 101;
     bool network = IsNetworkPlay();
-    const char* main[4] = {MP_Text(57), MP_Text(427), MP_Text(network ? 12 : 59), MP_Text(60)};
+    const char* main[4] = {MenuText(57), MenuText(427), MenuText(network ? 12 : 59), MenuText(60)};
     mpIGM_Main = NewMenu(_memType);
     mpIGM_Main->Initialize(4, main, false);
     for (int i = 0; i < 4; i++)
@@ -306,14 +306,14 @@ void CGameStateMatch::BuildMenus() {
             mpIGM_Main->ModifyItemPos(i, mpGame->GetBnCenterX(110 + i), mpGame->GetBnCenterY(110 + i));
     mpIGM_Main->SetFontAligh(0x220);
     mpIGM_Main->miSleekItemState = 0;
-    const char* options[3] = {MP_Text(16), MP_Text(62), MP_Text(58)};
+    const char* options[3] = {MenuText(16), MenuText(62), MenuText(58)};
     mpIGM_Option = NewMenu(_memType);
     mpIGM_Option->Initialize(network ? 2 : 3, options, false);
     mpIGM_Option->SetItemPos(network ? 2 : 3, 253, 86, 236, 143, 219, 200);
     mpIGM_Option->SetFontAligh(0x220);
     mpIGM_Option->SetHaveSub(true, 1);
-    mpIGM_Option->addSubMenu(0, 2, MP_Text(40), MP_Text(41));
-    mpIGM_Option->addSubMenu(1, 2, MP_Text(40), MP_Text(41));
+    mpIGM_Option->addSubMenu(0, 2, MenuText(40), MenuText(41));
+    mpIGM_Option->addSubMenu(1, 2, MenuText(40), MenuText(41));
     int lang = g_LanguageInternalId;
     int x = lang == 3 ? 223 : (lang == 1 || lang == 6) ? 213 : 253;
     mpIGM_Option->SetSubItemPos(4, x, 86, 236, 143, 219, 200, 202, 257);
@@ -337,20 +337,20 @@ void CGameStateMatch::CreatePlayers() {
     char southName[33] = {};
     if (MP_Mode() == CGame::eMultiPlayerMode) {
         for (int s = 0; s < 4; s++)
-            names[s] = MP_Text(kFirstSeatName + s);
+            names[s] = MenuText(kFirstSeatName + s);
     } else {
         if (u && !u->Name[0]) {
-            snprintf(u->Name, sizeof(u->Name), "%s", MP_Text(kDefaultName));
+            snprintf(u->Name, sizeof(u->Name), "%s", MenuText(kDefaultName));
             printf("\n-----GetName-NULL--");
         }
-        snprintf(southName, sizeof(southName), "%s", u ? u->Name : MP_Text(kDefaultName));
+        snprintf(southName, sizeof(southName), "%s", u ? u->Name : MenuText(kDefaultName));
         names[0] = southName;
         int drawn[4] = {-1, -1, -1, -1};
         for (int s = 1; s < 4; s++) {
             do
                 drawn[s] = Cosmetic(kComputerNames);
             while ((s > 1 && drawn[s] == drawn[1]) || (s > 2 && drawn[s] == drawn[2]));
-            names[s] = MP_Text(kFirstComputerName + drawn[s]);
+            names[s] = MenuText(kFirstComputerName + drawn[s]);
         }
     }
     mpPlayerList[eSouth] = CPlayerFactory::CreateSouthHumanPlayer(mpCardManager, names[0], hands[eSouth], _memType);
@@ -511,7 +511,7 @@ void CGameStateMatch::InitMultiPlay() {
     MoveFrontCircle(order, count, first);
     for (int s = 0; s < 4; s++) {
         mpPlayerList[s]->mePlayerType = CPlayer::eNonePlayer;
-        snprintf(mpPlayerList[s]->msName, sizeof(mpPlayerList[s]->msName), "%s", MP_Text(kFirstSeatName + s));
+        snprintf(mpPlayerList[s]->msName, sizeof(mpPlayerList[s]->msName), "%s", MenuText(kFirstSeatName + s));
     }
     static const EPlayerLocation kFour[4] = {eSouth, eWest, eNorth, eEast};
     static const EPlayerLocation kThree[3] = {eSouth, eNorth, eEast};
@@ -521,7 +521,7 @@ void CGameStateMatch::InitMultiPlay() {
     for (int i = 0; i < count; i++) {
         CPlayer* p = mpPlayerList[places[i]];
         p->mePlayerType = (CPlayer::EPlayerType)(choose ? choose[order[i]] : CPlayer::eHumanPlayer);
-        snprintf(p->msName, sizeof(p->msName), "%s", MP_Text(kFirstSeatName + order[i]));
+        snprintf(p->msName, sizeof(p->msName), "%s", MenuText(kFirstSeatName + order[i]));
     }
     SetMatchRule(eRound_None);
     for (CCardListNode* n = mpCardManager->mpDrawPile->GetLeftHead(); n; n = n->right)

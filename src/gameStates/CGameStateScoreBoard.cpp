@@ -111,7 +111,7 @@ void CGameStateScoreBoard::Initialize() {
     CGameState::Initialize();
     if (meScoreState == eScoreIdle)
         meScoreState = eScoreInit;
-    const char* items[2] = {MP_Text(kTextNewCareer), MP_Text(kTextContinue)};
+    const char* items[2] = {MenuText(kTextNewCareer), MenuText(kTextContinue)};
     mpMenuReborn = new (_memType) CMenu(moKeypad, fontManager::fontMenu, Graphics::getInstance(), _memType);
     mpMenuReborn->Initialize(2, items, false);
     mpMenuReborn->miSleekItemState = 0;

@@ -240,8 +240,8 @@ void CGameStateScoreBoard::PaintCareerComplete() {
     PaintBackground();
     PaintTitle(26);
     CMatchCanvas::Frame(62, 0, 200, 160);
-    CMatchCanvas::Text(fontManager::fontMenu, MP_Text(369), kOrange, 200, 90, Graphics::HV_CENTER, 0.4f);
-    CMatchCanvas::Page(fontManager::fontInGame, MP_Text(403), kOrange, 200, 120, 200, Graphics::HCENTER, 0.4f);
+    CMatchCanvas::Text(fontManager::fontMenu, MenuText(369), kOrange, 200, 90, Graphics::HV_CENTER, 0.4f);
+    CMatchCanvas::Page(fontManager::fontInGame, MenuText(403), kOrange, 200, 120, 200, Graphics::HCENTER, 0.4f);
     PaintPrompt(10);
 }
 
@@ -249,7 +249,7 @@ void CGameStateScoreBoard::paintNewDiffculty() {
     PaintBackground();
     PaintTitle(26);
     CMatchCanvas::Frame(62, 0, 200, 160);
-    CMatchCanvas::Page(fontManager::fontMenu, MP_Text(422), kOrange, 200, 160, 200, Graphics::HV_CENTER);
+    CMatchCanvas::Page(fontManager::fontMenu, MenuText(422), kOrange, 200, 160, 200, Graphics::HV_CENTER);
     PaintPrompt(10);
 }
 
@@ -272,7 +272,7 @@ void CGameStateScoreBoard::PaintQuestion(int titleFrame, int text, bool backButt
     if (CGame::moKeypad)
         CGame::moKeypad->DetachMenu();
     char question[512];
-    snprintf(question, sizeof(question), "%s", MP_Text(text));
+    snprintf(question, sizeof(question), "%s", MenuText(text));
     mpGame->paintConfirmDia(fontManager::getInstance()->obtain(fontManager::fontMenu), question, true);
 }
 

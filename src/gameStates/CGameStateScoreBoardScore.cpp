@@ -126,8 +126,8 @@ void CGameStateScoreBoard::paintScore() {
     PaintBackground();
     PaintTitle(7);
     CMatchCanvas::Frame(61, 0, 0, 0);
-    CMatchCanvas::Text(fontManager::fontMenu, MP_Text(55), MP_WHITE, 160, 42, Graphics::HV_CENTER);
-    CMatchCanvas::Text(fontManager::fontMenu, MP_Text(164), MP_WHITE, 330, 42, Graphics::HV_CENTER);
+    CMatchCanvas::Text(fontManager::fontMenu, MenuText(55), MP_WHITE, 160, 42, Graphics::HV_CENTER);
+    CMatchCanvas::Text(fontManager::fontMenu, MenuText(164), MP_WHITE, 330, 42, Graphics::HV_CENTER);
     int row = 0;
     for (int seat : miOrder)
         if (!SeatEmpty(seat))

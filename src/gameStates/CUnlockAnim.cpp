@@ -58,7 +58,7 @@ void CUnlockAnim::PaintMessage(int c, int text, int x, float lean) {
     if (c < MESSAGE_FROM)
         return;
     int argb = (int)((unsigned)MessageAlpha(c) << 24 | 0xFFFFFFu);
-    CMatchCanvas::Text(fontManager::fontInGame, MP_Text(text), argb, x, 266, Graphics::HV_CENTER, lean);
+    CMatchCanvas::Text(fontManager::fontInGame, CGameState::MenuText(text), argb, x, 266, Graphics::HV_CENTER, lean);
 }
 
 void CUnlockAnim::PaintIcon(int icon, int iconColor, float scale) {
@@ -71,7 +71,7 @@ void CUnlockAnim::PaintIcon(int icon, int iconColor, float scale) {
 
 void CUnlockAnim::PaintPrompt(int frameCounter, int visible) {
     if (PromptShown(frameCounter, visible))
-        CMatchCanvas::Text(fontManager::fontMenu, MP_Text(0), MP_WHITE, 200, 300, Graphics::HV_CENTER);
+        CMatchCanvas::Text(fontManager::fontMenu, CGameState::MenuText(0), MP_WHITE, 200, 300, Graphics::HV_CENTER);
 }
 
 int CUnlockAnim::IconOfPicture(int pictureSprite) {

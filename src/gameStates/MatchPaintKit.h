@@ -1,21 +1,15 @@
-// Small helpers the match screen's painters share: texts by id, the turned
-// screen's frame and seat mapping, and the game mode.
+// Small helpers the match screen's painters share: the turned screen's frame
+// and seat mapping, and the game mode.
 #pragma once
 
 #include "CGame.h"
 #include "CGameState.h"
-#include "cString.h"
 #include "fontManager.h"
 
 #include <cstdio>
 
 const float MP_PI = 3.14159265f;
 const int MP_WHITE = static_cast<int>(0xFFFFFFFF);
-
-// Screen text of the current language; empty while no text pack is loaded.
-inline const char* MP_Text(int id) {
-    return CGameState::m_textString != nullptr ? CGameState::m_textString->GetString(id) : "";
-}
 
 inline bool MP_Turned() { return gp_GameApp != nullptr && gp_GameApp->GetLeanMode() == CGame::eLean90; }
 

@@ -66,7 +66,7 @@ TEST_F(ChooserTest, ALockedTableCannotBeChosen) {
     Centre(5);
     EXPECT_EQ(m()->miBGID, 5);
     EXPECT_EQ(log.Count(CMatchCanvas::eFrame, 107, 5), 1) << "the large lock over the preview";
-    EXPECT_TRUE(log.HasText(MP_Text(212)));
+    EXPECT_TRUE(log.HasText(CGameState::MenuText(212)));
     const int resumes = ServerSent(eSMsgResumeGame);
     Tap(BN_CHOOSE);
     Tap(BN_PREVIEW);

@@ -50,7 +50,8 @@ TEST_F(HelpTest, TheFirstPageHasNoWayBackAndTheLastNoWayOn) {
         ASSERT_EQ(m()->selectHelpHint, page - 1);
         EXPECT_TRUE(Number(page));
         if (page == 16) {
-            EXPECT_TRUE(log.HasText(MP_Text(273)) && log.HasText(MP_Text(279))) << "the card values";
+            EXPECT_TRUE(log.HasText(CGameState::MenuText(273)) && log.HasText(CGameState::MenuText(279)))
+                << "the card values";
         }
     }
     EXPECT_EQ(LeftArrows(), 1);
@@ -68,7 +69,7 @@ TEST_F(HelpTest, APageTurnSlidesForTwelveFramesAndShowsBothPages) {
     int frames = 0;
     while (m()->mbMoveHelp && frames < 40) {
         // While sliding, the page that leaves and the one that comes are drawn.
-        EXPECT_TRUE(log.HasText(MP_Text(501)) && log.HasText(MP_Text(502))) << frames;
+        EXPECT_TRUE(log.HasText(CGameState::MenuText(501)) && log.HasText(CGameState::MenuText(502))) << frames;
         Frame();
         frames++;
     }

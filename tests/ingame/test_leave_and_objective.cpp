@@ -92,7 +92,7 @@ TEST_F(LeaveTest, ChoosingRestartOrLeaveOnlyOpensTheQuestion) {
         EXPECT_TRUE(menu->mbPaintConfirm);
         EXPECT_TRUE(menu->mbConfirmChoose);
         EXPECT_EQ(menu->miConfirmItem, c.entry);
-        EXPECT_STREQ(menu->mpConfirmMsg, MP_Text(c.text));
+        EXPECT_STREQ(menu->mpConfirmMsg, CGameState::MenuText(c.text));
         EXPECT_FALSE(match->mbConfirmNO);
         EXPECT_TRUE(u.mbSaveHaveDraw);
         EXPECT_EQ(u.QuickUserScore, 30);
@@ -133,21 +133,22 @@ TEST_F(ObjectiveTest, TextByModeAndRules) {
     Make(CGame::eQuickPlay);
     for (int level = 1; level <= 3; level++) {
         User().miMatchDifficultyQuick = level;
-        EXPECT_EQ(Shown(), MP_Text(440 + level));
+        EXPECT_EQ(Shown(), CGameState::MenuText(440 + level));
     }
     User().miMatchDifficultyQuick = 7;
     EXPECT_EQ(Shown(), "");
     Make(CGame::eMultiPlayerMode);
-    EXPECT_EQ(Shown(), MP_Text(444));
+    EXPECT_EQ(Shown(), CGameState::MenuText(444));
     Make(CGame::eCustomMode);
     sMatch& rec = CGameProfile::mpActiveProfile->msProfile.msMatchSave[0];
     const int rules[10] = {0, 0, 2, 0, 0, 1, 1, 0, 0, 0};  // stacking and jump-in on
     std::copy(rules, rules + 10, rec.miCustomRule);
-    EXPECT_EQ(Shown(), std::string(MP_Text(447)) + "|" + MP_Text(450) + "|" + MP_Text(453));
+    EXPECT_EQ(Shown(), std::string(CGameState::MenuText(447)) + "|" + CGameState::MenuText(450) + "|" +
+                           CGameState::MenuText(453));
     Make(CGame::eMultiPlayer_Wifi);
     const bool room[5] = {false, true, false, false, true};
     std::copy(room, room + 5, game->roomRules);
-    EXPECT_EQ(Shown(), std::string(MP_Text(452)) + "|" + MP_Text(451) + "|");
+    EXPECT_EQ(Shown(), std::string(CGameState::MenuText(452)) + "|" + CGameState::MenuText(451) + "|");
 }
 
 TEST_F(ObjectiveTest, TapPromptBlinksTenFramesInThirty) {
@@ -158,7 +159,7 @@ TEST_F(ObjectiveTest, TapPromptBlinksTenFramesInThirty) {
         match->miFrameCounter = f;
         Shown();
         for (size_t i = 0; i < log.ops.size(); i++)
-            shown += log.ops[i].kind == CMatchCanvas::eText && log.texts[i] == MP_Text(0);
+            shown += log.ops[i].kind == CMatchCanvas::eText && log.texts[i] == CGameState::MenuText(0);
     }
     EXPECT_EQ(shown, 10);
 }
