@@ -95,7 +95,7 @@ void CGameStateMatch::OpenJumpIn(CPlayer* south) {
     int type = miCurrentType;
     int color = type > CCard::eTypeDrawTwo ? 0 : miCurrentColor;
     int at = -1;
-    if (!south->mpCardList->Search(type, color, at))
+    if (!south->mpCardList->SearchIdentical(type, miCurrentColor, at))
         return;
     mbCanJump = true;
     miSbPlaySameTime = JUMP_IN_FRAMES;

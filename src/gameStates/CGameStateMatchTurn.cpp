@@ -151,8 +151,7 @@ void CGameStateMatch::RefreshSouthLighting(CPlayer* onTurn) {
     if (!s || s == onTurn || s->miBrightSum <= 0 || !s->mpCardList)
         return;
     int at = -1;
-    int color = miCurrentType > CCard::eTypeDrawTwo ? 0 : miCurrentColor;
-    if (mbCanJump && miSbPlaySameTime > 0 && s->mpCardList->Search(miCurrentType, color, at))
+    if (mbCanJump && miSbPlaySameTime > 0 && s->mpCardList->SearchIdentical(miCurrentType, miCurrentColor, at))
         return;
     s->UpdateBright(miCurrentType, miCurrentColor, miLastEffectiveColor);
 }
@@ -391,9 +390,7 @@ bool CGameStateMatch::OfferJumpIn(CPlayer* south) {
     if (miSbPlaySameTime > 0 && c && mpGame && mpGame->IsBnClick(BN_JUMP_IN)) {
         miChooseToSwap = -1;
         int at = -1;
-        bool wild = CCard::IsWildType(miCurrentType);
-        if (!south->mpCardList->Search(wild ? 0 : miCurrentType, wild ? 0 : miCurrentColor, at))
-            at = -1;
+        south->mpCardList->SearchIdentical(miCurrentType, miCurrentColor, at);
         Message m(true);
         MSG_BuildJumpRequest(m, {Client::miClientCardID, at, miCurrentType, miCurrentColor});
         c->SendMsg(m);

@@ -150,8 +150,7 @@ void Client::ClientProcessMsgPlayCard(Message* msg) {
 void Client::OfferJumpIn(const tPlayResultMsg& v, const CPlayer* played) {
     CPlayer* south = mpMatch->GetSoutchPlayer();
     int pos = -1;
-    bool found = south && south->mpCardList &&
-                 south->mpCardList->Search(v.type, CCard::IsWildType(v.type) ? CCard::eColorNone : v.color, pos);
+    bool found = south && south->mpCardList && south->mpCardList->SearchIdentical(v.type, v.color, pos);
     bool open = gp_GameApp && gp_GameApp->roomRules[2] && found && played->mpCardList->GetLength() > 0 &&
                 mpMatch->miPlayZero == 0 && mpMatch->miSwitchCardCtrl == 0 && !v.handChange;
     mpMatch->mbCanJump = open;

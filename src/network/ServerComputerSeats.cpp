@@ -184,13 +184,12 @@ bool Server::AITryCatch(int pos) {
     return true;
 }
 
-// The card identical to the last one played (a wild in hand has no colour).
+// The card identical to the last one played.
 void Server::AITryJumpIn(int pos, CPlayer* player) {
     if (!mbGameRules[eJumpIn] || (miServerCardType == 0 && miServerCardColor == 0) || mbDoJump || mbJumpOver)
         return;
-    int color = CCard::IsWildType(miServerCardType) ? CCard::eColorNone : miServerCardColor;
     int cardPos = -1;
-    if (!player->mpCardList || !player->mpCardList->Search(miServerCardType, color, cardPos))
+    if (!player->mpCardList || !player->mpCardList->SearchIdentical(miServerCardType, miServerCardColor, cardPos))
         return;
     if (!_player_slot[pos].TriggerTime(JUMP_TIMER, 1) || ComputerStrategy::PercentDraw() >= JUMP_BELOW)
         return;

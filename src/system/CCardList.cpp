@@ -200,6 +200,19 @@ bool CCardList::SearchByType(int type, int& nPos, int InitPos) const {
     return WrapWalk(nPos, InitPos, [&](const CCard* c) { return c->miType == type; });
 }
 
+bool CCardList::SearchIdentical(int type, int color, int& nPos) const {
+    if (CCard::IsWildType(type)) {
+        nPos = 0;
+        for (CCardListNode* n = LeftEnd; n; n = n->right, ++nPos)
+            if (n->data->miType == type)
+                return true;
+    } else if (Search(type, color, nPos)) {
+        return true;
+    }
+    nPos = -1;
+    return false;
+}
+
 bool CCardList::CheckCard(int pos, int type, int color) const {
     if (pos < 0 || pos >= m_nLength || type < 0 || type > 14 || color < 0 || color > 4)
         return false;

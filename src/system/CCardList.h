@@ -52,6 +52,10 @@ public:
     bool Search(CCard* card, int& nPos) const;
     bool SearchByColor(int color, int& nPos, int InitPos) const;
     bool SearchByType(int type, int& nPos, int InitPos) const;
+    // The card identical to a pile card: a wild or wild draw four by its type
+    // alone (the pile's carries the colour chosen for it), any other card by
+    // type and colour. False with nPos -1 when the list holds none.
+    bool SearchIdentical(int type, int color, int& nPos) const;
     bool CheckCard(int pos, int type, int color) const;
 
     static void MoveBetweenTwoList(CCardList* source, int sPos, CCardList* target, int tPos);

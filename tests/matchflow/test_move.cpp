@@ -99,6 +99,8 @@ TEST_F(TurnControl, JumpInIsOfferedOncePerPileCard) {
     const Case cases[] = {
         {"the same card", 6, 4, {{6, 4}, {2, 1}}, true, false, false, false, true},
         {"a wild of any colour", 13, 3, {{13, 0}, {2, 1}}, true, false, false, false, true},
+        {"a wild draw four, not a wild", 14, 2, {{13, 0}, {14, 0}, {2, 1}}, true, false, false, false, true},
+        {"a wild is no wild draw four", 14, 2, {{13, 0}, {2, 1}}, true, false, false, false, false},
         {"same number, other colour", 6, 4, {{6, 1}, {2, 1}}, true, false, false, false, false},
         {"rule off", 6, 4, {{6, 4}, {2, 1}}, false, false, false, false, false},
         {"chance used", 6, 4, {{6, 4}, {2, 1}}, true, true, false, false, false},
@@ -121,9 +123,10 @@ TEST_F(TurnControl, JumpInIsOfferedOncePerPileCard) {
         if (!c.offered)
             continue;
         EXPECT_EQ(match->miSbPlaySameTime, 100) << c.what;
-        int at = -1;
-        South()->mpCardList->Search(c.pileType, c.pileType > 12 ? 0 : c.pileColor, at);
-        EXPECT_EQ(South()->miCardSelect, at) << c.what;
+        const CCard* chosen = South()->mpCardList->CardAt(South()->miCardSelect);
+        ASSERT_NE(chosen, nullptr) << c.what;
+        EXPECT_EQ(chosen->miType, c.pileType) << c.what;
+        EXPECT_EQ(chosen->miColor, c.pileType > 12 ? 0 : c.pileColor) << c.what;
         EXPECT_TRUE(South()->mbLockBright) << c.what;
         EXPECT_EQ(South()->miBrightSum, 1) << c.what;
     }

@@ -346,19 +346,27 @@ TEST_F(HumanTurn, SevenTargetOutOfTimeIsTheSmallestHand) {
     }
 }
 
+// The jump-in names the hand's card identical to the pile card: a wild or a
+// wild draw four by its type alone, since the pile's carries its chosen colour.
 TEST_F(HumanTurn, JumpInButton) {
     struct Case {
         const char* what;
         CGame::EGameMode mode;
         int windowLeft;
         bool withClient;
+        int pileType, pileColor;
+        CardVec hand;
         bool sent, canJumpAfter;
+        int index;
     };
+    const CardVec plain = {{2, 1}, {6, 4}};
     const Case cases[] = {
-        {"in the window", CGame::eQuickPlay, 40, true, true, false},
-        {"window over", CGame::eQuickPlay, 0, true, false, false},
-        {"shared device", CGame::eMultiPlayerMode, 40, true, false, true},
-        {"no client 0", CGame::eQuickPlay, 40, false, false, true},
+        {"in the window", CGame::eQuickPlay, 40, true, 6, 4, plain, true, false, 1},
+        {"a wild", CGame::eQuickPlay, 40, true, 13, 3, {{2, 1}, {13, 0}}, true, false, 0},
+        {"a wild draw four", CGame::eQuickPlay, 40, true, 14, 2, {{13, 0}, {14, 0}, {5, 2}}, true, false, 1},
+        {"window over", CGame::eQuickPlay, 0, true, 6, 4, plain, false, false, -1},
+        {"shared device", CGame::eMultiPlayerMode, 40, true, 6, 4, plain, false, true, -1},
+        {"no client 0", CGame::eQuickPlay, 40, false, 6, 4, plain, false, true, -1},
     };
     for (const Case& c : cases) {
         mGame.meGameMode = c.mode;
@@ -366,8 +374,8 @@ TEST_F(HumanTurn, JumpInButton) {
             Client::pClient[0] = nullptr;
         client0->sent.clear();
         GiveTurn(eWest);
-        Pile(6, 4);
-        Hand(eSouth, {{2, 1}, {6, 4}});
+        Pile(c.pileType, c.pileColor);
+        Hand(eSouth, c.hand);
         match->mbCanJump = true;
         match->mbAlreadyJump = false;
         match->miSbPlaySameTime = c.windowLeft;
@@ -379,9 +387,12 @@ TEST_F(HumanTurn, JumpInButton) {
         if (!c.sent)
             continue;
         tJumpRequestMsg j = LastAs(eCMsgJumpCard, MSG_ReadJumpRequest);
-        EXPECT_EQ(j.index, 1) << c.what;
-        EXPECT_EQ(j.type, 6) << c.what;
-        EXPECT_EQ(j.color, 4) << c.what;
+        EXPECT_EQ(j.index, c.index) << c.what;
+        EXPECT_EQ(j.type, c.pileType) << c.what;
+        EXPECT_EQ(j.color, c.pileColor) << c.what;
+        const CCard* named = South()->mpCardList->CardAt(j.index);
+        ASSERT_NE(named, nullptr) << c.what;
+        EXPECT_EQ(named->miType, c.pileType) << c.what;
         EXPECT_TRUE(match->mbAlreadyJump) << c.what;
     }
 }
