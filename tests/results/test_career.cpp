@@ -263,6 +263,20 @@ TEST_F(Career, ANewCareerStartsFromNothingIncludingTheRoundsStartingTotals) {
     EXPECT_EQ(u.miMatchDifficultyCareer, 0);
     EXPECT_EQ(u.miBGID, 3);
     EXPECT_EQ(game->meGameMode, CGame::eMatchMode);
+
+    // Five unwon hands in the new career's first round: the retry starts the
+    // round again from nothing, not from the old career's last round.
+    Close();
+    game->mbNeedChangeState = false;
+    CareerHand(2, 60, 40, 90, 120, 70, 0, 5);
+    PastTheBoard();
+    ASSERT_EQ(board->meScoreState, S::eScoreAsk);
+    Frame();
+    EXPECT_FALSE(TapButton(kYes));
+    EXPECT_TRUE(LeavesFor(CGameState::GameStateMatch));
+    EXPECT_EQ(u.Score + u.OppIconScore1 + u.OppIconScore2 + u.OppIconScore3, 0);
+    EXPECT_EQ(u.miLoseCount, 0);
+    EXPECT_EQ(u.meRound, 0);
 }
 
 TEST_F(Career, ACompletedCareerPlaysOnWithoutQuestionsOrRoundChanges) {
