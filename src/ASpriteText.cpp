@@ -4,6 +4,7 @@
 #include "ASprite.h"
 
 #include "Graphics.h"
+#include "Utf8Text.h"
 #include "fontManager.h"
 
 #include <cstring>
@@ -76,21 +77,9 @@ int horizontalShift(int lineWidth, int anchor) {
 // ---- Decoding and measuring ----
 
 int ASprite::GetNextChar(const char* s, int& i) {
-    const int c = byteAt(s, i);
-    if (c > 0xFD)
-        return -1;
-    const int n = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    // A sequence cut short by the terminator is no character; the caller
-    // then steps onto the terminator.
-    for (int k = 1; k < n; ++k) {
-        if (s[i + k] == 0)
-            return -1;
-    }
-    static const int kLeadBase[5] = {0, 0, 0xC0, 0xE0, 0xF0};
-    int value = n == 1 ? c : c - kLeadBase[n];
-    for (int k = 1; k < n; ++k)
-        value = value * 64 + (byteAt(s, i + k) - 0x80);
-    i += n - 1;
+    int bytes = 1;
+    const int value = UTF8_Decode(s + i, bytes);
+    i += bytes - 1;
     return value;
 }
 

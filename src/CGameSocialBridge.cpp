@@ -10,6 +10,7 @@
 
 #include "ASprite.h"
 #include "Graphics.h"
+#include "Utf8Text.h"
 #include "ZephnetFriends.h"
 #include "cString.h"
 #include "fontManager.h"
@@ -34,11 +35,8 @@ void DimScreen() {
 }
 
 // A name longer than `keep` characters shows as its first `keep` and a ".".
-void ShortName(const char* name, size_t keep, char* out, size_t size) {
-    if (strlen(name) > keep)
-        snprintf(out, size, "%.*s.", (int)keep, name);
-    else
-        snprintf(out, size, "%s", name);
+void ShortName(const char* name, int keep, char* out, size_t size) {
+    UTF8_Shorten(name, kNameSize, keep, true, out, size);
 }
 
 // The dialog box with its No and Yes buttons, lit while the finger is on them.

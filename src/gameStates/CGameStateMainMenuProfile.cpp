@@ -10,6 +10,7 @@
 #include "CGameProfile.h"
 #include "CGameStateMainMenu.h"
 #include "CMenu.h"
+#include "Utf8Text.h"
 #include "cString.h"
 #include "fontManager.h"
 
@@ -271,13 +272,12 @@ void CGameStateMainMenu::PaintProfileRow(int r, int x, int y) {
         icons->PaintSpecialFrame(u.IconColor + 16, x - 78, y, 0, 0.8f, 0);
         icons->PaintSpecialFrame(u.IconID, x - 78, y, 0, 0.9f, 0);
     }
-    char name[16];
+    // A longer name shows as its first five characters and a point.
+    char name[48];
     if (u.Name[0] == '\0')
         snprintf(name, sizeof(name), "%s", MenuText(336));
-    else if (strlen(u.Name) > 5)
-        snprintf(name, sizeof(name), "%.5s.", u.Name);
     else
-        snprintf(name, sizeof(name), "%s", u.Name);
+        UTF8_Shorten(u.Name, sizeof(u.Name), 5, true, name, sizeof(name));
     DrawString(name, -1, fontManager::fontMenu, -1, x, y - 10, 544, 1.0f, 0);
     char line[64] = "";
     if (f % 240 <= 119) {

@@ -8,6 +8,7 @@
 #include "CTouchScreen.h"
 #include "Graphics.h"
 #include "MatchPaintKit.h"
+#include "Utf8Text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,21 +33,6 @@ const int SHINE_FRAMES = 5;
 int PlaceIndex(int pos) {
     const int lean = gp_GameApp != nullptr ? gp_GameApp->GetLeanMode() : 0;
     return (lean * 4 + pos) & 15;
-}
-
-// The first maxChars characters of a UTF-8 name (a player's 32-byte name
-// field), and a full stop after them when the name is longer.
-void ShortName(const char* name, int maxChars, bool dot, char* out, size_t size) {
-    const size_t field = 31;
-    size_t i = 0;
-    int chars = 0;
-    while (i < field && name[i] != 0 && chars < maxChars) {
-        ++i;
-        while (i < field && (static_cast<unsigned char>(name[i]) & 0xC0) == 0x80)
-            ++i;
-        ++chars;
-    }
-    snprintf(out, size, "%.*s%s", static_cast<int>(i), name, (dot && i < field && name[i] != 0) ? "." : "");
 }
 
 bool TouchedInside(int button) {
@@ -93,11 +79,10 @@ void CGameStateMatch::paintIcon() {
 }
 
 void CGameStateMatch::paintPlayerName(CPlayer* p) {
+    // Two characters in one-device play, else five and a point after a longer name.
     char name[40];
-    if (MP_PassAndPlay())
-        ShortName(p->msName, 2, false, name, sizeof(name));
-    else
-        ShortName(p->msName, 5, true, name, sizeof(name));
+    const bool passAndPlay = MP_PassAndPlay();
+    UTF8_Shorten(p->msName, sizeof(p->msName), passAndPlay ? 2 : 5, !passAndPlay, name, sizeof(name));
     const int place = PlaceIndex(p->meDisplayLocation);
     const bool turned = MP_Turned();
     if (turned) {

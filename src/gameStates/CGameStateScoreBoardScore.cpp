@@ -10,6 +10,7 @@
 #include "CMatchCanvas.h"
 #include "Graphics.h"
 #include "MatchPaintKit.h"
+#include "Utf8Text.h"
 
 namespace {
 // The old totals stand still for this many painted frames.
@@ -23,23 +24,6 @@ const int kRightMiddle = Graphics::RIGHT | Graphics::VCENTER;
 
 // One-device play with several people, or play over a network.
 bool NetworkOrShared(CGame::EGameMode mode) { return mode == CGame::eMultiPlayerMode || CGame::IsNetworkMode(mode); }
-
-// A name longer than kNameChars characters shows as its first kNameChars and
-// a point; the cut never splits a UTF-8 character.
-void ShortName(const char* name, char* out, size_t size) {
-    size_t bytes = 0;
-    int chars = 0;
-    while (name[bytes] && chars < kNameChars) {
-        bytes++;
-        while ((name[bytes] & 0xC0) == 0x80)
-            bytes++;
-        chars++;
-    }
-    if (name[bytes])
-        snprintf(out, size, "%.*s.", (int)bytes, name);
-    else
-        snprintf(out, size, "%s", name);
-}
 
 struct tRowLook {
     const char* name;
@@ -171,7 +155,9 @@ void CGameStateScoreBoard::paintOneScore(int seat, int row) {
     CMatchCanvas::Scale(kIconScale);
     CMatchCanvas::Frame(41, look.icon, 80, y);
     char name[PROFILE_TEXT_WIDTH + 2];
-    ShortName(look.name, name, sizeof(name));
+    // A longer name shows as its first kNameChars characters and a point. The
+    // name fields of the records hold 32 bytes and may lack their terminator.
+    UTF8_Shorten(look.name, PROFILE_TEXT_WIDTH, kNameChars, true, name, sizeof(name));
     CMatchCanvas::Text(fontManager::fontMiddle, name, MP_WHITE, 127, y, kLeftMiddle);
     Graphics::getInstance()->SetColor(MP_WHITE);
     CMatchCanvas::Frame(61, 1, 0, kRowHeight * row);

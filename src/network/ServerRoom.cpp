@@ -14,6 +14,7 @@
 #include "GameMessages.h"
 #include "NetLog.h"
 #include "Server.h"
+#include "Utf8Text.h"
 #include "cString.h"
 
 namespace {
@@ -37,14 +38,6 @@ void DrawDistinct(int* out, int n, int range) {
                 again = again || out[j] == out[k];
         }
     }
-}
-
-// Names longer than five characters are shown as their first five and a point.
-void ShortName(char* dst, const char* name) {
-    if ((int)strlen(name) > kShownNameLength)
-        snprintf(dst, 32, "%.*s.", kShownNameLength, name);
-    else
-        snprintf(dst, 32, "%s", name);
 }
 
 // The opponents kept in the user record for one mode.
@@ -97,7 +90,9 @@ void Server::ServerProcessMsgRoomInfo(Message* msg) {
         return;
     PLAYER_SLOT& sender = _player_slot[clientID];
     sender._player_state_ready = info.ready;
-    ShortName(sender._player_name, info.name);
+    // Names longer than five characters are kept as their first five and a point.
+    UTF8_Shorten(info.name, sizeof(info.name), kShownNameLength, true, sender._player_name,
+                 sizeof(sender._player_name));
     sender._player_icon = info.icon;
     if (clientID == roomHost)
         SetRoomRules(info.rules);

@@ -41,21 +41,3 @@ void fontManager::reset() {
     for (ASprite*& font : _fonts)
         font = nullptr;
 }
-
-// A byte with n leading one bits starts a character of n bytes; a sequence
-// cut short by the terminator ends there.
-int utf8_strlen(const char* str) {
-    int count = 0;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(str);
-    while (*p != 0) {
-        int n = 0;
-        while (n < 8 && (*p & (0x80 >> n)))
-            ++n;
-        if (n == 0)
-            n = 1;
-        for (int i = 0; i < n && *p != 0; ++i)
-            ++p;
-        ++count;
-    }
-    return count;
-}

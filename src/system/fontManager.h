@@ -1,5 +1,4 @@
-// The font cache: the font sprite of each kind of text, and the helpers the
-// text code shares.
+// The font cache: the font sprite of each kind of text.
 #pragma once
 
 class ASprite;
@@ -24,6 +23,3 @@ private:
 
     ASprite* _fonts[TOTAL_FONT];
 };
-
-// Number of UTF-8 characters of a zero-terminated string.
-int utf8_strlen(const char* str);

@@ -3,6 +3,7 @@
 #include "FontKit.h"
 
 #include "Graphics.h"
+#include "Utf8Text.h"
 #include "fontManager.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 
 #include "ASprite.h"
 #include "FontCharTables.h"
+#include "Utf8Text.h"
 #include "fontManager.h"
 
 namespace {
@@ -112,6 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ASprite* font = lang == 1 ? japanese : lang == 6 ? korean : latin;
 
     Check(utf8_strlen(s) <= length);
+    // Names are shortened inside fields that may lack their terminator.
+    const std::vector<char> field(s, s + length);
+    char shortName[48];
+    const int keep = data[1] % 8;
+    const char* f = field.empty() ? "" : field.data();
+    Check(UTF8_PrefixBytes(f, length, keep) <= length);
+    UTF8_Shorten(f, length, keep, data[2] & 1, shortName, sizeof(shortName));
     Check(font->GetStringWidth(s, -1) >= 0);
     int lines = 0;
     font->GetPageLine(s, width, &lines);

@@ -3,6 +3,7 @@
 // client's table equals the server's card by card.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -105,6 +106,30 @@ TEST_F(RoomOverLoopback, QuickMatchIsSetUpAndDealtIdentically) {
             dealSize = (int)s.bytes.size();
     EXPECT_EQ(dealSize, 101);
     delete match;
+}
+
+// The server keeps a longer name as its first five characters and a point;
+// a UTF-8 letter is one character and is never cut in two.
+TEST_F(RoomOverLoopback, TheServerKeepsFiveCharactersOfAName) {
+    StartRoom(CGame::eQuickPlay);
+    Pump(2);
+    Client* c = Client::GetClientInstance(0);
+    const struct {
+        const char* sent;
+        const char* kept;
+    } cases[] = {
+        {"Alexander", "Alexa."},
+        {"Fiver", "Fiver"},
+        {"Jos\xC3\xA9phine", "Jos\xC3\xA9p."},
+        {"\xC3\x89mile", "\xC3\x89mile"},  // five letters in six bytes
+    };
+    for (const auto& k : cases) {
+        tRoomInfoMsg info = {true, {}, 3, {}};
+        snprintf(info.name, sizeof(info.name), "%s", k.sent);
+        Send(c, [&](Message& m) { MSG_BuildRoomInfo(m, info); });
+        Pump(2);
+        EXPECT_STREQ(server->_player_slot[0]._player_name, k.kept) << k.sent;
+    }
 }
 
 TEST_F(RoomOverLoopback, FirstCallerHearsItIsHostBeforeItsSeat) {

@@ -1,5 +1,9 @@
 // The score board: where each row starts and ends, the count-up's steps and
 // still frames, the ranking and what each row shows.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "CPlayer.h"
@@ -208,6 +212,25 @@ TEST_F(ScoreBoard, RowsShowTheirSeatsNamesIconsAndScores) {
         delete board;
         board = nullptr;
     }
+}
+
+// A name field filled to its 32 bytes without a terminator (here four
+// eight-byte characters) shows those bytes and nothing of the field after it.
+TEST_F(ScoreBoard, ANameFieldWithoutItsTerminatorShowsOnlyItsOwnBytes) {
+    Hand(CGame::eMatchMode, 0, {40});
+    sUserProfile& u = User();
+    memset(u.OpponentName1, 0xFF, sizeof(u.OpponentName1));
+    snprintf(u.OpponentName2, sizeof(u.OpponentName2), "Hanna");
+    Open();
+    Frames(3);
+    canvas.Clear();
+    Frame();
+    std::vector<std::string> names;
+    for (size_t i = 0; i < canvas.ops.size(); i++)
+        if (canvas.ops[i].kind == CMatchCanvas::eText && canvas.ops[i].x == 127)
+            names.push_back(canvas.texts[i]);
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string(32, '\xFF')), 1);
 }
 
 TEST_F(ScoreBoard, ATapWhileCountingCompletesTheCountAndTheNextLeaves) {
