@@ -92,6 +92,14 @@ void CPlayer::ResetInit() {
 
 // ---- Legality and lighting ------------------------------------------------
 
+bool CPlayer::MatchesPile(int type, int color, int curType, int curColor) {
+    return type == curType || color == curColor || type == CCard::eTypeWild;
+}
+
+bool CPlayer::MayFollowPile(int type, int color, int curType, int curColor) {
+    return type == CCard::eTypeWildDrawFour || MatchesPile(type, color, curType, curColor);
+}
+
 void CPlayer::SetLockBright(bool lock, int type, int color) {
     mbLockBright = lock;
     miLockBrightType = type;
@@ -130,7 +138,7 @@ void CPlayer::BrightPasses(int curType, int curColor, int lastEffectiveColor) {
         CCard* c = n->data;
         if ((c->miType != CCard::eTypeWildDrawFour && c->miColor == lastEffectiveColor) || c->miType == CCard::eTypeWild)
             mbCanBoast = false;
-        bool match = c->miType == curType || c->miColor == curColor || c->miType == CCard::eTypeWild;
+        bool match = MatchesPile(c->miType, c->miColor, curType, curColor);
         if (match && !cannot)
             Light(c, true);
         else if (match || c->miType != CCard::eTypeWildDrawFour || cannot)

@@ -37,7 +37,13 @@ public:
     void UpdateData();
     void ResetInit();
 
-    // Legality and lighting.
+    // Legality and lighting. The rule the lighting shows, shared with the
+    // rules server's check of the plays it reads from its connections: a card
+    // matches the pile by type, by colour or as a wild; a wild draw four may
+    // follow anything (lit beside the others, counted only when nothing else
+    // is).
+    static bool MatchesPile(int type, int color, int curType, int curColor);
+    static bool MayFollowPile(int type, int color, int curType, int curColor);
     void SetLockBright(bool lock, int type, int color);
     void UpdateBright(int curType, int curColor, int lastEffectiveColor);
     void LockBright(int* brightSum);

@@ -98,9 +98,14 @@ void Client::Init(int join_state) {
 
 // ---- Connection ----------------------------------------------------------------------
 
-// Only a LAN guest opens the firewall port; the loopback needs none.
+// Only a LAN guest opens the firewall port; the loopback needs none. A local
+// client connects only to the rules server of this process, and tells it the
+// local end of the connection so that the server knows it for its own.
 int Client::connect(bool local, int room) {
     if (!_client_socket || _client_socket->is_connected())
+        return 0;
+    Server* own = local ? Server::GetServerInstance() : nullptr;
+    if (local && (!own || !own->IsListening()))
         return 0;
     int port = NET_GetGamePort();
     EndPoint to(local ? (unsigned long)INADDR_LOOPBACK : 0ul, port);
@@ -116,8 +121,11 @@ int Client::connect(bool local, int room) {
         GS_ERR("connect failed to %s!", to.GetString());
         return 0;
     }
+    if (own)
+        own->AdmitLocalCaller(EndPoint::LocalOf(_client_socket->Handle()));
     _join_state = JS_JOINED_GAME;
     _client_socket->timeout_ = NET_CurrentFrame();
+    msFlood.Reset();
     delete _broadcast_socket;
     _broadcast_socket = nullptr;
     GS_ERR("connect sucessful to %s!", to.GetString());
@@ -171,8 +179,8 @@ void Client::update() {
         CloseClientNet();
     switch (_join_state) {
     case JS_LOCAL_GAME:
-        connect(true, -1);
-        SendLocalRoomInfo();
+        if (ConnectLocal())
+            SendLocalRoomInfo();
         break;
     case JS_JOINED_GAME:
         UpdateConnected();
@@ -180,6 +188,24 @@ void Client::update() {
     default:
         break;
     }
+}
+
+bool Client::ConnectLocal() {
+    Server* own = Server::GetServerInstance();
+    if (!own || !own->IsListening()) {
+        LocalServerMissing();
+        return false;
+    }
+    return connect(true, -1) == 1;
+}
+
+// The set-up of a match on this device ends here: without its own server
+// listening, the port belongs to another program, which must not deal.
+void Client::LocalServerMissing() {
+    printf("\nThe game's port %d is taken by another program: the match cannot start.\n", NET_GetGamePort());
+    fflush(stdout);
+    _join_state = JS_NO_NET;
+    HostLost();
 }
 
 int Client::HumanSeats() const {
@@ -208,11 +234,16 @@ void Client::UpdateConnected() {
         return;
     SendKeepAlive();
     int r = -1;
-    while (_client_socket && (r = _client_socket->recv_msg(&msgRecv)) == 1) {
+    msFlood.StartFrame();
+    while (_client_socket && msFlood.MayRead() && (r = _client_socket->recv_msg(&msgRecv)) == 1) {
+        msFlood.Count();
         _client_socket->timeout_ = NET_CurrentFrame();
         ClientProcessMsg(&msgRecv);
     }
-    if (r < 0)
+    bool flood = _client_socket && msFlood.EndFrame();
+    if (flood)
+        GS_ERR("Client::update() the server floods, disconnect!");
+    if (r < 0 || flood)
         HostLost();
 }
 

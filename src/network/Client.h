@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "CommonSocket.h"
+#include "FloodGuard.h"
 #include "Message.h"
 
 class CGameStateMatch;
@@ -137,6 +138,7 @@ public:
     int serverID;
     bool mbGameStart;
     int miClientID;
+    CFloodGuard msFlood;  // messages read from _client_socket this frame
 
     static Client* pClient[SLOT_COUNT];
     static Message* msgToServer;
@@ -152,6 +154,8 @@ private:
     static bool InLanRoom();
     void UpdateConnected();
     void SendLocalRoomInfo();
+    bool ConnectLocal();
+    void LocalServerMissing();
     void HostLost();
     void SendKeepAlive();
     bool DealIsValid(const tDealMsg& deal) const;

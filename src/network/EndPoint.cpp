@@ -5,6 +5,8 @@
 #include <cstring>
 #include <netdb.h>
 
+#include "Socket.h"
+
 namespace {
 int gGamePort = GAME_PORT_DEFAULT;
 
@@ -51,6 +53,18 @@ int EndPoint::Port(int port) {
 }
 
 int EndPoint::GetPort() const { return ntohs(end_point_.sin_port); }
+
+bool EndPoint::SameAs(const EndPoint& other) const {
+    return end_point_.sin_addr.s_addr == other.end_point_.sin_addr.s_addr &&
+           end_point_.sin_port == other.end_point_.sin_port;
+}
+
+EndPoint EndPoint::LocalOf(int fd) {
+    EndPoint local;
+    if (fd < 0 || ff_sockname(fd, local) < 0)
+        local.Clear();
+    return local;
+}
 
 int EndPoint::Address(unsigned long address) {
     printf("\n--connect addr 0x%lx\n", address);

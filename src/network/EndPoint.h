@@ -31,6 +31,10 @@ public:
     // The address as stored (network byte order).
     unsigned long GetIP() const { return end_point_.sin_addr.s_addr; }
     bool IsLoopback() const;
+    // The same address and port.
+    bool SameAs(const EndPoint& other) const;
+    // The local end of a socket (the address and port it is bound to).
+    static EndPoint LocalOf(int fd);
     operator sockaddr*() { return reinterpret_cast<sockaddr*>(&end_point_); }
     operator const sockaddr*() const { return reinterpret_cast<const sockaddr*>(&end_point_); }
     // "a.b.c.d:port" and "a.b.c.d", each in a static buffer of its own that

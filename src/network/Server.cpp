@@ -1,6 +1,7 @@
 #include "Server.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "CCardManager.h"
 #include "CGameStateMatch.h"
 #include "CPlayer.h"
+#include "CRandom.h"
 #include "GameMessages.h"
 #include "NetLog.h"
 #include "PDL.h"
@@ -20,6 +22,8 @@ int Server::miLastServerTurn = 0;
 Message Server::msgRecv(true);
 
 namespace {
+long long gMatchSeed = -1;
+unsigned int gSetUps = 0;
 
 void CopyName(char* dst, const char* src) { snprintf(dst, 32, "%s", src ? src : ""); }
 }  // namespace
@@ -36,7 +40,7 @@ Server::Server(const char* name)
       miSbNotCallZAX(-1), mbIsWifiRecoverServer(false), mbCanJumpIn(false), mbDoJump(false), mbJumpOver(false),
       mbLastCardIsJump(false), mbGameOver(false), mbServerClose(false), meGameMode(CGame::eNone), mpMatch(nullptr),
       mpServerCardManager(nullptr), _broadcast_socket(nullptr), _server_socket(nullptr), _online_socket(nullptr),
-      roomHost(-1), mbListenLan(false) {
+      roomHost(-1), mbComputerMove(false), mbListenLan(false), mbListening(false) {
     CreateCardManager();
     if (!name) {
         // The online adapter's bare server: it resets and fills in the rest itself.
@@ -61,8 +65,21 @@ Server::~Server() {
         pServer = nullptr;
 }
 
+void Server::SetMatchSeed(long long seed) { gMatchSeed = seed; }
+
+// The clock in nanoseconds, and a count of set-ups so that two in the same
+// tick still differ.
+unsigned int Server::MatchSeed() {
+    if (gMatchSeed >= 0)
+        return (unsigned int)gMatchSeed;
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    unsigned long long ns = (unsigned long long)std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    return (unsigned int)(ns ^ (ns >> 32)) + 0x9E3779B9u * ++gSetUps;
+}
+
 Server* Server::CreateServerInstance(const char* name, int mode) {
     ReleaseServerInstance();
+    CRandom::GetInstance()->Seed(MatchSeed());
     pServer = new Server(name ? name : "");
     pServer->SetGameMode(mode);
     return pServer;
@@ -95,6 +112,7 @@ void Server::OpenListener() {
     delete _server_socket;
     _server_socket = new CommonSocket(true);
     mbListenLan = IsLanMode();
+    mbListening = false;
     int port = NET_GetGamePort();
     if (mbListenLan)
         PDL_SetFirewallPortStatus(port, true);
@@ -103,6 +121,7 @@ void Server::OpenListener() {
         GS_ERR("Server::Server() can not listen on %s", at.GetString());
         return;
     }
+    mbListening = true;
     if (port == 0) {
         sockaddr_in bound = {};
         Socket::Sockname(_server_socket->Handle(), reinterpret_cast<sockaddr*>(&bound));
@@ -199,18 +218,24 @@ void Server::UpdateHumanSeat(int seat) {
     Message alive(true);
     MSG_BuildServerKeepAlive(alive, s._player_name);
     sendmsg(alive, seat);
-    if (closeClient < 0 && seat != 0) {
+    // Seat 0 included: a connection that cannot take its messages is gone.
+    if (closeClient < 0) {
         printf("\ncierra al cliente %d \n", seat);
         ReleaseConnection(seat);
     }
     int r = 0;
-    while (s._socket && (r = s._socket->recv_msg(&msgRecv)) == 1) {
+    s.msFlood.StartFrame();
+    while (s._socket && s.msFlood.MayRead() && (r = s._socket->recv_msg(&msgRecv)) == 1) {
+        s.msFlood.Count();
         s._socket->timeout_ = NET_CurrentFrame();
         clientID = seat;
         ServerProcessMsg(&msgRecv);
     }
+    bool flood = s._socket && s.msFlood.EndFrame();
+    if (flood)
+        GS_ERR("Server::update() slot %d floods, disconnect!", seat);
     // A handler may have emptied or kicked the seat meanwhile.
-    if (s._player_type == CPlayer::eHumanPlayer && (!s._socket || r < 0 || s._socket->need_disconnect))
+    if (s._player_type == CPlayer::eHumanPlayer && (!s._socket || r < 0 || s._socket->need_disconnect || flood))
         SeatLost(seat);
 }
 
@@ -240,23 +265,42 @@ void Server::SeatToComputer(int seat) {
 }
 
 void Server::accept_connection() {
-    if (!_server_socket || CommonSocket::readable(_server_socket) <= 0)
-        return;
-    EndPoint from;
-    int fd = _server_socket->Accept(from);
-    if (fd < 0)
-        return;
-    GS_ERR("Server::update() accept a connection from %s, addr 0x%x", from.GetString(), (unsigned)from.GetIP());
-    if (TakeCaller(fd, from) < 0) {
-        GS_ERR("Server::update() no empty slot, disconnect!");
-        ff_close(fd);
+    for (int i = 0; i < ACCEPTS_PER_FRAME; i++) {
+        if (!_server_socket || CommonSocket::readable(_server_socket) <= 0)
+            return;
+        EndPoint from;
+        int fd = _server_socket->Accept(from);
+        if (fd < 0)
+            return;
+        GS_ERR("Server::update() accept a connection from %s, addr 0x%x", from.GetString(), (unsigned)from.GetIP());
+        if (TakeCaller(fd, from) < 0) {
+            GS_ERR("Server::update() no empty slot, disconnect!");
+            ff_close(fd);
+        }
     }
 }
 
+void Server::AdmitLocalCaller(const EndPoint& local) {
+    if (mvOwnCallers.size() >= (size_t)SLOT_COUNT)
+        mvOwnCallers.erase(mvOwnCallers.begin());
+    mvOwnCallers.push_back(local);
+}
+
+// A caller the game's own clients announced; each announcement seats once.
+bool Server::TakeOwnCaller(const EndPoint& from) {
+    for (size_t i = 0; i < mvOwnCallers.size(); i++) {
+        if (mvOwnCallers[i].SameAs(from) && from.IsLoopback()) {
+            mvOwnCallers.erase(mvOwnCallers.begin() + (long)i);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The first empty seat takes a caller while the room is open. Outside a LAN
-// room only this device's own clients (loopback callers) may sit down.
+// room only this device's own clients may sit down.
 int Server::TakeCaller(int fd, const EndPoint& from) {
-    if (meServerState != eServerCreateRoom || (!IsLanMode() && !from.IsLoopback()))
+    if (meServerState != eServerCreateRoom || (!IsLanMode() && !TakeOwnCaller(from)))
         return -1;
     int seat = -1;
     bool hostMarked = false;
@@ -276,6 +320,7 @@ int Server::TakeCaller(int fd, const EndPoint& from) {
     ReleaseConnection(seat);
     s._socket = new CommonSocket(fd);
     s._socket->set_peer(from);
+    s.msFlood.Reset();
     GS_ERR("Server::update() assign connection to slot %d", seat);
     if (roomHost == -1) {
         roomHost = seat;

@@ -6,14 +6,18 @@
 // tells every client the result.
 //
 // The listening socket takes loopback callers only unless the game mode is a
-// LAN room: a single-device match cannot be joined or taken over from the
-// network.
+// LAN room, and outside a LAN room only the game's own clients, known by the
+// local address and port of their connections, sit down: a single-device
+// match cannot be joined or taken over by another process.
 #pragma once
 
 #include <netinet/in.h>
 
+#include <vector>
+
 #include "CGame.h"
 #include "CommonSocket.h"
+#include "FloodGuard.h"
 #include "GameMessages.h"
 #include "Message.h"
 
@@ -34,6 +38,7 @@ struct PLAYER_SLOT {
     CommonSocket* _socket;     // owned; human seats only
     CPlayer* mpBindPlayer;     // the match screen's player bound to the seat
     int miAItime[10];          // computer countdowns; [0] is the think time
+    CFloodGuard msFlood;       // messages read from _socket this frame
 
     // A human or computer seat: one that is dealt cards and takes turns.
     bool IsDealt() const;
@@ -72,6 +77,9 @@ public:
     enum EMatchDirection { eClockwise = 0, eAntiClockwise = 1, eCounterClockwise = 2 };
     static const int SLOT_COUNT = 4;
     static const int LISTEN_BACKLOG = 5;
+    // Callers taken off the listening queue per frame, so that a process
+    // spinning on connect() cannot keep the game's own clients waiting.
+    static const int ACCEPTS_PER_FRAME = 8;
 
     // The bare server of the online adapter: a deck and nothing else.
     Server();
@@ -82,7 +90,12 @@ public:
     // receiver -1 reaches every human seat with a connection, 0..3 one seat.
     virtual void sendmsg(Message& msg, int receiver);
 
+    // Also seeds the random streams for the match it sets up.
     static Server* CreateServerInstance(const char* name, int mode);
+    // The seed of the matches set up from now on: the clock's by default
+    // (-1), or a fixed one, so that a run can be repeated.
+    static void SetMatchSeed(long long seed);
+    static unsigned int MatchSeed();
     static Server* GetServerInstance() { return pServer; }
     static void ReleaseServerInstance();
 
@@ -95,6 +108,12 @@ public:
     void SetPlayerInfo(int i, int playerType, const char* playerName, int playerIcon, bool isServer, unsigned addr);
     void SetRecoverServer(bool isRecoverServer);
     void SetRoomHost(int value) { roomHost = value; }
+    // The game's own clients name the local end of their connection here
+    // when they connect; outside a LAN room only such a caller sits down.
+    void AdmitLocalCaller(const EndPoint& local);
+    // The listening socket holds its port; without it no client may connect,
+    // for whatever answers on that port is not this server.
+    bool IsListening() const { return mbListening; }
     void clearBindPlayer();
     void ResetServer();
     void KickPlayer(int slotID);
@@ -203,6 +222,7 @@ private:
     void SeatLost(int seat);
     void SeatToComputer(int seat);
     int TakeCaller(int fd, const EndPoint& from);
+    bool TakeOwnCaller(const EndPoint& from);
     void ProcessPlayMsg(int code, Message* msg);
     void DrawComputerLooks(int names[4], int icons[4]);
     void KeepOpponents(const int names[4], int icons[4], char nameText[4][32]);
@@ -210,7 +230,12 @@ private:
     void SetRoomRules(const bool rules[5]);
     int RedrawComputerIcon(int seat);
     void DealSeat(int seat, tDealMsg::Hand& hand);
+    // Set while a computer seat's own move is handled: the server built it by
+    // the rules, so the turn and legality checks of peers' moves are skipped.
+    bool mbComputerMove;
     bool mbListenLan;
+    bool mbListening;
+    std::vector<EndPoint> mvOwnCallers;
 
     // ---- Computer seats: steps (ServerComputerSeats.cpp) -------------------------------
     bool AnySeatOut() const;
@@ -229,7 +254,9 @@ private:
     int StepToDealtSeat(int InitTurn, int step) const;
     CPlayer* BoundPlayer(int seat) const;
     bool SenderMaySpeakFor(int seat) const;
-    bool PlayIsValid(int seat, int index, int type, int color, int target);
+    bool PlayIsValid(int seat, int index, int type, int color, int target, bool jumpAccepted);
+    bool PlayIsLegal(int type, int handColor, bool jumpAccepted) const;
+    void PileInPlay(int& type, int& color) const;
     void ApplyPlay(int seat, int index, int type, int color, bool jump, int target);
     bool RotateHands(int player, tSwapMsg& change);
     void SwapSevenHands(int player, int target, tSwapMsg& change);

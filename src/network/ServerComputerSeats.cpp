@@ -118,7 +118,10 @@ bool Server::AnySeatOut() const {
 
 void Server::AIHandOver(Message& msg) {
     msg.setReceived(msg.length());
+    bool outer = mbComputerMove;
+    mbComputerMove = true;
     ServerProcessMsg(&msg);
+    mbComputerMove = outer;
 }
 
 void Server::updateAI(int pos) {

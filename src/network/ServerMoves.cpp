@@ -6,7 +6,11 @@
 // Messages read from a connection may act only for the sender's own seat
 // (every seat a device holds, when several people share this device); the
 // computer seats hand their bodies in with clientID set to their seat, so the
-// same checks pass for them.
+// same checks pass for them. A peer's play and draw must besides come from
+// the seat on turn and be what its client would offer: the card one its
+// lighting shows (the rule CPlayer shares), a penalty stacked only under the
+// stacking rule or else taken. The computer seats' moves are the server's
+// own and skip those checks.
 #include <cstdio>
 
 #include "CCard.h"
@@ -116,15 +120,47 @@ bool Server::ProcessMoveMsg(int code, Message* msg) {
 
 // ---- Play 2104 -------------------------------------------------------------------------------
 
+// The pile as the clients light cards against it: the last card played
+// through the server with the colour named for a wild, or before the first
+// play the card the deal turned up.
+void Server::PileInPlay(int& type, int& color) const {
+    type = miServerCardType;
+    color = miServerCardColor;
+    if (color != CCard::eColorNone)
+        return;
+    CCardListNode* top = mpServerCardManager->mpDiscardPile->GetRightHead();
+    type = top ? top->data->miType : -1;
+    color = top ? top->data->miColor : -1;
+}
+
+// A card accepted as a jump-in is the one on the pile; a skipped seat only
+// passes; a pending penalty is stacked, under the stacking rule, or taken.
+bool Server::PlayIsLegal(int type, int handColor, bool jumpAccepted) const {
+    int pileType = 0, pileColor = 0;
+    PileInPlay(pileType, pileColor);
+    if (jumpAccepted)
+        return type == pileType;
+    if (mbPlayedSkip)
+        return false;
+    if (mbPlayedDrawTwo || mbPlayedDrawFour || serverPunishNum > 0) {
+        bool two = type == CCard::eTypeDrawTwo && mbGameRules[eAccumulateTwo];
+        bool four = type == CCard::eTypeWildDrawFour && mbGameRules[eAccumulateFour];
+        return type == pileType && (two || four);
+    }
+    return CPlayer::MayFollowPile(type, handColor, pileType, pileColor);
+}
+
 // The seat on turn, a card where the sender says, a named colour for a wild,
 // and for a seven that swaps hands a dealt target other than the player.
-bool Server::PlayIsValid(int seat, int index, int type, int color, int target) {
+bool Server::PlayIsValid(int seat, int index, int type, int color, int target, bool jumpAccepted) {
     if (!mpMatch || !BoundPlayer(seat) || seat != miServerTurn)
         return false;
     CCardList* hand = GetCardListOfSlot(seat);
     if (!hand || !hand->CheckCard(index, type, color))
         return false;
     if (CCard::IsWildType(type) && !CCard::IsCardColor(color))
+        return false;
+    if (!mbComputerMove && !PlayIsLegal(type, hand->CardAt(index)->miColor, jumpAccepted))
         return false;
     if (type == 7 && mbGameRules[ePlay7Card] && hand->GetLength() > 1)
         return target != seat && BoundPlayer(target) != nullptr;
@@ -138,7 +174,7 @@ void Server::ServerProcessMsgPlayCard(Message* msg) {
     // Only a jump-in the server accepted is played as one.
     bool jumpAccepted = mbCanJumpIn;
     mbCanJumpIn = mbJumpOver = false;
-    if (!PlayIsValid(clientID, v.index, v.type, v.color, v.target)) {
+    if (!PlayIsValid(clientID, v.index, v.type, v.color, v.target, jumpAccepted)) {
         GS_ERR("card check wrong.");
         return;
     }
@@ -157,6 +193,10 @@ void Server::ApplyPlay(int seat, int index, int type, int color, bool jump, int 
     if (type == CCard::eTypeWildDrawFour)
         player->mbIsBoast = !player->mbCanBoast;
     mpMatch->ServerGetPunish(type, color, serverPunishNum);
+    // A card that ends a penalty ends what was pending with it, or the seat
+    // that owes nothing would still be asked to take it.
+    if (serverPunishNum == 0)
+        mbPlayedDrawTwo = mbPlayedDrawFour = false;
     if (hand->GetLength() == 0 && serverPunishNum == 0)
         mbGameOver = true;
     tSwapMsg change = {};
@@ -318,14 +358,19 @@ void Server::ServerProcessMsgJumpCard(Message* msg) {
 // ---- Draw 2107 ---------------------------------------------------------------------------------
 
 // An ordinary draw is one card; a penalty is taken whole. While a penalty is
-// pending no ordinary draw is taken, so the owed cards cannot be dodged.
+// pending no ordinary draw is taken, so the owed cards cannot be dodged. A
+// peer draws only on its turn, not while skipped, and takes the penalty of
+// the card that is pending.
 bool Server::DrawIsValid(int seat, int count, int reason) const {
     if (!SenderMaySpeakFor(seat) || !BoundPlayer(seat))
         return false;
+    if (!mbComputerMove && (seat != miServerTurn || mbPlayedSkip))
+        return false;
     if (reason == eReasonPlayerRequestDraw)
         return count == 1 && serverPunishNum == 0;
+    bool pending = mbComputerMove || (reason == eReasonPlayerRequestDrawTwo ? mbPlayedDrawTwo : mbPlayedDrawFour);
     if (reason == eReasonPlayerRequestDrawTwo || reason == eReasonPlayerRequestDrawFour)
-        return serverPunishNum > 0 && count == serverPunishNum;
+        return pending && serverPunishNum > 0 && count == serverPunishNum;
     return false;  // the other reasons are the server's own
 }
 

@@ -191,6 +191,10 @@ void Server::ServerProcessMsgPlayerType(Message* msg) {
         return;
     PLAYER_SLOT& s = _player_slot[v.seat];
     s._player_type = v.type;
+    // Only human seats are read: a connection left on another seat would
+    // stay open and unread for the whole match.
+    if (v.type != CPlayer::eHumanPlayer)
+        ReleaseConnection(v.seat);
     if (v.type == CPlayer::eNPCPlayer)
         s._player_icon = RedrawComputerIcon(v.seat);
     else if (v.type == CPlayer::eNonePlayer)

@@ -38,7 +38,7 @@ struct Hand {
     }
 
     void SetUp(unsigned seed) {
-        CRandom::GetInstance()->Seed(seed);
+        Server::SetMatchSeed(seed);
         game = OpenTestGame("bench");
         game->meGameMode = CGame::eQuickPlay;
         NET_SetGamePort(0);

@@ -134,7 +134,7 @@ TEST_F(RoomOverLoopback, TheServerKeepsFiveCharactersOfAName) {
 
 TEST_F(RoomOverLoopback, FirstCallerHearsItIsHostBeforeItsSeat) {
     StartRoom(CGame::eQuickPlay, 0);
-    int fd = RawConnect(NET_GetGamePort());
+    int fd = ConnectOwnRawPeer();
     ASSERT_GE(fd, 0);
     Pump(2);
     auto got = ReadRaw(fd);
@@ -148,7 +148,7 @@ TEST_F(RoomOverLoopback, FirstCallerHearsItIsHostBeforeItsSeat) {
 // changes: the next caller sits down normally.
 TEST_F(RoomOverLoopback, BrokenFramingDropsOnlyThatPeer) {
     StartRoom(CGame::eQuickPlay, 0);
-    int fd = RawConnect(NET_GetGamePort());
+    int fd = ConnectOwnRawPeer();
     ASSERT_GE(fd, 0);
     Pump(2);
     ASSERT_EQ(server->_player_slot[0]._player_type, CPlayer::eHumanPlayer);

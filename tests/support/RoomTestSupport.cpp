@@ -10,6 +10,7 @@
 #include "GameMessages.h"
 #include "HeadlessMatch.h"
 #include "Memory.h"
+#include "NetTestSupport.h"
 #include "cString.h"
 
 Message ReadBack(const std::vector<unsigned char>& wire, int* code) {
@@ -88,3 +89,10 @@ void RoomTest::StartRoom(CGame::EGameMode mode, int clients) {
 }
 
 void RoomTest::Pump(int frames) { PumpLoopback(frames); }
+
+int RoomTest::ConnectOwnRawPeer() {
+    int fd = RawConnect(NET_GetGamePort());
+    if (fd >= 0)
+        server->AdmitLocalCaller(EndPoint::LocalOf(fd));
+    return fd;
+}

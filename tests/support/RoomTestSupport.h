@@ -50,6 +50,9 @@ protected:
     void StartRoom(CGame::EGameMode mode, int clients = 1);
     // One frame of the network pump: the server, then clients 0 to 3.
     void Pump(int frames = 1);
+    // A raw loopback connection to the server that the server knows as one of
+    // the game's own (as a client announces itself); -1 on failure.
+    int ConnectOwnRawPeer();
     sUserProfile& User();
 
     CGame* game = nullptr;
