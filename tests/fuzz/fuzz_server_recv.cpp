@@ -1,5 +1,6 @@
 // The rules server's receive path: any byte stream from a seat's connection
-// goes through the framing and every room handler.
+// goes through the framing, the per-frame reading limit and every room
+// handler. Seeds: tests/fuzz/make_corpus_server_recv.py.
 #include <cstdint>
 #include <cstdio>
 #include <sys/socket.h>
@@ -31,13 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PLAYER_SLOT& seat = server->_player_slot[0];
     seat._player_type = CPlayer::eHumanPlayer;
     seat._socket = new CommonSocket(fds[0]);
+    // Each frame gets far more bytes than one frame may read, so the reading
+    // limit and the flood drop run; bounded by the input and a frame count.
+    const size_t kChunk = 8192;
     size_t at = 0;
-    // Bounded by the input: a few bytes a frame, like a slow peer.
-    for (int frame = 0; frame < 64 && (at < size || frame < 2); frame++) {
-        size_t chunk = size - at < 97 ? size - at : 97;
-        if (chunk && write(fds[1], data + at, chunk) < 0)
-            break;
-        at += chunk;
+    for (int frame = 0; frame < 512 && (at < size || frame < 2) && seat._socket; frame++) {
+        size_t chunk = size - at < kChunk ? size - at : kChunk;
+        ssize_t put = chunk ? send(fds[1], data + at, chunk, MSG_DONTWAIT | MSG_NOSIGNAL) : 0;
+        at += put > 0 ? (size_t)put : 0;
         if (at >= size)
             shutdown(fds[1], SHUT_WR);
         server->update();
