@@ -39,18 +39,26 @@ TEST_F(RuleSwitches, StackedDrawTwosAddUpOnlyWithStacking) {
         Play(0, Give(0, kDrawTwo, R), kDrawTwo, R);
         EXPECT_EQ(PlayResult(LastSent(eSMsgPlayCard)).penalty, 2);
         EXPECT_TRUE(match->mbPlayedDrawTwo);
+        size_t played = Mark();
         Play(1, Give(1, kDrawTwo, B), kDrawTwo, B);
         int owed = stacking ? 4 : 2;
-        tPlayResultMsg stacked = PlayResult(LastSent(eSMsgPlayCard));
-        EXPECT_EQ(stacked.penalty, owed);
-        EXPECT_EQ(stacked.next, 2);
+        // Without stacking the victim's client lights no draw two: the play
+        // is refused and the victim owes the two.
+        int victim = stacking ? 2 : 1;
+        if (stacking) {
+            tPlayResultMsg stacked = PlayResult(LastSent(eSMsgPlayCard));
+            EXPECT_EQ(stacked.penalty, owed);
+            EXPECT_EQ(stacked.next, 2);
+        } else {
+            EXPECT_EQ(SentSince(played), std::vector<int>{});
+        }
         EXPECT_EQ(CGameStateMatch::miPunishNum, owed);
-        int before = ServerHand(2)->GetLength();
+        int before = ServerHand(victim)->GetLength();
         size_t mark = Mark();
-        Draw(2, 2, owed, eReasonPlayerRequestDrawTwo);
+        Draw(victim, victim, owed, eReasonPlayerRequestDrawTwo);
         EXPECT_EQ(SentSince(mark), std::vector<int>{eSMsgDrawCard});
-        EXPECT_EQ(ServerHand(2)->GetLength(), before + owed);
-        EXPECT_EQ(Server::miServerTurn, 3);
+        EXPECT_EQ(ServerHand(victim)->GetLength(), before + owed);
+        EXPECT_EQ(Server::miServerTurn, victim + 1);
         EXPECT_EQ(server->serverPunishNum, 0);
         EXPECT_EQ(CGameStateMatch::miPunishNum, 0);
         EXPECT_FALSE(match->mbPlayedDrawTwo);

@@ -1,0 +1,64 @@
+// A server (or whatever answers as one) that sends without pause: the client
+// reads a bounded number of messages a frame, so frames go on, and leaves a
+// connection that never lets up.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "Client.h"
+#include "GameMessages.h"
+#include "support/NetTestSupport.h"
+
+TEST(ClientFlood, FloodingServerIsLeftWhileFramesGoOn) {
+    CommonSocket listener(true);
+    EndPoint at("127.0.0.1", 0);
+    bool loopback = listener.do_listen(at, 5) == 0;
+    if (!loopback) {
+        const char* ci = getenv("CI");
+        if (ci && strcmp(ci, "true") == 0)
+            FAIL() << "no loopback connection could be made";
+        GTEST_SKIP() << "no loopback connection could be made here";
+    }
+    Client c;
+    c._client_socket = new CommonSocket(true);
+    EndPoint to("127.0.0.1", BoundPort(listener));
+    ASSERT_EQ(c._client_socket->do_connect(to), 0);
+    c._join_state = Client::JS_JOINED_GAME;
+    int fd = AcceptWithin(listener);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> stop(false);
+    std::thread flooder([&] {
+        Message alive(true);
+        MSG_BuildServerKeepAlive(alive, nullptr);
+        alive.setHeader();
+        std::vector<unsigned char> burst;
+        for (int i = 0; i < 200; i++)
+            burst.insert(burst.end(), alive.data(), alive.data() + alive.length());
+        // Bounded: 20 MB at most, or until the client closes the connection.
+        for (int sent = 0; !stop && sent < 20 * 1024 * 1024;) {
+            ssize_t n = send(fd, burst.data(), burst.size(), MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += (int)n;
+        }
+    });
+    int frames = 0;
+    while (frames < 2000 && c._client_socket && c._client_socket->is_connected()) {
+        c.update();
+        frames++;
+    }
+    stop = true;
+    shutdown(fd, SHUT_RDWR);
+    flooder.join();
+    close(fd);
+    EXPECT_FALSE(c._client_socket && c._client_socket->is_connected());
+    EXPECT_GE(frames, CFloodGuard::FULL_FRAMES_LIMIT);
+    EXPECT_LT(frames, 2000);
+}
