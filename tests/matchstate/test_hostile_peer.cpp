@@ -80,21 +80,9 @@ TEST_F(HostilePeer, FloodingSeatIsDroppedWhileFramesGoOn) {
     Pump(2);
     ASSERT_EQ(server->_player_slot[1]._player_type, CPlayer::eHumanPlayer);
     std::atomic<bool> stop(false);
-    std::thread flooder([&] {
-        Message alive(true);
-        MSG_Begin(alive, eCMsgKeepAlive);
-        alive.setHeader();
-        std::vector<unsigned char> burst;
-        for (int i = 0; i < 200; i++)
-            burst.insert(burst.end(), alive.data(), alive.data() + alive.length());
-        // Bounded: 20 MB at most, or until the server closes the connection.
-        for (int sent = 0; !stop && sent < 20 * 1024 * 1024;) {
-            ssize_t n = send(fd, burst.data(), burst.size(), MSG_NOSIGNAL);
-            if (n <= 0)
-                break;
-            sent += (int)n;
-        }
-    });
+    Message alive(true);
+    MSG_Begin(alive, eCMsgKeepAlive);
+    std::thread flooder([&] { FloodWith(fd, alive, stop); });
     int frames = 0;
     while (frames < 2000 && server->_player_slot[1]._socket) {
         Pump();
@@ -312,6 +300,14 @@ protected:
         ServerHand(seat)->Search(type, CCard::eColorNone, at);
         return at;
     }
+    // A wild draw four lies on the pile and its four are owed by the seat.
+    void WildDrawFourOn(int victim) {
+        server->miServerCardType = CCard::eTypeWildDrawFour;
+        server->miServerCardColor = 2;
+        server->serverPunishNum = 4;
+        server->mbPlayedDrawFour = true;
+        Server::SetServerTurn(victim);
+    }
     void PeerSends(const std::function<void(Message&)>& build) {
         SendRaw(peer, build);
         Pump(3);
@@ -373,11 +369,7 @@ TEST_F(PeerInMatch, DodgedWildDrawFourIsRefusedAndTheVictimTakesIt) {
     ASSERT_EQ(server->meServerState, Server::eServerPlay);
     int wild = GiveCard(1, CCard::eTypeWild);
     ASSERT_GE(wild, 0);
-    server->miServerCardType = CCard::eTypeWildDrawFour;
-    server->miServerCardColor = 2;
-    server->serverPunishNum = 4;
-    server->mbPlayedDrawFour = true;
-    Server::SetServerTurn(1);
+    WildDrawFourOn(1);
     Snapshot before = Take();
     PeerSends([&](Message& m) {
         MSG_BuildPlayCard(m, {Server::miServerCardID, 1, wild, CCard::eTypeWild, 3, 0, 0});
@@ -396,11 +388,7 @@ TEST_F(PeerInMatch, PlayThatClearsThePenaltyClearsItsFlag) {
     ASSERT_EQ(server->meServerState, Server::eServerPlay);
     int wild = GiveCard(1, CCard::eTypeWild);
     ASSERT_GE(wild, 0);
-    server->miServerCardType = CCard::eTypeWildDrawFour;
-    server->miServerCardColor = 2;
-    server->serverPunishNum = 4;
-    server->mbPlayedDrawFour = true;
-    Server::SetServerTurn(1);
+    WildDrawFourOn(1);
     CPlayer* seat1 = server->_player_slot[1].mpBindPlayer;
     ASSERT_NE(seat1, nullptr);
     seat1->miChooseToPlay = wild;

@@ -34,21 +34,9 @@ TEST(ClientFlood, FloodingServerIsLeftWhileFramesGoOn) {
     int fd = AcceptWithin(listener);
     ASSERT_GE(fd, 0);
     std::atomic<bool> stop(false);
-    std::thread flooder([&] {
-        Message alive(true);
-        MSG_BuildServerKeepAlive(alive, nullptr);
-        alive.setHeader();
-        std::vector<unsigned char> burst;
-        for (int i = 0; i < 200; i++)
-            burst.insert(burst.end(), alive.data(), alive.data() + alive.length());
-        // Bounded: 20 MB at most, or until the client closes the connection.
-        for (int sent = 0; !stop && sent < 20 * 1024 * 1024;) {
-            ssize_t n = send(fd, burst.data(), burst.size(), MSG_NOSIGNAL);
-            if (n <= 0)
-                break;
-            sent += (int)n;
-        }
-    });
+    Message alive(true);
+    MSG_BuildServerKeepAlive(alive, nullptr);
+    std::thread flooder([&] { FloodWith(fd, alive, stop); });
     int frames = 0;
     while (frames < 2000 && c._client_socket && c._client_socket->is_connected()) {
         c.update();

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <vector>
+
 int BoundPort(const Socket& s) {
     sockaddr_in a = {};
     Socket::Sockname(s.Handle(), reinterpret_cast<sockaddr*>(&a));
@@ -59,4 +61,17 @@ bool RawWrite(int fd, const void* data, int len) {
         len -= (int)n;
     }
     return true;
+}
+
+void FloodWith(int fd, Message& msg, const std::atomic<bool>& stop) {
+    msg.setHeader();
+    std::vector<unsigned char> burst;
+    for (int i = 0; i < 200; i++)
+        burst.insert(burst.end(), msg.data(), msg.data() + msg.length());
+    for (int sent = 0; !stop && sent < 20 * 1024 * 1024;) {
+        ssize_t n = send(fd, burst.data(), burst.size(), MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        sent += (int)n;
+    }
 }

@@ -2,6 +2,7 @@
 // and raw peers that write whatever bytes a test wants.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "CommonSocket.h"
@@ -19,5 +20,8 @@ int AcceptWithin(CommonSocket& listener, int ms = 1000);
 int RawConnect(int port);
 // Writes all bytes on a plain descriptor.
 bool RawWrite(int fd, const void* data, int len);
+// Writes the message, copied back to back, on fd until stop is set, the
+// peer closes or 20 MB have gone: a peer that sends without pause.
+void FloodWith(int fd, Message& msg, const std::atomic<bool>& stop);
 // Port a listening socket was given.
 int BoundPort(const Socket& s);
