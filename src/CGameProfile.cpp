@@ -5,12 +5,18 @@
 #include "CredentialStore.h"
 #include "CStream.h"
 #include "Memory.h"
+#include "SaveFile.h"
 #include "SocialEntry.h"
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool version0to1 = false;
 const char* const SAVE_SETTING_FILE = "ZAXSetting.sav";
@@ -342,16 +348,88 @@ static void SavePath(const char* fileName, char* out, size_t size) {
     snprintf(out, size, "%s%s", sav_path, fileName);
 }
 
-// A career round read from a file indexes the 15-round tables (the loading
-// screen's briefs among them): anything but none (-1) or a round 0 to 14 is
-// taken as none.
-static void KeepCareerRoundsInRange(sProfile& profile) {
-    for (sUserProfile& user : profile.msUserData)
-        if (user.meRound < -1 || user.meRound > 14)
-            user.meRound = -1;
-    for (sMatch& match : profile.msMatchSave)
-        if (match.meRound < -1 || match.meRound > 14)
-            match.meRound = -1;
+static void TempPath(const char* fileName, char* out, size_t size) {
+    snprintf(out, size, "%s%s.tmp", sav_path, fileName);
+}
+
+// ---------------------------------------------------------------------------
+// Values read from a file. Every field that later indexes a table or reaches
+// an assertion is checked here; a bad one falls back to its default.
+
+static int KeepInRange(int& value, int lo, int hi, int fallback, const char* name, int slot) {
+    if (value >= lo && value <= hi)
+        return 0;
+    printf("\nSave file: %s of record %d is out of range (%d); reset to %d", name, slot, value, fallback);
+    value = fallback;
+    return 1;
+}
+
+struct tUserRange {
+    int sUserProfile::*field;
+    int lo, hi, fallback;
+    const char* name;
+};
+
+#define USER_RANGE(field, lo, hi, fallback) {&sUserProfile::field, lo, hi, fallback, #field}
+static const tUserRange kUserRanges[] = {
+    USER_RANGE(IconID, 0, USER_ICONS - 1, 0),          USER_RANGE(IconColor, 0, 3, 0),
+    USER_RANGE(OppIconID1, 0, USER_ICONS - 1, 0),      USER_RANGE(OppIconID2, 0, USER_ICONS - 1, 0),
+    USER_RANGE(OppIconID3, 0, USER_ICONS - 1, 0),      USER_RANGE(OppIconColor1, 0, 3, 0),
+    USER_RANGE(OppIconColor2, 0, 3, 0),                USER_RANGE(OppIconColor3, 0, 3, 0),
+    USER_RANGE(OppCustomIconID1, 0, USER_ICONS - 1, 0), USER_RANGE(OppCustomIconID2, 0, USER_ICONS - 1, 0),
+    USER_RANGE(OppCustomIconID3, 0, USER_ICONS - 1, 0), USER_RANGE(OppCustomIconColor1, 0, 3, 0),
+    USER_RANGE(OppCustomIconColor2, 0, 3, 0),          USER_RANGE(OppCustomIconColor3, 0, 3, 0),
+    USER_RANGE(OppQuickIconID1, 0, USER_ICONS - 1, 0), USER_RANGE(OppQuickIconID2, 0, USER_ICONS - 1, 0),
+    USER_RANGE(OppQuickIconID3, 0, USER_ICONS - 1, 0), USER_RANGE(OppQuickIconColor1, 0, 3, 0),
+    USER_RANGE(OppQuickIconColor2, 0, 3, 0),           USER_RANGE(OppQuickIconColor3, 0, 3, 0),
+    USER_RANGE(miMatchDifficultyCareer, 0, 3, 0),      USER_RANGE(miMatchDifficultyQuick, 0, 3, 0),
+    USER_RANGE(miMatchDifficultyCustom, 0, 3, 0),      USER_RANGE(miBGID, 0, USER_PICTURES, 0),
+    USER_RANGE(meRound, -1, 14, -1),                   USER_RANGE(meFinshAllRound, 0, 1, 0),
+};
+#undef USER_RANGE
+
+// Options: volumes 0 to 100, switches, language, orientation; -1 is unset.
+static const int kOptionLow[7] = {-1, -1, -1, -1, -1, INT_MIN, -1};
+static const int kOptionHigh[7] = {100, 100, 1, 1, LANG_COUNT - 1, INT_MAX, 1};
+
+static int KeepUserInRange(sUserProfile& user, int slot) {
+    int bad = 0;
+    for (const tUserRange& r : kUserRanges)
+        bad += KeepInRange(user.*r.field, r.lo, r.hi, r.fallback, r.name, slot);
+    for (int i = 0; i < 7; ++i)
+        bad += KeepInRange(user.GameOptionIn[i], kOptionLow[i], kOptionHigh[i], -1, "GameOptionIn", slot);
+    // Puzzle tiles 0 to 8 (-1 empty), turned by quarter turns.
+    for (int i = 0; i < 9; ++i) {
+        bad += KeepInRange(user.miListGrids[i], -1, 8, -1, "miListGrids", slot);
+        bad += KeepInRange(user.miGrids[i], -1, 8, -1, "miGrids", slot);
+        bad += KeepInRange(user.miListGridsAngle[i], 0, 270, 0, "miListGridsAngle", slot);
+        bad += KeepInRange(user.miGridsAngle[i], 0, 270, 0, "miGridsAngle", slot);
+        user.miListGridsAngle[i] -= user.miListGridsAngle[i] % 90;
+        user.miGridsAngle[i] -= user.miGridsAngle[i] % 90;
+    }
+    return bad;
+}
+
+// The match record's fields that the resume road casts to enumerations or
+// uses as indexes.
+static int KeepMatchInRange(sMatch& match, int slot) {
+    int bad = KeepInRange(match.meGameMode, 0, 6, 0, "meGameMode", slot);
+    bad += KeepInRange(match.meMatchMode, 0, 2, 0, "meMatchMode", slot);
+    bad += KeepInRange(match.meDifficulty, 0, 3, 0, "meDifficulty", slot);
+    bad += KeepInRange(match.meTwoPlayerModeNPC, -1, 3, 0, "meTwoPlayerModeNPC", slot);
+    bad += KeepInRange(match.meRound, -1, 14, -1, "meRound", slot);
+    bad += KeepInRange(match.meCrtTurn, -1, 3, 0, "meCrtTurn", slot);
+    for (sPlayer& player : match.msPlayer) {
+        bad += KeepInRange(player.IconID, 0, USER_ICONS - 1, 0, "msPlayer.IconID", slot);
+        bad += KeepInRange(player.IconColor, 0, 3, 0, "msPlayer.IconColor", slot);
+    }
+    return bad;
+}
+
+// The current user and the user count as a file holds them.
+static bool HeaderInRange(const char* image) {
+    int cur = readInt(image + 4790), count = readInt(image + 4794);
+    return cur >= -1 && cur < PROFILE_USER_SLOTS && count >= 0 && count <= PROFILE_USER_SLOTS;
 }
 
 void CGameProfile::ParseSettingBuffer() {
@@ -359,7 +437,25 @@ void CGameProfile::ParseSettingBuffer() {
     if (_buf[SAVE_SETTING_FILE_SIZE - 1] == 0)
         version0to1 = true;
     msProfile.deserializeSetting(_buf, 0);
-    KeepCareerRoundsInRange(msProfile);
+    int bad = 0;
+    for (int slot = 0; slot < PROFILE_USER_SLOTS; ++slot)
+        bad += KeepUserInRange(msProfile.msUserData[slot], slot);
+    if (bad > 0)
+        Notice(TEXT_SAVE_VALUES_RESET);
+}
+
+// A match record with a bad field is no match to resume.
+void CGameProfile::ParseMatchBuffer() {
+    msProfile.deserializeMatch(_bufMatch, 0);
+    int bad = 0;
+    for (int slot = 0; slot < PROFILE_USER_SLOTS; ++slot) {
+        int recordBad = KeepMatchInRange(msProfile.msMatchSave[slot], slot);
+        if (recordBad > 0)
+            msProfile.msUserData[slot].mbHaveMatchSave = false;
+        bad += recordBad;
+    }
+    if (bad > 0)
+        Notice(TEXT_SAVE_VALUES_RESET);
 }
 
 void CGameProfile::ReadSettingImage(const char* data, size_t length) {
@@ -371,81 +467,315 @@ void CGameProfile::ReadSettingImage(const char* data, size_t length) {
 void CGameProfile::ReadMatchImage(const char* data, size_t length) {
     memset(_bufMatch, 0, SAVE_MATCH_FILE_SIZE);
     memcpy(_bufMatch, data, std::min(length, static_cast<size_t>(SAVE_MATCH_FILE_SIZE)));
-    msProfile.deserializeMatch(_bufMatch, 0);
-    KeepCareerRoundsInRange(msProfile);
+    ParseMatchBuffer();
 }
 
-// Fills buffer (cleared first) from a save file; false when it cannot be read.
-static bool ReadSaveFile(const char* fileName, char* buffer, size_t size) {
+// ---------------------------------------------------------------------------
+// Notices for the player
+
+void CGameProfile::Notice(int textId) {
+    for (int i = 0; i < miNoticeCount; ++i)
+        if (miNotices[i] == textId)
+            return;
+    if (miNoticeCount < kMaxNotices)
+        miNotices[miNoticeCount++] = textId;
+}
+
+int CGameProfile::TakeNotice() {
+    if (miNoticeCount == 0)
+        return -1;
+    int textId = miNotices[0];
+    std::copy(miNotices + 1, miNotices + miNoticeCount, miNotices);
+    --miNoticeCount;
+    return textId;
+}
+
+// ---------------------------------------------------------------------------
+// Reading the files
+
+// Fills buffer (cleared first) from a save file. A file that cannot be read
+// is kept as it is: nothing is saved over it in this run.
+ESaveRead CGameProfile::ReadSaveFile(const char* fileName, char* buffer, size_t size, size_t* fileSize) {
     char path[600];
     SavePath(fileName, path, sizeof(path));
     memset(buffer, 0, size);
-    return CFileStream::RequestRead(path, buffer, size);
+    size_t length = 0;
+    ESaveRead read = ReadSaveBytes(path, buffer, size, &length, fileSize);
+    if (read == eSaveReadError) {
+        printf("\nSave file %s cannot be read; it is kept and not saved over", path);
+        memset(buffer, 0, size);
+        mbSaveBlocked = true;
+        Notice(TEXT_SAVE_UNREADABLE);
+    }
+    return read;
 }
 
-static bool WriteSaveFile(const char* fileName, const char* data, size_t size) {
-    char path[600];
+// Keeps a damaged save file under a name no save writes ("ZAXSetting.sav.damaged1"
+// and on), as a second link to its bytes; true when a new copy was made, false
+// when this file is kept already or cannot be.
+static bool KeepDamagedCopy(const char* fileName) {
+    char path[600], kept[640];
     SavePath(fileName, path, sizeof(path));
-    if (CFileStream::RequestWrite(path, const_cast<char*>(data), size))
-        return true;
-    printf("\nSave failed: %s\n", path);
+    struct stat file, other;
+    if (stat(path, &file) != 0)
+        return false;
+    for (int n = 1; n < 100; ++n) {
+        snprintf(kept, sizeof(kept), "%s.damaged%d", path, n);
+        if (stat(kept, &other) != 0) {
+            bool made = link(path, kept) == 0 && SyncFolderOf(path);
+            printf("\nSave file %s is damaged; %s %s", path, made ? "kept as" : "could not keep it as", kept);
+            return made;
+        }
+        if (other.st_ino == file.st_ino && other.st_dev == file.st_dev)
+            return false;
+    }
     return false;
-}
-
-static void CredentialName(int slot, char* out, size_t size) { snprintf(out, size, "zax.user%d", slot); }
-
-// A password read from the settings file (files of the older form keep it in
-// clear) wins; otherwise the slot's password comes from the credential store.
-void CGameProfile::FetchPasswords() {
-    CredentialStore* store = CredentialStore::GetInstance();
-    for (int slot = 0; slot < PROFILE_USER_SLOTS; ++slot) {
-        sUserProfile& user = msProfile.msUserData[slot];
-        if (user.onlinePassword[0] != '\0')
-            continue;
-        char name[32];
-        CredentialName(slot, name, sizeof(name));
-        if (!store->Get(name, user.onlinePassword, sizeof(user.onlinePassword)))
-            memset(user.onlinePassword, 0, sizeof(user.onlinePassword));
-    }
-}
-
-bool CGameProfile::StorePasswords() {
-    CredentialStore* store = CredentialStore::GetInstance();
-    bool ok = true;
-    for (int slot = 0; slot < PROFILE_USER_SLOTS; ++slot) {
-        char name[32];
-        CredentialName(slot, name, sizeof(name));
-        if (!store->Put(name, msProfile.msUserData[slot].onlinePassword))
-            ok = false;
-    }
-    if (!ok)
-        printf("\nSave failed: online passwords not stored\n");
-    return ok;
 }
 
 bool CGameProfile::LoadSettingFile() {
     ++miCallLoadSettingCount;
-    if (!ReadSaveFile(SAVE_SETTING_FILE, _buf, SAVE_SETTING_FILE_SIZE)) {
+    RecoverCommit();
+    size_t fileSize = 0;
+    if (ReadSaveFile(SAVE_SETTING_FILE, _buf, SAVE_SETTING_FILE_SIZE, &fileSize) != eSaveReadOk) {
         mbIsLoadFromSettingFile = false;
         return false;
     }
+    // The file of the earlier form lacks only the version byte.
+    bool rightSize = fileSize == SAVE_SETTING_FILE_SIZE || fileSize == SAVE_SETTING_FILE_SIZE - 1;
+    if ((!rightSize || !HeaderInRange(_buf)) && KeepDamagedCopy(SAVE_SETTING_FILE))
+        Notice(TEXT_SAVE_DAMAGED_KEPT);
     ParseSettingBuffer();
     FetchPasswords();
     mbIsLoadFromSettingFile = true;
     return true;
 }
 
+// Missing or unreadable match records start empty; the profiles stay.
 bool CGameProfile::LoadMatchFile() {
     ++miCallLoadMatchCount;
-    if (!ReadSaveFile(SAVE_MATCH_FILE, _bufMatch, SAVE_MATCH_FILE_SIZE)) {
+    RecoverCommit();
+    size_t fileSize = 0;
+    if (ReadSaveFile(SAVE_MATCH_FILE, _bufMatch, SAVE_MATCH_FILE_SIZE, &fileSize) != eSaveReadOk) {
+        for (sUserProfile& user : msProfile.msUserData)
+            user.mbHaveMatchSave = false;
         mbIsLoadFromMatchFile = false;
         return false;
     }
-    msProfile.deserializeMatch(_bufMatch, 0);
-    KeepCareerRoundsInRange(msProfile);
+    if (fileSize != SAVE_MATCH_FILE_SIZE && KeepDamagedCopy(SAVE_MATCH_FILE))
+        Notice(TEXT_SAVE_DAMAGED_KEPT);
+    ParseMatchBuffer();
     mbIsLoadFromMatchFile = true;
     return true;
 }
+
+// ---------------------------------------------------------------------------
+// The save set. Settings, match records and passwords are one commit: both
+// images go to temporary files, the passwords to the credential store under
+// the new generation, then a small commit record naming the generation and
+// the images' fingerprints is renamed into place (the commit point), and only
+// then do the temporaries replace the files. A start after a commit cut short
+// finishes the renames; before the commit point the old set stands whole.
+
+static const char kCommitFile[] = "ZAXCommit.sav";
+static const unsigned char kCommitMagic[5] = {'Z', 'X', 'C', 'R', 1};
+static const size_t kCommitSize = 5 + 4 + 8 + 8;
+
+struct tCommitRecord {
+    unsigned generation;
+    uint64_t setting, match;
+};
+
+static void PutBytes(char* p, uint64_t value, int count) {
+    for (int i = 0; i < count; ++i)
+        p[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+static uint64_t GetBytes(const char* p, int count) {
+    uint64_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    return value;
+}
+
+static bool ReadCommitRecord(tCommitRecord* record) {
+    char path[600], bytes[kCommitSize + 1];
+    SavePath(kCommitFile, path, sizeof(path));
+    size_t length = 0, fileSize = 0;
+    if (ReadSaveBytes(path, bytes, sizeof(bytes), &length, &fileSize) != eSaveReadOk || length != kCommitSize ||
+        memcmp(bytes, kCommitMagic, sizeof(kCommitMagic)) != 0)
+        return false;
+    record->generation = static_cast<unsigned>(GetBytes(bytes + 5, 4));
+    record->setting = GetBytes(bytes + 9, 8);
+    record->match = GetBytes(bytes + 17, 8);
+    return true;
+}
+
+static bool WriteCommitRecord(const tCommitRecord& record) {
+    char path[600], tmp[640], bytes[kCommitSize];
+    SavePath(kCommitFile, path, sizeof(path));
+    TempPath(kCommitFile, tmp, sizeof(tmp));
+    memcpy(bytes, kCommitMagic, sizeof(kCommitMagic));
+    PutBytes(bytes + 5, record.generation, 4);
+    PutBytes(bytes + 9, record.setting, 8);
+    PutBytes(bytes + 17, record.match, 8);
+    if (WriteSynced(tmp, bytes, sizeof(bytes), 0644) && RenameStep(tmp, path) && SyncFolderOf(path))
+        return true;
+    unlink(tmp);
+    return false;
+}
+
+// The fingerprint of a whole file no longer than the match image.
+static bool FileFingerprint(const char* path, uint64_t* fingerprint) {
+    static char bytes[SAVE_MATCH_FILE_SIZE + 1];
+    size_t length = 0, fileSize = 0;
+    if (ReadSaveBytes(path, bytes, sizeof(bytes), &length, &fileSize) != eSaveReadOk || length > SAVE_MATCH_FILE_SIZE)
+        return false;
+    *fingerprint = Fingerprint(bytes, length);
+    return true;
+}
+
+// True when the file holds the committed image, after putting the temporary
+// that holds it in its place if need be.
+static bool RollForward(const char* fileName, uint64_t committed) {
+    char path[600], tmp[640];
+    SavePath(fileName, path, sizeof(path));
+    TempPath(fileName, tmp, sizeof(tmp));
+    uint64_t fingerprint = 0;
+    if (FileFingerprint(path, &fingerprint) && fingerprint == committed)
+        return true;
+    return FileFingerprint(tmp, &fingerprint) && fingerprint == committed && RenameStep(tmp, path);
+}
+
+// Temporaries of a save that did not reach its commit point are never read.
+static void RemoveTemporaries() {
+    for (const char* fileName : {SAVE_SETTING_FILE, SAVE_MATCH_FILE, kCommitFile}) {
+        char tmp[640];
+        TempPath(fileName, tmp, sizeof(tmp));
+        if (unlink(tmp) == 0)
+            printf("\nSave: removed the leftover %s", tmp);
+    }
+}
+
+void CGameProfile::RecoverCommit() {
+    if (mbCommitChecked)
+        return;
+    mbCommitChecked = true;
+    tCommitRecord record;
+    if (ReadCommitRecord(&record)) {
+        bool setting = RollForward(SAVE_SETTING_FILE, record.setting);
+        bool match = RollForward(SAVE_MATCH_FILE, record.match);
+        char path[600];
+        SavePath(SAVE_SETTING_FILE, path, sizeof(path));
+        SyncFolderOf(path);
+        miGeneration = record.generation;
+        // Files changed by anything else keep their bytes, but the stored
+        // passwords of the generation may belong to other slots.
+        mbPasswordsFitFiles = setting;
+        if (!setting || !match)
+            printf("\nSave files differ from the last commit; read as they are");
+    }
+    RemoveTemporaries();
+}
+
+// ---------------------------------------------------------------------------
+// Passwords: one secret per application folder and generation, so copies of
+// the game in other folders and commits cut short never mix them up.
+
+static void PasswordPrefix(char* out, size_t size) {
+    char real[PATH_MAX];
+    const char* folder = realpath(sav_path[0] ? sav_path : ".", real) ? real : sav_path;
+    snprintf(out, size, "zax.%016llx.", static_cast<unsigned long long>(Fingerprint(folder, strlen(folder))));
+}
+
+static void PasswordName(unsigned generation, char* out, size_t size) {
+    char prefix[40];
+    PasswordPrefix(prefix, sizeof(prefix));
+    snprintf(out, size, "%s%u", prefix, generation);
+}
+
+static void LegacyPasswordName(int slot, char* out, size_t size) { snprintf(out, size, "zax.user%d", slot); }
+
+// The five passwords as one secret: per slot a length letter ('A' + length)
+// and the bytes (a password holds no NUL, so neither does the secret).
+// False when every password is empty.
+static bool PackPasswords(const sProfile& profile, char* out) {
+    size_t pos = 0;
+    bool any = false;
+    for (const sUserProfile& user : profile.msUserData) {
+        size_t n = strlen(user.onlinePassword);
+        out[pos++] = static_cast<char>('A' + n);
+        memcpy(out + pos, user.onlinePassword, n);
+        pos += n;
+        any = any || n > 0;
+    }
+    out[pos] = '\0';
+    return any;
+}
+
+static void UnpackPasswords(const char* secret, char passwords[PROFILE_USER_SLOTS][PROFILE_TEXT_WIDTH + 1]) {
+    size_t pos = 0, length = strlen(secret);
+    for (int slot = 0; slot < PROFILE_USER_SLOTS && pos < length; ++slot) {
+        size_t n = static_cast<size_t>(secret[pos++] - 'A');
+        if (n > PROFILE_TEXT_WIDTH || n > length - pos)
+            return;
+        memcpy(passwords[slot], secret + pos, n);
+        passwords[slot][n] = '\0';
+        pos += n;
+    }
+}
+
+// A password read from the settings file (files of the older form keep it in
+// clear) wins; otherwise the slot's password comes from the credential store.
+void CGameProfile::FetchPasswords() {
+    CredentialStore* store = CredentialStore::GetInstance();
+    char passwords[PROFILE_USER_SLOTS][PROFILE_TEXT_WIDTH + 1] = {};
+    char name[64], secret[CREDENTIAL_SECRET_MAX + 1];
+    if (miGeneration == 0) {
+        for (int slot = 0; slot < PROFILE_USER_SLOTS; ++slot) {
+            LegacyPasswordName(slot, name, sizeof(name));
+            mbTookLegacyPasswords |= store->Get(name, passwords[slot], sizeof(passwords[slot]));
+        }
+    } else if (mbPasswordsFitFiles) {
+        PasswordName(miGeneration, name, sizeof(name));
+        if (store->Get(name, secret, sizeof(secret)))
+            UnpackPasswords(secret, passwords);
+        sodium_memzero(secret, sizeof(secret));
+    }
+    for (int slot = 0; slot < PROFILE_USER_SLOTS; ++slot) {
+        sUserProfile& user = msProfile.msUserData[slot];
+        if (user.onlinePassword[0] == '\0')
+            memcpy(user.onlinePassword, passwords[slot], sizeof(user.onlinePassword));
+    }
+    sodium_memzero(passwords, sizeof(passwords));
+    if (store->TakeMovedAside())
+        Notice(TEXT_PASSWORDS_MOVED_ASIDE);
+}
+
+bool CGameProfile::StorePasswords(unsigned generation) {
+    char name[64], secret[CREDENTIAL_SECRET_MAX + 1];
+    PasswordName(generation, name, sizeof(name));
+    bool any = PackPasswords(msProfile, secret);
+    CredentialStore* store = CredentialStore::GetInstance();
+    bool ok = any ? store->Put(name, secret) : store->Remove(name);
+    sodium_memzero(secret, sizeof(secret));
+    if (!ok)
+        printf("\nSave failed: online passwords not stored");
+    return ok;
+}
+
+// After a commit only its own generation's passwords stay.
+void CGameProfile::DropOlderPasswords(unsigned generation) {
+    char prefix[40], name[64];
+    PasswordPrefix(prefix, sizeof(prefix));
+    PasswordName(generation, name, sizeof(name));
+    CredentialStore* store = CredentialStore::GetInstance();
+    store->Prune(prefix, name);
+    if (mbTookLegacyPasswords && store->Prune("zax.user", nullptr))
+        mbTookLegacyPasswords = false;
+}
+
+// ---------------------------------------------------------------------------
+// Saving
 
 void CGameProfile::PrepareSave() {
     if (msProfile.miCurUser == -1)
@@ -461,17 +791,48 @@ void CGameProfile::PrepareSave() {
         std::copy(gp_GameApp->miRule, gp_GameApp->miRule + 8, msProfile.msMatchSave[cur].miCustomRule);
 }
 
-// Both files are replaced whole; a failed write leaves the old file and does
-// not stop the other one.
+// Writes the images in _buf and _bufMatch as the next generation of the set.
+bool CGameProfile::CommitImages() {
+    char setting[600], match[600], settingTmp[640], matchTmp[640];
+    SavePath(SAVE_SETTING_FILE, setting, sizeof(setting));
+    SavePath(SAVE_MATCH_FILE, match, sizeof(match));
+    TempPath(SAVE_SETTING_FILE, settingTmp, sizeof(settingTmp));
+    TempPath(SAVE_MATCH_FILE, matchTmp, sizeof(matchTmp));
+    tCommitRecord record = {miGeneration + 1, Fingerprint(_buf, SAVE_SETTING_FILE_SIZE),
+                            Fingerprint(_bufMatch, SAVE_MATCH_FILE_SIZE)};
+    bool written = WriteSynced(settingTmp, _buf, SAVE_SETTING_FILE_SIZE, 0644) &&
+                   WriteSynced(matchTmp, _bufMatch, SAVE_MATCH_FILE_SIZE, 0644);
+    bool passwords = written && StorePasswords(record.generation);
+    if (!written || !WriteCommitRecord(record)) {
+        unlink(settingTmp);
+        unlink(matchTmp);
+        printf("\nSave failed: %s", setting);
+        return false;
+    }
+    miGeneration = record.generation;
+    mbPasswordsFitFiles = true;
+    // Past the commit point: a start after a failure here finishes the renames.
+    bool placed = RenameStep(settingTmp, setting) && RenameStep(matchTmp, match) && SyncFolderOf(setting);
+    if (!placed)
+        printf("\nSave failed: %s", setting);
+    if (placed && passwords)
+        DropOlderPasswords(record.generation);
+    return placed && passwords;
+}
+
 bool CGameProfile::Flush() {
+    if (mbSaveBlocked) {
+        printf("\nSave refused: a save file could not be read and is kept as it is");
+        return false;
+    }
     PrepareSave();
-    bool passwords = StorePasswords();
     msProfile.serializeSetting(_buf, 0);
     _buf[SAVE_SETTING_FILE_SIZE - 1] = static_cast<char>(SAVE_VERSION);
-    bool setting = WriteSaveFile(SAVE_SETTING_FILE, _buf, SAVE_SETTING_FILE_SIZE);
     msProfile.serializeMatch(_bufMatch, 0);
-    bool match = WriteSaveFile(SAVE_MATCH_FILE, _bufMatch, SAVE_MATCH_FILE_SIZE);
-    return passwords && setting && match;
+    if (CommitImages())
+        return true;
+    Notice(TEXT_SAVE_FAILED);
+    return false;
 }
 
 bool CGameProfile::Save() {

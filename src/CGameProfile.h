@@ -12,6 +12,8 @@
 // string in memory.
 #pragma once
 
+#include "SaveFile.h"
+
 #include <cstddef>
 
 // Field-list callbacks: INT(name), INTS(name, count), TEXT(name, width), FLAG(name).
@@ -242,6 +244,13 @@ const int SAVE_SETTING_FILE_SIZE = 4799;
 const int SAVE_MATCH_FILE_SIZE = 65430;
 const unsigned char SAVE_VERSION = 1;
 
+// Texts (text pack ids) of what the player is told about the save files.
+const int TEXT_SAVE_FAILED = 533;
+const int TEXT_SAVE_UNREADABLE = 534;
+const int TEXT_SAVE_DAMAGED_KEPT = 535;
+const int TEXT_PASSWORDS_MOVED_ASIDE = 536;
+const int TEXT_SAVE_VALUES_RESET = 537;
+
 class CGameProfile {
 public:
     enum EProfileMode { eProModeAdd = 0, eProModeEdit = 1, eProModeCount = 2 };
@@ -252,10 +261,16 @@ public:
     CGameProfile();
     ~CGameProfile();
 
+    // A file that cannot be read is kept as it is and blocks saving for the
+    // run; a damaged one is kept beside the next save; bad values fall back to
+    // their defaults. Each tells the player through a notice.
     bool LoadSettingFile();
     bool LoadMatchFile();
+    // Settings, match records and passwords as one commit (see the source).
     bool Flush();
     bool Save();
+    // The next text to show the player about the save files, -1 when none.
+    int TakeNotice();
     void SetMode(EProfileMode mode) { meProfileMode = mode; }
 
     // Reads a file's bytes into the records as the loads do: a short image is
@@ -282,9 +297,28 @@ public:
     int miCallSaveCount = 0;
     EProfileMode meProfileMode = eProModeAdd;
 
+    // Set when a save file could not be read: nothing is saved over it.
+    bool mbSaveBlocked = false;
+    // Generation of the last committed save set; 0 before the first.
+    unsigned miGeneration = 0;
+
 private:
+    static const int kMaxNotices = 5;
+
+    ESaveRead ReadSaveFile(const char* fileName, char* buffer, size_t size, size_t* fileSize);
+    void RecoverCommit();
     void ParseSettingBuffer();
+    void ParseMatchBuffer();
     void PrepareSave();
-    bool StorePasswords();
+    bool CommitImages();
+    bool StorePasswords(unsigned generation);
     void FetchPasswords();
+    void DropOlderPasswords(unsigned generation);
+    void Notice(int textId);
+
+    bool mbCommitChecked = false;
+    bool mbPasswordsFitFiles = true;
+    bool mbTookLegacyPasswords = false;
+    int miNotices[kMaxNotices] = {};
+    int miNoticeCount = 0;
 };

@@ -1,81 +1,34 @@
 #include "CredentialStore.h"
 
+#include "SaveFile.h"
+
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
-static bool WriteAll(int fd, const void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Makes the rename itself durable.
-static void SyncFolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
-}
-
-// Replaces path with a new file readable only by the user (mkstemp's mode):
-// written to a temporary file beside it, synced, then renamed over it, so a
-// failure leaves the old file as it was.
+// Replaces path with a new file readable only by the user: written to a
+// temporary file beside it, synced, then renamed over it, so a failure leaves
+// the old file as it was. Callers hold the folder lock.
 static bool WriteUserFile(const char* path, const void* data, size_t size) {
-    std::string tmp = std::string(path) + ".XXXXXX";
-    int fd = mkostemp(&tmp[0], O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
-    if (close(fd) != 0)
-        ok = false;
-    if (ok && rename(tmp.c_str(), path) != 0)
-        ok = false;
-    if (!ok) {
-        unlink(tmp.c_str());
-        return false;
-    }
-    SyncFolderOf(path);
-    return true;
+    std::string tmp = std::string(path) + ".tmp";
+    unlink(tmp.c_str());
+    if (WriteSynced(tmp.c_str(), data, size, 0600) && RenameStep(tmp.c_str(), path) && SyncFolderOf(path))
+        return true;
+    unlink(tmp.c_str());
+    return false;
 }
 
-// Reads at most capacity bytes; false when the file cannot be opened or read.
-static bool ReadFileStart(const char* path, void* buffer, size_t capacity, size_t* length) {
-    *length = 0;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char* p = static_cast<char*>(buffer);
-    bool ok = true;
-    while (*length < capacity) {
-        ssize_t n = read(fd, p + *length, capacity - *length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        *length += static_cast<size_t>(n);
-    }
-    close(fd);
-    return ok;
+static ESaveRead ReadFileStart(const char* path, void* buffer, size_t capacity, size_t* length) {
+    size_t fileSize = 0;
+    return ReadSaveBytes(path, static_cast<char*>(buffer), capacity, length, &fileSize);
 }
 
 // Creates folder and its missing parents, readable only by the user.
@@ -102,6 +55,7 @@ static const size_t kImageMax = 1 + CREDENTIAL_MAX_ENTRIES * (2 + CREDENTIAL_NAM
 static const size_t kFileMax = kHeaderSize + crypto_secretbox_MACBYTES + kImageMax;
 static const char kKeyFile[] = "credentials.key";
 static const char kStoreFile[] = "credentials.dat";
+static const char kLockFile[] = "credentials.lock";
 
 static void DefaultFolder(char* out, size_t size) {
     const char* xdg = getenv("XDG_DATA_HOME");
@@ -139,6 +93,7 @@ void CredentialStore::Forget() {
 void CredentialStore::SetFolder(const char* folder) {
     std::lock_guard<std::mutex> lock(mMutex);
     Forget();
+    mMovedAside = false;
     size_t len = strlen(folder);
     bool slash = len == 0 || folder[len - 1] == '/';
     snprintf(mFolder, sizeof(mFolder), "%s%s", folder, slash ? "" : "/");
@@ -148,8 +103,8 @@ static void PathOf(const char* folder, const char* file, char* out, size_t size)
     snprintf(out, size, "%s%s", folder, file);
 }
 
-// create: make a new key when there is none (or it is damaged). A key that
-// exists but cannot be read now is not replaced.
+// create: make a new key when there is none. A key that exists but cannot
+// be read now is not replaced.
 bool CredentialStore::LoadKey(bool create) {
     if (mHaveKey)
         return true;
@@ -157,17 +112,15 @@ bool CredentialStore::LoadKey(bool create) {
     PathOf(mFolder, kKeyFile, path, sizeof(path));
     size_t len = 0;
     unsigned char key[crypto_secretbox_KEYBYTES + 1];
-    bool read = ReadFileStart(path, key, sizeof(key), &len);
-    int err = errno;
-    if (read && len == crypto_secretbox_KEYBYTES) {
+    ESaveRead read = ReadFileStart(path, key, sizeof(key), &len);
+    if (read == eSaveReadOk && len == crypto_secretbox_KEYBYTES) {
         memcpy(mKey, key, sizeof(mKey));
-        sodium_memzero(key, sizeof(key));
         mHaveKey = true;
-        return true;
     }
     sodium_memzero(key, sizeof(key));
-    if (!create || (!read && err != ENOENT))
-        return false;
+    mKeyUnreadable = read == eSaveReadError;
+    if (mHaveKey || !create || mKeyUnreadable)
+        return mHaveKey;
     return CreateKey();
 }
 
@@ -185,43 +138,89 @@ bool CredentialStore::CreateKey() {
     return true;
 }
 
-bool CredentialStore::EnsureLoaded() {
-    if (mLoaded)
-        return true;
-    // Without a folder nothing is stored anywhere: reads find nothing and
-    // writes fail.
+// Reads the store from its files again (another copy of the game may have
+// changed it). Without a folder nothing is stored anywhere: reads find
+// nothing and writes fail.
+bool CredentialStore::Reload() {
+    Forget();
     mLoaded = mFolder[0] == '\0' || ReadStore();
     return mLoaded;
 }
 
-// A missing store is an empty one. A store that cannot be opened with the key
-// is treated as empty too: its contents are lost, and the next write replaces it.
+// Temporary files of the store (of this build: ".tmp"; of older ones: six
+// random characters) that a write cut short left behind.
+void CredentialStore::RemoveTemporaries() {
+    DIR* dir = opendir(mFolder);
+    if (!dir)
+        return;
+    while (dirent* entry = readdir(dir)) {
+        for (const char* file : {kStoreFile, kKeyFile}) {
+            size_t n = strlen(file);
+            if (strncmp(entry->d_name, file, n) == 0 && entry->d_name[n] == '.')
+                unlink((std::string(mFolder) + entry->d_name).c_str());
+        }
+    }
+    closedir(dir);
+}
+
+// A store (or key) that is there but cannot be opened is kept, never
+// overwritten: both files move aside under names of their own, and the store
+// starts empty.
+void CredentialStore::MoveAside() {
+    char store[600], key[600], keptStore[640], keptKey[640];
+    PathOf(mFolder, kStoreFile, store, sizeof(store));
+    PathOf(mFolder, kKeyFile, key, sizeof(key));
+    for (int n = 1; n < 1000; ++n) {
+        snprintf(keptStore, sizeof(keptStore), "%scredentials-damaged%d.dat", mFolder, n);
+        snprintf(keptKey, sizeof(keptKey), "%scredentials-damaged%d.key", mFolder, n);
+        if (FileExists(keptStore) || FileExists(keptKey))
+            continue;
+        bool moved = RenameStep(store, keptStore);
+        if (FileExists(key))
+            moved = RenameStep(key, keptKey) && moved;
+        SyncFolderOf(store);
+        fprintf(stderr, "\nCredential store %s cannot be read; %s %s\n", store,
+                moved ? "moved aside to" : "could not move it to", keptStore);
+        sodium_memzero(mKey, sizeof(mKey));
+        mHaveKey = false;
+        mMovedAside = true;
+        return;
+    }
+}
+
+// A missing store is an empty one; one that cannot be read now (EIO) makes
+// every call fail and is left as it is.
 bool CredentialStore::ReadStore() {
+    RemoveTemporaries();
     char path[600];
     PathOf(mFolder, kStoreFile, path, sizeof(path));
     static unsigned char file[kFileMax + 1];
     size_t len = 0;
-    if (!ReadFileStart(path, file, sizeof(file), &len))
-        return errno == ENOENT;
+    ESaveRead read = ReadFileStart(path, file, sizeof(file), &len);
+    if (read != eSaveReadOk)
+        return read == eSaveReadMissing;
+    bool sound = len >= kHeaderSize + crypto_secretbox_MACBYTES && len <= kFileMax &&
+                 memcmp(file, kMagic, sizeof(kMagic)) == 0 && file[sizeof(kMagic)] == kVersion;
+    if (sound && !LoadKey(false)) {
+        if (mKeyUnreadable)
+            return false;
+        sound = false;
+    }
     unsigned char* image = static_cast<unsigned char*>(sodium_malloc(kImageMax));
     if (!image)
         return false;
-    bool ok = len >= kHeaderSize + crypto_secretbox_MACBYTES && len <= kFileMax &&
-              memcmp(file, kMagic, sizeof(kMagic)) == 0 && file[sizeof(kMagic)] == kVersion &&
-              LoadKey(false) &&
-              crypto_secretbox_open_easy(image, file + kHeaderSize, len - kHeaderSize,
-                                         file + sizeof(kMagic) + 1, mKey) == 0;
-    int count = ok ? ParseEntries(image, len - kHeaderSize - crypto_secretbox_MACBYTES, mEntries) : -1;
+    sound = sound && crypto_secretbox_open_easy(image, file + kHeaderSize, len - kHeaderSize,
+                                                file + sizeof(kMagic) + 1, mKey) == 0;
+    int count = sound ? ParseEntries(image, len - kHeaderSize - crypto_secretbox_MACBYTES, mEntries) : -1;
     sodium_free(image);
     if (count < 0) {
-        fprintf(stderr, "\nCredential store %s cannot be read; starting empty\n", path);
         sodium_memzero(mEntries, sizeof(mEntries));
+        MoveAside();
         count = 0;
     }
     mCount = count;
     return true;
 }
-
 int CredentialStore::ParseEntries(const unsigned char* data, size_t length, Entry* entries) {
     if (length < 1 || data[0] > CREDENTIAL_MAX_ENTRIES)
         return -1;
@@ -286,6 +285,7 @@ bool CredentialStore::WriteStore() {
     bool ok = WriteUserFile(path, file, kHeaderSize + crypto_secretbox_MACBYTES + imageLen);
     if (!ok)
         fprintf(stderr, "\nCredential store %s could not be written\n", path);
+    RemoveTemporaries();
     return ok;
 }
 
@@ -296,6 +296,41 @@ int CredentialStore::Find(const char* name) const {
     return -1;
 }
 
+// The folder's lock file, held while the store is read, changed and written,
+// so copies of the game in other folders never undo each other's changes;
+// -1 when there is no folder (then there is nothing to share either).
+int CredentialStore::LockFolder(bool create) {
+    if (mFolder[0] == '\0' || (create && !MakeUserFolder(mFolder)))
+        return -1;
+    char path[600];
+    PathOf(mFolder, kLockFile, path, sizeof(path));
+    int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    return fd;
+}
+
+static void UnlockFolder(int fd) {
+    if (fd >= 0)
+        close(fd);
+}
+
+void CredentialStore::EraseEntry(int i) {
+    mEntries[i] = mEntries[mCount - 1];
+    sodium_memzero(&mEntries[mCount - 1], sizeof(Entry));
+    --mCount;
+}
+
+// Writes what changed; a failed write leaves memory to be read again.
+bool CredentialStore::Commit() {
+    bool ok = WriteStore();
+    if (!ok)
+        mLoaded = false;
+    return ok;
+}
+
 bool CredentialStore::Put(const char* name, const char* secret) {
     if (!secret || secret[0] == '\0')
         return Remove(name);
@@ -303,30 +338,33 @@ bool CredentialStore::Put(const char* name, const char* secret) {
     if (nameLen == 0 || nameLen > CREDENTIAL_NAME_MAX || secretLen > CREDENTIAL_SECRET_MAX)
         return false;
     std::lock_guard<std::mutex> lock(mMutex);
-    if (!EnsureLoaded())
-        return false;
-    int i = Find(name);
-    if (i >= 0 && strcmp(mEntries[i].secret, secret) == 0)
-        return true;
-    if (i < 0) {
-        if (mCount == CREDENTIAL_MAX_ENTRIES)
-            return false;
-        i = mCount++;
-        memcpy(mEntries[i].name, name, nameLen + 1);
+    int fd = LockFolder(true);
+    bool ok = Reload();
+    int i = ok ? Find(name) : -1;
+    if (ok && !(i >= 0 && strcmp(mEntries[i].secret, secret) == 0)) {
+        if (i < 0 && mCount < CREDENTIAL_MAX_ENTRIES) {
+            i = mCount++;
+            memcpy(mEntries[i].name, name, nameLen + 1);
+        }
+        ok = i >= 0;
+        if (ok) {
+            sodium_memzero(mEntries[i].secret, sizeof(mEntries[i].secret));
+            memcpy(mEntries[i].secret, secret, secretLen + 1);
+            ok = Commit();
+        }
     }
-    sodium_memzero(mEntries[i].secret, sizeof(mEntries[i].secret));
-    memcpy(mEntries[i].secret, secret, secretLen + 1);
-    if (WriteStore())
-        return true;
-    Forget();  // memory follows the file again at the next use
-    return false;
+    UnlockFolder(fd);
+    return ok;
 }
 
 bool CredentialStore::Get(const char* name, char* out, size_t outSize) {
     std::lock_guard<std::mutex> lock(mMutex);
-    if (!EnsureLoaded())
-        return false;
-    int i = Find(name);
+    if (!mLoaded) {
+        int fd = LockFolder(false);
+        Reload();
+        UnlockFolder(fd);
+    }
+    int i = mLoaded ? Find(name) : -1;
     if (i < 0)
         return false;
     size_t n = strlen(mEntries[i].secret);
@@ -336,18 +374,33 @@ bool CredentialStore::Get(const char* name, char* out, size_t outSize) {
     return true;
 }
 
-bool CredentialStore::Remove(const char* name) {
+bool CredentialStore::Remove(const char* name) { return Prune(name, nullptr, true); }
+
+bool CredentialStore::Prune(const char* prefix, const char* keep) { return Prune(prefix, keep, false); }
+
+bool CredentialStore::Prune(const char* prefix, const char* keep, bool whole) {
     std::lock_guard<std::mutex> lock(mMutex);
-    if (!EnsureLoaded())
-        return false;
-    int i = Find(name);
-    if (i < 0)
-        return true;
-    mEntries[i] = mEntries[mCount - 1];
-    sodium_memzero(&mEntries[mCount - 1], sizeof(Entry));
-    --mCount;
-    if (WriteStore())
-        return true;
-    Forget();
-    return false;
+    int fd = LockFolder(false);
+    bool ok = Reload();
+    bool changed = false;
+    size_t n = strlen(prefix);
+    for (int i = mCount - 1; ok && i >= 0; --i) {
+        const char* entry = mEntries[i].name;
+        bool match = whole ? strcmp(entry, prefix) == 0 : strncmp(entry, prefix, n) == 0;
+        if (match && !(keep && strcmp(entry, keep) == 0)) {
+            EraseEntry(i);
+            changed = true;
+        }
+    }
+    if (ok && changed)
+        ok = Commit();
+    UnlockFolder(fd);
+    return ok;
+}
+
+bool CredentialStore::TakeMovedAside() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    bool moved = mMovedAside;
+    mMovedAside = false;
+    return moved;
 }

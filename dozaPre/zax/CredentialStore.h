@@ -2,7 +2,9 @@
 // the program keeps, each under a name of its own. The passwords are sealed
 // with a random key made at first use; key and store are files readable only
 // by the user, in a per-user folder ($XDG_DATA_HOME/zax/ or
-// ~/.local/share/zax/). Nothing here ever prints a password.
+// ~/.local/share/zax/) that every copy of the game shares: each change reads
+// the store again under the folder's lock file. A store that cannot be opened
+// is moved aside, never overwritten. Nothing here ever prints a password.
 #pragma once
 
 #include <sodium.h>
@@ -28,6 +30,10 @@ public:
     // is none or it does not fit.
     bool Get(const char* name, char* out, size_t outSize);
     bool Remove(const char* name);
+    // Removes every entry whose name starts with prefix, but keep (may be null).
+    bool Prune(const char* prefix, const char* keep);
+    // True once after the store was found damaged and moved aside.
+    bool TakeMovedAside();
 
     // Parses a decrypted store image; the number of entries, or -1 when the
     // image is malformed. Exposed for the fuzz target.
@@ -42,11 +48,17 @@ private:
     CredentialStore();
     ~CredentialStore();
     void Forget();
-    bool EnsureLoaded();
+    bool Reload();
     bool LoadKey(bool create);
     bool CreateKey();
     bool ReadStore();
     bool WriteStore();
+    bool Commit();
+    void RemoveTemporaries();
+    void MoveAside();
+    int LockFolder(bool create);
+    bool Prune(const char* prefix, const char* keep, bool whole);
+    void EraseEntry(int i);
     int Find(const char* name) const;
     static int ParseEntries(const unsigned char* data, size_t length, Entry* entries);
     size_t BuildImage(unsigned char* out, size_t capacity) const;
@@ -55,6 +67,8 @@ private:
     char mFolder[512];
     bool mLoaded = false;
     bool mHaveKey = false;
+    bool mKeyUnreadable = false;
+    bool mMovedAside = false;
     unsigned char mKey[crypto_secretbox_KEYBYTES];
     int mCount = 0;
     Entry mEntries[CREDENTIAL_MAX_ENTRIES];

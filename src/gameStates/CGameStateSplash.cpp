@@ -306,7 +306,10 @@ void CGameStateSplash::UpdateAnyKey() {
     mpGame->mbForcePaintLoadingNoting = false;
     if (miSplashLag > kTitleTouchLag && mpGame->IsBnClick(0)) {
         sProfile& profile = Profile();
-        if (CGameProfile::mpActiveProfile->mbIsLoadFromMatchFile && profile.miUserCount > 0 && profile.miCurUser >= 0) {
+        // The profiles live in the settings file; a missing match file only
+        // leaves the match records empty.
+        if (CGameProfile::mpActiveProfile->mbIsLoadFromSettingFile && profile.miUserCount > 0 &&
+            profile.miCurUser >= 0) {
             miSplashLag = 0;
             m_bVideoReady = false;
             mbBeginReadVideo = true;

@@ -202,10 +202,11 @@ bool CFileStream::RequestRead(const char* filename, char* buf, unsigned long buf
     FILE* f = fopen(filename, "rb");
     if (!f)
         return false;
+    // A shorter file is not an error; a read that fails (EIO, a folder) is.
     size_t got = fread(buf, 1, buf_size, f);
-    (void)got;  // a shorter file is not an error
+    bool ok = got == buf_size || !ferror(f);
     fclose(f);
-    return true;
+    return ok;
 }
 
 // Written to a temporary file that replaces the old one only once it is

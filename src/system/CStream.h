@@ -96,7 +96,7 @@ public:
     [[noreturn]] static void MissingResource(const char* name);
 
     // Save files, by full path. RequestRead leaves the tail of buf alone when
-    // the file is shorter; RequestWrite replaces the file whole or not at all.
+    // the file is shorter and answers false when the read fails; RequestWrite replaces the file whole or not at all.
     static bool RequestRead(const char* filename, char* buf, unsigned long buf_size);
     static bool RequestWrite(const char* filename, void* data, unsigned long data_size);
 

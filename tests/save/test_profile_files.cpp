@@ -48,7 +48,8 @@ TEST_F(SaveTest, FirstStartWithoutFilesThenFirstSave) {
     EXPECT_EQ(match.size(), 65430u);
     EXPECT_EQ(setting[4798], 1);
     EXPECT_EQ(match, std::string(65430, '\0'));  // fresh match records are all zero
-    EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"ZAXMatch.sav", "ZAXSetting.sav"}));
+    EXPECT_EQ(FolderEntries(dir.Path()),
+              (std::vector<std::string>{"ZAXCommit.sav", "ZAXMatch.sav", "ZAXSetting.sav"}));
 
     auto again = Reloaded();
     EXPECT_TRUE(again->mbIsLoadFromSettingFile);
@@ -271,28 +272,24 @@ TEST_F(SaveTest, SaveThroughTheApplicationCopiesTheCustomRules) {
 }
 
 // A write that fails part way (the file size limit stands in for a full
-// disk) leaves the old file whole, leaves no temporary file behind and makes
-// the save report failure.
+// disk) leaves the old files whole, both of them even when the first one was
+// written, leaves no temporary file behind and makes the save report failure.
 TEST_F(SaveTest, FailedWriteKeepsTheOldFilesAndReportsFalse) {
     strcpy(profile->msProfile.msUserData[0].Name, "Old");
     ASSERT_TRUE(profile->Flush());
     const std::string oldSetting = ReadFile(SAVE_SETTING_FILE);
     const std::string oldMatch = ReadFile(SAVE_MATCH_FILE);
 
-    struct Case {
-        rlim_t limit;
-        bool settingWritten;
-    };
-    for (const Case& c : {Case{1000, false}, Case{20000, true}}) {
-        SCOPED_TRACE(c.limit);
+    for (rlim_t limit : {rlim_t(1000), rlim_t(20000)}) {
+        SCOPED_TRACE(limit);
         strcpy(profile->msProfile.msUserData[0].Name, "New");
         profile->msProfile.msMatchSave[0].meGameMode = 5;
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit = {c.limit, c.limit};
-            setrlimit(RLIMIT_FSIZE, &limit);
+            struct rlimit size = {limit, limit};
+            setrlimit(RLIMIT_FSIZE, &size);
             bool flushed = profile->Flush();
             bool saved = profile->Save();
             _exit(!flushed && !saved ? 0 : 1);
@@ -302,13 +299,9 @@ TEST_F(SaveTest, FailedWriteKeepsTheOldFilesAndReportsFalse) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "a failed save reported success";
         EXPECT_EQ(ReadFile(SAVE_MATCH_FILE), oldMatch);
-        std::string setting = ReadFile(SAVE_SETTING_FILE);
-        ASSERT_EQ(setting.size(), 4799u);
-        EXPECT_EQ(setting.substr(528, 3), c.settingWritten ? "New" : "Old");
-        if (!c.settingWritten) {
-            EXPECT_EQ(setting, oldSetting);
-        }
-        EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"ZAXMatch.sav", "ZAXSetting.sav"}));
+        EXPECT_EQ(ReadFile(SAVE_SETTING_FILE), oldSetting);
+        EXPECT_EQ(FolderEntries(dir.Path()),
+                  (std::vector<std::string>{"ZAXCommit.sav", "ZAXMatch.sav", "ZAXSetting.sav"}));
     }
 }
 

@@ -247,3 +247,19 @@ TEST(SplashDecorations, DriftAndReEnterAtTheEdges) {
 }
 
 }  // namespace
+
+// The profiles live in the settings file: without a match file the title
+// still goes to the main menu and keeps every profile.
+TEST_F(SplashFlow, MissingMatchFileKeepsTheProfiles) {
+    StoredUsers(2, 1);
+    CGameProfile::getInstance()->mbIsLoadFromMatchFile = false;
+    StartGame();
+    ASSERT_TRUE(RunToTitle());
+    RunTitleUpdates(34);
+    TapFrame();
+    Frames(2);
+    ASSERT_EQ(game->GetCrtGameState(), CGameState::GameStateMainMenu);
+    EXPECT_EQ(game->GetCtrGameStatePointer()->meInitState, CGameState::eMainMenu_MM);
+    EXPECT_EQ(CGameProfile::mpActiveProfile->msProfile.miUserCount, 2);
+    EXPECT_EQ(CGameProfile::mpActiveProfile->msProfile.miCurUser, 1);
+}
