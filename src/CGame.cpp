@@ -190,6 +190,7 @@ void CGame::UpdateInput() {
         if (CheckCheatCode("8686"))
             *flag = !*flag;
     UpdateWarning();
+    UpdateSaveNotice();
     UpdateTapRecording();
 }
 
@@ -372,6 +373,7 @@ void CGame::Paint() {
         PaintVeil((int)(sinf((kVeilFrames - CGameState::miAnimCtr) / 10.0f * kHalfPi) * 128));
     if (mpMenuHVChange)
         mpMenuHVChange->paintFade();
+    PaintSaveNotice();
     CGameState::miAnimCtr++;
     miLoadingAnimCtr++;
     paintDebugTouch();

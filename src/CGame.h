@@ -188,6 +188,10 @@ public:
     bool selectIcon(int iconID);
     bool selectBGPic(int picID);
     void paintConfirmDia(ASprite* font, char* msg, bool choose);
+    // What the save files tell the player (a failed save, a file that cannot
+    // be read or was damaged): one text at a time over whatever is on screen.
+    void UpdateSaveNotice();
+    void PaintSaveNotice();
     static void STR_Merge(const char* str, const char* name, char* disStr, size_t disSize);
     void SetRotString(bool rot);
     bool InitM1AUsers();
@@ -267,6 +271,8 @@ public:
     bool mbLoadingOver = true;
     bool mbShowDebugInfo = false, mbShowCard = false, mbPressMenu = false, mbShowTime = false;
     int miPaintWarningCtrl = 0;
+    int miSaveNoticeText = -1;
+    int miSaveNoticeFrames = 0;
     bool mbWarningActive = false;
     float mfWarningValue = 0;
     int miRound = 0;

@@ -13,10 +13,13 @@
 #include "CTouchScreen.h"
 #include "Graphics.h"
 #include "cSoundMngSDL.h"
+#include "cString.h"
+#include "fontManager.h"
 
 namespace {
 // The confirmation flash counts down from this idle value.
 const int kShineIdle = 10;
+const int kSaveNoticeFrames = 120;
 }  // namespace
 
 void CGame::stopChannel(int chan) {
@@ -64,6 +67,31 @@ void CGame::paintConfirmDia(ASprite* font, char* msg, bool choose) {
     Graphics* gfx = Graphics::getInstance();
     gfx->SetColor((int)(((unsigned)alpha << 24) | 0x00FFFFFFu));
     gfx->FillRect(0, 0, Graphics::SCREEN_W, Graphics::SCREEN_H);
+}
+
+// Each notice stays four seconds; the next waits until the text pack is in.
+void CGame::UpdateSaveNotice() {
+    if (miSaveNoticeFrames > 0 && --miSaveNoticeFrames == 0)
+        miSaveNoticeText = -1;
+    if (miSaveNoticeFrames > 0 || !CGameState::m_textString || !CGameProfile::mpActiveProfile)
+        return;
+    miSaveNoticeText = CGameProfile::mpActiveProfile->TakeNotice();
+    if (miSaveNoticeText >= 0) {
+        printf("\nsave notice: %s", CGameState::m_textString->GetString(miSaveNoticeText));
+        miSaveNoticeFrames = kSaveNoticeFrames;
+    }
+}
+
+// A dark band across the screen with the text on it.
+void CGame::PaintSaveNotice() {
+    ASprite* font = fontManager::getInstance()->obtain(fontManager::fontMenu);
+    if (miSaveNoticeText < 0 || !CGameState::m_textString || !font)
+        return;
+    Graphics* gfx = Graphics::getInstance();
+    gfx->SetColor(static_cast<int>(0xC0000000u));
+    gfx->FillRect(0, 80, Graphics::SCREEN_W, 80);
+    font->resetTransform();
+    font->DrawPage(CGameState::m_textString->GetString(miSaveNoticeText), 200, 120, 360, -1, Graphics::HV_CENTER);
 }
 
 // Copies str with every '_' replaced by name; the result is cut to what
