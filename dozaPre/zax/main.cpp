@@ -1,4 +1,5 @@
 // Program entry: start-up, the frame loop and exit.
+#include "AppLock.h"
 #include "AppPath.h"
 #include "DisplayEmu.h"
 #include "FrameLoop.h"
@@ -26,7 +27,15 @@ int main(int argc, char** argv) {
     }
     signal(SIGPIPE, handler);
     signal(SIGILL, SIG_IGN);
+    // A file-size limit makes a save's write fail (and be reported) instead
+    // of ending the program.
+    signal(SIGXFSZ, SIG_IGN);
     CopyApplicationPath();
+    // Two copies on one folder would save over each other's profiles.
+    if (!LockApplicationFolder(sav_path)) {
+        printf("\nThe game is already running from %s\n", sav_path[0] ? sav_path : "this folder");
+        return 1;
+    }
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_NOPARACHUTE) < 0)
         return SdlFailure();
