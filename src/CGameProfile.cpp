@@ -364,6 +364,12 @@ static int KeepInRange(int& value, int lo, int hi, int fallback, const char* nam
     return 1;
 }
 
+static int KeepQuarterTurn(int& angle, const char* name, int slot) {
+    if (angle % 90 != 0)
+        return KeepInRange(angle, 1, 0, 0, name, slot);  // an empty range: always reset
+    return KeepInRange(angle, 0, 270, 0, name, slot);
+}
+
 struct tUserRange {
     int sUserProfile::*field;
     int lo, hi, fallback;
@@ -402,10 +408,8 @@ static int KeepUserInRange(sUserProfile& user, int slot) {
     for (int i = 0; i < 9; ++i) {
         bad += KeepInRange(user.miListGrids[i], -1, 8, -1, "miListGrids", slot);
         bad += KeepInRange(user.miGrids[i], -1, 8, -1, "miGrids", slot);
-        bad += KeepInRange(user.miListGridsAngle[i], 0, 270, 0, "miListGridsAngle", slot);
-        bad += KeepInRange(user.miGridsAngle[i], 0, 270, 0, "miGridsAngle", slot);
-        user.miListGridsAngle[i] -= user.miListGridsAngle[i] % 90;
-        user.miGridsAngle[i] -= user.miGridsAngle[i] % 90;
+        bad += KeepQuarterTurn(user.miListGridsAngle[i], "miListGridsAngle", slot);
+        bad += KeepQuarterTurn(user.miGridsAngle[i], "miGridsAngle", slot);
     }
     return bad;
 }
@@ -624,11 +628,12 @@ static bool WriteCommitRecord(const tCommitRecord& record) {
     return false;
 }
 
-// The fingerprint of a whole file no longer than the match image.
-static bool FileFingerprint(const char* path, uint64_t* fingerprint) {
-    static char bytes[SAVE_MATCH_FILE_SIZE + 1];
+// The fingerprint of the image a file holds: its first size bytes (the
+// loads ignore the rest of a longer file).
+static bool FileFingerprint(const char* path, size_t size, uint64_t* fingerprint) {
+    static char bytes[SAVE_MATCH_FILE_SIZE];
     size_t length = 0, fileSize = 0;
-    if (ReadSaveBytes(path, bytes, sizeof(bytes), &length, &fileSize) != eSaveReadOk || length > SAVE_MATCH_FILE_SIZE)
+    if (ReadSaveBytes(path, bytes, size, &length, &fileSize) != eSaveReadOk || length != size)
         return false;
     *fingerprint = Fingerprint(bytes, length);
     return true;
@@ -636,14 +641,14 @@ static bool FileFingerprint(const char* path, uint64_t* fingerprint) {
 
 // True when the file holds the committed image, after putting the temporary
 // that holds it in its place if need be.
-static bool RollForward(const char* fileName, uint64_t committed) {
+static bool RollForward(const char* fileName, size_t size, uint64_t committed) {
     char path[600], tmp[640];
     SavePath(fileName, path, sizeof(path));
     TempPath(fileName, tmp, sizeof(tmp));
     uint64_t fingerprint = 0;
-    if (FileFingerprint(path, &fingerprint) && fingerprint == committed)
+    if (FileFingerprint(path, size, &fingerprint) && fingerprint == committed)
         return true;
-    return FileFingerprint(tmp, &fingerprint) && fingerprint == committed && RenameStep(tmp, path);
+    return FileFingerprint(tmp, size, &fingerprint) && fingerprint == committed && RenameStep(tmp, path);
 }
 
 // Temporaries of a save that did not reach its commit point are never read.
@@ -662,8 +667,8 @@ void CGameProfile::RecoverCommit() {
     mbCommitChecked = true;
     tCommitRecord record;
     if (ReadCommitRecord(&record)) {
-        bool setting = RollForward(SAVE_SETTING_FILE, record.setting);
-        bool match = RollForward(SAVE_MATCH_FILE, record.match);
+        bool setting = RollForward(SAVE_SETTING_FILE, SAVE_SETTING_FILE_SIZE, record.setting);
+        bool match = RollForward(SAVE_MATCH_FILE, SAVE_MATCH_FILE_SIZE, record.match);
         char path[600];
         SavePath(SAVE_SETTING_FILE, path, sizeof(path));
         SyncFolderOf(path);
@@ -675,6 +680,7 @@ void CGameProfile::RecoverCommit() {
             printf("\nSave files differ from the last commit; read as they are");
     }
     RemoveTemporaries();
+    CredentialStore::GetInstance()->RemoveOrphans();
 }
 
 // ---------------------------------------------------------------------------

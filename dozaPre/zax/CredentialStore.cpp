@@ -398,6 +398,14 @@ bool CredentialStore::Prune(const char* prefix, const char* keep, bool whole) {
     return ok;
 }
 
+void CredentialStore::RemoveOrphans() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    int fd = LockFolder(false);
+    if (mFolder[0] != '\0')
+        RemoveTemporaries();
+    UnlockFolder(fd);
+}
+
 bool CredentialStore::TakeMovedAside() {
     std::lock_guard<std::mutex> lock(mMutex);
     bool moved = mMovedAside;

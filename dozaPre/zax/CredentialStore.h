@@ -32,6 +32,9 @@ public:
     bool Remove(const char* name);
     // Removes every entry whose name starts with prefix, but keep (may be null).
     bool Prune(const char* prefix, const char* keep);
+    // Removes the temporary files that writes cut short left behind (they
+    // may hold old passwords readable with the current key).
+    void RemoveOrphans();
     // True once after the store was found damaged and moved aside.
     bool TakeMovedAside();
 

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -108,38 +112,107 @@ TEST_F(CredentialStoreTest, NothingIsWrittenUntilASecretIsStored) {
     EXPECT_EQ(Mode(folder), 0u);
 }
 
-TEST_F(CredentialStoreTest, DamagedFilesReadAsEmptyAndAreReplaced) {
+// A store that cannot be opened is moved aside with its key, never written
+// over: the player enters the passwords again into a new store.
+TEST_F(CredentialStoreTest, DamagedStoreIsMovedAsideNeverOverwritten) {
     ASSERT_TRUE(store->Put("a", "alpha"));
-    std::string sealed = dir.Read("store/credentials.dat");
+    const std::string sealed = dir.Read("store/credentials.dat");
+    const std::string key = dir.Read("store/credentials.key");
     struct Case {
         const char* what;
-        std::string store;
-        bool dropKey;
+        std::string store, key;
     };
     std::string flipped = sealed;
     flipped[flipped.size() - 3] ^= 0x40;
     const Case cases[] = {
-        {"flipped byte", flipped, false},
-        {"truncated", sealed.substr(0, 20), false},
-        {"empty", "", false},
-        {"key missing", sealed, true},
+        {"flipped byte", flipped, key},
+        {"truncated", sealed.substr(0, 20), key},
+        {"empty", "", key},
+        {"key of the wrong size", sealed, key.substr(0, 31)},
+        {"key missing", sealed, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
         dir.Write("store/credentials.dat", c.store);
-        if (c.dropKey)
-            remove((folder + "credentials.key").c_str());
+        if (!c.key.empty())
+            dir.Write("store/credentials.key", c.key);
         Reopen();
         testing::internal::CaptureStderr();
         EXPECT_EQ(Get("a"), "<none>");
         testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(store->TakeMovedAside());
+        EXPECT_FALSE(store->TakeMovedAside());
+        EXPECT_EQ(dir.Read("store/credentials-damaged1.dat"), c.store);
+        EXPECT_EQ(dir.Read("store/credentials-damaged1.key"), c.key);
         ASSERT_TRUE(store->Put("b", "beta"));
         Reopen();
         EXPECT_EQ(Get("b"), "beta");
-        dir.Write("store/credentials.dat", sealed);  // back to the first store for the next case
-        if (c.dropKey)
-            break;
+        EXPECT_EQ(dir.Read("store/credentials-damaged1.dat"), c.store);
     }
+}
+
+// A store or key that cannot be read just now (EIO; here a folder in its
+// place) is left as it is: nothing is read, written or moved.
+TEST_F(CredentialStoreTest, UnreadableStoreIsLeftAlone) {
+    ASSERT_TRUE(store->Put("a", "alpha"));
+    const std::string sealed = dir.Read("store/credentials.dat");
+    for (const char* file : {"credentials.key", "credentials.dat"}) {
+        SCOPED_TRACE(file);
+        const std::string path = folder + file, saved = dir.Read(std::string("store/") + file);
+        remove(path.c_str());
+        mkdir(path.c_str(), 0700);
+        Reopen();
+        EXPECT_EQ(Get("a"), "<none>");
+        EXPECT_FALSE(store->Put("b", "beta"));
+        EXPECT_FALSE(store->TakeMovedAside());
+        rmdir(path.c_str());
+        dir.Write(std::string("store/") + file, saved);
+        Reopen();
+        EXPECT_EQ(Get("a"), "alpha");
+        EXPECT_EQ(Get("b"), "<none>");
+    }
+    EXPECT_EQ(dir.Read("store/credentials.dat"), sealed);
+}
+
+// Temporary files of writes cut short (this build's and older ones') are
+// removed at start and never read.
+TEST_F(CredentialStoreTest, OrphanedTemporariesAreRemoved) {
+    ASSERT_TRUE(store->Put("a", "alpha"));
+    const std::vector<std::string> orphans = {"credentials.dat.tmp", "credentials.dat.Xy12Ab", "credentials.key.tmp"};
+    for (const std::string& name : orphans)
+        dir.Write("store/" + name, dir.Read("store/credentials.dat"));
+    store->RemoveOrphans();
+    for (const std::string& name : orphans)
+        EXPECT_FALSE(std::filesystem::exists(folder + name)) << name;
+    EXPECT_EQ(Get("a"), "alpha");
+}
+
+// Another process (another copy of the game) changes the store between two
+// changes of this one: both changes stay.
+TEST_F(CredentialStoreTest, ChangesOfAnotherProcessAreKept) {
+    ASSERT_TRUE(store->Put("mine", "one"));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(store->Put("theirs", "two") ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(store->Put("mine", "three"));
+    Reopen();
+    EXPECT_EQ(Get("mine"), "three");
+    EXPECT_EQ(Get("theirs"), "two");
+}
+
+TEST_F(CredentialStoreTest, PruneKeepsOnlyWhatIsAsked) {
+    for (const char* name : {"zax.a.1", "zax.a.2", "zax.b.1"})
+        ASSERT_TRUE(store->Put(name, "v"));
+    ASSERT_TRUE(store->Prune("zax.a.", "zax.a.2"));
+    Reopen();
+    EXPECT_EQ(Get("zax.a.1"), "<none>");
+    EXPECT_EQ(Get("zax.a.2"), "v");
+    EXPECT_EQ(Get("zax.b.1"), "v");
 }
 
 TEST_F(CredentialStoreTest, LimitsAreRefused) {

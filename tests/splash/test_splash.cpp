@@ -263,3 +263,23 @@ TEST_F(SplashFlow, MissingMatchFileKeepsTheProfiles) {
     EXPECT_EQ(CGameProfile::mpActiveProfile->msProfile.miUserCount, 2);
     EXPECT_EQ(CGameProfile::mpActiveProfile->msProfile.miCurUser, 1);
 }
+
+// A save that fails is told on screen, over whatever state is up, for a
+// while, once the text pack is in.
+TEST_F(SplashFlow, FailedSaveIsShownOnScreen) {
+    StartGame();
+    ASSERT_TRUE(RunToTitle());
+    Frames(3);
+    uint32_t before = gl->ReadLogicalPixel(10, 100);
+    std::string saves = sav_path;
+    strcat(sav_path, "missing/");
+    EXPECT_FALSE(CGameProfile::getInstance()->Flush());
+    snprintf(sav_path, sizeof(sav_path), "%s", saves.c_str());
+    Frame();
+    EXPECT_EQ(game->miSaveNoticeText, TEXT_SAVE_FAILED);
+    EXPECT_STRNE(CGameState::m_textString->GetString(TEXT_SAVE_FAILED), "ERROR TEXT");
+    uint32_t during = gl->ReadLogicalPixel(10, 100);
+    EXPECT_LT(during & 0xFF, before & 0xFF);  // the dark band behind the text
+    Frames(120);
+    EXPECT_EQ(game->miSaveNoticeText, -1);
+}

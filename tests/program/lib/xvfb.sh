@@ -90,7 +90,7 @@ app_start() {
   if [ ! -d "$work/app" ]; then
     mkdir "$work/app"
     for f in "$(dirname "$zax")"/*; do
-      case "$f" in *.sav | "$zax") continue ;; esac
+      case "$f" in *.sav | *.lock | "$zax") continue ;; esac
       ln -s "$f" "$work/app/"
     done
     cp "$zax" "$work/app/zax"

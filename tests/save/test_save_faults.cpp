@@ -1,0 +1,437 @@
+// Damaged save sets and commits cut short: the profiles that were good stay,
+// nothing good is written over, and every set read is one whole version.
+#include "CStream.h"
+#include "SaveFixture.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A player's own marks: the name, a password and a tag in the match record.
+struct Player {
+    const char* name;
+    const char* password;
+    int tag;
+};
+const Player kAnn = {"Ann", "pw-ann", 101};
+const Player kBob = {"Bob", "pw-bob", 202};
+const Player kCid = {"Cid", "pw-cid", 303};
+
+void Seat(sProfile& p, int slot, const Player& player) {
+    p.msUserData[slot] = sUserProfile();
+    strcpy(p.msUserData[slot].Name, player.name);
+    strcpy(p.msUserData[slot].onlinePassword, player.password);
+    p.msMatchSave[slot] = sMatch();
+    p.msMatchSave[slot].miCustomRule[9] = player.tag;
+}
+
+void SeatAll(sProfile& p, const std::vector<Player>& players) {
+    for (size_t i = 0; i < players.size(); ++i)
+        Seat(p, static_cast<int>(i), players[i]);
+    p.miUserCount = static_cast<int>(players.size());
+    p.miCurUser = 0;
+}
+
+std::vector<std::string> Names(const sProfile& p) {
+    std::vector<std::string> names;
+    for (int i = 0; i < p.miUserCount; ++i)
+        names.push_back(p.msUserData[i].Name);
+    return names;
+}
+
+std::vector<std::string> NamesOf(const std::vector<Player>& players) {
+    std::vector<std::string> names;
+    for (const Player& player : players)
+        names.push_back(player.name);
+    return names;
+}
+
+// Names in a folder with a temporary file's ending.
+std::vector<std::string> Temporaries(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.find(".tmp") != std::string::npos || name.find(".dat.") != std::string::npos)
+            found.push_back(name);
+    }
+    return found;
+}
+
+void CopyFolder(const std::string& from, const std::string& to) {
+    fs::remove_all(to);
+    fs::create_directories(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+}
+
+class SaveFaultTest : public SaveTest {
+protected:
+    // A new profile that reads both files as the game does at start.
+    std::unique_ptr<CGameProfile> Start() {
+        CredentialStore::GetInstance()->SetFolder((dir.Path() + "credentials/").c_str());
+        return Reloaded();
+    }
+
+    void CommitGoodSet() {
+        SeatAll(profile->msProfile, {kAnn, kBob});
+        profile->msProfile.miCurUser = 1;
+        ASSERT_TRUE(profile->Flush());
+        goodSetting = ReadFile(SAVE_SETTING_FILE);
+        goodMatch = ReadFile(SAVE_MATCH_FILE);
+    }
+
+    static std::vector<int> Notices(CGameProfile& p) {
+        std::vector<int> texts;
+        for (int t = p.TakeNotice(); t >= 0; t = p.TakeNotice())
+            texts.push_back(t);
+        return texts;
+    }
+
+    std::string goodSetting, goodMatch;
+};
+
+}  // namespace
+
+// Each damage, then a start and a save: what was good is still there and
+// what could not be read is never written over.
+TEST_F(SaveFaultTest, DamagedSavesKeepTheGoodProfiles) {
+    using Damage = std::function<void()>;
+    std::mt19937 random(18);
+    std::string noise(SAVE_SETTING_FILE_SIZE, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    struct Case {
+        const char* what;
+        Damage damage;
+        std::vector<std::string> names;  // the profiles the start finds
+        std::vector<int> notices;
+        const char* kept;  // the damaged copy kept beside the files, if any
+        bool saves;
+    };
+    const std::string setting = SAVE_SETTING_FILE, match = SAVE_MATCH_FILE;
+    auto settingAsFolder = [&]() {
+        remove((dir.Path() + setting).c_str());
+        mkdir((dir.Path() + setting).c_str(), 0755);
+    };
+    auto matchAsFolder = [&]() {
+        remove((dir.Path() + match).c_str());
+        mkdir((dir.Path() + match).c_str(), 0755);
+    };
+    const Case cases[] = {
+        {"settings read error", settingAsFolder, {}, {TEXT_SAVE_UNREADABLE}, nullptr, false},
+        {"match read error", matchAsFolder, {"Ann", "Bob"}, {TEXT_SAVE_UNREADABLE}, nullptr, false},
+        {"settings cut short",
+         [&]() { dir.Write(setting, goodSetting.substr(0, 1000)); },
+         {},
+         {TEXT_SAVE_DAMAGED_KEPT},
+         "ZAXSetting.sav.damaged1",
+         true},
+        {"settings too long",
+         [&]() { dir.Write(setting, goodSetting + "trailing bytes"); },
+         {"Ann", "Bob"},
+         {TEXT_SAVE_DAMAGED_KEPT},
+         "ZAXSetting.sav.damaged1",
+         true},
+        {"settings of random bytes",
+         [&]() { dir.Write(setting, noise); },
+         {},  // whatever the bytes give; checked for range below
+         {},
+         "ZAXSetting.sav.damaged1",
+         true},
+        {"match cut short",
+         [&]() { dir.Write(match, goodMatch.substr(0, 30000)); },
+         {"Ann", "Bob"},
+         {TEXT_SAVE_DAMAGED_KEPT},
+         "ZAXMatch.sav.damaged1",
+         true},
+        {"missing match file", [&]() { remove((dir.Path() + match).c_str()); },
+         {"Ann", "Bob"}, {}, nullptr, true},
+        {"leftover temporaries",
+         [&]() {
+             dir.Write(setting + ".tmp", std::string(SAVE_SETTING_FILE_SIZE, '\x7F'));
+             dir.Write(match + ".tmp", "junk");
+             dir.Write("ZAXCommit.sav.tmp", "junk");
+         },
+         {"Ann", "Bob"},
+         {},
+         nullptr,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string what = c.what;
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        profile = std::make_unique<CGameProfile>();
+        CommitGoodSet();
+        c.damage();
+        const std::string damagedFile = c.kept ? std::string(c.kept).substr(0, std::string(c.kept).find(".damaged")) : "";
+        const std::string damagedBytes = c.kept ? ReadFile(damagedFile.c_str()) : "";
+
+        auto started = Start();
+        const sProfile& p = started->msProfile;
+        if (what != "settings of random bytes") {
+            EXPECT_EQ(Names(p), c.names);
+            EXPECT_EQ(Notices(*started), c.notices);
+        }
+        EXPECT_TRUE(p.miUserCount >= 0 && p.miUserCount <= 5);
+        EXPECT_TRUE(p.miCurUser >= -1 && p.miCurUser <= 4);
+        for (const sUserProfile& user : p.msUserData)
+            EXPECT_TRUE(user.IconColor >= 0 && user.IconColor < 4 && user.IconID >= 0 && user.IconID < 16);
+        if (c.names.size() == 2) {
+            bool matchLost = what == "missing match file" || what == "match read error";
+            EXPECT_STREQ(p.msUserData[1].onlinePassword, "pw-bob");
+            EXPECT_EQ(p.msMatchSave[1].miCustomRule[9], matchLost ? 0 : kBob.tag);
+        }
+        EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{});
+        if (c.kept) {
+            EXPECT_EQ(ReadFile(c.kept), damagedBytes);
+            auto again = Start();  // kept once and told once, until a save replaces it
+            std::vector<int> told = Notices(*again);
+            EXPECT_EQ(std::count(told.begin(), told.end(), TEXT_SAVE_DAMAGED_KEPT), 0);
+            EXPECT_FALSE(fs::exists(dir.Path() + damagedFile + ".damaged2"));
+        }
+
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(started->Flush(), c.saves);
+        testing::internal::GetCapturedStdout();
+        if (!c.saves) {
+            const std::string blocked = what == "settings read error" ? setting : match;
+            struct stat st;
+            EXPECT_TRUE(stat((dir.Path() + blocked).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+            EXPECT_EQ(ReadFile((blocked == setting ? match : setting).c_str()), blocked == setting ? goodMatch : goodSetting);
+            EXPECT_EQ(Notices(*started), std::vector<int>{});  // told once, at the start
+        }
+        if (c.kept) {
+            EXPECT_EQ(ReadFile(c.kept), damagedBytes);
+        }
+    }
+}
+
+// A bad field falls back to its default; the rest of the profile stays.
+TEST_F(SaveFaultTest, OutOfRangeFieldsFallBackAndTheRestIsKept) {
+    struct Case {
+        const char* what;
+        std::function<void(sProfile&)> set;
+        std::function<bool(const sProfile&)> fellBack;
+    };
+    const Case cases[] = {
+        {"icon colour", [](sProfile& p) { p.msUserData[1].IconColor = 7; },
+         [](const sProfile& p) { return p.msUserData[1].IconColor == 0; }},
+        {"quick opponent colour", [](sProfile& p) { p.msUserData[1].OppQuickIconColor2 = 50; },
+         [](const sProfile& p) { return p.msUserData[1].OppQuickIconColor2 == 0; }},
+        {"icon", [](sProfile& p) { p.msUserData[1].IconID = 99; },
+         [](const sProfile& p) { return p.msUserData[1].IconID == 0; }},
+        {"career opponent icon", [](sProfile& p) { p.msUserData[1].OppIconID3 = -4; },
+         [](const sProfile& p) { return p.msUserData[1].OppIconID3 == 0; }},
+        {"difficulty", [](sProfile& p) { p.msUserData[1].miMatchDifficultyQuick = -5; },
+         [](const sProfile& p) { return p.msUserData[1].miMatchDifficultyQuick == 0; }},
+        {"background", [](sProfile& p) { p.msUserData[1].miBGID = 9; },
+         [](const sProfile& p) { return p.msUserData[1].miBGID == 0; }},
+        {"career round", [](sProfile& p) { p.msUserData[1].meRound = 15; },
+         [](const sProfile& p) { return p.msUserData[1].meRound == -1; }},
+        {"language", [](sProfile& p) { p.msUserData[1].GameOptionIn[4] = 42; },
+         [](const sProfile& p) { return p.msUserData[1].GameOptionIn[4] == -1; }},
+        {"volume", [](sProfile& p) { p.msUserData[1].GameOptionIn[0] = 101; },
+         [](const sProfile& p) { return p.msUserData[1].GameOptionIn[0] == -1; }},
+        {"puzzle tile", [](sProfile& p) { p.msUserData[1].miGrids[3] = 77; },
+         [](const sProfile& p) { return p.msUserData[1].miGrids[3] == -1; }},
+        {"puzzle angle", [](sProfile& p) { p.msUserData[1].miListGridsAngle[2] = 45; },
+         [](const sProfile& p) { return p.msUserData[1].miListGridsAngle[2] == 0; }},
+        {"game mode to resume",
+         [](sProfile& p) {
+             p.msMatchSave[1].meGameMode = 50;
+             p.msUserData[1].mbHaveMatchSave = true;
+         },
+         [](const sProfile& p) { return p.msMatchSave[1].meGameMode == 0 && !p.msUserData[1].mbHaveMatchSave; }},
+        {"seat layout", [](sProfile& p) { p.msMatchSave[1].meMatchMode = 3; },
+         [](const sProfile& p) { return p.msMatchSave[1].meMatchMode == 0; }},
+        {"seat colour", [](sProfile& p) { p.msMatchSave[1].msPlayer[2].IconColor = 9; },
+         [](const sProfile& p) { return p.msMatchSave[1].msPlayer[2].IconColor == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeatAll(profile->msProfile, {kAnn, kBob});
+        c.set(profile->msProfile);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(profile->Flush());
+        auto started = Start();
+        std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_NE(said.find("out of range"), std::string::npos);
+        const sProfile& p = started->msProfile;
+        EXPECT_TRUE(c.fellBack(p));
+        EXPECT_EQ(Names(p), (std::vector<std::string>{"Ann", "Bob"}));
+        EXPECT_STREQ(p.msUserData[1].onlinePassword, "pw-bob");
+        EXPECT_EQ(p.msMatchSave[1].miCustomRule[9], kBob.tag);
+        EXPECT_EQ(Notices(*started), std::vector<int>{TEXT_SAVE_VALUES_RESET});
+        EXPECT_FALSE(fs::exists(dir.Path() + "ZAXSetting.sav.damaged1"));
+    }
+}
+
+// The order that makes a save one commit: everything written and synced,
+// then the commit record renamed in, then the files, then the folder synced.
+TEST_F(SaveFaultTest, SaveStepsCommitBeforeTheFilesAreReplaced) {
+    static std::vector<std::string> steps;
+    steps.clear();
+    gpfnSaveStep = [](const char* step) { steps.push_back(step); };
+    SeatAll(profile->msProfile, {kAnn});
+    profile->msProfile.msUserData[0].onlinePassword[0] = '\0';  // no credential store
+    EXPECT_TRUE(profile->Flush());
+    gpfnSaveStep = nullptr;
+    EXPECT_EQ(steps, (std::vector<std::string>{"write", "sync", "write", "sync", "write", "sync", "rename",
+                                               "sync folder", "rename", "rename", "sync folder"}));
+}
+
+// A child process saves and is stopped at one step after another; after
+// each stop the next start reads one whole set, old or new, with every
+// password and match record beside its own player, and no temporary left.
+TEST_F(SaveFaultTest, KillAtEveryStepLeavesOneWholeSet) {
+    struct Trial {
+        const char* what;
+        std::vector<Player> before, after;
+    };
+    const Trial trials[] = {
+        {"first save", {}, {kAnn, kBob, kCid}},
+        {"erase the first profile", {kAnn, kBob, kCid}, {kBob, kCid}},
+        {"erase the middle profile", {kAnn, kBob, kCid}, {kAnn, kCid}},
+    };
+    TempDir saved;
+    const std::string snapshot = saved.Path() + "set";
+    for (const Trial& trial : trials) {
+        SCOPED_TRACE(trial.what);
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        profile = std::make_unique<CGameProfile>();
+        if (!trial.before.empty()) {
+            SeatAll(profile->msProfile, trial.before);
+            ASSERT_TRUE(profile->Flush());
+        }
+        CopyFolder(dir.Path(), snapshot);
+        bool finished = false;
+        int stops = 0;
+        for (int stop = 1; !finished && stop < 100; ++stop) {
+            CopyFolder(snapshot, dir.Path());
+            auto saver = Start();
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                static int step, target;
+                step = 0;
+                target = stop;
+                gpfnSaveStep = [](const char*) {
+                    if (++step == target)
+                        _exit(3);
+                };
+                sProfile& p = saver->msProfile;
+                p.miUserCount = 0;
+                SeatAll(p, trial.after);
+                for (int i = static_cast<int>(trial.after.size()); i < 5; ++i)
+                    p.msUserData[i] = sUserProfile();
+                _exit(saver->Flush() ? 0 : 1);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_NE(WEXITSTATUS(status), 1) << "the save failed at stop " << stop;
+            finished = WEXITSTATUS(status) == 0;
+            stops += !finished;
+
+            SCOPED_TRACE(testing::Message() << "stopped at step " << stop);
+            auto started = Start();
+            const sProfile& p = started->msProfile;
+            std::vector<std::string> names = Names(p);
+            bool old = names == NamesOf(trial.before), fresh = names == NamesOf(trial.after);
+            EXPECT_TRUE(old || fresh);
+            if (finished) {
+                EXPECT_TRUE(fresh);
+            }
+            const std::vector<Player>& set = fresh ? trial.after : trial.before;
+            for (size_t i = 0; i < set.size() && i < names.size(); ++i) {
+                EXPECT_STREQ(p.msUserData[i].onlinePassword, set[i].password) << set[i].name;
+                EXPECT_EQ(p.msMatchSave[i].miCustomRule[9], set[i].tag) << set[i].name;
+            }
+            for (size_t i = set.size(); i < 5; ++i)
+                EXPECT_STREQ(p.msUserData[i].onlinePassword, "") << "slot " << i;
+            EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{});
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_GE(stops, 11);  // every write, sync and rename of both files and the record
+    }
+}
+
+// Two copies of the game in two folders share one credential store and keep
+// their own passwords.
+TEST_F(SaveFaultTest, PasswordsAreKeptPerApplicationFolder) {
+    TempDir other;
+    SeatAll(profile->msProfile, {kAnn});
+    ASSERT_TRUE(profile->Flush());
+    strcpy(sav_path, other.Path().c_str());
+    CGameProfile second;
+    SeatAll(second.msProfile, {kBob});
+    strcpy(second.msProfile.msUserData[0].onlinePassword, "other-folder");
+    ASSERT_TRUE(second.Flush());
+
+    strcpy(sav_path, dir.Path().c_str());
+    EXPECT_STREQ(Start()->msProfile.msUserData[0].onlinePassword, "pw-ann");
+    strcpy(sav_path, other.Path().c_str());
+    EXPECT_STREQ(Start()->msProfile.msUserData[0].onlinePassword, "other-folder");
+    strcpy(sav_path, dir.Path().c_str());
+}
+
+// The store's name for this folder's passwords of one generation.
+std::string PasswordEntry(const std::string& folder, unsigned generation) {
+    char real[PATH_MAX], name[64];
+    EXPECT_NE(realpath(folder.c_str(), real), nullptr);
+    snprintf(name, sizeof(name), "zax.%016llx.%u", static_cast<unsigned long long>(Fingerprint(real, strlen(real))),
+             generation);
+    return name;
+}
+
+// After a commit the store holds this folder's newest passwords only: an
+// erased player's password does not stay readable.
+TEST_F(SaveFaultTest, OlderPasswordsLeaveTheStore) {
+    SeatAll(profile->msProfile, {kAnn, kBob});
+    ASSERT_TRUE(profile->Flush());
+    SeatAll(profile->msProfile, {kBob});
+    profile->msProfile.msUserData[1] = sUserProfile();
+    ASSERT_TRUE(profile->Flush());
+    CredentialStore* store = CredentialStore::GetInstance();
+    store->SetFolder((dir.Path() + "credentials/").c_str());
+    char secret[CREDENTIAL_SECRET_MAX + 1];
+    EXPECT_FALSE(store->Get(PasswordEntry(dir.Path(), 1).c_str(), secret, sizeof(secret)));
+    EXPECT_TRUE(store->Get(PasswordEntry(dir.Path(), 2).c_str(), secret, sizeof(secret)));
+    EXPECT_EQ(std::string(secret).find("pw-ann"), std::string::npos);
+    EXPECT_STREQ(Start()->msProfile.msUserData[0].onlinePassword, "pw-bob");
+}
+
+TEST_F(SaveFaultTest, FailedSaveIsToldOnce) {
+    strcpy(sav_path, (dir.Path() + "missing/").c_str());
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(profile->Flush());
+    EXPECT_FALSE(profile->Flush());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Notices(*profile), std::vector<int>{TEXT_SAVE_FAILED});
+}
+
+// A file that cannot be read makes RequestRead answer false; a short one is
+// no error.
+TEST_F(SaveFaultTest, RequestReadTellsAFailedReadFromAShortFile) {
+    char buf[16] = {};
+    mkdir((dir.Path() + "folder").c_str(), 0755);
+    EXPECT_FALSE(CFileStream::RequestRead((dir.Path() + "folder").c_str(), buf, sizeof(buf)));
+    dir.Write("short", "abc");
+    EXPECT_TRUE(CFileStream::RequestRead((dir.Path() + "short").c_str(), buf, sizeof(buf)));
+    EXPECT_STREQ(buf, "abc");
+    EXPECT_FALSE(CFileStream::RequestRead((dir.Path() + "none").c_str(), buf, sizeof(buf)));
+}
