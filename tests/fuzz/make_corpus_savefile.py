@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of fuzz_savefile and fuzz_credentials:
+"""Writes the seed corpus of fuzz_savefile, fuzz_savefiles and fuzz_credentials:
 python3 tests/fuzz/make_corpus_savefile.py tests/fuzz/corpus"""
 import os
 import struct
@@ -34,12 +34,32 @@ def match():
     return bytes(img)
 
 
+def save_set(flags, setting, match_bytes, commit=b''):
+    """A save folder as fuzz_savefiles reads it from its input."""
+    return bytes([flags]) + struct.pack('<H', len(setting)) + commit + setting + match_bytes
+
+
+def commit_record(setting, match_bytes):
+    """The commit record naming generation 1 and both images."""
+    def fnv(data):
+        h = 14695981039346656037
+        for b in data:
+            h = ((h ^ b) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+        return h
+    return b'ZXCR\x01' + struct.pack('<IQQ', 1, fnv(setting), fnv(match_bytes))
+
+
 seeds = {
     'fuzz_savefile/settings_v1': settings(1, 2),
     'fuzz_savefile/settings_v0_short': settings(0, 5, 4798),
     'fuzz_savefile/settings_cut': settings(1, 3, 1500),
     'fuzz_savefile/match': match(),
     'fuzz_savefile/garbage': bytes([0xFF, 0x7F, 0x80, 0x01]) * 40,
+    'fuzz_savefiles/good_set': save_set(4, settings(1, 2), match(), commit_record(settings(1, 2), match())),
+    'fuzz_savefiles/no_match_file': save_set(2, settings(1, 3), b''),
+    'fuzz_savefiles/commit_cut_short': save_set(4 | 8, settings(1, 2), match(),
+                                                commit_record(settings(1, 2), match())),
+    'fuzz_savefiles/short_settings': save_set(0, settings(0, 5, 3000), match()[:20000]),
     'fuzz_credentials/two_entries': bytes([2, 8]) + b'zax.user' + bytes([2]) + b'pw' + bytes([1, 1]) + b'a' + bytes([1]) + b'b',
     'fuzz_credentials/empty': bytes([0]),
 }

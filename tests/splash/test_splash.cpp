@@ -37,6 +37,19 @@ protected:
         ASSERT_TRUE(Splash());
         ASSERT_EQ(Splash()->miSplashLag, updates);
     }
+    // Starts the game and taps the title at its 35th update: the main menu's
+    // first sub-state, or -1 when the main menu did not come up.
+    int TapThroughTitle() {
+        StartGame();
+        if (!RunToTitle())
+            return -1;
+        RunTitleUpdates(34);
+        TapFrame();
+        Frames(2);
+        if (game->GetCrtGameState() != CGameState::GameStateMainMenu)
+            return -1;
+        return game->GetCtrGameStatePointer()->meInitState;
+    }
 };
 
 TEST_F(SplashFlow, LogoPaintsFor120FramesThenCopyrightFor162ThenTitle) {
@@ -140,13 +153,7 @@ TEST_F(SplashFlow, StoredUserGoesToTheMainMenuWithOptionsApplied) {
 
 TEST_F(SplashFlow, StoredSettingsWithoutUsersGoToNameEntry) {
     StoredUsers(0, 0);
-    StartGame();
-    ASSERT_TRUE(RunToTitle());
-    RunTitleUpdates(34);
-    TapFrame();
-    Frames(2);
-    ASSERT_EQ(game->GetCrtGameState(), CGameState::GameStateMainMenu);
-    EXPECT_EQ(game->GetCtrGameStatePointer()->meInitState, CGameState::eMainMenu_NameInput);
+    EXPECT_EQ(TapThroughTitle(), CGameState::eMainMenu_NameInput);
     EXPECT_EQ(game->miM1AInitState, 2);
 }
 
@@ -253,13 +260,7 @@ TEST(SplashDecorations, DriftAndReEnterAtTheEdges) {
 TEST_F(SplashFlow, MissingMatchFileKeepsTheProfiles) {
     StoredUsers(2, 1);
     CGameProfile::getInstance()->mbIsLoadFromMatchFile = false;
-    StartGame();
-    ASSERT_TRUE(RunToTitle());
-    RunTitleUpdates(34);
-    TapFrame();
-    Frames(2);
-    ASSERT_EQ(game->GetCrtGameState(), CGameState::GameStateMainMenu);
-    EXPECT_EQ(game->GetCtrGameStatePointer()->meInitState, CGameState::eMainMenu_MM);
+    EXPECT_EQ(TapThroughTitle(), CGameState::eMainMenu_MM);
     EXPECT_EQ(CGameProfile::mpActiveProfile->msProfile.miUserCount, 2);
     EXPECT_EQ(CGameProfile::mpActiveProfile->msProfile.miCurUser, 1);
 }
