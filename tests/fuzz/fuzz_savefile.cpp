@@ -1,6 +1,7 @@
 // Save-file reader: any bytes, as a settings file and as a match file, read
 // without harm into records that stay in range and save back stably.
 #include "CGameProfile.h"
+#include "FuzzFile.h"
 
 #include <cassert>
 #include <cstdint>
@@ -19,7 +20,10 @@ static void CheckTexts(const sProfile& p) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static CGameProfile* profile = new CGameProfile();
+    static CGameProfile* profile = [] {
+        SilenceStdout();  // the messages of values reset
+        return new CGameProfile();
+    }();
     CGameProfile::mpfnNotifyTrophy = IgnoreTrophy;
     const char* bytes = reinterpret_cast<const char*>(data);
 

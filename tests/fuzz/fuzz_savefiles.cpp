@@ -49,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string made = mkdtemp(pattern) ? std::string(pattern) + "/" : std::string();
         assert(!made.empty());
         snprintf(sav_path, sizeof(sav_path), "%s", made.c_str());
+        atexit([] {
+            std::error_code ec;
+            fs::remove_all(sav_path, ec);
+        });
         CredentialStore::GetInstance()->SetFolder("");  // no store: nothing to read
         CGameProfile::mpfnNotifyTrophy = IgnoreTrophy;
         return made;
