@@ -1,5 +1,5 @@
-// The social layer's application object. Stand-in until the social layer is
-// built: it ends as soon as it is opened, keeps no login and records no trophy.
+// The social layer's application object. This build has no social screens:
+// it ends as soon as it is opened, keeps no login and records no trophy.
 #pragma once
 
 class CVQLive {

@@ -1,5 +1,5 @@
-// Placeholder online service facade: the per-frame entry and the teardown,
-// both safe while no facade exists. The service itself comes later.
+// The online service facade: the per-frame entry, the teardown and the room
+// calls. This build has no online service, so each of them does nothing.
 #pragma once
 
 class Zephnet {

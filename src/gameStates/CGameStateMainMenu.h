@@ -10,7 +10,7 @@
 //   CGameStateMainMenuProfile.cpp  profile manager
 //   CGameStateMainMenuName.cpp     name entry and the two name forms
 //   CGameStateMainMenuIcon.cpp     colour and icon choice
-//   CGameStateMainMenuLater.cpp    screens not built yet: a caption and Back
+//   CGameStateMainMenuLater.cpp    screens that are a caption and Back
 #pragma once
 
 #include "CGameState.h"
@@ -116,7 +116,7 @@ public:
     // The icon in strip column `column` (0..6).
     int StripIcon(int column) const;
 
-    // ---- Screens that later work fills in (CGameStateMainMenuLater.cpp) ------
+    // ---- Screens that are a caption and Back (CGameStateMainMenuLater.cpp) ---
     void HandleOptionInput();
     void HandleOptionSelect();
     void HandleMainInfoInput() {}

@@ -1,6 +1,6 @@
-// Screens of the main menu that are not built yet (career brief, custom match,
-// help, about, statistics, rewards, multiplayer and the lobbies, language):
-// each shows the table background, its name and the Back button, and Back
+// Screens of the main menu that are a caption and Back (career brief, custom
+// match, help, about, statistics, rewards, multiplayer and the lobbies,
+// language): each shows the table background, its name and the Back button, and Back
 // returns to the title. The options menu offers what leads to the profiles.
 #include <cstdio>
 

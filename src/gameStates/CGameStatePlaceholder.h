@@ -1,4 +1,4 @@
-// A state that stands in for a screen not built yet: it needs no resources,
+// A state without a screen of its own: it needs no resources,
 // paints a plain colour and, on a tap of the whole screen (button 0), asks for
 // the next state.
 #pragma once

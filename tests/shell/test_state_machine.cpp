@@ -398,7 +398,7 @@ TEST_F(StateMachine, LoadingScreenWhiteVeilFadesOverItsFirstTenFrames) {
 TEST_F(StateMachine, PlaceholderStatePaintsItsScreenUnderTheFadeInVeil) {
     Frame();
     ASSERT_EQ(game->GetCrtGameState(), State::GameStateSplash);
-    // Every state is built now: a placeholder is put in as the results screen.
+    // A placeholder is put in as the results screen.
     for (CGameState*& old : game->mpGameStateList) {
         delete old;
         old = nullptr;
