@@ -16,6 +16,7 @@ unsigned char gAutoLoadTex[256];
 ASprite* ASprite::gSprite[ASprite::kSpriteCount];
 bool ASprite::mbNeedRefresh = false;
 bool ASprite::mbIsRefreshSprite = false;
+bool mbNeedRefreshSprite = false;
 bool ASprite::mbDEBUG = false;
 bool ASprite::mbNoClip = false;
 

@@ -280,3 +280,7 @@ private:
     template <class T>
     T* Alloc(int count);
 };
+
+// Set by a game state on its way out: the frame loop reloads all sprites at
+// the start of the next pass.
+extern bool mbNeedRefreshSprite;

@@ -143,5 +143,10 @@ public:
 extern int PILE_X, PILE_Y, PILE_ZANGLE, PILE_XANGLE;
 // Sets the pile pose for a lean mode (0 landscape, 1 turned).
 void CARD_SetPilePose(int leanMode);
-// The lean mode of the application, landscape when there is none (a bare rules server).
+// The screen's lean mode (0 landscape, 1 turned), read through the source
+// the owner of the orientation plugs in; landscape while there is none (a
+// bare rules server).
 int CARD_GetLeanMode();
+void CARD_SetLeanSource(int (*source)());
+// Number of cards of the south hand shown enlarged in the flat row.
+extern int MAX_CARDS_TO_SHOW_BIG;

@@ -2,8 +2,6 @@
 // screen edge, with a short overlapping stack at each end of the fan.
 #include "CCard.h"
 
-#include "CGame.h"
-
 #include <cmath>
 
 int PILE_X = 65 * 65536;
@@ -26,10 +24,19 @@ int CCard::SOUTH_PosNoRotMX[BIG_TABLE_SIZE], CCard::SOUTH_PosNoRotMY[BIG_TABLE_S
 int CCard::SOUTH_PosNoRotSMX[BIG_TABLE_SIZE], CCard::SOUTH_PosNoRotSMY[BIG_TABLE_SIZE];
 int CCard::SOUTH_PosNoRotLX[5], CCard::SOUTH_PosNoRotLY[5], CCard::SOUTH_PosNoRotRX[5], CCard::SOUTH_PosNoRotRY[5];
 
-int CARD_GetLeanMode() { return gp_GameApp ? gp_GameApp->GetLeanMode() : CGame::eLeanNormal; }
+int MAX_CARDS_TO_SHOW_BIG = 10;
+
+namespace {
+const int LEAN_TURNED = 1;
+int (*sLeanSource)() = nullptr;
+}  // namespace
+
+int CARD_GetLeanMode() { return sLeanSource ? sLeanSource() : 0; }
+
+void CARD_SetLeanSource(int (*source)()) { sLeanSource = source; }
 
 void CARD_SetPilePose(int leanMode) {
-    if (leanMode == CGame::eLean90) {
+    if (leanMode == LEAN_TURNED) {
         PILE_X = 380 * 65536;
         PILE_Y = 300 * 65536;
         PILE_ZANGLE = 65 * 65536;
@@ -81,7 +88,7 @@ void FillFlatRow(int lean) {
     int n = MAX_CARDS_TO_SHOW_BIG;
     if (n > CCard::BIG_TABLE_SIZE)
         n = CCard::BIG_TABLE_SIZE;
-    bool turned = lean == CGame::eLean90;
+    bool turned = lean == LEAN_TURNED;
     for (int i = 0; i < n; ++i) {
         CCard::SOUTH_PosNoRotMX[i] = (turned ? 369 : 117 + 32 * i) * 65536;
         CCard::SOUTH_PosNoRotMY[i] = (turned ? 250 - 24 * i : 289) * 65536;
@@ -116,7 +123,7 @@ tCardSeatTables CCard::GetSeatTables(int seat) {
 }
 
 void CCard::init_CardCoordConst() {
-    int lean = CARD_GetLeanMode() == CGame::eLean90 ? 1 : 0;
+    int lean = CARD_GetLeanMode() == LEAN_TURNED ? 1 : 0;
     for (int seat = 0; seat < 4; ++seat)
         FillSeat(seat, lean);
     FillFlatRow(lean);

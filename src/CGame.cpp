@@ -14,11 +14,12 @@
 #include "CResFile.h"
 #include "CTouchScreen.h"
 #include "Client.h"
-#include "FrameLoop.h"
+#include "FrameClock.h"
 #include "Graphics.h"
 #include "Message.h"
 #include "PDL.h"
 #include "Server.h"
+#include "SoundCue.h"
 #include "TextureManager.h"
 #include "Zephnet.h"
 #include "cSoundMngSDL.h"
@@ -67,6 +68,7 @@ CGame::CGame() {
         s = nullptr;
     moKeypad = CKeypad::getInstance();
     CGameProfile::mpActiveProfile = CGameProfile::getInstance();
+    ConnectModules();
     mbResetLoadingBG = mbResetBG = true;
     GetRandBG();
     GetLoadingRandBG();
@@ -79,6 +81,9 @@ CGame::CGame() {
 }
 
 CGame::~CGame() {
+    CTouchScreen* touch = CTouchScreen::GetInstance();
+    if (touch->GetInput() == this)
+        touch->SetInput(nullptr);
     Release();
     Server::ReleaseServerInstance();
     Client::ReleaseClientInstance(-1);
@@ -86,6 +91,37 @@ CGame::~CGame() {
     SoundEngine_UnloadBackgroundMusicTrack();
     CCard::release();
 }
+
+// Hands the modules below the application object what they read from it:
+// the touch fields, the orientation, the sound players, the loading flag and
+// the profile's part of a save. The readers go through gp_GameApp, so they
+// follow whichever application object is current.
+void CGame::ConnectModules() {
+    CTouchScreen::GetInstance()->SetInput(this);
+    CARD_SetLeanSource(CurrentLeanMode);
+    SND_SetCuePlayers({CueEffect, CueMusic});
+    CMenu::mpfnLoadingShown = LoadingShown;
+    CGameProfile::mpfnCustomRules = CurrentCustomRules;
+    CGameProfile::mpfnSave = SaveThroughGame;
+}
+
+int CGame::CurrentLeanMode() { return gp_GameApp ? gp_GameApp->GetLeanMode() : eLeanNormal; }
+
+void CGame::CueEffect(int effectID) {
+    if (gp_GameApp)
+        gp_GameApp->PlaySpecificEffect(effectID, false);
+}
+
+void CGame::CueMusic(int musicID, bool loop) {
+    if (gp_GameApp)
+        gp_GameApp->PlaySpecificMusic(musicID, loop);
+}
+
+bool CGame::LoadingShown() { return gp_GameApp && gp_GameApp->mbDrawLoading; }
+
+const int* CGame::CurrentCustomRules() { return gp_GameApp ? gp_GameApp->miRule : nullptr; }
+
+bool CGame::SaveThroughGame(CGameProfile& profile) { return gp_GameApp ? gp_GameApp->SaveAll() : profile.Flush(); }
 
 void* CGame::operator new(size_t size, tMemoryType memType) { return ::operator new(size, memType); }
 void CGame::operator delete(void* p) { ::operator delete(p, 0); }
@@ -733,7 +769,7 @@ void autoStartGame(int suspend, const char* name) {
 
 void enterLeaderBoard() { autoStartGame(4, ""); }
 
-// ---- not yet wired to the engine services ----
+// ---- start-up resources, sprite textures and the menu text pack ----
 void CGame::InitImportantRes() {
     RecoverOption();
     GetLanguageName();

@@ -8,29 +8,21 @@
 
 #include "CGameState.h"
 #include "CKeypad.h"
+#include "CTouchScreen.h"
 #include "Memory.h"
 #include "cSoundMngSDL.h"
 
 class ASprite;
+class CGameProfile;
 class CMenu;
 class cString;
 struct sMatch;
 struct sUserProfile;
 
-// Touch-button table: 512 buttons in button space (the logical 400x320 screen),
-// in six drag groups.
-enum BnType { RECT_BUTTON = 0, CIRCLE_BUTTON = 1 };
-const int BN_COUNT = 512;
-const int BN_GROUP_COUNT = 6;
-extern BnType gBnType[BN_COUNT];
-extern int gBnX[BN_COUNT], gBnY[BN_COUNT], gBnW[BN_COUNT], gBnH[BN_COUNT], gBnG[BN_COUNT];
-extern bool gBnActive[BN_COUNT];
+// The rest of the touch-button table (its positions are in CTouchScreen.h).
 extern bool gBnShowDebug[BN_COUNT];
-extern int gBnGroupOffX[BN_GROUP_COUNT], gBnGroupOffY[BN_GROUP_COUNT];
 extern int gBnGroupToBn[BN_GROUP_COUNT];
 extern bool mbActiveH_move[BN_GROUP_COUNT], mbActiveV_move[BN_GROUP_COUNT];
-// Number of enlarged hand-card buttons of the match screen.
-extern int MAX_CARDS_TO_SHOW_BIG;
 
 // Frames during which CGame::Update only counts down (after a state change).
 extern int DelayFileStream;
@@ -57,7 +49,8 @@ extern int g_FlagID;
 // Menu text pack of each language.
 extern const char langTextFilename[LANG_COUNT][17];
 
-class CGame {
+// The touch fields (sTouchInput) are the ones the touch tracker writes.
+class CGame : public sTouchInput {
 public:
     enum EGameMode {
         eNone = -1,
@@ -256,9 +249,6 @@ public:
     bool mbForceNoLoading = false;
     bool mbReturnFromScoreBoardToMM = false;
     EGameMode meGameMode = eNone;
-    // Touch state written by the touch tracker.
-    int mitouchX = 0, mitouchY = 0;
-    int mitouchBeginX = 0, mitouchBeginY = 0;
     bool mbtouchDebug = true;
     tOption msOption = {};
     tRandBG msRandBG = {};
@@ -296,17 +286,14 @@ public:
     char InviteFriendName[3][32] = {};
     int InviteFriendNum = 0;
     bool mbNeedForceToMM = false;
-    bool mbTouchOver = false, mbDebugAllPos = false;
-    int miMovedLengthX = 0, miMovedLengthY = 0;
-    int miLastMovedLengthX = 0, miLastMovedLengthY = 0;
+    bool mbDebugAllPos = false;
     int m_videoIndex = 0;
     bool m_videoStopped = false;
     int miRule[8] = {};
     bool mbCareerRule[10] = {};
     bool mbM1AFirstRun = false, mbChooseBG = false;
     int miInitM1AUserNum = -1, miM1AInitState = 0;
-    bool mbCanResponse = true, mbBnIsTouch = false, mbBnIsLastTouch = false;
-    int gBnTouchX = 0, gBnTouchLastX = 0, gBnTouchY = 0, gBnTouchLastY = 0;
+    bool mbBnIsTouch = false, mbBnIsLastTouch = false;
     int gBnTouchDetaX = 0, gBnTouchDetaY = 0;
     bool mbNotMove = false, mbSelectBigCard = false;
     int miCardBeginAt = 0, miPosIndexBegin = 0, miSelectCardMoveTime = 0;
@@ -326,6 +313,13 @@ public:
     static CKeypad* moKeypad;
 
 private:
+    void ConnectModules();
+    static int CurrentLeanMode();
+    static void CueEffect(int effectID);
+    static void CueMusic(int musicID, bool loop);
+    static bool LoadingShown();
+    static const int* CurrentCustomRules();
+    static bool SaveThroughGame(CGameProfile& profile);
     void SendLocalSeats(sUserProfile& u);
     void SendSharedDeviceSeats(sUserProfile& u);
     void UpdateLoadingProgress();

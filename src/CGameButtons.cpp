@@ -12,14 +12,9 @@
 #include "CTouchScreen.h"
 #include "Graphics.h"
 
-BnType gBnType[BN_COUNT];
-int gBnX[BN_COUNT], gBnY[BN_COUNT], gBnW[BN_COUNT], gBnH[BN_COUNT], gBnG[BN_COUNT];
-bool gBnActive[BN_COUNT];
 bool gBnShowDebug[BN_COUNT];
-int gBnGroupOffX[BN_GROUP_COUNT], gBnGroupOffY[BN_GROUP_COUNT];
 int gBnGroupToBn[BN_GROUP_COUNT];
 bool mbActiveH_move[BN_GROUP_COUNT], mbActiveV_move[BN_GROUP_COUNT];
-int MAX_CARDS_TO_SHOW_BIG = 10;
 
 namespace {
 const int kNoMember = 99999;
@@ -375,8 +370,8 @@ void CGame::ChangeBnGroup(int id, int group) {
     gBnG[id] = group;
 }
 
-int CGame::GetBnX(int id) const { return gBnX[id] + gBnGroupOffX[gBnG[id]]; }
-int CGame::GetBnY(int id) const { return gBnY[id] + gBnGroupOffY[gBnG[id]]; }
+int CGame::GetBnX(int id) const { return BN_Left(id); }
+int CGame::GetBnY(int id) const { return BN_Top(id); }
 int CGame::GetBnRight(int id) const { return GetBnX(id) + gBnW[id]; }
 int CGame::GetBnBottom(int id) const { return GetBnY(id) + gBnH[id]; }
 int CGame::GetBnCenterX(int id) const { return GetBnX(id) + gBnW[id] / 2; }

@@ -1,7 +1,6 @@
 #include "CGameProfile.h"
 
 #include "AppPath.h"
-#include "CGame.h"
 #include "CredentialStore.h"
 #include "CStream.h"
 #include "Memory.h"
@@ -320,6 +319,8 @@ int sProfile::deserializeMatch(const char* buffer, int _off) {
 
 CGameProfile* CGameProfile::mpActiveProfile = nullptr;
 void (*CGameProfile::mpfnNotifyTrophy)(int) = NotifyTrophy;
+const int* (*CGameProfile::mpfnCustomRules)() = nullptr;
+bool (*CGameProfile::mpfnSave)(CGameProfile&) = nullptr;
 
 CGameProfile* CGameProfile::getInstance() {
     static CGameProfile instance;
@@ -788,13 +789,12 @@ void CGameProfile::PrepareSave() {
         msProfile.miCurUser = 0;
     int cur = msProfile.miCurUser;
     assert(cur >= 0 && cur < PROFILE_USER_SLOTS);
-    if (gp_GameApp)
-        gp_GameApp->SaveOption();
     sUserProfile& user = msProfile.msUserData[cur];
     if (user.GameOptionIn[6] < 0)
         user.GameOptionIn[6] = 0;
-    if (gp_GameApp)
-        std::copy(gp_GameApp->miRule, gp_GameApp->miRule + 8, msProfile.msMatchSave[cur].miCustomRule);
+    const int* rules = mpfnCustomRules ? mpfnCustomRules() : nullptr;
+    if (rules)
+        std::copy(rules, rules + 8, msProfile.msMatchSave[cur].miCustomRule);
 }
 
 // Writes the images in _buf and _bufMatch as the next generation of the set.
@@ -842,7 +842,7 @@ bool CGameProfile::Flush() {
 }
 
 bool CGameProfile::Save() {
-    if (gp_GameApp)
-        return gp_GameApp->SaveAll();
+    if (mpfnSave)
+        return mpfnSave(*this);
     return Flush();
 }

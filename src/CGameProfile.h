@@ -288,6 +288,12 @@ public:
     // Where rewards earned before trophies were reported go when an old file
     // is read: the social layer's NotifyTrophy (tests put a recorder here).
     static void (*mpfnNotifyTrophy)(int index);
+    // The application object's part of a save, plugged in by it: its custom
+    // rules (8 entries, copied into the current user's match record; null
+    // without a game) and the save, which goes through its SaveAll while
+    // there is one. Unset, the record keeps its rules and Save flushes.
+    static const int* (*mpfnCustomRules)();
+    static bool (*mpfnSave)(CGameProfile& profile);
 
     sProfile msProfile;
     bool mbIsLoadFromSettingFile = false;

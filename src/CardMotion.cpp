@@ -1,7 +1,7 @@
 #include "CardMotion.h"
 
 #include "CCard.h"
-#include "CGame.h"
+#include "SoundCue.h"
 
 bool tCardPose::operator==(const tCardPose& o) const {
     for (int i = 0; i < 7; ++i)
@@ -84,8 +84,8 @@ void NormalCardMotionControler::UpdateMotion() {
         CARD_SetPose(mpCard, target);
         return;
     }
-    if (LeavesDrawPile(mpCard, target) && gp_GameApp)
-        gp_GameApp->PlaySpecificEffect(38, false);
+    if (LeavesDrawPile(mpCard, target))
+        SND_CueEffect(38);
     const int source[7] = {mfSourcePosX, mfSourcePosY, mfSourceZAngle, mfSourceXAngle,
                            mfSourceScale, mfSourceBright, mfSourceAlpha};
     tCardPose pose = CARD_GetPose(mpCard);

@@ -21,8 +21,6 @@
 
 bool isPause = false;
 int quit = 0;
-uint32_t g_dwCurrentFrm = 0;
-bool mbNeedRefreshSprite = false;
 float animationInterval = 0;
 CTouchScreen* pTouchScreen = nullptr;
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "FrameClock.h"
+
 class CTouchScreen;
 union SDL_Event;
 
@@ -11,10 +13,6 @@ union SDL_Event;
 extern bool isPause;
 // Non-zero ends the frame loop after the current pass.
 extern int quit;
-// Frames run so far, paused passes included.
-extern uint32_t g_dwCurrentFrm;
-// Reload all sprites at the start of the next pass.
-extern bool mbNeedRefreshSprite;
 // Nominal frame interval in seconds (1/30).
 extern float animationInterval;
 extern CTouchScreen* pTouchScreen;

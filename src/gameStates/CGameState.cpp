@@ -11,7 +11,6 @@
 #include "CGameProfile.h"
 #include "CMenu.h"
 #include "CResFile.h"
-#include "FrameLoop.h"
 #include "Graphics.h"
 #include "cString.h"
 #include "fontManager.h"

@@ -315,7 +315,7 @@ void CGameStateMatch::PrepareWinLose() {
 }
 
 int CGameStateMatch::ChooseVideoStyle() {
-    CGame::EGameMode mode = MP_Mode();
+    int mode = MP_Mode();
     int winner = mpGame->miLastWinner;
     sUserProfile* u = mpGame->CurrentUser();
     if (mode == CGame::eQuickPlay && u) {

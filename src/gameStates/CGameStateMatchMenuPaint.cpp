@@ -177,7 +177,7 @@ void CGameStateMatch::paintObjectiveText() {
     const int font = fontManager::fontInGame;
     char text[512] = {};
     sUserProfile* u = CGame::CurrentUser();
-    const CGame::EGameMode mode = MP_Mode();
+    const int mode = MP_Mode();
     if (mode == CGame::eMatchMode) {
         paintCareerObjective(width);
     } else if (mode == CGame::eMultiPlayerMode) {

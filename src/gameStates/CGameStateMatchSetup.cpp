@@ -103,7 +103,7 @@ void CGameStateMatch::ChooseBackground() {
     sUserProfile* u = CGame::CurrentUser();
     int saved = u ? u->miBGID : 0;
     miBGID = u && u->mbHaveMatchSave ? saved : 1;
-    CGame::EGameMode mode = MP_Mode();
+    int mode = MP_Mode();
     if (mode == CGame::eMatchMode)
         miBGID = saved;
     else if (u && (mode == CGame::eQuickPlay || (mode >= CGame::eMultiPlayerMode && mode <= CGame::eCustomMode)))
@@ -213,7 +213,7 @@ void CGameStateMatch::Initialize() {
     ApplyModeState();
     miBGID = ClampBackground(miBGID);
     miArrowSpriteID = 110;
-    // A suspended match is resumed by the match save (nothing writes one yet):
+    // A suspended match is resumed by the match save (nothing writes one):
     // the flag is cleared so a damaged record cannot keep the table empty.
     if (u && u->mbHaveMatchSave) {
         u->mbHaveMatchSave = false;
@@ -232,7 +232,7 @@ void CGameStateMatch::Initialize() {
     miLoseCount = u ? u->miLoseCount : 0;
     if (MP_Mode() != CGame::eMultiPlayerMode)
         SetMatchRule(meRound);
-    CGame::EGameMode mode = MP_Mode();
+    int mode = MP_Mode();
     mbPaintInIDLE = mode == CGame::eCustomMode || mode == CGame::eMatchMode || mode == CGame::eMultiPlayerMode ||
                     (mode == CGame::eQuickPlay && u && !u->QuickUserScore && !u->OppQuickIconScore1 &&
                      !u->OppQuickIconScore2 && !u->OppQuickIconScore3);
@@ -391,7 +391,7 @@ void CGameStateMatch::KeepOpponentColours() {
     int* ids[3];
     int* colours[3];
     int* scores[3];
-    CGame::EGameMode mode = MP_Mode();
+    int mode = MP_Mode();
     if (mode == CGame::eQuickPlay) {
         int* q[9] = {&u->OppQuickIconID1, &u->OppQuickIconID2, &u->OppQuickIconID3,
                      &u->OppQuickIconColor1, &u->OppQuickIconColor2, &u->OppQuickIconColor3,

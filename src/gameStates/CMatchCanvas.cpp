@@ -2,8 +2,9 @@
 
 #include "ASprite.h"
 #include "CCard.h"
-#include "CGame.h"
+#include "CGameState.h"
 #include "Graphics.h"
+#include "SoundCue.h"
 #include "fontManager.h"
 
 #include <GLES/gl.h>
@@ -230,20 +231,20 @@ void CMatchCanvas::Page(int font, const char* text, int argb, int x, int y, int 
 }
 
 void CMatchCanvas::SetRotString(bool rot) {
-    if (gp_GameApp != nullptr)
-        gp_GameApp->SetRotString(rot);
+    const bool turned = CARD_GetLeanMode() == 1;  // portrait
+    ASprite::SetRotType(rot && turned ? eStringRot90 : eStringRot0);
 }
 
 // ---- Sound ----
 
 void CMatchCanvas::Effect(int id) {
     Record(eEffect, -1, id, 0, 0);
-    if (Drawing() && gp_GameApp != nullptr)
-        gp_GameApp->PlaySpecificEffect(id, false);
+    if (Drawing())
+        SND_CueEffect(id);
 }
 
 void CMatchCanvas::Music(int id, bool loop) {
     Record(eMusic, -1, id, loop ? 1 : 0, 0);
-    if (Drawing() && gp_GameApp != nullptr)
-        gp_GameApp->PlaySpecificMusic(id, loop);
+    if (Drawing())
+        SND_CueMusic(id, loop);
 }

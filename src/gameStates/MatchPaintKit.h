@@ -1,8 +1,7 @@
 // Small helpers the match screen's painters share: the turned screen's frame
-// and seat mapping, and the game mode.
+// and seat mapping, the game mode and the pressed look.
 #pragma once
 
-#include "CGame.h"
 #include "CGameState.h"
 #include "fontManager.h"
 
@@ -11,23 +10,18 @@
 const float MP_PI = 3.14159265f;
 const int MP_WHITE = static_cast<int>(0xFFFFFFFF);
 
-inline bool MP_Turned() { return gp_GameApp != nullptr && gp_GameApp->GetLeanMode() == CGame::eLean90; }
-
+// The application object's orientation and mode, as the painters read them;
+// without one the screen is landscape and no mode is set (MatchPaintKit.cpp).
+bool MP_Turned();
 // A frame or animation with a portrait variant.
-inline int MP_Map(int sprite, int frame) {
-    return gp_GameApp != nullptr ? gp_GameApp->SwitchFrameAnim(sprite, frame) : frame;
-}
-
+int MP_Map(int sprite, int frame);
 // Screen position (0 bottom, then clockwise) of a display position.
-inline int MP_ScreenPos(int pos) { return gp_GameApp != nullptr ? gp_GameApp->SwitchDisPos(pos) : pos; }
-
-inline int MP_LeanAngle() { return gp_GameApp != nullptr ? static_cast<int>(gp_GameApp->AppendLeanAngle()) : 0; }
-
-inline CGame::EGameMode MP_Mode() { return gp_GameApp != nullptr ? gp_GameApp->meGameMode : CGame::eNone; }
-
-inline bool MP_PassAndPlay() { return MP_Mode() == CGame::eMultiPlayerMode; }
-
-inline bool MP_Online() { return MP_Mode() == CGame::eMultiPlayer_Online; }
+int MP_ScreenPos(int pos);
+int MP_LeanAngle();
+// The game mode (a CGame::EGameMode value).
+int MP_Mode();
+bool MP_PassAndPlay();
+bool MP_Online();
 
 // One painted frame of a pressed look (a button's, the pause glow): while the
 // finger is inside it builds up by 85 a frame to 255, afterwards it fades by

@@ -7,12 +7,14 @@
 #include <cstring>
 
 #include "ASprite.h"
-#include "CGame.h"
+#include "CGameState.h"
 #include "CTouchScreen.h"
+#include "SoundCue.h"
 #include "fontManager.h"
 #include "Graphics.h"
 
 bool CMenu::mbInAnimation = false;
+bool (*CMenu::mpfnLoadingShown)() = nullptr;
 
 namespace {
 const float kPi = 3.14159265f;
@@ -209,7 +211,8 @@ void CMenu::ResetShine() {
 }
 
 void CMenu::Update() {
-    if (gp_GameApp && gp_GameApp->mbTouchOver) {
+    const sTouchInput* touch = CTouchScreen::GetInstance()->GetInput();
+    if (touch && touch->mbTouchOver) {
         mfFadeOutAlpha = 255;
         mfFadeInAlpha = 0;
         miLightItemBak = -1;
@@ -224,7 +227,7 @@ void CMenu::Update() {
     // A step wider than the distance must not leave the window before item 0.
     if (miItemShowBegin < 0)
         miItemShowBegin = 0;
-    if (gp_GameApp && gp_GameApp->mbDrawLoading && !mbInLoadingMenu)
+    if (mpfnLoadingShown && mpfnLoadingShown() && !mbInLoadingMenu)
         return;
     miCircleCtrl = (miCircleCtrl + 1) % 30;
     mfCircleValue = sinf(miCircleCtrl / 30.0f * kPi);
@@ -307,35 +310,34 @@ const char* CMenu::SubText(int item, int sub) const {
 }
 
 void CMenu::Attach(bool reverse) {
-    if (miShineTime != SHINE_IDLE || !CGame::moKeypad)
+    if (miShineTime != SHINE_IDLE || !mpKeypad)
         return;
-    CGame::moKeypad->AttachMenu(&miCurrentSelect, miMenuItemCount, 0, false, reverse && mbReverseDirection, 1);
+    mpKeypad->AttachMenu(&miCurrentSelect, miMenuItemCount, 0, false, reverse && mbReverseDirection, 1);
 }
 
 void CMenu::AttachWrap() {
-    if (!CGame::moKeypad)
+    if (!mpKeypad)
         return;
-    CGame::moKeypad->AttachMenu(&miCurrentSelect, miMenuItemCount, 0, true, mbReverseDirection, 1);
+    mpKeypad->AttachMenu(&miCurrentSelect, miMenuItemCount, 0, true, mbReverseDirection, 1);
 }
 
 void CMenu::Detach() {
-    if (!CGame::moKeypad || !CGame::moKeypad->IsAttached(&miCurrentSelect))
+    if (!mpKeypad || !mpKeypad->IsAttached(&miCurrentSelect))
         return;
     printf("\n---Detach Menu--");
-    CGame::moKeypad->DetachMenu();
+    mpKeypad->DetachMenu();
 }
 
 bool CMenu::OnInput(eKSLInputCode code, eKSLInputType type, int p0, int p1) {
     if (!mbIsActive || mbLockMenu || miShineTime != SHINE_IDLE)
         return false;
-    if (type == KSL_IT_DOWN && CGame::moKeypad)
-        CGame::moKeypad->AttachMenu(&miCurrentSelect, miMenuItemCount, 0, mbLoop, mbReverseDirection, 1);
+    if (type == KSL_IT_DOWN && mpKeypad)
+        mpKeypad->AttachMenu(&miCurrentSelect, miMenuItemCount, 0, mbLoop, mbReverseDirection, 1);
     else if (type == KSL_IT_UP)
         Detach();
     int item = miCurrentSelect;
     if (mpKeypad && mpKeypad->IsKeyPressed(4) && SubText(item, 0)[0] != '\0' && miItemSubCount[item] > 0) {
-        if (gp_GameApp)
-            gp_GameApp->PlaySpecificEffect(23, false);
+        SND_CueEffect(23);
         miItemSubSelect[item] = (miItemSubSelect[item] + 1) % miItemSubCount[item];
     }
     return false;
@@ -364,9 +366,11 @@ bool sScrollStarted = false;
 ASprite* MenuSprite(int id) { return ASprite::gSprite[id]; }
 
 bool FingerIn(int x, int y, int w, int h) {
-    if (!CTouchScreen::GetInstance()->IsScreenTouch() || !gp_GameApp)
+    const CTouchScreen* tracker = CTouchScreen::GetInstance();
+    const sTouchInput* touch = tracker->GetInput();
+    if (!tracker->IsScreenTouch() || !touch)
         return false;
-    int px = gp_GameApp->gBnTouchX, py = gp_GameApp->gBnTouchY;
+    int px = touch->gBnTouchX, py = touch->gBnTouchY;
     return x <= px && px <= x + w && y <= py && py <= y + h;
 }
 
@@ -517,7 +521,7 @@ void CMenu::paintMenuStrip(int slot) {
     bool inside;
     if (mbPaintVMenu) {
         int bn = 110 + slot;
-        inside = FingerIn(gp_GameApp->GetBnX(bn), gp_GameApp->GetBnY(bn), gBnW[bn], gBnH[bn]);
+        inside = FingerIn(BN_Left(bn), BN_Top(bn), gBnW[bn], gBnH[bn]);
     } else {
         int k = (py - 56) / 57;
         inside = FingerIn(136 - 17 * k, 56 + 57 * k, 233, 55);

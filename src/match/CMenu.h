@@ -49,6 +49,9 @@ public:
     void ResetShine();
     bool IsKeyTriggered(int key) const { return key == miTriggerKey; }
     static bool IsInAnim() { return mbInAnimation; }
+    // True while the loading screen is drawn: menus other than the loading
+    // menu then stand still. The application object plugs in its flag.
+    static bool (*mpfnLoadingShown)();
     void ResetSelectTo(int item);
     void Attach(bool reverse);
     void AttachWrap();

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <poll.h>
 
-#include "FrameLoop.h"
+#include "FrameClock.h"
 #include "NetLog.h"
 
 int CommonSocket::serial_no_ = 0;

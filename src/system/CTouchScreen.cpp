@@ -1,10 +1,13 @@
 #include "CTouchScreen.h"
 
-#include "CGame.h"
-
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+
+BnType gBnType[BN_COUNT];
+int gBnX[BN_COUNT], gBnY[BN_COUNT], gBnW[BN_COUNT], gBnH[BN_COUNT], gBnG[BN_COUNT];
+bool gBnActive[BN_COUNT];
+int gBnGroupOffX[BN_GROUP_COUNT], gBnGroupOffY[BN_GROUP_COUNT];
 
 CTouchScreen* CTouchScreen::mpTouchscreen = nullptr;
 
@@ -17,50 +20,50 @@ CTouchScreen* CTouchScreen::GetInstance() {
 void CTouchScreen::TouchBegan(CTouchPoint point) {
     touchScreen = moved = isClick = true;
     m_BeganTouchPos = point;
-    CGame* game = gp_GameApp;
-    if (!game)
+    sTouchInput* input = mpInput;
+    if (!input)
         return;
-    game->mitouchBeginX = game->mitouchX = (int)point.m_x;
-    game->mitouchBeginY = game->mitouchY = (int)point.m_y;
-    game->mbCanResponse = true;
-    game->miLastMovedLengthX = game->miLastMovedLengthY = 0;
+    input->mitouchBeginX = input->mitouchX = (int)point.m_x;
+    input->mitouchBeginY = input->mitouchY = (int)point.m_y;
+    input->mbCanResponse = true;
+    input->miLastMovedLengthX = input->miLastMovedLengthY = 0;
     // Button space is the landscape screen: (raw y, 320 - raw x).
-    game->gBnTouchX = game->gBnTouchLastX = game->mitouchY;
-    game->gBnTouchY = game->gBnTouchLastY = 320 - game->mitouchX;
+    input->gBnTouchX = input->gBnTouchLastX = input->mitouchY;
+    input->gBnTouchY = input->gBnTouchLastY = 320 - input->mitouchX;
 }
 
 void CTouchScreen::TouchMoved(CTouchPoint point) {
     touchScreen = moved = true;
-    CGame* game = gp_GameApp;
-    if (!game)
+    sTouchInput* input = mpInput;
+    if (!input)
         return;
     // Measured from where the touch began, not from the previous move.
     int dx = (int)(point.m_x - m_BeganTouchPos.m_x);
     int dy = (int)(point.m_y - m_BeganTouchPos.m_y);
-    game->mitouchX = (int)point.m_x;
-    game->mitouchY = (int)point.m_y;
+    input->mitouchX = (int)point.m_x;
+    input->mitouchY = (int)point.m_y;
     if (abs(dx) > TAP_SLOP)
-        game->miMovedLengthX = dx;
+        input->miMovedLengthX = dx;
     if (abs(dy) > TAP_SLOP)
-        game->miMovedLengthY = dy;
-    game->miLastMovedLengthX = game->miMovedLengthX;
-    game->miLastMovedLengthY = game->miMovedLengthY;
-    if (abs(game->miMovedLengthX) > TAP_SLOP || abs(game->miMovedLengthY) > TAP_SLOP)
+        input->miMovedLengthY = dy;
+    input->miLastMovedLengthX = input->miMovedLengthX;
+    input->miLastMovedLengthY = input->miMovedLengthY;
+    if (abs(input->miMovedLengthX) > TAP_SLOP || abs(input->miMovedLengthY) > TAP_SLOP)
         isClick = false;
 }
 
 void CTouchScreen::TouchEnded(CTouchPoint point) {
     touchScreen = false;
     m_select = true;
-    CGame* game = gp_GameApp;
-    if (!game)
+    sTouchInput* input = mpInput;
+    if (!input)
         return;
     // The release point is not hit-tested: the flags keep the last down or move.
-    game->mitouchX = (int)point.m_x;
-    game->mitouchY = (int)point.m_y;
-    game->mbCanResponse = true;
-    game->mbTouchOver = true;
-    game->miMovedLengthX = game->miMovedLengthY = 0;
+    input->mitouchX = (int)point.m_x;
+    input->mitouchY = (int)point.m_y;
+    input->mbCanResponse = true;
+    input->mbTouchOver = true;
+    input->miMovedLengthX = input->miMovedLengthY = 0;
 }
 
 void CTouchScreen::Update() {
@@ -73,8 +76,8 @@ void CTouchScreen::Update() {
     }
     if (moved) {
         moved = false;
-        if (gp_GameApp)
-            Response((float)gp_GameApp->mitouchX, (float)gp_GameApp->mitouchY);
+        if (mpInput)
+            Response((float)mpInput->mitouchX, (float)mpInput->mitouchY);
     }
 }
 
@@ -84,10 +87,9 @@ void CTouchScreen::Response(float x, float y) {
     if (bx == 0 && by == 0)
         return;
     for (int id = 0; id < BN_COUNT; id++) {
-        int group = gBnG[id];
-        assert(group >= 0 && group < BN_GROUP_COUNT);
-        int left = gBnX[id] + gBnGroupOffX[group];
-        int top = gBnY[id] + gBnGroupOffY[group];
+        assert(gBnG[id] >= 0 && gBnG[id] < BN_GROUP_COUNT);
+        int left = BN_Left(id);
+        int top = BN_Top(id);
         if (gBnType[id] == RECT_BUTTON)
             gBnActive[id] = PointInRect(bx, by, left, top, gBnW[id], gBnH[id]);
         else if (gBnType[id] == CIRCLE_BUTTON)
@@ -108,8 +110,8 @@ bool CTouchScreen::PointInCircle(float px, float py, int cx, int cy, int a, int 
 void CTouchScreen::ClearTouchData() {
     memset(gBnActive, 0, sizeof gBnActive);
     m_select = processClick = moved = touchScreen = false;
-    if (gp_GameApp)
-        gp_GameApp->mbTouchOver = false;
+    if (mpInput)
+        mpInput->mbTouchOver = false;
 }
 
 void CTouchScreen::Resume() {

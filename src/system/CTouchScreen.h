@@ -1,7 +1,34 @@
 // The single touch tracker: keeps the one touch in progress, decides whether
-// it is still a tap, copies its position into the application object and
-// hit-tests the touch-button table.
+// it is still a tap, copies its position into the touch fields it is given
+// (the application object's) and hit-tests the touch-button table.
 #pragma once
+
+// Touch-button table: 512 buttons in button space (the logical 400x320 screen),
+// in six drag groups. The shell fills it; the tracker's hit test marks the
+// buttons under the finger in gBnActive.
+enum BnType { RECT_BUTTON = 0, CIRCLE_BUTTON = 1 };
+const int BN_COUNT = 512;
+const int BN_GROUP_COUNT = 6;
+extern BnType gBnType[BN_COUNT];
+extern int gBnX[BN_COUNT], gBnY[BN_COUNT], gBnW[BN_COUNT], gBnH[BN_COUNT], gBnG[BN_COUNT];
+extern bool gBnActive[BN_COUNT];
+extern int gBnGroupOffX[BN_GROUP_COUNT], gBnGroupOffY[BN_GROUP_COUNT];
+// A button's left and top edge, its group's drag offset included.
+inline int BN_Left(int id) { return gBnX[id] + gBnGroupOffX[gBnG[id]]; }
+inline int BN_Top(int id) { return gBnY[id] + gBnGroupOffY[gBnG[id]]; }
+
+// The touch fields the tracker writes and the game's steps read: positions
+// in raw coordinates, drags measured from where the touch began, and the
+// landscape button-space position.
+struct sTouchInput {
+    int mitouchX = 0, mitouchY = 0;
+    int mitouchBeginX = 0, mitouchBeginY = 0;
+    bool mbCanResponse = true;
+    bool mbTouchOver = false;  // a release waits to be consumed
+    int miMovedLengthX = 0, miMovedLengthY = 0;
+    int miLastMovedLengthX = 0, miLastMovedLengthY = 0;
+    int gBnTouchX = 0, gBnTouchLastX = 0, gBnTouchY = 0, gBnTouchLastY = 0;
+};
 
 // A position in raw coordinates of the device's portrait surface.
 class CTouchPoint {
@@ -39,6 +66,10 @@ public:
     // Drops the button flags and the finger, so a touch held across a pause
     // does not click.
     void Resume();
+    // The fields to write; null (before the application object exists) keeps
+    // only the tracker's own state moving.
+    void SetInput(sTouchInput* input) { mpInput = input; }
+    sTouchInput* GetInput() const { return mpInput; }
 
     bool m_select = false;      // a release waits to be consumed
     bool isClick = false;       // the touch has not moved beyond the tap slop
@@ -50,4 +81,6 @@ public:
 
 private:
     CTouchScreen() { ClearTouchData(); }
+
+    sTouchInput* mpInput = nullptr;
 };

@@ -274,8 +274,15 @@ TEST_F(TouchTest, ResumeDropsTheFingerAndTheFlagsAndPauseChangesNothing) {
     EXPECT_FALSE(gBnActive[7]);
 }
 
+TEST_F(TouchTest, TheApplicationObjectLendsItsTouchFieldsWhileItLives) {
+    EXPECT_EQ(static_cast<sTouchInput*>(game), ts->GetInput());
+    delete game;
+    game = nullptr;
+    EXPECT_EQ(nullptr, ts->GetInput());
+}
+
 TEST_F(TouchTest, EventsBeforeTheApplicationObjectExistsOnlyMoveTheTrackerState) {
-    gp_GameApp = nullptr;
+    ts->SetInput(nullptr);
     ts->TouchBegan(CTouchPoint(10, 10));
     ts->TouchMoved(CTouchPoint(50, 50));
     ts->Update();
@@ -284,7 +291,8 @@ TEST_F(TouchTest, EventsBeforeTheApplicationObjectExistsOnlyMoveTheTrackerState)
     ts->Update();
     ts->Update();
     EXPECT_FALSE(ts->m_select);
-    gp_GameApp = game;
+    EXPECT_EQ(0, game->mitouchX);
+    ts->SetInput(game);
 }
 
 TEST(TouchGeometry, PointTestsAreInclusiveAndUseFloats) {

@@ -1,0 +1,3 @@
+#include "FrameClock.h"
+
+uint32_t g_dwCurrentFrm = 0;
