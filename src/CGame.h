@@ -8,6 +8,7 @@
 
 #include "CGameState.h"
 #include "CKeypad.h"
+#include "Languages.h"
 #include "CTouchScreen.h"
 #include "Memory.h"
 #include "cSoundMngSDL.h"
@@ -32,8 +33,6 @@ extern float gLoadingPercent;
 extern int gLoadingPaint_100;
 extern int gLoadingNum;
 
-// Languages of the game, by id.
-enum Languages { LANG_EN = 0, LANG_JP = 1, LANG_DE = 2, LANG_FR = 3, LANG_IT = 4, LANG_SP = 5, LANG_KR = 6, LANG_COUNT = 7 };
 // Current language id (fonts, text packs, options).
 extern int g_LanguageInternalId;
 // Two-letter code of the current language and the per-language pack names

@@ -3,6 +3,7 @@
 #include "AppPath.h"
 #include "CredentialStore.h"
 #include "CStream.h"
+#include "Languages.h"
 #include "Memory.h"
 #include "SaveFile.h"
 #include "SocialEntry.h"
