@@ -116,6 +116,12 @@ public:
     // The icon in strip column `column` (0..6).
     int StripIcon(int column) const;
 
+    // ---- Language (CGameStateMainMenuLanguage.cpp) ----------------------------
+    void ReportScreen();
+    void HandleLanguage();
+    void SwitchLanguagePacks();
+    void paintLanguage();
+
     // ---- Screens that are a caption and Back (CGameStateMainMenuLater.cpp) ---
     void HandleOptionInput();
     void HandleOptionSelect();
@@ -128,6 +134,9 @@ public:
 
     // ---- Members ---------------------------------------------------------------
     EMainMenuState meMenuCtrlState = eMainMenu_IDLE;
+    // The screen last reported by ReportScreen.
+    EMainMenuState meShownState = eMainMenu_IDLE;
+    CMenu* mpShownMenu = nullptr;
     EMainMenuState meMenuInitState = eMainMenu_IDLE;
     EConfirmDia meMenuConfirmDia = MainMenuConfirm;
     int miMenuHelpBakSelect = 0;

@@ -41,6 +41,20 @@ void ReleaseMatchLinks(bool online) {
 void WrongState(const char* where) { printf("\nWrong state in mainmenu %s", where); }
 }  // namespace
 
+// Says which screen shows each time it changes: the sub-state, and within
+// sub-state 0 which menu is current.
+void CGameStateMainMenu::ReportScreen() {
+    if (meMenuCtrlState == meShownState && mpMenu == mpShownMenu)
+        return;
+    meShownState = meMenuCtrlState;
+    mpShownMenu = mpMenu;
+    const char* menu = mpMenu == mpMenuMain            ? "title"
+                       : mpMenu == mpMenuOption        ? "options"
+                       : mpMenu == mpMenuProfileMaster ? "profiles"
+                                                       : "other";
+    printf("\nmain menu: screen %d %s\n", (int)meMenuCtrlState, meMenuCtrlState == eMainMenu_MM ? menu : "");
+}
+
 void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     CGameState::Update(delta_t_microseconds);
     if (mpGame->mbSuspendMatchSave != 0 && mpGame->mbAutoEntryOnline) {
@@ -62,6 +76,7 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
         }
     }
     updateLight();
+    ReportScreen();
     if (mpGame->mbDrawLoading)
         return;
     switch (meMenuCtrlState) {
@@ -227,7 +242,6 @@ void CGameStateMainMenu::Paint() {
     case eMainMenu_RoomList:
     case eMainMenu_RoomInfo:
     case eMainMenu_WifiAction:
-    case eMainMenu_Language:
     case eMainMenu_OnlineConfig:
     case eMainMenu_OnlineRegister:
     case eMainMenu_OnlineLogin:
@@ -239,6 +253,9 @@ void CGameStateMainMenu::Paint() {
     case eMainMenu_OnlineFlag:
     case eMainMenu_Login:
         PaintLaterScreen();
+        break;
+    case eMainMenu_Language:
+        paintLanguage();
         break;
     default:
         WrongState("paint()");
@@ -345,7 +362,6 @@ void CGameStateMainMenu::HandleInput() {
     case eMainMenu_RoomInfo:
     case eMainMenu_WifiAction:
     case eMainMenu_Disconnect:
-    case eMainMenu_Language:
     case eMainMenu_OnlineConfig:
     case eMainMenu_OnlineRegister:
     case eMainMenu_OnlineLogin:
@@ -356,6 +372,9 @@ void CGameStateMainMenu::HandleInput() {
     case eMainMenu_OnlineFlag:
     case eMainMenu_Login:
         HandleLaterInput();
+        break;
+    case eMainMenu_Language:
+        HandleLanguage();
         break;
     default:
         WrongState("handleinput()");

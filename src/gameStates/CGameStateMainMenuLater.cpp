@@ -1,7 +1,8 @@
 // Screens of the main menu that are a caption and Back (career brief, custom
-// match, help, about, statistics, rewards, multiplayer and the lobbies,
-// language): each shows the table background, its name and the Back button, and Back
-// returns to the title. The options menu offers what leads to the profiles.
+// match, help, about, statistics, rewards, multiplayer and the lobbies): each
+// shows the table background, its name and the Back button, and Back returns to
+// the title (the help to the screen it was opened from). The options menu
+// offers what leads to the profiles.
 #include <cstdio>
 
 #include "ASprite.h"
@@ -20,7 +21,6 @@ int ScreenNameText(int subState) {
     case CGameState::eMainMenu_Objective:
     case CGameState::eMainMenu_Brief: return 8;
     case CGameState::eMainMenu_Custom: return 9;
-    case CGameState::eMainMenu_Language: return 62;
     case CGameState::eMainMenu_MUltiplayMode:
     case CGameState::eMainMenu_MultiPlay: return 462;
     case CGameState::eMainMenu_WifiAction:
@@ -35,6 +35,11 @@ void CGameStateMainMenu::UpdateLaterScreen() {
     if (!mpGame->IsBnClick(1))
         return;
     Effect(21);
+    // The help goes back to the screen it was opened from.
+    if (meMenuCtrlState == eMainMenu_Help) {
+        meMenuCtrlState = static_cast<EMainMenuState>(miMenuHelpBakSelect);
+        return;
+    }
     BackToTitle();
 }
 

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Every entry of the title and of the options opens its screen, and that
+# screen's Back leads back: no screen without a way out. The program says
+# which screen shows ("main menu: screen <sub-state> <menu>"); each tap is
+# repeated until the program reports the button clicked, then the check waits
+# for the screen it leads to. Screenshots of the language screen and of the
+# options go to <build dir>/program-shots/.
+# Usage: title_walk.sh <zax binary> <build dir>
+set -euo pipefail
+source "$(dirname "$0")/lib/xvfb.sh"
+source "$(dirname "$0")/lib/hand.sh"
+export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C ZAX_OWN_NETWORK=1
+keep_shots_in "$2"
+
+# click BUTTON X Y SCREEN: taps (X, Y) until button BUTTON is reported
+# clicked, then waits for SCREEN to be reported.
+click() {
+  local clicks screens
+  clicks=$(seen "^click bn $1\$")
+  screens=$(seen "^main menu: screen $4\$")
+  for _ in $(seq 1 30); do
+    alive
+    tap_at "$2" "$3" 0.3
+    [ "$(seen "^click bn $1\$")" -gt "$clicks" ] && break
+  done
+  [ "$(seen "^click bn $1\$")" -gt "$clicks" ] || fail "button $1 never took a tap"
+  wait_count "^main menu: screen $4\$" $((screens + 1)) 150
+}
+
+back_to() { click 1 37 300 "$1"; }
+
+xvfb_start
+app_start "$1"
+leave_title 'name entry'
+make_profile
+wait_for '^main menu: screen 0 title$'
+
+# The title's rows: quick play (difficulty), single player (game mode),
+# multiplayer; the About button.
+click 67 300 83 '8 '
+back_to '0 title'
+click 68 300 141 '5 '
+back_to '0 title'
+click 69 300 198 '21 '
+back_to '0 title'
+click 72 371 291 '19 '
+back_to '0 title'
+
+# The options: language, profiles, help, and Back to the title.
+click 76 371 230 '0 options'
+keep_shot title_walk_options
+click 122 250 200 '27 '
+keep_shot title_walk_language
+back_to '0 options'
+click 123 250 257 '0 profiles'
+back_to '0 options'
+click 72 371 291 '11 '
+back_to '0 options'
+back_to '0 title'
+close_app
+echo "title walk: ok"
