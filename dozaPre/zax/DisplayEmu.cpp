@@ -27,16 +27,23 @@ DisplayEmu* DisplayEmu::GetInstance() {
 }
 
 int DisplayEmu::ChooseScale(const char* setting, int screenW, int screenH) {
+    // The window turns with the orientation, so both of its shapes must fit.
+    int room = screenW < screenH ? screenW : screenH;
+    int fits = room / PANEL_H > 1 ? room / PANEL_H : 1;
     if (setting && *setting) {
         char* end = nullptr;
         long value = strtol(setting, &end, 10);
-        if (*end == '\0' && value >= 1 && value <= MAX_SCALE)
-            return (int)value;
+        if (*end == '\0' && value >= 1 && value <= MAX_SCALE) {
+            // An unknown screen size (0) takes the setting as it is.
+            if (room <= 0 || value <= fits)
+                return (int)value;
+            printf("\nZAX_WINDOW_SCALE=%ld does not fit the %dx%d screen: the window is enlarged %d times\n", value,
+                   screenW, screenH, fits);
+            return fits;
+        }
         printf("\nZAX_WINDOW_SCALE must be a whole number from 1 to %d", MAX_SCALE);
     }
-    // The window turns with the orientation, so both of its shapes must fit.
-    int room = screenW < screenH ? screenW : screenH;
-    return room >= PANEL_H * DEFAULT_SCALE ? DEFAULT_SCALE : 1;
+    return fits >= DEFAULT_SCALE ? DEFAULT_SCALE : 1;
 }
 
 void DisplayEmu::WindowSize(int orientation, int scale, int* w, int* h) {

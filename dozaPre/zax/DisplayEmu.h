@@ -41,7 +41,9 @@ public:
     PanelPoint RawFromWindow(int wx, int wy) const;
 
     // Window enlargement: the whole factor in `setting` (1 to 8) when given,
-    // else 2 where a window of either orientation fits the screen, else 1.
+    // lowered (with a line saying so) to the largest one at which a window of
+    // either orientation fits the screen; without a setting 2 where it fits,
+    // else 1.
     static int ChooseScale(const char* setting, int screenW, int screenH);
     static void WindowSize(int orientation, int scale, int* w, int* h);
     // Panel point (GL window coordinates of the panel, origin lower left)

@@ -37,8 +37,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_NOPARACHUTE) < 0)
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0)
         return SdlFailure();
+    // Without a sound device the game plays silent: the sound manager says so
+    // when it finds the device closed.
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
     PDL_NotifyMusicPlaying(true);
     PDL_ScreenTimeoutEnable(false);  // the screen stays on while the game runs
     atexit(SDL_Quit);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <lzo/lzo1x.h>
 
+#include <unistd.h>
+
 #include <cassert>
 #include <cstdio>
 #include <cstring>
@@ -129,6 +131,7 @@ void CResFile::LoadFile(void* object, CFileStream* pFS) {
     pThis->m_file->Attach(*pFS, pThis->mbRleaseAuto);
     if (!pThis->ReadTable()) {
         printf("\nPack %s has a bad table: opened as an empty pack", pThis->ResFileName);
+        pThis->mbDamaged = !pThis->IsTextPack();
         pThis->DropTable();
     }
     pThis->meResFileState = eResLoaded;
@@ -168,6 +171,12 @@ bool CResFile::TableIsSound() const {
     return true;
 }
 
+// A text pack opened as a pack: bytes 2 and 3 hold 0x7FFF (see the header).
+bool CResFile::IsTextPack() const {
+    const unsigned char* p = m_file ? reinterpret_cast<const unsigned char*>(m_file->getData()) : nullptr;
+    return p && m_file->getLength() >= 4 && p[2] == 0xFF && p[3] == 0x7F;
+}
+
 void CResFile::DropTable() {
     ::operator delete[](m_records, 0);
     m_records = nullptr;
@@ -181,6 +190,7 @@ void CResFile::DropTable() {
 
 void CResFile::Close() {
     DropTable();
+    mbDamaged = false;
     ResFileName[0] = 0;
     meResFileState = eResEmpty;
 }
@@ -248,6 +258,12 @@ void CResFile::ReadResource(const char* name, FileLoadFunc f, void* object, void
             return;
         }
     }
+    // What a damaged pack should have held is missing: the pack is named.
+    char path[512];
+    if (!CFileStream::ResourcePath(name, path, sizeof(path)) || access(path, F_OK) != 0)
+        for (const CResFile& pack : _resPack)
+            if (pack.mbDamaged)
+                CFileStream::MissingResource(pack.ResFileName, true);
     CFileStream::ReadBinFile(name, f, object, data, len);
 }
 

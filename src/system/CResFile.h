@@ -69,11 +69,13 @@ public:
 private:
     bool ReadTable();
     bool TableIsSound() const;
+    bool IsTextPack() const;
     void DropTable();
     static bool InList(const char* name, const char* const* list, int n);
     void ReadFromPack(const Record* rec, const char* name, FileLoadFunc f, void* object, void* data) const;
 
     bool mbRleaseAuto = true;
+    bool mbDamaged = false;  // the table failed its checks (a text pack's does by design)
     char ResFileName[CFileStream::kMaxName] = {0};
     EResFileState meResFileState = eResEmpty;
     int m_recordNumber = 0;

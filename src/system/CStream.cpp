@@ -132,11 +132,16 @@ bool CFileStream::SetFilename(const char* name) {
     return true;
 }
 
-void CFileStream::MissingResource(const char* name) {
-    printf("\nMissing resource: %s\n", name);
+// The data the build makes is incomplete: the player learns which file and how
+// to get it back, and the program ends before anything is saved.
+void CFileStream::MissingResource(const char* name, bool damaged) {
+    char path[512];
+    if (!ResourcePath(name, path, sizeof(path)))
+        snprintf(path, sizeof(path), "%s", name);
+    printf("\nThe game's data file %s is %s: rebuild the game to make it again\n", path,
+           damaged ? "damaged" : "missing");
     fflush(stdout);
-    assert(!"missing resource");
-    abort();
+    _exit(1);
 }
 
 bool CFileStream::ResourcePath(const char* filename, char* path, int size) {

@@ -92,8 +92,9 @@ public:
     // Reads a whole file into a heap block (pool-aware new[], POOL_DYNAMIC);
     // false when it cannot be opened or read.
     static bool ReadWholeFile(const char* path, char** buf, unsigned int* len);
-    // Stops the program for a resource that cannot be had.
-    [[noreturn]] static void MissingResource(const char* name);
+    // Ends the program (status 1) for a file that is missing or damaged,
+    // naming it and the remedy.
+    [[noreturn]] static void MissingResource(const char* name, bool damaged = false);
 
     // Save files, by full path. RequestRead leaves the tail of buf alone when
     // the file is shorter and answers false when the read fails; RequestWrite replaces the file whole or not at all.

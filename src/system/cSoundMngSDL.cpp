@@ -86,16 +86,19 @@ int cSoundMngSDL::SndInit() {
         soundfx[i] = nullptr;
     for (int i = 0; i < SND_MUSIC_COUNT; ++i)
         music[i] = nullptr;
+    // Without a sound device the game plays on in silence: every sound call
+    // below returns at once while the device is closed.
     if (Mix_OpenAudio(audio_rate, static_cast<Uint16>(audio_format), audio_channels, audio_buffers) != 0) {
-        fprintf(stderr, "Unable to open audio!\n");
-        exit(1);
+        printf("\nNo sound device (%s): playing without sound\n", Mix_GetError());
+        return 1;
     }
+    bInitialized = true;
     Mix_ChannelFinished(sfxDone);
     return 1;
 }
 
 void cSoundMngSDL::PlaySnd(int _id, int channel, int repeat) {
-    if (_id < 0)
+    if (_id < 0 || !bInitialized)
         return;
     assert(_id < SND_COUNT);
     GetSndPath(SND_FILENAMES[_id]);
@@ -147,10 +150,10 @@ bool cSoundMngSDL::PlayEffect(int id) {
 }
 
 void cSoundMngSDL::StopSnd(int channel) {
-    if (channel == 1) {
+    if (channel == 1 && bInitialized) {
         if (Mix_currentMusicID >= 0 && Mix_currentMusicID < SND_MUSIC_COUNT && music[Mix_currentMusicID])
             Mix_HaltMusic();
-    } else if (channel == 0) {
+    } else if (channel == 0 && bInitialized) {
         int id = _playSnd[0];
         if (id >= SND_SFX_FIRST && id < SND_COUNT && GetSFXChannel(id) >= 0) {
             Mix_HaltChannel(GetSFXChannel(id));
@@ -164,12 +167,14 @@ void cSoundMngSDL::StopSnd(int channel) {
 void cSoundMngSDL::SetVolume(float vol, int channel) {
     if (channel == 1) {
         musicVolume = vol;
-        Mix_VolumeMusic(static_cast<int>(vol));
+        if (bInitialized)
+            Mix_VolumeMusic(static_cast<int>(vol));
     } else if (channel == 0) {
         // Effects play on whichever mixer channel is free, so the volume
         // applies to all of them.
         soundVolume = vol;
-        Mix_Volume(-1, static_cast<int>(vol));
+        if (bInitialized)
+            Mix_Volume(-1, static_cast<int>(vol));
     }
 }
 
@@ -202,7 +207,9 @@ void cSoundMngSDL::CloseAudio() {
     }
     currentMusicID = 0;
     Mix_currentMusicID = 0;
-    Mix_CloseAudio();
+    if (bInitialized)
+        Mix_CloseAudio();
+    bInitialized = false;
 }
 
 int SoundEngine_Initialize(unsigned int) { return 0; }

@@ -50,7 +50,7 @@ public:
     void SuspendSnd() {}
     void FreeAllSFX() {}
 
-    bool bInitialized = false;
+    bool bInitialized = false;  // the sound device is open
     bool _bEnableSound = true;
     bool _bEnableSFX = true;
     int _repeatSnd[NB_CHANNELS] = {0, 0};

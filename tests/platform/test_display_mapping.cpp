@@ -42,7 +42,7 @@ TEST(DisplayMapping, WindowTakesTheShapeOfTheOrientation) {
     }
 }
 
-TEST(DisplayMapping, ScaleIsTheSettingOrTwoWhereEitherShapeFits) {
+TEST(DisplayMapping, ScaleIsTheSettingThatFitsOrTwoWhereEitherShapeFits) {
     struct Case {
         const char* setting;
         int screenW, screenH, expected;
@@ -50,8 +50,11 @@ TEST(DisplayMapping, ScaleIsTheSettingOrTwoWhereEitherShapeFits) {
     const Case cases[] = {
         {nullptr, 1920, 1080, 2}, {nullptr, 1280, 1024, 2}, {nullptr, 1024, 960, 2}, {nullptr, 1366, 768, 1},
         {nullptr, 2000, 959, 1},  {nullptr, 0, 0, 1},       {"", 1920, 1080, 2},     {"1", 1920, 1080, 1},
-        {"3", 640, 480, 3},       {"8", 1920, 1080, 8},     {"0", 1920, 1080, 2},    {"9", 1920, 1080, 2},
+        {"3", 1920, 1440, 3},     {"8", 0, 0, 8},           {"0", 1920, 1080, 2},    {"9", 1920, 1080, 2},
         {"-1", 1366, 768, 1},     {"2x", 1366, 768, 1},     {"1.5", 1920, 1080, 2},  {"two", 1920, 1080, 2},
+        // Too large for the screen: the largest factor at which both shapes fit.
+        {"2", 1366, 768, 1},      {"3", 640, 480, 1},       {"8", 1920, 1080, 2},    {"4", 3840, 1439, 2},
+        {"2", 400, 300, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.expected, DisplayEmu::ChooseScale(c.setting, c.screenW, c.screenH))

@@ -99,6 +99,33 @@ TEST_F(SoundTest, DeviceOpensWithTheGamesParameters) {
     EXPECT_STREQ(mng->GetSndPath("x.wav"), (dir.Path() + "x.wav").c_str());
 }
 
+// Without a sound device the manager says so in one line and every call is
+// silent: nothing reaches the mixer, and closing is harmless. Run in a child
+// process, since a failed device leaves SDL's audio unusable for the tests
+// that follow.
+void RunWithoutDevice() {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStdout();
+    cSoundMngSDL mng;
+    mng.PlaySnd(kMusicId, 1, 1);
+    mng.PlaySnd(kPlayCard, 0, 0);
+    mng.SetVolume(50, 0);
+    mng.SetVolume(50, 1);
+    mng.StopSnd(0);
+    mng.StopSnd(1);
+    mng.CloseAudio();
+    std::string said = testing::internal::GetCapturedStdout();
+    size_t line = said.find("playing without sound");
+    bool oneLine = line != std::string::npos && said.find('\n', line) == said.size() - 1;
+    bool silent = !mng.bInitialized && mng._playSnd[0] == -1 && !Mix_PlayingMusic();
+    fprintf(stderr, "%s%s[%s]", oneLine ? "" : "not one line ", silent ? "silent" : "sound", said.c_str());
+    exit(0);
+}
+
+TEST(SoundWithoutDevice, PlaysSilentAfterOneLine) {
+    EXPECT_EXIT(RunWithoutDevice(), ::testing::ExitedWithCode(0), "^silent\\[\nNo sound device .*: playing without sound\n\\]$");
+}
+
 // A second request for the track that plays does not restart it: moved near
 // its end, it still ends there.
 TEST_F(SoundTest, MusicRequestedTwiceStartsOnce) {

@@ -207,6 +207,34 @@ TEST_F(PackTest, BadTablesOpenAsEmptyPacks) {
     EXPECT_EQ(ReadBlob("b"), "beta");
 }
 
+// A file that cannot be had ends the program with status 1 and a line naming
+// it and the remedy: a missing file by its own name, a resource that a damaged
+// pack should have held by the pack's. A text pack opened as a pack is not
+// damaged.
+TEST_F(PackTest, AFileThatCannotBeHadEndsTheProgramNamingIt) {
+    struct Case {
+        const char* what;
+        std::string pack;
+        const char* read;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"missing pack", "", "gone.bin", "gone.bin is missing: rebuild the game"},
+        {"damaged pack", "not a pack at all", "a", "broken.bin is damaged: rebuild the game"},
+        {"text pack", TextPack({"one", "two"}), "a", "/a is missing: rebuild the game"},
+    };
+    for (const Case& c : cases) {
+        if (!c.pack.empty()) {
+            dir.Write("broken.bin", c.pack);
+            int slot;
+            OpenQuietly("broken.bin", &slot);
+        }
+        // The line goes to standard output; the check reads standard error.
+        EXPECT_EXIT((dup2(2, 1), ReadBlob(c.read)), ::testing::ExitedWithCode(1), c.said) << c.what;
+        CResFile::UnloadAllPack();
+    }
+}
+
 // Records that lie about their contents reach the loader as empty files.
 TEST_F(PackTest, BadRecordsAreHandedOverEmpty) {
     std::string body = "some bytes that compress, some bytes that compress, some bytes";

@@ -1,6 +1,8 @@
 // Sprite files and the sprite table.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -319,8 +321,11 @@ using SpriteDeathTest = SpriteTest;
 
 TEST_F(SpriteDeathTest, AMissingGlyphMapIsAMissingResource) {
     WriteSprite(37, BSprite(SmallSprite()));
-    EXPECT_DEATH(ASprite::LoadGSprite(37, -1, POOL_DYNAMIC), "missing resource");
-    EXPECT_DEATH(ASprite::LoadGSprite(1, -1, POOL_DYNAMIC), "missing resource");  // no .bsprite
+    // The line goes to standard output; the check reads standard error.
+    EXPECT_EXIT((dup2(2, 1), ASprite::LoadGSprite(37, -1, POOL_DYNAMIC)), ::testing::ExitedWithCode(1),
+                "is missing: rebuild the game");
+    EXPECT_EXIT((dup2(2, 1), ASprite::LoadGSprite(1, -1, POOL_DYNAMIC)), ::testing::ExitedWithCode(1),
+                "is missing: rebuild the game");  // no .bsprite
 }
 
 // With a GL context the table's sprites load their textures, and a refresh

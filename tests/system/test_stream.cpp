@@ -1,6 +1,8 @@
 // Streams and whole-file access.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -199,7 +201,8 @@ TEST_F(FileStreamDeathTest, MissingOrRefusedFilesStopTheProgram) {
     dir.Write("sub/y", "y");
     for (const char* name : names) {
         Seen seen;
-        EXPECT_DEATH(CFileStream::ReadBinFile(name, RecordingLoader, &seen, nullptr, -1), "missing resource")
+        EXPECT_EXIT((dup2(2, 1), CFileStream::ReadBinFile(name, RecordingLoader, &seen, nullptr, -1)),
+                    ::testing::ExitedWithCode(1), "is missing: rebuild the game")
             << name;
     }
 }
