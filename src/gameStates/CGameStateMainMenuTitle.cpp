@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "ASprite.h"
 #include "CGame.h"
@@ -304,6 +305,18 @@ void CGameStateMainMenu::paintConfirmDia() {
         return;
     }
     ASprite* font = fontManager::getInstance()->obtain(fontManager::fontMenu);
-    if (font && m_textString)
-        font->DrawPage(m_textString->GetString(text), 200, 150, 260, -1, 544);
+    if (!font || !m_textString)
+        return;
+    // The erase question names the profile in place of its '#'.
+    const char* question = m_textString->GetString(text);
+    const char* mark = strchr(question, '#');
+    sProfile& store = CGameProfile::getInstance()->msProfile;
+    int row = mpMenu ? mpMenu->miCurrentSelect : 0;
+    char named[200];
+    if (mark && row >= 0 && row < store.miUserCount && row < PROFILE_USER_SLOTS) {
+        snprintf(named, sizeof(named), "%.*s%s%s", (int)(mark - question), question, store.msUserData[row].Name,
+                 mark + 1);
+        question = named;
+    }
+    font->DrawPage(question, 200, 150, 260, -1, 544);
 }

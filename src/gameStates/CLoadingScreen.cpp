@@ -119,8 +119,10 @@ void PicturePageBody(ASprite* font, int page, const char* text, HelpBody& body, 
 }
 
 // The card-value table of page 11: five rows of name and points, then a note.
+// The points are those the scoring counts: action cards 20 (text 278), wild
+// cards 50.
 void PaintCardTable(ASprite* font) {
-    static const int kRows[5][2] = {{98, 103}, {99, 103}, {100, 103}, {101, 104}, {102, 104}};
+    static const int kRows[5][2] = {{98, 103}, {99, 278}, {100, 278}, {101, 278}, {102, 104}};
     KeepScrollHeight(kCardTablePage, kLineHeight * (LineCount(font, CGameState::MenuText(105), 300) + 5) - 156);
     for (int i = 0; i < 5; i++) {
         int y = 90 + HelpScrollY + kLineHeight * i;

@@ -53,6 +53,44 @@ TEST(TextData, TextsTheCodeReadsHoldTheirMarkers) {
     }
 }
 
+// Texts say what their screens do: each id the screens show with what it must
+// say (and must not), in English; every language keeps apart the entries that
+// share a screen.
+TEST(TextData, TextsSayWhatTheirScreensDo) {
+    struct Case {
+        int id;
+        const char* says;
+        const char* never;
+    };
+    const Case english[] = {
+        {16, "Music", nullptr},          {62, "Effects", nullptr},
+        {485, "Language", "Orientation"}, {50, "Profiles", "Orientation"},
+        {429, "main menu", "new match"}, {415, "#", "this profile"},
+        {441, "250 points", nullptr},    {442, "500 points", nullptr},
+        {443, "750 points", nullptr},    {103, "Face value", nullptr},
+        {278, "20 points", nullptr},     {104, "50 points", nullptr},
+        {105, "Action cards count 20 points, wild cards 50", nullptr},
+    };
+    std::vector<std::string> en = Texts(kLangs[0]);
+    ASSERT_GT(int(en.size()), kLargestTextId);
+    for (const Case& c : english) {
+        EXPECT_NE(en[c.id].find(c.says), std::string::npos) << "text " << c.id << ": " << en[c.id];
+        if (c.never) {
+            EXPECT_EQ(en[c.id].find(c.never), std::string::npos) << "text " << c.id << ": " << en[c.id];
+        }
+    }
+    // The options' four entries, the title's rows, the language buttons' names.
+    const std::vector<std::vector<int>> screens = {{16, 62, 485, 50}, {5, 6, 7, 14}, {487, 488, 489, 490, 491, 492}};
+    for (const Lang& l : kLangs) {
+        std::vector<std::string> t = Texts(l);
+        ASSERT_GT(int(t.size()), kLargestTextId);
+        for (const std::vector<int>& ids : screens) {
+            std::set<std::string> seen;
+            for (int id : ids) EXPECT_TRUE(seen.insert(t[id]).second) << l.pack << " text " << id << " repeats";
+        }
+    }
+}
+
 TEST(TextData, ComputerPlayersHaveDifferentNames) {
     for (const Lang& l : kLangs) {
         std::vector<std::string> t = Texts(l);
