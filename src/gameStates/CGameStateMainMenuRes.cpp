@@ -244,7 +244,9 @@ void CGameStateMainMenu::CreateListMenus() {
     AddSubs(mpMenuOption, 0, 2, onOff);
     AddSubs(mpMenuOption, 1, 2, onOff);
     int x0 = g_LanguageInternalId == LANG_FR ? 219 : g_LanguageInternalId == LANG_JP ? 208 : 243;
-    mpMenuOption->SetSubItemPos(4, x0, 86, 226, 143, 209, 200, 192, 257);
+    // The switch's On/Off follows its entry's text; the effects one starts
+    // further left so that it stays inside the button after "Effects".
+    mpMenuOption->SetSubItemPos(4, x0, 86, 210, 143, 209, 200, 192, 257);
     mpMenuOption->SetSubFontAligh(544);
     mpMenuOption->SetSubFontScale(0.85f);
     mpMenuOption->miItemSubSelect[1] = mbEffect ? 0 : 1;
