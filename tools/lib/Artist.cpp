@@ -180,6 +180,14 @@ bool Artist::Paint(const PictureSpec& s, Image* out) const {
         PaintBack(img);
     } else if (s.kind == "edge" || s.kind == "shade") {
         RoundBox(img, s.kind == "shade" ? Rgba{0, 0, 0, 110} : c, 2, false);
+    } else if (s.kind == "table") { // the table's ring, and the pause button in the top-left corner
+        int r = img.Height() / 2 - 55;
+        Ellipse(img, img.Width() / 2, img.Height() / 2, r - 1, r - 1, c);
+        Ellipse(img, img.Width() / 2, img.Height() / 2, r - 4, r - 4, Shade(c, 60));
+        Ellipse(img, 18, 18, 16, 16, Rgba{20, 40, 60, 200});
+        Ellipse(img, 18, 18, 13, 13, Rgba{70, 120, 170, 220});
+        img.Fill(12, 10, 4, 16, Rgba{255, 255, 255, 255});
+        img.Fill(20, 10, 4, 16, Rgba{255, 255, 255, 255});
     } else if (s.kind == "ring") {
         int r = std::min(img.Width(), img.Height()) / 2;
         Ellipse(img, img.Width() / 2, img.Height() / 2, r - 1, r - 1, c);
