@@ -1,9 +1,8 @@
 // Whole hands headless: seat 0 played by touches alone through the real
 // match state, painted every frame, three computer seats on the rules server.
-// For every rule switch and many seeds each hand ends with one winner; after
-// every server message this device's table equals the server's, 108 cards in
-// all; every play is legal; no computer seat stalls on a refused move; and the
-// scripted player meets the flows a person meets.
+// Each hand is a playout (support/Playout.h); besides, the winner's score is
+// the other hands' count, and the scripted player meets the flows a person
+// meets.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -18,11 +17,14 @@
 #include "GameMessages.h"
 #include "Server.h"
 #include "support/HeadlessHand.h"
-#include "support/PlayOracle.h"
+#include "support/Playout.h"
 #include "support/RoomTestSupport.h"
 
 namespace {
 const int kFrameLimit = 30000;
+const int kStallFrames = 2000;
+// Hands in which the scripted player meets every flow.
+const unsigned kFlowSeeds[] = {1, 2, 3, 4, 5, 6};
 
 std::string Describe(const HeadlessHand& hand) {
     CGameStateMatch* m = hand.Match();
@@ -44,6 +46,35 @@ std::string Describe(const HeadlessHand& hand) {
     return out.str();
 }
 
+// Plays a hand through the playout harness; the frames it took, or -1.
+int PlayChecked(HeadlessHand& hand, const tHandRules& rules) {
+    const RecordingServer& server = hand.Rules();
+    PlayoutRun run(server, rules.stacking, 0, [&] { EXPECT_EQ(hand.TableDifference(), ""); });
+    int frames = run.Run([&] { hand.Frame(); }, [&] { return hand.Over(); }, kFrameLimit, kStallFrames);
+    if (frames < 0)
+        return -1;
+    EXPECT_EQ(hand.TableDifference(), "");
+    int winner = run.ExpectOneWinner();
+    EXPECT_EQ(hand.Game()->miLastWinner, winner);
+    int sum = 0;
+    for (int seat = 0; seat < 4; seat++)
+        sum += hand.Match()->CalScore(server.mpServerCardManager->mpPlayerCards[seat]);
+    if (winner >= 0) {
+        EXPECT_EQ(hand.Game()->miLastScore[winner], sum);
+    }
+    return frames;
+}
+
+class WholeHand : public testing::TestWithParam<tPlayout> {};
+
+TEST_P(WholeHand, EndsWithOneWinner) {
+    HeadlessHand hand(GetParam().rules, GetParam().seed * 7919u);
+    ASSERT_EQ(hand.Problem(), "");
+    EXPECT_GT(PlayChecked(hand, GetParam().rules), 0) << Describe(hand);
+}
+
+INSTANTIATE_TEST_SUITE_P(RuleSets, WholeHand, testing::ValuesIn(Playouts({1, 2, 3, 4, 5, 6}, 2)), PlayoutName);
+
 void Add(tHandScenarios& all, const tHandScenarios& one) {
     all.stackedDrawTwo += one.stackedDrawTwo;
     all.acceptedDrawFour += one.acceptedDrawFour;
@@ -54,63 +85,29 @@ void Add(tHandScenarios& all, const tHandScenarios& one) {
     all.refusedWithWarning += one.refusedWithWarning;
     all.wildColour += one.wildColour;
 }
-}  // namespace
 
-TEST(WholeHand, EveryRuleSetAndSeedEndsWithOneWinner) {
-    const struct {
-        const char* name;
-        tHandRules rules;
-    } table[] = {
-        {"none", {false, false, false, false, false}},
-        {"stacking", {true, false, false, false, false}},
-        {"seven-zero", {false, true, false, false, false}},
-        {"jump-in", {false, false, true, false, false}},
-        {"draw type", {false, false, false, true, false}},
-        {"forced play", {false, false, false, false, true}},
-        {"all", {true, true, true, true, true}},
-    };
-    tHandScenarios all;
-    for (const auto& row : table) {
-        for (unsigned seed = 1; seed <= 6; seed++) {
-            SCOPED_TRACE(testing::Message() << row.name << ", seed " << seed);
-            HeadlessHand hand(row.rules, seed * 7919u);
+// The scripted player meets the flows a person meets: a few hands with every
+// rule on and with none hold them all.
+TEST(WholeHandFlows, ScriptedPlayerMeetsEveryFlow) {
+    const tHandRules sets[] = {{true, true, true, true, true}, {false, false, false, false, false}};
+    tHandScenarios met;
+    for (const tHandRules& rules : sets) {
+        for (unsigned seed : kFlowSeeds) {
+            SCOPED_TRACE(testing::Message() << "stacking " << rules.stacking << ", seed " << seed);
+            HeadlessHand hand(rules, seed * 7919u);
             ASSERT_EQ(hand.Problem(), "");
-            const RecordingServer& server = hand.Rules();
-            PlayOracle oracle(row.rules.stacking, server.mpServerCardManager->mpDiscardPile->CardAt(0));
-            size_t heard = server.sent.size();
-            int frames = hand.PlayOut(kFrameLimit, [&] {
-                if (server.sent.size() == heard)
-                    return;
-                heard = server.sent.size();
-                EXPECT_EQ(hand.TableDifference(), "");
-                oracle.Read(server);
-            });
-            ASSERT_GT(frames, 0) << "hand stalled: " << Describe(hand);
-            EXPECT_EQ(hand.TableDifference(), "");
-            int winners = 0, sum = 0;
-            CGameStateMatch* match = hand.Match();
-            for (int seat = 0; seat < 4; seat++) {
-                CCardList* h = server.mpServerCardManager->mpPlayerCards[seat];
-                winners += h->GetLength() == 0 ? 1 : 0;
-                sum += match->CalScore(h);
-            }
-            EXPECT_EQ(winners, 1);
-            int winner = hand.Game()->miLastWinner;
-            ASSERT_GE(winner, 0);
-            EXPECT_EQ(server.mpServerCardManager->mpPlayerCards[winner]->GetLength(), 0);
-            EXPECT_EQ(hand.Game()->miLastScore[winner], sum);
-            EXPECT_GT(oracle.Plays(), 0);
-            Add(all, hand.Scenarios());
-            if (HasFatalFailure() || HasFailure())
-                return;
+            ASSERT_GT(PlayChecked(hand, rules), 0) << Describe(hand);
+            Add(met, hand.Scenarios());
         }
     }
-    EXPECT_GT(all.stackedDrawTwo, 0);
-    EXPECT_GT(all.acceptedDrawFour, 0);
-    EXPECT_GT(all.challengedDrawFour, 0);
-    EXPECT_GT(all.jumpedIn, 0);
-    EXPECT_GT(all.sevenTarget, 0);
-    EXPECT_GT(all.drawnAndKept, 0);
-    EXPECT_GT(all.refusedWithWarning, 0);
-    EXPECT_GT(all.wildColour, 0);
+    EXPECT_GT(met.stackedDrawTwo, 0);
+    EXPECT_GT(met.acceptedDrawFour, 0);
+    EXPECT_GT(met.challengedDrawFour, 0);
+    EXPECT_GT(met.jumpedIn, 0);
+    EXPECT_GT(met.sevenTarget, 0);
+    EXPECT_GT(met.drawnAndKept, 0);
+    EXPECT_GT(met.refusedWithWarning, 0);
+    EXPECT_GT(met.wildColour, 0);
 }
+
+}  // namespace

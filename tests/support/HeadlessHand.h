@@ -11,15 +11,12 @@
 #include <vector>
 
 #include "CMatchCanvas.h"
+#include "support/Playout.h"
 
 class CGame;
 class CGameStateMatch;
 class CPlayer;
 class RecordingServer;
-
-struct tHandRules {
-    bool stacking, sevenZero, jumpIn, drawType, forcedPlay;
-};
 
 // What the scripted player did in a hand.
 struct tHandScenarios {
