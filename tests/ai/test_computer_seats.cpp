@@ -147,6 +147,7 @@ TEST_F(SeatTest, SeatOnTurnWaitsOutTheTurnCountdown) {
 // timer reaches 1 on frame 29 after the turn change; seat 3 makes the only try.
 TEST_F(SeatTest, MissedCallGetsOneCatchTryWhenTheCatchTimerReachesOne) {
     StartQuickMatch();
+    Shrink(0, 1);
     UseScripted({99, 0}, 99);  // seat 3 misses; a second try would catch
     server->mbCanCatchZAX = true;
     server->miSbNotCallZAX = 0;
@@ -155,19 +156,21 @@ TEST_F(SeatTest, MissedCallGetsOneCatchTryWhenTheCatchTimerReachesOne) {
     EXPECT_TRUE(server->mbCanCatchZAX) << "tried too early";
     Pump();
     EXPECT_FALSE(server->mbCanCatchZAX);
-    EXPECT_EQ(server->miSbNotCallZAX, 0) << "nobody caught";
+    Pump(30);
+    EXPECT_EQ(ServerHand(0)->GetLength(), 1) << "caught";
 }
 
 TEST_F(SeatTest, SharedDeviceSeatsNeverCatch) {
     StartQuickMatch();
     server->meGameMode = CGame::eMultiPlayerMode;
+    Shrink(0, 1);
     UseScripted({}, 0);
     server->mbCanCatchZAX = true;
     server->miSbNotCallZAX = 0;
     Server::SetServerTurn(0);
     Pump(40);
     EXPECT_TRUE(server->mbCanCatchZAX);
-    EXPECT_EQ(server->miSbNotCallZAX, 0);
+    EXPECT_EQ(ServerHand(0)->GetLength(), 1) << "caught";
 }
 
 TEST_F(SeatTest, CatchSucceedsSixtyTimesInAHundred) {
@@ -175,12 +178,16 @@ TEST_F(SeatTest, CatchSucceedsSixtyTimesInAHundred) {
     const int N = 2000;
     int caught = 0;
     for (int i = 0; i < N; i++) {
+        Shrink(0, 1);
         server->mbCanCatchZAX = true;
         server->miSbNotCallZAX = 0;
         server->_player_slot[3].miAItime[2] = 1;
         server->updateAI(3);
         ASSERT_FALSE(server->mbCanCatchZAX);
-        caught += server->miSbNotCallZAX == -1 ? 1 : 0;
+        // A catch the server applied gives the late seat two cards.
+        int penalty = ServerHand(0)->GetLength() - 1;
+        ASSERT_TRUE(penalty == 0 || penalty == 2) << penalty;
+        caught += penalty == 2 ? 1 : 0;
     }
     EXPECT_NEAR(caught, N * 60 / 100, N / 25);
 }
