@@ -138,7 +138,7 @@ TEST_F(BannerTest, DrawBannerFrameFollowsTheNumberOfCardsAndTheIconColour) {
     match->paintLOG();
     ASSERT_EQ(log.Sprite(15).size(), 1u);
     EXPECT_EQ(log.Sprite(15)[0].frame, 2 + 8 + 52);
-    EXPECT_EQ(log.Sprite(15)[0].x, LOGPOSX[1]);  // north shows at screen position 1 when turned
+    EXPECT_EQ(log.Sprite(15)[0].x, 72);  // north shows at the west point when turned
 }
 
 TEST_F(BannerTest, CardsStillOnTheDrawPileRaiseTheCount) {
@@ -160,15 +160,24 @@ TEST_F(BannerTest, SideBannersMoveByLanguage) {
         CGameStateMatch::ELogType type;
         int pos;
         bool turned;
-        int dx, dy;
+        // The banner point of the screen position (south 190, 236; west 72, 154;
+        // north 200, 81; east 318, 146), moved by language.
+        int x, y;
     } rows[] = {
-        {LANG_EN, CGameStateMatch::eLogSkip, 1, false, 10, 0},  {LANG_EN, CGameStateMatch::eLogSkip, 3, false, 10, 0},
-        {LANG_EN, CGameStateMatch::eLogSkip, 1, true, 0, -10},  {LANG_EN, CGameStateMatch::eLogSkip, 3, true, 0, -10},
-        {LANG_FR, CGameStateMatch::eLogSkip, 3, false, -30, 0}, {LANG_DE, CGameStateMatch::eLogSkip, 1, true, 0, -30},
-        {LANG_SP, CGameStateMatch::eLogSkip, 3, false, 0, 0},   {LANG_IT, CGameStateMatch::eLogSkip, 1, false, 0, 0},
-        {LANG_KR, CGameStateMatch::eLogSkip, 3, true, 0, 20},   {LANG_EN, CGameStateMatch::eLogSkip, 2, false, 0, 0},
-        {LANG_IT, CGameStateMatch::eLogJump, 1, false, 20, 0},  {LANG_JP, CGameStateMatch::eLogJump, 3, false, -30, 0},
-        {LANG_JP, CGameStateMatch::eLogJump, 1, true, 0, -15},  {LANG_SP, CGameStateMatch::eLogJump, 3, false, 0, 0},
+        {LANG_EN, CGameStateMatch::eLogSkip, 1, false, 82, 154},
+        {LANG_EN, CGameStateMatch::eLogSkip, 3, false, 328, 146},
+        {LANG_EN, CGameStateMatch::eLogSkip, 1, true, 190, 226},
+        {LANG_EN, CGameStateMatch::eLogSkip, 3, true, 200, 71},
+        {LANG_FR, CGameStateMatch::eLogSkip, 3, false, 288, 146},
+        {LANG_DE, CGameStateMatch::eLogSkip, 1, true, 190, 206},
+        {LANG_SP, CGameStateMatch::eLogSkip, 3, false, 318, 146},
+        {LANG_IT, CGameStateMatch::eLogSkip, 1, false, 72, 154},
+        {LANG_KR, CGameStateMatch::eLogSkip, 3, true, 200, 101},
+        {LANG_EN, CGameStateMatch::eLogSkip, 2, false, 200, 81},
+        {LANG_IT, CGameStateMatch::eLogJump, 1, false, 92, 154},
+        {LANG_JP, CGameStateMatch::eLogJump, 3, false, 288, 146},
+        {LANG_JP, CGameStateMatch::eLogJump, 1, true, 190, 221},
+        {LANG_SP, CGameStateMatch::eLogJump, 3, false, 318, 146},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.lang) + " " + std::to_string(r.type) + " " + std::to_string(r.pos) +
@@ -183,9 +192,8 @@ TEST_F(BannerTest, SideBannersMoveByLanguage) {
         match->paintLOG();
         const int sprite = r.type == CGameStateMatch::eLogSkip ? 21 : 24;
         ASSERT_EQ(log.Sprite(sprite).size(), 1u);
-        const int sp = mGame.SwitchDisPos(r.pos);
-        EXPECT_EQ(log.Sprite(sprite)[0].x, LOGPOSX[sp] + r.dx);
-        EXPECT_EQ(log.Sprite(sprite)[0].y, LOGPOSY[sp] + r.dy);
+        EXPECT_EQ(log.Sprite(sprite)[0].x, r.x);
+        EXPECT_EQ(log.Sprite(sprite)[0].y, r.y);
     }
 }
 
@@ -195,8 +203,10 @@ TEST_F(BannerTest, BeatingSkipBannerAtASideGrowsOutward) {
     struct Row {
         int pos;
         bool turned;
-        int dx, dy;
-    } rows[] = {{1, false, 20, 0}, {3, false, -20, 0}, {1, true, 0, -8}, {3, true, 0, 8}, {2, false, 0, 0}};
+        int x, y;  // the banner's point 20 pixels out at the sides, 8 when turned
+    } rows[] = {
+        {1, false, 92, 154}, {3, false, 298, 146}, {1, true, 190, 228}, {3, true, 200, 89}, {2, false, 200, 81},
+    };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.pos);
         mGame.meLeanMode = r.turned ? CGame::eLean90 : CGame::eLeanNormal;
@@ -209,10 +219,9 @@ TEST_F(BannerTest, BeatingSkipBannerAtASideGrowsOutward) {
         CGameStateMatch::miLogTimeCtrl = 36 - 14 + 1;  // c = 14: scale 1.2
         log.Clear();
         match->paintLOG();
-        const int sp = mGame.SwitchDisPos(r.pos);
         ASSERT_EQ(log.Sprite(21).size(), 1u);
-        EXPECT_EQ(log.Sprite(21)[0].x, LOGPOSX[sp] + r.dx);
-        EXPECT_EQ(log.Sprite(21)[0].y, LOGPOSY[sp] + r.dy);
+        EXPECT_EQ(log.Sprite(21)[0].x, r.x);
+        EXPECT_EQ(log.Sprite(21)[0].y, r.y);
     }
 }
 

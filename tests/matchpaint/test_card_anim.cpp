@@ -3,8 +3,6 @@
 // as recorded timelines of painted frames.
 #include "PaintFixture.h"
 
-#include <cmath>
-
 namespace {
 
 using Op = CMatchCanvas::EOp;
@@ -12,7 +10,9 @@ using Op = CMatchCanvas::EOp;
 // Scales pass through 16.16 fixed point on their way to the renderer.
 const double kFixTol = 1.0 / 65536;
 
-int AlphaA(int f) { return f <= 4 ? f * 255 / 5 : f <= 14 ? 255 : (20 - f) * 255 / 5; }
+// Glow alpha of the wild, reverse and wild-draw-four landings, by frame.
+const int kAlphaA[20] = {0,   51,  102, 153, 204, 255, 255, 255, 255, 255,
+                         255, 255, 255, 255, 255, 255, 204, 153, 102, 51};
 
 // The one recorded op of a kind, sprite and frame; fails the test otherwise.
 PaintOp One(const PaintLog& log, Op kind, int sprite, int frame) {
@@ -25,19 +25,23 @@ class LandingTest : public PaintTest {};
 
 TEST_F(LandingTest, WildDrawsFramesZeroToSixteenAndIsMarkedOnTheNextPaintedFrame) {
     CCard* wild = PlayOnPile(CCard::eTypeWild, 3);
-    const float b = 0.5592233f;
+    // The symbol grows, turns a whole circle from the card's 10 degrees at its
+    // largest, and shrinks back.
+    const float scale[17] = {0.5592233f, 0.6192233f, 0.6792233f, 0.7392233f, 0.7992233f, 0.8592233f,
+                             0.7592233f, 0.7592233f, 0.7592233f, 0.7592233f, 0.7592233f, 0.7592233f,
+                             0.7592233f, 0.7592233f, 0.7592233f, 0.7592233f, 0.7992233f};
+    const float rot[17] = {10, 10, 10, 10, 10, 10, -26, -62, -98, -134, -170, -206, -242, -278, -314, -350, 10};
     for (int f = 0; f <= 16; ++f) {
         SCOPED_TRACE("frame " + std::to_string(f));
         PaintFrame();
         const PaintOp glow = One(log, Op::eFrame, 10, 33);
-        EXPECT_EQ(glow.alpha, AlphaA(f));
+        EXPECT_EQ(glow.alpha, kAlphaA[f]);
         EXPECT_EQ(glow.shader, KSL_BSV_4444LINEARMODWITHUNIFORMADDITIVEBLENDING);
         EXPECT_EQ(glow.x, 200);
         EXPECT_EQ(glow.y, 160);
         const PaintOp symbol = One(log, Op::eFrame, 10, 32);
-        const float scale = f <= 5 ? b + 0.3f * f / 5 : f <= 15 ? b + 0.2f : b + 0.3f * 4 / 5;
-        EXPECT_NEAR(symbol.scale, scale, kFixTol);
-        EXPECT_FLOAT_EQ(symbol.rot, (f >= 6 && f <= 15) ? 10.0f - 36 * (f - 5) : 10.0f);
+        EXPECT_NEAR(symbol.scale, scale[f], kFixTol);
+        EXPECT_FLOAT_EQ(symbol.rot, rot[f]);
         EXPECT_TRUE(symbol.customCenter);
         EXPECT_EQ(symbol.shader, KSL_BSV_4444LINEARBLENDING);
         EXPECT_EQ(symbol.alpha, -1);
@@ -70,7 +74,7 @@ TEST_F(LandingTest, OpenColourSelectorHoldsTheLandingOnItsFrame) {
     match->miColorSelectCtrl = 16;  // open and waiting
     for (int i = 0; i < 10; ++i) {
         PaintFrame();
-        EXPECT_EQ(One(log, Op::eFrame, 10, 33).alpha, AlphaA(4));
+        EXPECT_EQ(One(log, Op::eFrame, 10, 33).alpha, kAlphaA[4]);
     }
     EXPECT_EQ(CGameStateMatch::miCardAnimCtrl, 4);
     match->miColorSelectCtrl = 0;
@@ -92,7 +96,7 @@ TEST_F(LandingTest, ReversePlaysItsSoundOnceAtFrameSeventeenAndTurnsWithTheDirec
             PaintFrame();
             EXPECT_EQ(log.Effects(), f == 17 ? std::vector<int>{48} : std::vector<int>{}) << f;
             const PaintOp symbol = One(log, Op::eFrame, 10, 1);  // colour 2: frame colour - 1
-            EXPECT_EQ(One(log, Op::eFrame, 10, 33).alpha, AlphaA(f));
+            EXPECT_EQ(One(log, Op::eFrame, 10, 33).alpha, kAlphaA[f]);
             if (f == 10) {
                 EXPECT_FLOAT_EQ(symbol.rot, c.rotAt10);
             }
@@ -111,8 +115,8 @@ TEST_F(LandingTest, DrawTwoAndSkipBeatWithTheSlowGlow) {
         int type, symbolFrame;
         float scaleAt12, scaleAt16;
     } cases[] = {
-        {CCard::eTypeDrawTwo, 23 + 4, 0.3446809f + 0.2f, 0.3446809f + 0.3f * 4 / 8},
-        {CCard::eTypeSkip, 3 + 4, 0.5464286f + 0.2f * 2 / 3, 0.5464286f + 0.3f * 4 / 7},
+        {CCard::eTypeDrawTwo, 27, 0.5446809f, 0.4946809f},
+        {CCard::eTypeSkip, 7, 0.6797619f, 0.7178572f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -140,9 +144,17 @@ TEST_F(LandingTest, WildDrawFourPiecesFlyOutAndBack) {
     PlayOnPile(CCard::eTypeWildDrawFour, 0);
     CGameStateMatch::miCurrentColor = 2;
     CGameStateMatch::miChangeColorIndex = 27;
+    // The four quarters (x, y) stand 5 pixels from the centre (200, 160), fly
+    // out to 12 while they turn half a circle, and come back.
     struct Expect {
-        int frame, radius;
-    } radii[] = {{0, 5}, {1, 6}, {3, 9}, {5, 12}, {10, 12}, {15, 12}, {16, 10}, {19, 6}};
+        int frame;
+        int at[4][2];
+    } places[] = {
+        {0, {{204, 159}, {199, 155}, {195, 160}, {200, 164}}},   {1, {{205, 158}, {198, 154}, {194, 161}, {201, 165}}},
+        {3, {{208, 158}, {198, 151}, {191, 161}, {201, 168}}},   {5, {{211, 157}, {197, 148}, {188, 162}, {202, 171}}},
+        {10, {{202, 171}, {211, 157}, {197, 148}, {188, 162}}},  {15, {{188, 162}, {202, 171}, {211, 157}, {197, 148}}},
+        {16, {{209, 158}, {198, 150}, {190, 161}, {201, 169}}},  {19, {{205, 158}, {198, 154}, {194, 161}, {201, 165}}},
+    };
     int next = 0;
     for (int f = 0; f <= 19; ++f) {
         PaintFrame();
@@ -154,13 +166,10 @@ TEST_F(LandingTest, WildDrawFourPiecesFlyOutAndBack) {
             EXPECT_FLOAT_EQ(p.rot, 0);
             EXPECT_TRUE(p.customCenter);
         }
-        if (next < 8 && radii[next].frame == f) {
-            // Piece i stands at angle p + 90 i from the centre, p = 10 - 18 k while turning.
-            const float p = (f >= 6 && f <= 15) ? 10.0f - 18 * (f - 5) : 10.0f;
+        if (next < 8 && places[next].frame == f) {
             for (int i = 0; i < 4; ++i) {
-                const float q = (p + 90 * i) * 6.2831853f / 360;
-                EXPECT_EQ(pieces[i].x, static_cast<int>(200 + radii[next].radius * cosf(q))) << f << " " << i;
-                EXPECT_EQ(pieces[i].y, static_cast<int>(160 - radii[next].radius * sinf(q))) << f << " " << i;
+                EXPECT_EQ(pieces[i].x, places[next].at[i][0]) << f << " " << i;
+                EXPECT_EQ(pieces[i].y, places[next].at[i][1]) << f << " " << i;
             }
             ++next;
         }
@@ -272,8 +281,8 @@ TEST_F(ColorChangeTest, TurnedHalvesSlideVerticallyUnderTheVerticalClip) {
     CGameStateMatch::miChangeColorIndex = 29;
     match->miColorChangeCtrl = 2;  // t = 0.4
     match->paintColorChange();
-    EXPECT_EQ(One(log, Op::eFrame, 29, 6).y, static_cast<int>(180 * 0.4f - 180));
-    EXPECT_EQ(One(log, Op::eFrame, 29, 5).y, static_cast<int>(180 - 180 * 0.4f));
+    EXPECT_EQ(One(log, Op::eFrame, 29, 6).y, -108);
+    EXPECT_EQ(One(log, Op::eFrame, 29, 5).y, 108);
     for (const PaintOp& p : log.Sprite(29))
         EXPECT_TRUE(p.vclip);
     ExpectCleanDrawingState();
@@ -339,12 +348,13 @@ TEST_F(PaintTest, ColourSelectorTitleFadesAfterThirtyWaitingFramesAndStaysAway) 
         titleAlpha.push_back(t.empty() ? -2 : t[0].alpha);
     }
     // Waiting frames 1 to 29 untinted, 30 to 39 fading, then gone.
+    const int fade[10] = {255, 229, 204, 178, 153, 127, 102, 76, 51, 25};
     for (int w = 1; w <= 45; ++w) {
         const int got = titleAlpha[7 + w];
         if (w < 30)
             EXPECT_EQ(got, -1) << w;
         else if (w < 40)
-            EXPECT_EQ(got, 255 * (40 - w) / 10) << w;
+            EXPECT_EQ(got, fade[w - 30]) << w;
         else
             EXPECT_EQ(got, -2) << w;
     }
@@ -488,13 +498,13 @@ TEST_F(SwapTest, OpeningVeilDarkensWhileTheIconsSlideIn) {
     match->miSwitchSelectCount = 1;
     PaintFrame();
     PaintFrame();
-    EXPECT_EQ(log.Find(Op::eFill)[0].color, static_cast<int>(static_cast<unsigned>(1 * 128 / 15) << 24));
+    EXPECT_EQ(log.Find(Op::eFill)[0].color, 0x08000000);  // black at alpha 8
     EXPECT_EQ(log.Count(Op::eSpecialFrame, 41), 0);  // no icons on the first frame
     match->miSwitchSelectCount = 10;
     PaintFrame();
     const std::vector<PaintOp> icons = log.Find(Op::eSpecialFrame, 41);
     ASSERT_EQ(icons.size(), 2u);
-    EXPECT_EQ(icons[0].x, static_cast<int>(30 + 62 * (10 / 15.0f)));
+    EXPECT_EQ(icons[0].x, 71);  // two thirds of the way from 30 to 92
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(IconTest, IconsStandAtTheirPlacesAndTheBottomPlayersPulsesOnItsTurn) {
         EXPECT_EQ(icons[i].frame, 4 + i);
         EXPECT_EQ(Seat(i)->mtICON.IconX, x[i]);
     }
-    EXPECT_NEAR(icons[0].scale, 1 + 0.2f * std::sin(3.14159265f / 4), 1e-5);
+    EXPECT_NEAR(icons[0].scale, 1.1414214f, 1e-5);
     EXPECT_FLOAT_EQ(icons[1].scale, 1.0f);
     const std::vector<PaintOp> skipped = log.Find(Op::eFrame, 110, 6);
     ASSERT_EQ(skipped.size(), 1u);
@@ -185,9 +185,14 @@ TEST_F(IconTest, AboveNineSecondsOnlyOpponentsShowTheRunningClock) {
 TEST_F(IconTest, LastTenSecondsDigitSwellsAndFadesInTheLastSixFramesOfEachSecond) {
     match->meCrtTurn = eSouth;  // the bottom player sees the digits too
     match->miPlayCardTimer = 7;
-    for (int phase : {0, 23, 24, 27, 29}) {
-        SCOPED_TRACE(phase);
-        match->miFrameCounter = 60 + phase;
+    struct Row {
+        int phase;
+        float scale;
+        int alpha;
+    } rows[] = {{0, 1, 255}, {23, 1, 255}, {24, 1, 255}, {27, 1.0585786f, 180}, {29, 1.1482362f, 65}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.phase);
+        match->miFrameCounter = 60 + r.phase;
         log.Clear();
         match->paintTimer();
         const std::vector<PaintOp> frames = log.Find(Op::eFrame, 17);
@@ -195,13 +200,8 @@ TEST_F(IconTest, LastTenSecondsDigitSwellsAndFadesInTheLastSixFramesOfEachSecond
         EXPECT_EQ(frames[0].frame, 10);
         EXPECT_EQ(frames[1].frame, 7);
         EXPECT_EQ(frames[2].frame, 11);
-        float s = 1, scale = 1;
-        if (phase > 23) {
-            s = std::sin((30 - phase) / 6.0f * 1.570796325f);
-            scale = 1 + 0.2f * (1 - s);
-        }
-        EXPECT_NEAR(frames[1].scale, scale, 1.0 / 65536);
-        EXPECT_EQ(frames[1].alpha, static_cast<int>(255 * s));
+        EXPECT_NEAR(frames[1].scale, r.scale, 1.0 / 65536);
+        EXPECT_EQ(frames[1].alpha, r.alpha);
         EXPECT_EQ(frames[2].alpha, -1);
     }
     match->miFrameCounter = 29;

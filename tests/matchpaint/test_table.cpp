@@ -118,12 +118,13 @@ TEST_F(TableLayerTest, OfferedDrawPilePulsesWithItsGlow) {
     EXPECT_EQ(log.Count(Op::eFrame, 5, 0), 3);  // three enlarged backs
     const std::vector<PaintOp> glow = log.Find(Op::eFrame, 10, 35);
     ASSERT_EQ(glow.size(), 1u);
-    const float s = std::sin(3.14159265f * 10 / 40);
-    EXPECT_EQ(glow[0].alpha, static_cast<int>(255 * s));
-    EXPECT_NEAR(glow[0].scale, (1 + 0.4f * 2) * (1 + 0.2f * s) * 0.6f, 1.0 / 65536);
-    EXPECT_EQ(glow[0].x, PILE_X / FX - 42);
-    EXPECT_EQ(glow[0].y, PILE_Y / FX - 62);
-    EXPECT_FLOAT_EQ(glow[0].rot, PILE_ZANGLE / FX);
+    // Frame 10 of 40 is the pulse's sine of 45 degrees; the glow stands at the
+    // pile (65, 296) less half a card, turned as the pile.
+    EXPECT_EQ(glow[0].alpha, 180);
+    EXPECT_NEAR(glow[0].scale, 1.8f * 1.1414214f * 0.6f, 1.0 / 65536);
+    EXPECT_EQ(glow[0].x, 23);
+    EXPECT_EQ(glow[0].y, 234);
+    EXPECT_FLOAT_EQ(glow[0].rot, -25);
     match->mbCanJump = true;  // a jump-in window takes the offer away
     PaintFrame();
     EXPECT_TRUE(log.Find(Op::eFrame, 10, 35).empty());
@@ -288,7 +289,7 @@ TEST_F(TableLayerTest, LeaveNoticeShowsInTheLastSixtyFramesOfItsCountdown) {
     struct Row {
         int countdown;
         int alpha;  // -1: not drawn
-    } rows[] = {{120, -1}, {61, -1}, {60, 0}, {30, 255}, {1, static_cast<int>(255 * std::sin(59 * 3.14159265f / 60))}};
+    } rows[] = {{120, -1}, {61, -1}, {60, 0}, {30, 255}, {1, 13}};
     for (const Row& r : rows) {
         match->miLeaveAnimCtrl = r.countdown;
         PaintFrame();
