@@ -117,6 +117,13 @@ void TextureManager::DeleteTextureAll() {
     Reset();
 }
 
+void TextureManager::Shutdown() {
+    DeleteTextureAll();
+    ::operator delete[](m_texInfo, 0);
+    m_texInfo = nullptr;
+    m_texMaxNum = 0;
+}
+
 GLuint TextureManager::GetIdleTexName(unsigned int) {
     GLuint name = 0;
     glGenTextures(1, &name);

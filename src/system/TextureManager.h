@@ -72,6 +72,8 @@ public:
     void Delete(int texIdx);
     void Reset();
     void DeleteTextureAll();
+    // Deletes every texture and drops the table Init made: the state before Init.
+    void Shutdown();
 
     // Loader for Read<TextureManager>; the user data is the texture number.
     static void LoadFile(void* object, CFileStream* pFS);

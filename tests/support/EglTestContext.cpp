@@ -4,6 +4,10 @@
 #include <GLES/gl.h>
 
 #include <cstdio>
+#include <cstring>
+
+#include "ASprite.h"
+#include "TextureManager.h"
 
 EglTestContext::EglTestContext(int width, int height) : mWidth(width), mHeight(height) {
     auto getPlatformDisplay =
@@ -106,12 +110,17 @@ void EglTestContext::Clear(uint32_t argb) const {
 }
 
 void EglTest::SetUp() {
+    std::memcpy(mAutoLoad, gAutoLoadTex, sizeof mAutoLoad);
     mGl = new EglTestContext();
     if (!mGl->Ok())
         GTEST_SKIP() << "no headless OpenGL ES 1.1: " << mGl->Error();
 }
 
+// The textures go with the context: the texture table and the sprites'
+// load switches return to how the test found them.
 void EglTest::TearDown() {
+    TextureManager::getInstance()->Shutdown();
+    std::memcpy(gAutoLoadTex, mAutoLoad, sizeof mAutoLoad);
     delete mGl;
     mGl = nullptr;
 }

@@ -56,4 +56,5 @@ protected:
 
 private:
     EglTestContext* mGl = nullptr;
+    unsigned char mAutoLoad[256];
 };
