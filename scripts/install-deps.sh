@@ -3,16 +3,15 @@
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build pkg-config git
-  clang libclang-rt-14-dev
-  libsdl1.2-dev libsdl-mixer1.2-dev libsdl-net1.2-dev libsdl-image1.2-dev
+  build-essential cmake ninja-build pkg-config git ccache
+  clang libclang-rt-dev
+  libsdl1.2-dev libsdl-mixer1.2-dev libx11-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libgles1
-  liblzo2-dev zlib1g-dev libpng-dev libsodium-dev
-  libgloox-dev libminiupnpc-dev
+  liblzo2-dev libsodium-dev
   libfreetype-dev fonts-dejavu-core fonts-wqy-zenhei
   vorbis-tools
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
+  xvfb xauth xdotool imagemagick iproute2
 )
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
