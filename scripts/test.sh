@@ -7,32 +7,55 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 export SDL_AUDIODRIVER=dummy
 
+# Prints the time a stage took, at its end.
+run_start=$(date +%s)
+stage_start=$run_start
+stage_done() {
+  local now; now=$(date +%s)
+  printf '== %s took %d min %02d s\n' "$1" $(( (now - stage_start) / 60 )) $(( (now - stage_start) % 60 ))
+  stage_start=$now
+}
+
 echo "== build and test (gcc)"
 bash "$root/scripts/build.sh" "$root/build"
+stage_done "gcc build"
 ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j"$jobs" -LE program
+stage_done "gcc tests"
 # The whole-program checks drive a real window with timed taps; one retry keeps
 # a machine that is briefly too busy from failing the run.
 ctest --test-dir "$root/build" --no-tests=error --output-on-failure -L program --repeat until-pass:2
 
+stage_done "program checks"
 echo "== build and test (clang, AddressSanitizer, fuzz targets)"
+# ZAX_SANITIZE builds at -O1 whatever the build type.
 CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$root/build-asan" \
   -DZAX_SANITIZE=ON -DZAX_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
+stage_done "asan build"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$root/build-asan" --no-tests=error --output-on-failure -j"$jobs" -LE program
+stage_done "asan tests"
 
 echo "== fuzz"
-fuzz_seconds=${ZAX_FUZZ_SECONDS:-20}
-for f in "$root"/build-asan/bin/fuzz_*; do
-  [ -x "$f" ] || continue
+# Each target over a copy of its corpus, then fuzzing for a bounded time; as
+# many targets at once as there are cores.
+fuzz_one() {
+  local f=$1 name corpus work
   name=$(basename "$f")
   corpus="$root/tests/fuzz/corpus/$name"
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
-  echo "-- $name"
-  "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 "$work" >"$work.log" 2>&1 \
-    || { tail -n 60 "$work.log"; exit 1; }
-  tail -n 1 "$work.log"
+  if ! "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 "$work" >"$work.log" 2>&1; then
+    { echo "-- $name failed"; tail -n 60 "$work.log"; } >&2
+    return 1
+  fi
+  echo "-- $name: $(tail -n 1 "$work.log")"
   rm -rf "$work" "$work.log"
-done
-echo "== all tests passed"
+}
+export root fuzz_seconds=${ZAX_FUZZ_SECONDS:-20}
+export -f fuzz_one
+find "$root/build-asan/bin" -maxdepth 1 -name 'fuzz_*' -type f -executable -print0 | sort -z \
+  | xargs -0 -r -n 1 -P "$jobs" bash -c 'fuzz_one "$1"' fuzz
+stage_done "fuzz"
+stage_start=$run_start
+stage_done "all tests passed; the whole run"
