@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "CPlayer.h"
+#include "support/NetTestSupport.h"
 #include "support/RoomTestSupport.h"
 
 namespace {
@@ -91,13 +92,13 @@ protected:
 TEST_F(ForeignCaller, CannotJoinASingleDeviceMatch) {
     int r = InChild(CGame::eQuickPlay, false);
     if (r == 2)
-        GTEST_SKIP() << "no network namespace can be made here";
+        SKIP_OR_FAIL_IN_CI("no network namespace can be made here");
     EXPECT_EQ(r, 0);
 }
 
 TEST_F(ForeignCaller, JoinsALanRoom) {
     int r = InChild(CGame::eMultiPlayer_Wifi, true);
     if (r == 2)
-        GTEST_SKIP() << "no network namespace can be made here";
+        SKIP_OR_FAIL_IN_CI("no network namespace can be made here");
     EXPECT_EQ(r, 0);
 }

@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         pair = MakeLoopbackPair();
         if (!pair.client)
-            GTEST_SKIP() << "no loopback";
+            SKIP_OR_FAIL_IN_CI("no loopback pair can be made here");
     }
     SocketPair pair;
 };

@@ -5,6 +5,13 @@
 #include <unistd.h>
 
 #include <vector>
+#include <cstdlib>
+#include <cstring>
+
+bool RunsInCi() {
+    const char* ci = getenv("CI");
+    return ci && strcmp(ci, "true") == 0;
+}
 
 int BoundPort(const Socket& s) {
     sockaddr_in a = {};

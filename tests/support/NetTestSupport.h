@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "CommonSocket.h"
@@ -25,3 +27,15 @@ bool RawWrite(int fd, const void* data, int len);
 void FloodWith(int fd, Message& msg, const std::atomic<bool>& stop);
 // Port a listening socket was given.
 int BoundPort(const Socket& s);
+
+// True when the tests run in CI (CI=true in the environment).
+bool RunsInCi();
+
+// A test that cannot make its loopback pair or network namespace skips on a
+// developer's machine; CI must be able to make them, so there it fails.
+#define SKIP_OR_FAIL_IN_CI(why)  \
+    do {                         \
+        if (RunsInCi())          \
+            FAIL() << (why);     \
+        GTEST_SKIP() << (why);   \
+    } while (0)
