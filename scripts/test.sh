@@ -21,11 +21,11 @@ bash "$root/scripts/build.sh" "$root/build"
 stage_done "gcc build"
 ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j"$jobs" -LE program
 stage_done "gcc tests"
-# The whole-program checks drive a real window with timed taps; one retry keeps
-# a machine that is briefly too busy from failing the run.
-ctest --test-dir "$root/build" --no-tests=error --output-on-failure -L program --repeat until-pass:2
-
+# The whole-program checks drive a real window and wait on what the program
+# prints: no retry.
+ctest --test-dir "$root/build" --no-tests=error --output-on-failure -L program
 stage_done "program checks"
+
 echo "== build and test (clang, AddressSanitizer, fuzz targets)"
 # ZAX_SANITIZE builds at -O1 whatever the build type.
 CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$root/build-asan" \

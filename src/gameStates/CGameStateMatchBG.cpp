@@ -217,6 +217,8 @@ void CGameStateMatch::paintChooserTiles() {
         if (x == 200) {
             centred = true;
             const int entry = bn - BN_RANDOM_TILE;
+            if (entry - 1 != miChoose)
+                printf("\nchooser: tile %d centred", entry);
             mpMenuBG->ResetSelectTo(entry);
             miChoose = entry - 1;
             CMatchCanvas::Scale(mfBGScale);

@@ -323,6 +323,8 @@ void CGameStateSplash::UpdateAnyKey() {
         miAnimCtr = 10;
     }
     miSplashLag++;
+    if (miSplashLag == kTitleTouchLag + 1)
+        printf("\nsplash: title takes taps");
 }
 
 void CGameStateSplash::UpdateEntra() {

@@ -161,6 +161,7 @@ void Client::ChangeTurn(int curTurn) {
         timer->SetCurrentAnimation(0, false);
     mpMatch->meCrtTurn = onTurn->mePlayerLocation;
     miServerTurnBakInClient = curTurn;
+    printf("\nclient: turn to %d", (int)onTurn->mePlayerLocation);
     if (onTurn->mpCardList && onTurn->mpCardList->GetLength() > 1)
         onTurn->mbHaveCallZAX = false;
     for (int seat = 0; seat < SLOT_COUNT; seat++) {

@@ -1,26 +1,29 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb from a fresh application folder (no save
 # files, the build's generated data only) and watches its first screen as a
-# player would: the maker's logo, then the copyright picture, then the title;
-# a tap once the title has run for more than its first 35 frames leads to the
-# main menu in name entry. Screenshots of the logo and the title are kept in
-# <build dir>/program-shots/. Usage: splash_start.sh <zax binary> <build dir>
+# player would: a landscape window at scale 1 with the game's picture right of
+# the 80-pixel strip that the panel has above the game's viewport; the maker's
+# logo (which takes a press, a drag and a release without harm), then the
+# copyright picture, then the title; a tap once the title says it takes taps
+# leads to the main menu in name entry, which shows; closing the window ends the program
+# with exit code 0. Screenshots of the logo and the title are kept in
+# <build dir>/program-shots/. (Exact pixels and taps through the same display
+# path are checked in tests/platform.)
+# Usage: splash_start.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
-build=$(cd "$2" && pwd)
 # The platform reads the language from the locale: "C" stands for English.
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
-
-shots="$build/program-shots"
-mkdir -p "$shots"
+keep_shots_in "$2"
 program_output() {
   echo "--- screens seen: ${seen:-}"
-  echo "--- program output"; grep -av '^Tex|\|^free memstream' "$work/out" | tail -n 30 || true
-  cat "$work/err" 2>/dev/null || true
+  show_output
 }
 
 xvfb_start
 app_start "$1"
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "480x320" ] || fail "window is $geometry, not a 480x320 landscape window"
 
 # Which picture the screen shows, by the colour at logical (20, 150) (window
 # (100, 150)), where the pictures have their plain background: the logo is a
@@ -39,19 +42,26 @@ screen_now() {
   }
 }
 
+# A press, a drag and a release while the logo shows, where nothing takes
+# them.
+touch_logo() {
+  xdotool mousemove --window "$wid" 240 160 mousedown 1 \
+    mousemove --window "$wid" 250 170 mouseup 1
+}
+
 # Follow the screens until the title shows; note each change and when.
 seen=""
 last=""
 start=$(date +%s.%N)
 logo_from="" logo_to=""
-for _ in $(seq 1 300); do
+for _ in $(seq 1 600); do
   now=$(screen_now)
   if [ "$now" != "$last" ]; then
     t=$(date +%s.%N)
     seen="$seen $now@$(awk -v a="$start" -v b="$t" 'BEGIN { printf "%.1f", b - a }')"
     [ "$now" = logo ] && [ -z "$logo_from" ] && logo_from=$t
     [ "$last" = logo ] && logo_to=$t
-    [ "$now" = logo ] && cp "$work/shot.png" "$shots/splash_logo.png"
+    [ "$now" = logo ] && cp "$work/shot.png" "$shots/splash_logo.png" && touch_logo
     last=$now
   fi
   [ "$now" = title ] && break
@@ -59,31 +69,34 @@ for _ in $(seq 1 300); do
 done
 [ "$last" = title ] || fail "the title never showed"
 cp "$work/shot.png" "$shots/splash_title.png"
+alive
 # The order of the pictures, ignoring the black before the first one.
 order=$(echo "$seen" | tr ' ' '\n' | sed 's/@.*//' | grep -v '^black$\|^$' | uniq | tr '\n' ' ')
 [ "$order" = "logo copyright title " ] || fail "pictures came as: $order"
 logo_seconds=$(awk -v a="$logo_from" -v b="$logo_to" 'BEGIN { printf "%.1f", b - a }')
 # 120 frames at 30 a second: four seconds, give or take the sampling.
 awk -v s="$logo_seconds" 'BEGIN { exit !(s >= 3.0 && s <= 8.0) }' || fail "the logo showed for $logo_seconds s"
+# Logical (x, y) shows at window (80 + x, y); left of it lies the panel's strip
+# above the viewport, where nothing is ever drawn.
+for p in "0 0" "79 0" "40 160" "0 319" "79 319"; do
+  read -r r g b <<<"$(shot_pixel $p)"
+  [ $((r + g + b)) -le 24 ] || fail "($p), above the viewport, is $r $g $b"
+done
 
-# The title takes a tap only after its first 35 frames.
-sleep 1.6
+# One tap, once the title takes taps (from its 35th frame on).
+wait_for 'splash: title takes taps'
 xdotool mousemove --window "$wid" 240 160 mousedown 1
 sleep 0.1
 xdotool mouseup 1
-# The main menu draws over one of the random table backgrounds: any screen
-# but the title and black.
-menu_now() { case "$(screen_now)" in title | black | none) return 1 ;; esac; }
-for _ in $(seq 1 50); do
-  menu_now && break
-  sleep 0.1
-done
-menu_now || fail "the tap did not lead to the main menu (screen: $(screen_now))"
-for _ in $(seq 1 20); do
-  grep -aq 'splash: to name entry' "$work/out" && break
-  sleep 0.1
-done
-grep -aq 'splash: to name entry' "$work/out" || fail "the main menu was not opened in name entry"
+wait_for 'splash: to name entry' 30
+# Name entry shows its red heading bar at the top, where the title has its
+# blue background.
+name_entry_now() {
+  shot || return 1
+  read -r r g b <<<"$(shot_pixel 170 14)"
+  [ $((r - g)) -ge 40 ] && [ $((r - b)) -ge 40 ]
+}
+within 30 name_entry_now || fail "the tap did not lead to name entry (screen: $(screen_now))"
 
 close_app
 echo "screens:$seen; logo ${logo_seconds} s; name entry reached: ok"

@@ -10,17 +10,26 @@
 #                      the last; each point is held S seconds, and so is the
 #                      end
 #   drag X Y X Y...    drag_by 0.4: held long enough for the table to follow
-#   close_loading S    taps the loading screen until it closes onto state S
-#   leave_title WHERE  waits for the first screen's title, taps it and waits
-#                      until it says it leads to WHERE ("name entry", "the
-#                      main menu")
+#   clicks BN          how many taps button BN took, as the program says
+#   tap_until TEXT X Y taps (X, Y) until the program prints one more line
+#                      matching TEXT
+#   tap_button BN X Y  taps (X, Y) until button BN has taken the tap
+#   close_loading S [BEFORE]  taps the loading screen until it closes onto
+#                      state S (the state's BEFORE+1st line)
+#   leave_title WHERE  waits until the first screen's title takes taps, taps
+#                      it and waits until it says it leads to WHERE ("name
+#                      entry", "the main menu")
 #   make_profile       OK on name entry, a colour, OK on the icon: the first
 #                      profile, and the title menu
 #   quick_play_easy    quick play at easy from the title menu
-#   play_hand LIMIT SHOT  plays until the hand is over, at most LIMIT seconds;
-#                      sets hand_seconds and hand_cards (cards put down), and
-#                      keeps a screenshot of the table after the player's
-#                      first card as SHOT (see keep_shot)
+#   pass_controls      closes the objective card and turns the four pages of
+#                      the controls of a first match
+#   play_until UNTIL LIMIT [SHOT]  plays the player's turns until the command
+#                      UNTIL holds, at most LIMIT seconds; keeps a screenshot
+#                      of the table after the player's first card as SHOT
+#                      (see keep_shot)
+#   play_hand LIMIT SHOT  pass_controls, then plays until the hand is over;
+#                      sets hand_seconds and hand_cards (cards put down)
 
 # Logical (x, y) shows at window (80 + x, y).
 press() { xdotool mousemove --window "$wid" $((80 + $1)) "$2" mousedown 1; }
@@ -48,56 +57,58 @@ drag_by() {
 
 drag() { drag_by 0.4 "$@"; }
 
-# Each tap is given time to show, so that none lands on the screen behind;
-# once closed, the new state gets a moment for its first frames.
-close_loading() {
+clicks() { seen "^click bn $1\$"; }
+
+_seen_more() { [ "$(seen "$1")" -gt "$2" ]; }
+
+# A tap that lands while a screen is still coming or going is not taken, and
+# nothing is printed for it: it is tapped again once the program has had time
+# to say so.
+tap_until() {
   local before
-  before=$(seen "current game state is : ----------$1")
+  before=$(seen "$1")
+  for _ in $(seq 1 20); do
+    tap_at "$2" "$3" 0
+    within 3 _seen_more "$1" "$before" && return 0
+  done
+  fail "a tap at ($2, $3) never brought: $1"
+}
+
+tap_button() { tap_until "^click bn $1\$" "$2" "$3"; }
+
+_state_at_least() { [ "$(seen "current game state is : ----------$1")" -gt "$2" ]; }
+
+# The loading screen takes a tap once loading is over. BEFORE, when given, is
+# the count of the state's lines from before the loading screen came up.
+close_loading() {
+  local before=${2:-$(seen "current game state is : ----------$1")}
   for _ in $(seq 1 40); do
     tap_at 200 160 0
-    for _ in $(seq 1 10); do
-      sleep 0.2
-      if [ "$(seen "current game state is : ----------$1")" -gt "$before" ]; then
-        sleep 1
-        return 0
-      fi
-    done
+    within 2 _state_at_least "$1" "$before" && return 0
   done
   fail "the loading screen never closed onto state $1"
 }
 
-# The title takes a tap only after its first frames; each tap prints a line,
-# which also brings out the line before it.
 leave_title() {
-  wait_for 'splash: title'
-  for _ in $(seq 1 30); do
-    tap_at 200 160 0.5
-    [ "$(seen 'splash: to')" -gt 0 ] && break
-  done
-  wait_for "splash: to $1" 5
-  sleep 2
+  wait_for 'splash: title takes taps' 120
+  tap_button 0 200 160
+  wait_for "splash: to $1" 30
 }
 
 make_profile() {
-  tap_at 360 301 1.0  # OK keeps the name
-  tap_at 162 131 1.3  # the second colour
-  tap_at 360 301 1.5  # OK on the icon in its column
+  tap_button 49 360 301  # OK keeps the name
+  tap_button 64 162 131  # the second colour
+  tap_button 49 360 301  # OK on the icon in its column
 }
 
 quick_play_easy() {
-  tap_at 250 83 0.8
-  tap_at 250 83 0.8
+  tap_button 67 250 83
+  tap_button 80 250 83
 }
 
-# The table is quiet when the program printed nothing for a moment: the
-# computer seats print as they play, so the player's turn has come (or the
-# hand waits for an answer).
-_table_quiet() {
-  local n
-  n=$(grep -avc '^click bn\|^$' "$work/out" || true)
-  sleep 0.6
-  [ "$n" = "$(grep -avc '^click bn\|^$' "$work/out" || true)" ]
-}
+# The player's turn: the last turn the program announced is the bottom
+# seat's (0).
+_my_turn() { [ "$(grep -a '^client: turn to' "$work/out" | tail -n 1)" = "client: turn to 0" ]; }
 
 # Holds the hand strip, which opens the enlarged hand, moves onto the slot,
 # then up out of the hand and over the table, and lets go: the card is played
@@ -107,45 +118,68 @@ _drag_slot() {
   drag_by 0.15 200 290 "$x" 260 "$x" 200 200 100
 }
 
-# First the objective card and the pages of the controls, then the table: the
-# player acts once the table has gone quiet. Each slot of the hand strip is
-# dragged to the table in turn until one card is taken, then the call button
-# and a colour are tapped; when none is, the draw pile, and a wild draw four
-# played against the player is taken.
+# One go on the player's turn: each slot of the hand strip is dragged to the
+# table in turn until one card is taken, then the call button and a colour are
+# tapped; when none is, the draw pile, and a wild draw four played against
+# the player is taken. Stops early once $1 holds.
+_take_turn() {
+  local before s
+  before=$(seen 'client play a card')
+  for s in 4 5 3 6 2 7 1 8 0 9; do
+    "$1" && return 0
+    _drag_slot "$s"
+    [ "$(seen 'client play a card')" != "$before" ] && break
+  done
+  "$1" && return 0
+  if [ "$(seen 'client play a card')" != "$before" ]; then
+    tap_at 328 287 0.2  # the call, when one card is left
+    tap_at 253 155 0.2  # a colour, when a wild asks for one
+    if [ -n "$2" ]; then
+      keep_shot "$2"
+      first_card_shot=""
+    fi
+  else
+    tap_at 40 265 0.3   # nothing fits: the draw pile
+    tap_at 298 159 0.2  # take a wild draw four
+  fi
+}
+
+_turn_passed() { [ "$(seen '^client: turn to')" -gt "$1" ] || "$2"; }
+
+# The objective card (a tap anywhere closes it), then OK on each of the four
+# pages of the controls that a first match shows.
+pass_controls() {
+  tap_button 0 200 160
+  for _ in 1 2 3 4; do tap_button 49 360 301; done
+}
+
+# The player takes a go whenever the program says the turn is the player's,
+# and again while the turn has not passed on, until UNTIL (a command) holds.
+play_until() {
+  local done_when=$1 limit=$2 start=$SECONDS turns
+  first_card_shot=${3:-}
+  while ! "$done_when"; do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended during the hand"
+    [ $((SECONDS - start)) -lt "$limit" ] \
+      || fail "$done_when did not come in $limit s ($(seen 'client play a card') cards played)"
+    if ! _my_turn; then
+      sleep 0.2
+      continue
+    fi
+    turns=$(seen '^client: turn to')
+    _take_turn "$done_when" "$first_card_shot"
+    within 5 _turn_passed "$turns" "$done_when" || true
+  done
+}
+
 play_hand() {
-  local limit=$1 shot_name=$2 start before s first="" ends boards
-  start=$(date +%s)
+  local start=$SECONDS ends boards
   ends=$(seen 'save last winner')
   boards=$(seen 'score board: scores')
-  # The hand is over once the end is printed (that line shows only when the
-  # next one comes) or the results screen has begun.
+  # The hand is over once the end is printed or the results screen has begun.
   _hand_over() { [ "$(seen 'save last winner')" != "$ends" ] || [ "$(seen 'score board: scores')" != "$boards" ]; }
-  tap_at 200 160 2
-  for _ in $(seq 1 6); do tap_at 360 301 1.2; done
-  while ! _hand_over; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended during the hand"
-    [ $(($(date +%s) - start)) -lt "$limit" ] \
-      || fail "the hand did not end in $limit s ($(seen 'client play a card') cards played)"
-    _table_quiet || continue
-    before=$(seen 'client play a card')
-    for s in 4 5 3 6 2 7 1 8 0 9; do
-      _hand_over && break
-      _drag_slot "$s"
-      [ "$(seen 'client play a card')" != "$before" ] && break
-    done
-    _hand_over && break
-    if [ "$(seen 'client play a card')" != "$before" ]; then
-      tap_at 328 287 0.2  # the call, when one card is left
-      tap_at 253 155 0.2  # a colour, when a wild asks for one
-      if [ -z "$first" ]; then
-        keep_shot "$shot_name"
-        first=1
-      fi
-    else
-      tap_at 40 265 0.3   # nothing fits: the draw pile
-      tap_at 298 159 0.2  # take a wild draw four
-    fi
-  done
-  hand_seconds=$(($(date +%s) - start))
+  pass_controls
+  play_until _hand_over "$1" "$2"
+  hand_seconds=$((SECONDS - start))
   hand_cards=$(seen 'client play a card')
 }

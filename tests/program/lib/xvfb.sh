@@ -1,20 +1,19 @@
 # Shared start-up of the whole-program checks in tests/program/*.sh, sourced by
-# each of them right after `set -euo pipefail`: an X server of its own, a
-# scratch folder, the program run from an application folder of its own,
-# helpers to look at and close its window, and to follow what it prints. (It
-# lives in a folder of its own so that it is not taken for a check itself.)
+# each of them right after `set -euo pipefail`: a network namespace and an X
+# server of its own, a scratch folder, the program run from an application
+# folder of its own, helpers to look at and close its window, and to follow
+# what it prints. (It lives in a folder of its own so that it is not taken for
+# a check itself.)
 #
-# After sourcing, $work is a scratch folder removed on exit, with the program's
-# output in $work/out and $work/err. Functions:
+# After sourcing, $work is a scratch folder removed on exit, once the program
+# and the X server have ended, with the program's output in $work/out and
+# $work/err. Functions:
 #   xvfb_start        starts Xvfb and exports DISPLAY once it takes connections
-#   app_start ZAX     runs a copy of the program ZAX from $work/app, line-
-#                     buffered (unbuffered with ZAX_UNBUFFERED=1, for a check
-#                     that waits on the last line printed); with
-#                     ZAX_OWN_NETWORK=1 in a network namespace of its own when
-#                     the machine allows one, so that programs started side by
-#                     side do not meet on the game's fixed loopback port; sets
-#                     $pid, and $wid once its window shows. Called again after
-#                     close_app, it starts the same application folder anew
+#   app_start ZAX     runs a copy of the program ZAX from $work/app, its output
+#                     unbuffered (its lines begin with their newline, so a line
+#                     shows as soon as it is printed); sets $pid, and $wid once
+#                     its window shows. Called again after close_app, it starts
+#                     the same application folder anew
 #   alive             fails unless the program still runs
 #   shot              screenshot of the window into $work/shot.png
 #   shot_pixel X Y    colour of one pixel of the last screenshot as "r g b"
@@ -23,15 +22,29 @@
 #   close_app         closes the window as a window manager's close button does
 #                     and checks that the program ends with exit code 0
 #   seen TEXT         how many lines of the output match TEXT (a grep pattern)
-#   wait_count TEXT N [TRIES]
-#                     waits until N lines match TEXT, TRIES/5 seconds at most
-#                     (default 100)
-#   wait_for TEXT [TRIES]  the same for one line
+#   wait_count TEXT N [SECONDS]
+#                     waits until N lines match TEXT, SECONDS at most (default
+#                     60)
+#   wait_for TEXT [SECONDS]  the same for one line
 #   fail MESSAGE...   reports, shows program_output, exits 1
 #   show_output       the output without its noise (texture loads, stream
 #                     frees, blank lines, and lines matching $output_noise
 #                     when set), its last 60 lines, and the errors
 # program_output is show_output unless a check defines it its own way.
+
+# Every check runs in a network namespace of its own with only its loopback
+# up, so that the rules server's fixed port is the check's own whatever else
+# runs on the machine. The script starts itself anew inside one; the process
+# stays the same, which tells the second start from the first. A check that
+# cannot make one fails.
+if [ "${zax_netns_of:-}" != "$$" ]; then
+  export zax_netns_of=$$ PATH="$PATH:/usr/sbin:/sbin"
+  zax_unshare=(unshare -n)
+  [ "$(id -u)" = 0 ] || zax_unshare=(unshare -rn)
+  "${zax_unshare[@]}" ip link set lo up 2>/dev/null \
+    || { echo "FAIL: no network namespace can be made here (${zax_unshare[*]})"; exit 1; }
+  exec "${zax_unshare[@]}" sh -c 'ip link set lo up && exec bash "$@"' sh "$0" "$@"
+fi
 
 zax_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
@@ -39,12 +52,24 @@ pid=""
 xvfb=""
 wid=""
 
+# Asks a process of the check to end and waits until it has: the program,
+# quitting on SIGTERM, still writes its save files into its folder.
+stop_process() {
+  kill "$1" 2>/dev/null || return 0
+  within 30 eval "! kill -0 $1 2>/dev/null" || kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 zax_cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  [ -n "$pid" ] && stop_process "$pid"
+  [ -n "$xvfb" ] && stop_process "$xvfb"
   rm -rf "$work"
 }
 trap zax_cleanup EXIT
+# A command that fails outside a test of the check's own ends the check as
+# fail does, with the program's output.
+set -E
+trap 'fail "line $LINENO failed: $BASH_COMMAND"' ERR
 
 show_output() {
   echo "--- program output"
@@ -61,6 +86,17 @@ fail() {
   exit 1
 }
 
+# Polls a condition (a command) ten times a second, SECONDS at most; true once
+# it holds. The bounds are generous: they only end a check that went wrong.
+within() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
 # The server picks a free display number itself, so checks running side by
 # side never share one. The number comes a moment before the server takes
 # connections, so this waits for those too.
@@ -68,22 +104,13 @@ xvfb_start() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
-  for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  within 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n 1 "$work/display")"
-  for _ in $(seq 1 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "Xvfb took no connections"
+  within 30 eval 'xdotool getdisplaygeometry >/dev/null 2>&1' || fail "Xvfb took no connections"
 }
 
 # The program runs from an application folder of its own, so the save files it
-# writes land there; the build's data is linked in. Its output is line-
-# buffered, so the lines it prints can be followed as it runs.
+# writes land there; the build's data is linked in.
 app_start() {
   local zax f
   zax=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -96,14 +123,9 @@ app_start() {
     cp "$zax" "$work/app/zax"
   fi
   : >"$work/out"
-  local buffering=L netns=()
-  [ "${ZAX_UNBUFFERED:-0}" = 1 ] && buffering=0
-  if [ "${ZAX_OWN_NETWORK:-0}" = 1 ] && unshare -n sh -c 'ip link set lo up' 2>/dev/null; then
-    netns=(unshare -n sh -c 'ip link set lo up && exec "$@"' sh)
-  fi
-  "${netns[@]}" stdbuf -o"$buffering" "$work/app/zax" >"$work/out" 2>"$work/err" &
+  stdbuf -o0 "$work/app/zax" >"$work/out" 2>"$work/err" &
   pid=$!
-  wid=$(timeout 20 xdotool search --sync --name '^Device Emulator$' | head -1) || fail "no window"
+  wid=$(timeout 60 xdotool search --sync --name '^Device Emulator$' | head -1) || fail "no window"
   [ -n "$wid" ] || fail "no window"
 }
 
@@ -129,15 +151,13 @@ keep_shot() {
   cp "$work/shot.png" "$shots/$1.png"
 }
 
+# The program writes its save files as it quits, so it is given time for that.
 close_app() {
   local rc=0
-  cc -o "$work/xclose" "$zax_lib/xclose.c" -lX11
+  [ -x "$work/xclose" ] || cc -o "$work/xclose" "$zax_lib/xclose.c" -lX11
   "$work/xclose" "$wid"
-  for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
+  within 60 eval '! kill -0 "$pid" 2>/dev/null' \
+    || fail "the program did not end after its window was closed"
   wait "$pid" || rc=$?
   pid=""
   [ "$rc" = 0 ] || fail "exit code $rc after closing the window"
@@ -145,13 +165,12 @@ close_app() {
 
 seen() { grep -ac -- "$1" "$work/out" || true; }
 
+_seen_at_least() { [ "$(seen "$1")" -ge "$2" ]; }
+
 wait_count() {
-  for _ in $(seq 1 "${3:-100}"); do
-    [ "$(seen "$1")" -ge "$2" ] && return 0
-    sleep 0.2
-  done
+  within "${3:-60}" _seen_at_least "$1" "$2" && return 0
   [ "$2" = 1 ] && fail "never saw: $1"
   fail "never saw '$1' $2 times"
 }
 
-wait_for() { wait_count "$1" 1 "${2:-100}"; }
+wait_for() { wait_count "$1" 1 "${2:-60}"; }
