@@ -20,6 +20,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,8 +153,10 @@ constexpr int PanelWindowTest::kSprites[];
 
 TEST_F(PanelWindowTest, CardAndTextUprightAndTurned) {
     XImage* image = nullptr;
-    // A freshly mapped window may miss the first frames.
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    // A freshly mapped window may miss the first frames, for longer on a
+    // loaded machine: a minute at most.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < giveUp) {
         Paint();
         ASSERT_TRUE(DisplayEmu::GetInstance()->Present());
         XSync(mX, False);

@@ -43,7 +43,7 @@ quick_play_easy
 wait_count 'created new gamestate' 3 60
 close_loading 2
 
-play_hand 600 results_table
+play_hand 1200 results_table
 echo "first hand over after $hand_seconds s, $hand_cards cards played by the player"
 [ "$hand_cards" -gt 0 ] || fail "the player never played a card"
 

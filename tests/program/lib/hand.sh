@@ -4,7 +4,6 @@
 # cards.
 #
 # Functions:
-#   press X Y          a finger down at logical (X, Y)
 #   tap_at X Y [S]     a tap at logical (X, Y), then S seconds (default 0.4)
 #   drag_by S X Y X Y...  down at the first point, through the others, up at
 #                      the last; each point is held S seconds, and so is the
@@ -32,27 +31,21 @@
 #                      sets hand_seconds and hand_cards (cards put down)
 
 # Logical (x, y) shows at window (80 + x, y).
-press() { xdotool mousemove --window "$wid" $((80 + $1)) "$2" mousedown 1; }
-
 tap_at() {
-  press "$1" "$2"
-  sleep 0.1
-  xdotool mouseup 1
+  xdotool mousemove --window "$wid" $((80 + $1)) "$2" mousedown 1 sleep 0.1 mouseup 1
   sleep "${3:-0.4}"
 }
 
+# One xdotool run for the whole drag: a loaded machine is slow to start one.
 drag_by() {
-  local hold=$1
-  press "$2" "$3"
-  sleep "$hold"
+  local hold=$1 steps=()
+  steps=(mousemove --window "$wid" $((80 + $2)) "$3" mousedown 1 sleep "$hold")
   shift 3
   while [ $# -ge 2 ]; do
-    xdotool mousemove --window "$wid" $((80 + $1)) "$2"
-    sleep "$hold"
+    steps+=(mousemove --window "$wid" $((80 + $1)) "$2" sleep "$hold")
     shift 2
   done
-  xdotool mouseup 1
-  sleep "$hold"
+  xdotool "${steps[@]}" mouseup 1 sleep "$hold"
 }
 
 drag() { drag_by 0.4 "$@"; }

@@ -26,6 +26,10 @@
 #                     waits until N lines match TEXT, SECONDS at most (default
 #                     60)
 #   wait_for TEXT [SECONDS]  the same for one line
+#   within SECONDS CMD...  true once the command CMD holds, polled ten times a
+#                     second, SECONDS at most
+#   stop_process PID  asks the process to end (SIGTERM) and waits until it
+#                     has; after 30 s it is killed
 #   fail MESSAGE...   reports, shows program_output, exits 1
 #   show_output       the output without its noise (texture loads, stream
 #                     frees, blank lines, and lines matching $output_noise
