@@ -62,6 +62,7 @@ keep_shot results_board
 _board_moved() { [ "$(clicks 0)" -gt "$1" ] || [ "$(seen 'score board: leaving')" -gt 0 ]; }
 matches=$(seen 'current game state is : ----------2')
 menus=$(seen 'current game state is : ----------1')
+decks=$(seen 'CCardManager::Initialize')
 for i in $(seq 1 30); do
   [ "$(seen 'score board: leaving')" -gt 0 ] && break
   n=$(clicks 0)
@@ -77,7 +78,7 @@ if [ "$(seen 'score board: leaving to 1')" -gt 0 ]; then
   matches=$(seen 'current game state is : ----------2')
 fi
 close_loading 2 "$matches"
-wait_count 'CCardManager::Initialize' 2 60
+wait_count 'CCardManager::Initialize' $((decks + 1)) 60
 keep_shot results_second_hand
 
 close_app
