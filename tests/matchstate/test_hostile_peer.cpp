@@ -26,14 +26,10 @@
 
 namespace {
 // Without a loopback the checks cannot run: a failure in CI, a skip elsewhere.
-#define REQUIRE_LOOPBACK(ok)                                                  \
-    do {                                                                      \
-        if (!(ok)) {                                                          \
-            const char* ci = getenv("CI");                                    \
-            if (ci && strcmp(ci, "true") == 0)                                \
-                FAIL() << "no loopback connection could be made";             \
-            GTEST_SKIP() << "no loopback connection could be made here";      \
-        }                                                                     \
+#define REQUIRE_LOOPBACK(ok)                                         \
+    do {                                                             \
+        if (!(ok))                                                   \
+            SKIP_OR_FAIL_IN_CI("no loopback connection could be made"); \
     } while (0)
 
 void SendRaw(int fd, const std::function<void(Message&)>& build) {

@@ -20,12 +20,8 @@ TEST(ClientFlood, FloodingServerIsLeftWhileFramesGoOn) {
     CommonSocket listener(true);
     EndPoint at("127.0.0.1", 0);
     bool loopback = listener.do_listen(at, 5) == 0;
-    if (!loopback) {
-        const char* ci = getenv("CI");
-        if (ci && strcmp(ci, "true") == 0)
-            FAIL() << "no loopback connection could be made";
-        GTEST_SKIP() << "no loopback connection could be made here";
-    }
+    if (!loopback)
+        SKIP_OR_FAIL_IN_CI("no loopback connection could be made");
     Client c;
     c._client_socket = new CommonSocket(true);
     EndPoint to("127.0.0.1", BoundPort(listener));
