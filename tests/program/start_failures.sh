@@ -8,7 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
 source "$(dirname "$0")/lib/hand.sh"
-export ZAX_WINDOW_SCALE=1 LC_ALL=C ZAX_OWN_NETWORK=1
+export ZAX_WINDOW_SCALE=1 LC_ALL=C
 
 xvfb_start
 
@@ -35,9 +35,8 @@ close_app
 # assertion, the saves untouched.
 cp -r "$work/app" "$work/saves"
 start_fails() {
-  local rc=0 netns=()
-  unshare -n sh -c 'ip link set lo up' 2>/dev/null && netns=(unshare -n sh -c 'ip link set lo up && exec "$@"' sh)
-  timeout 60 "${netns[@]}" "$work/app/zax" >"$work/out" 2>"$work/err" || rc=$?
+  local rc=0
+  timeout 60 "$work/app/zax" >"$work/out" 2>"$work/err" || rc=$?
   [ "$rc" = 1 ] || fail "exit status $rc with $1 $2"
   grep -aq "The game's data file $work/app/$1 is $2: rebuild the game" "$work/out" || fail "$1 not named as $2"
   ! grep -aqi 'assert' "$work/out" "$work/err" || fail "an assertion with $1 $2"

@@ -9,7 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
 source "$(dirname "$0")/lib/hand.sh"
-export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C ZAX_OWN_NETWORK=1
+export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 
 # click BUTTON X Y SCREEN: taps (X, Y) until button BUTTON is reported
