@@ -8,6 +8,8 @@
 // (clearing the acted flag off turn, lighting the legal cards of the seat on
 // turn, counting the think time and the hand-change animations down) is
 // done in its place by MatchFrameBookkeeping.
+#include <gtest/gtest-spi.h>
+
 #include "CGameProfile.h"
 #include "CRandom.h"
 #include "MoveTable.h"
@@ -105,6 +107,49 @@ TEST_P(WholeHands, PlaysToOneWinner) {
     run->ExpectOneWinner();
 }
 
-INSTANTIATE_TEST_SUITE_P(RuleSets, WholeHands, testing::ValuesIn(Playouts({1, 3, 4, 5, 8, 14}, 1)), PlayoutName);
+INSTANTIATE_TEST_SUITE_P(RuleSets, WholeHands, testing::ValuesIn(Playouts({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 1)),
+                         PlayoutName);
+
+// The playout's stall watch. These frames read the server's messages
+// themselves, as Frame does: a server that speaks every frame is no stall,
+// one that falls silent is.
+class PlayoutStallWatch : public WholeHands {
+protected:
+    void SetUp() override {
+        WholeHands::SetUp();
+        StartQuickMatch({false, false, false, false, false}, 1);
+    }
+
+    // A message the play oracle passes over, as if the server had sent it.
+    void Speak() {
+        unsigned char code[5] = {0};
+        for (int i = 0; i < 4; i++)
+            code[1 + i] = static_cast<unsigned char>(eSMsgChangeTurn >> 8 * i);
+        server->sent.push_back({std::vector<unsigned char>(code, code + 5), -1});
+    }
+
+    int RunFrames(bool speaking) {
+        int frames = 0;
+        auto frame = [&] {
+            frames++;
+            if (speaking)
+                Speak();
+            run->Look();
+        };
+        return run->Run(frame, [&] { return frames == 40; }, 100, 10);
+    }
+};
+
+TEST_F(PlayoutStallWatch, AFrameThatLooksItselfStillHearsTheServer) {
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(RunFrames(true), 40);
+}
+
+TEST_F(PlayoutStallWatch, ASilentServerStalls) {
+    ASSERT_FALSE(HasFatalFailure());
+    int frames = 0;
+    EXPECT_NONFATAL_FAILURE(frames = RunFrames(false), "the hand stalled");
+    EXPECT_EQ(frames, -1);
+}
 
 }  // namespace

@@ -53,7 +53,8 @@ PlayoutRun::PlayoutRun(const RecordingServer& server, bool stacking, size_t from
     : mServer(server),
       mOracle(stacking, server.mpServerCardManager->mpDiscardPile->CardAt(0), from),
       mCheckTables(std::move(checkTables)),
-      mHeard(from) {}
+      mHeard(from),
+      mFresh(false) {}
 
 bool PlayoutRun::Look() {
     bool heard = false;
@@ -61,6 +62,7 @@ bool PlayoutRun::Look() {
         heard = heard || mServer.sent[mHeard].code() != eSMsgKeepAlive;
     if (!heard)
         return false;
+    mFresh = true;
     mOracle.Read(mServer);
     mCheckTables();
     return true;
@@ -70,7 +72,11 @@ int PlayoutRun::Run(const std::function<void()>& frame, const std::function<bool
     int quiet = 0;
     for (int n = 1; n <= limit && quiet < stall; n++) {
         frame();
-        quiet = Look() ? 0 : quiet + 1;
+        // The frame may have looked itself: what counts is whether the
+        // server spoke since the last frame, whoever read it.
+        Look();
+        quiet = mFresh ? 0 : quiet + 1;
+        mFresh = false;
         if (over())
             return n;
         if (testing::Test::HasFailure())

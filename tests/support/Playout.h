@@ -60,4 +60,5 @@ private:
     PlayOracle mOracle;
     std::function<void()> mCheckTables;
     size_t mHeard;
+    bool mFresh;  // a look since the last frame heard the server
 };
