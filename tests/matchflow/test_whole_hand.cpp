@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "CCard.h"
 #include "CCardList.h"
@@ -23,8 +24,10 @@
 namespace {
 const int kFrameLimit = 30000;
 const int kStallFrames = 2000;
-// Hands in which the scripted player meets every flow.
-const unsigned kFlowSeeds[] = {1, 2, 3, 4, 5, 6};
+// Hands in which the scripted player meets every flow; the first two
+// already hold them all, and are all a sanitized build plays.
+const std::vector<unsigned> kFlowSeeds = {3, 6, 1, 2, 4, 5};
+const size_t kSanitizedFlowSeeds = 2;
 
 std::string Describe(const HeadlessHand& hand) {
     CGameStateMatch* m = hand.Match();
@@ -92,7 +95,7 @@ TEST(WholeHandFlows, ScriptedPlayerMeetsEveryFlow) {
     const tHandRules sets[] = {{true, true, true, true, true}, {false, false, false, false, false}};
     tHandScenarios met;
     for (const tHandRules& rules : sets) {
-        for (unsigned seed : kFlowSeeds) {
+        for (unsigned seed : PlayoutSeeds(kFlowSeeds, kSanitizedFlowSeeds)) {
             SCOPED_TRACE(testing::Message() << "stacking " << rules.stacking << ", seed " << seed);
             HeadlessHand hand(rules, seed * 7919u);
             ASSERT_EQ(hand.Problem(), "");

@@ -33,15 +33,19 @@ const tRuleSet kRuleSets[] = {
 
 std::ostream& operator<<(std::ostream& out, const tPlayout& p) { return out << p.name << " seed " << p.seed; }
 
-std::vector<tPlayout> Playouts(const std::vector<unsigned>& seeds, size_t sanitized) {
+std::vector<unsigned> PlayoutSeeds(const std::vector<unsigned>& seeds, size_t sanitized) {
     size_t count = seeds.size();
 #ifdef ZAX_ADDRESS_SANITIZER
     count = std::min(count, sanitized);
 #endif
+    return std::vector<unsigned>(seeds.begin(), seeds.begin() + static_cast<long>(count));
+}
+
+std::vector<tPlayout> Playouts(const std::vector<unsigned>& seeds, size_t sanitized) {
     std::vector<tPlayout> out;
     for (const tRuleSet& set : kRuleSets)
-        for (size_t i = 0; i < count; i++)
-            out.push_back({set.name, set.rules, seeds[i]});
+        for (unsigned seed : PlayoutSeeds(seeds, sanitized))
+            out.push_back({set.name, set.rules, seed});
     return out;
 }
 

@@ -29,8 +29,10 @@ struct tPlayout {
 };
 std::ostream& operator<<(std::ostream& out, const tPlayout& p);
 
-// Every rule set with each of the seeds; under the address sanitizer, where a
-// hand runs many times slower, with the first `sanitized` of them only.
+// The seeds; under the address sanitizer, where a hand runs many times
+// slower, the first `sanitized` of them only.
+std::vector<unsigned> PlayoutSeeds(const std::vector<unsigned>& seeds, size_t sanitized);
+// Every rule set with each of PlayoutSeeds(seeds, sanitized).
 std::vector<tPlayout> Playouts(const std::vector<unsigned>& seeds, size_t sanitized);
 // "stacking_seed3".
 std::string PlayoutName(const testing::TestParamInfo<tPlayout>& info);
