@@ -15,6 +15,7 @@
 #include "Client.h"
 #include "GameMessages.h"
 #include "NetLog.h"
+#include "RoomSeats.h"
 
 namespace {
 const int kTurnSeconds = 25;
@@ -74,15 +75,8 @@ void Client::ClientProcessMsgPlayerInfo(Message* msg) {
         if (in.type < 0 || in.type >= CPlayer::ePlayerTypeCount)
             return;
     for (int seat = 0; seat < SLOT_COUNT; seat++) {
-        const tRoomSeatsMsg::Seat& in = room.seats[seat];
-        PlayerInfo& p = player_Info[seat];
-        p.playerready = in.ready;
-        snprintf(p.playerName, sizeof(p.playerName), "%s", in.name);
-        p.playerIcon = in.icon;
-        p.playerType = in.type;
-        p.net_addr = in.addr;
-        p.mbIsServer = in.isServer;
-        printf("\nplayer %d get info ip 0x%x", seat, in.addr);
+        ApplyRoomSeat(player_Info[seat], room.seats[seat]);
+        printf("\nplayer %d get info ip 0x%x", seat, room.seats[seat].addr);
     }
     CGame* game = gp_GameApp;
     if (!game)

@@ -13,6 +13,7 @@
 #include "CRandom.h"
 #include "GameMessages.h"
 #include "NetLog.h"
+#include "RoomSeats.h"
 #include "Server.h"
 #include "Utf8Text.h"
 #include "cString.h"
@@ -163,16 +164,8 @@ void Server::KeepOpponents(const int names[4], int icons[4], char nameText[4][32
 
 void Server::SendRoomInfo() {
     tRoomSeatsMsg room = {};
-    for (int k = 0; k < SLOT_COUNT; k++) {
-        const PLAYER_SLOT& s = _player_slot[k];
-        tRoomSeatsMsg::Seat& out = room.seats[k];
-        out.ready = s._player_state_ready;
-        snprintf(out.name, sizeof(out.name), "%s", s._player_name);
-        out.icon = s._player_icon;
-        out.type = s._player_type;
-        out.addr = s.net_addr;
-        out.isServer = s.mbIsServer;
-    }
+    for (int k = 0; k < SLOT_COUNT; k++)
+        FillRoomSeat(room.seats[k], _player_slot[k]);
     const int order[MSG_RULES] = {eAccumulateTwo, ePlay0Card, eJumpIn, eDrawType, eKeepWildCard};
     for (int i = 0; i < MSG_RULES; i++)
         room.rules[i] = mbGameRules[order[i]];

@@ -108,6 +108,31 @@ TEST_F(RoomOverLoopback, QuickMatchIsSetUpAndDealtIdentically) {
     delete match;
 }
 
+// Every field of every seat reaches the client's table as the server holds it.
+TEST_F(RoomOverLoopback, ClientSeatTableEqualsTheServers) {
+    StartRoom(CGame::eQuickPlay);
+    Pump(2);
+    Client* c = Client::GetClientInstance(0);
+    ASSERT_EQ(c->GetClientState(), Client::JS_JOINED_GAME);
+    const int types[4] = {0, CPlayer::eNPCPlayer, CPlayer::eNPCPlayer, CPlayer::eNonePlayer};
+    for (int seat = 1; seat <= 3; seat++)
+        Send(c, [&](Message& m) { MSG_BuildSeatType(m, {seat, types[seat]}); });
+    Send(c, [](Message& m) { MSG_BuildRoomInfo(m, tRoomInfoMsg{true, "Alexander", 3, {1, 1, 0, 0, 0}}); });
+    Pump(3);
+    ASSERT_TRUE(server->_player_slot[0]._player_state_ready);
+    for (int seat = 0; seat < 4; seat++) {
+        const PLAYER_SLOT& s = server->_player_slot[seat];
+        const PlayerInfo p = c->GetPlayerInfo(seat);
+        EXPECT_EQ(p.playerready, s._player_state_ready) << seat;
+        EXPECT_STREQ(p.playerName, s._player_name) << seat;
+        EXPECT_EQ(p.playerIcon, s._player_icon) << seat;
+        EXPECT_EQ(p.playerType, s._player_type) << seat;
+        EXPECT_EQ(p.net_addr, s.net_addr) << seat;
+        EXPECT_EQ(p.mbIsServer, s.mbIsServer) << seat;
+    }
+    EXPECT_EQ(c->GetPlayerInfo(3).playerType, CPlayer::eNonePlayer);
+}
+
 // The server keeps a longer name as its first five characters and a point;
 // a UTF-8 letter is one character and is never cut in two.
 TEST_F(RoomOverLoopback, TheServerKeepsFiveCharactersOfAName) {
