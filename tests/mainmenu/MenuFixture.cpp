@@ -15,6 +15,9 @@ void MenuFixture::SetUp() {
     if (IsSkipped())
         return;
     CredentialStore::GetInstance()->SetFolder((saves.Path() + "credentials/").c_str());
+    // The profile store is one object for the whole program: a test that
+    // edited a profile must not leave the next one in edit mode.
+    CGameProfile::getInstance()->SetMode(CGameProfile::eProModeAdd);
 }
 
 void MenuFixture::TearDown() {
