@@ -78,6 +78,8 @@ TEST_F(HostilePeer, FloodingSeatIsDroppedWhileFramesGoOn) {
     std::atomic<bool> stop(false);
     Message alive(true);
     MSG_Begin(alive, eCMsgKeepAlive);
+    // Enough waiting to fill every frame up to the drop, then more behind it.
+    ASSERT_TRUE(SendCopies(fd, alive, (CFloodGuard::FULL_FRAMES_LIMIT + 8) * CFloodGuard::MESSAGES_PER_FRAME));
     std::thread flooder([&] { FloodWith(fd, alive, stop); });
     int frames = 0;
     while (frames < 2000 && server->_player_slot[1]._socket) {

@@ -32,6 +32,8 @@ TEST(ClientFlood, FloodingServerIsLeftWhileFramesGoOn) {
     std::atomic<bool> stop(false);
     Message alive(true);
     MSG_BuildServerKeepAlive(alive, nullptr);
+    // Enough waiting to fill every frame up to the drop, then more behind it.
+    ASSERT_TRUE(SendCopies(fd, alive, (CFloodGuard::FULL_FRAMES_LIMIT + 8) * CFloodGuard::MESSAGES_PER_FRAME));
     std::thread flooder([&] { FloodWith(fd, alive, stop); });
     int frames = 0;
     while (frames < 2000 && c._client_socket && c._client_socket->is_connected()) {

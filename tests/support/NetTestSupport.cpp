@@ -70,6 +70,14 @@ bool RawWrite(int fd, const void* data, int len) {
     return true;
 }
 
+bool SendCopies(int fd, Message& msg, int copies) {
+    msg.setHeader();
+    std::vector<unsigned char> all;
+    for (int i = 0; i < copies; i++)
+        all.insert(all.end(), msg.data(), msg.data() + msg.length());
+    return RawWrite(fd, all.data(), (int)all.size());
+}
+
 void FloodWith(int fd, Message& msg, const std::atomic<bool>& stop) {
     msg.setHeader();
     std::vector<unsigned char> burst;

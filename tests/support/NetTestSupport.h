@@ -22,6 +22,9 @@ int AcceptWithin(CommonSocket& listener, int ms = 1000);
 int RawConnect(int port);
 // Writes all bytes on a plain descriptor.
 bool RawWrite(int fd, const void* data, int len);
+// Writes the message copied back to back, all at once: a head start that a
+// reader finds waiting however slowly a flooding thread gets going.
+bool SendCopies(int fd, Message& msg, int copies);
 // Writes the message, copied back to back, on fd until stop is set, the
 // peer closes or 20 MB have gone: a peer that sends without pause.
 void FloodWith(int fd, Message& msg, const std::atomic<bool>& stop);
