@@ -111,20 +111,40 @@ _drag_slot() {
   drag_by 0.15 200 290 "$x" 260 "$x" 200 200 100
 }
 
-# One go on the player's turn: each slot of the hand strip is dragged to the
-# table in turn until one card is taken, then the call button and a colour are
-# tapped; when none is, the draw pile, and a wild draw four played against
-# the player is taken. Stops early once $1 holds.
-_take_turn() {
+# Drags each slot of the hand strip to the table in turn until one card is
+# taken. Stops early once $1 holds.
+_sweep_slots() {
   local before s
   before=$(seen 'client play a card')
   for s in 4 5 3 6 2 7 1 8 0 9; do
     "$1" && return 0
     _drag_slot "$s"
-    [ "$(seen 'client play a card')" != "$before" ] && break
+    [ "$(seen 'client play a card')" != "$before" ] && return 0
   done
+  return 1
+}
+
+# Holds the hand strip, then a scroll arrow of the enlarged hand (X: 397 the
+# right one, 30 the left one) long enough to reach that end of the hand.
+_scroll_hand() { drag_by 0.4 200 290 "$1" 280 "$1" 281 "$1" 282 "$1" 283; }
+
+# One go on the player's turn: the slots are swept until one card is taken,
+# then the call button and a colour are tapped; when none is, the draw pile,
+# and a wild draw four played against the player is taken. A drawn card that
+# fits keeps the turn and must be played, but the enlarged hand shows only ten
+# cards: the next go also sweeps both ends of the hand. Stops early once $1
+# holds.
+_take_turn() {
+  local before draws
+  before=$(seen 'client play a card')
+  _sweep_slots "$1" || true
+  if [ "$(seen 'client play a card')" = "$before" ] && [ -n "${_kept_draw:-}" ]; then
+    _scroll_hand 397
+    _sweep_slots "$1" || { _scroll_hand 30; _sweep_slots "$1" || true; }
+  fi
   "$1" && return 0
   if [ "$(seen 'client play a card')" != "$before" ]; then
+    _kept_draw=""
     tap_at 328 287 0.2  # the call, when one card is left
     tap_at 253 155 0.2  # a colour, when a wild asks for one
     if [ -n "$2" ]; then
@@ -132,8 +152,10 @@ _take_turn() {
       first_card_shot=""
     fi
   else
+    draws=$(seen 'player request draw one card')
     tap_at 40 265 0.3   # nothing fits: the draw pile
     tap_at 298 159 0.2  # take a wild draw four
+    if [ "$(seen 'player request draw one card')" != "$draws" ]; then _kept_draw=1; fi
   fi
 }
 
