@@ -48,6 +48,7 @@ CGameStateMainMenu::~CGameStateMainMenu() {
         delete *m;
         *m = nullptr;
     }
+    eMainMenu_RewardGrids_destory();
     mpMenu = nullptr;
 }
 

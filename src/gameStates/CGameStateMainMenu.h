@@ -11,11 +11,13 @@
 //   CGameStateMainMenuName.cpp     name entry and the two name forms
 //   CGameStateMainMenuIcon.cpp     colour and icon choice
 //   CGameStateMainMenuLater.cpp    screens that are a caption and Back
+//   CGameStateMainMenuPuzzle.cpp   reward puzzle and its unlock animation
 #pragma once
 
 #include "CGameState.h"
 
 class CMenu;
+class RewardGridsData;
 struct sUserProfile;
 
 class CGameStateMainMenu : public CGameState {
@@ -30,7 +32,17 @@ public:
         EProAction_Count = 4
     };
     enum EMenuMain { eMM_QuickPlay = 0, eMM_SinglePlay = 1, eMM_MultiPlay = 2, eMM_VQLive = 3 };
-    enum ERewardGrids { GridsIdle = 0, GridsSelect = 1, GridsMove = 2 };
+    enum ERewardGrids {
+        GridsInit = 0,
+        GridsSelect = 1,
+        GridsMove = 2,
+        GridsPicked = 3,
+        GridsTurn = 4,
+        GridsSuccess = 5,
+        GridsAnim = 6,
+        NoGrids = 7,
+        FirstPlayPuzzle = 8
+    };
 
     static constexpr int kNameLen = 10;
     static constexpr int kWheelGlyphs = 29;
@@ -132,6 +144,17 @@ public:
     void HandleLaterInput();
     void OnInputCustom(eKSLInputCode, eKSLInputType, int, int) {}
 
+    // ---- Reward puzzle (CGameStateMainMenuPuzzle.cpp) -------------------------
+    // The career brief's puzzle choice: picks the picture, counts the visit
+    // and opens the screen in its no-pieces, first-visit or play state.
+    void EnterRewardGrids();
+    void eMainMenu_RewardGrids_init();
+    void eMainMenu_RewardGrids_destory();
+    void eMainMenu_RewardGrids_update();
+    void eMainMenu_RewardGrids_paint();
+    void HandleRewardGrids();
+    void paintUnlockIcon();
+
     // ---- Members ---------------------------------------------------------------
     EMainMenuState meMenuCtrlState = eMainMenu_IDLE;
     // The screen last reported by ReportScreen.
@@ -141,7 +164,7 @@ public:
     EConfirmDia meMenuConfirmDia = MainMenuConfirm;
     int miMenuHelpBakSelect = 0;
     EMatchDifficulty meDifficulty = eHard;
-    ERewardGrids meRewardGridsState = GridsIdle;
+    ERewardGrids meRewardGridsState = GridsInit;
 
     CMenu* mpMenu = nullptr;
     CMenu* mpMenuMain = nullptr;
@@ -213,6 +236,10 @@ public:
     int miRotation = 0, miRotation_Old = 0, miNewFragPos = 0, miLastFragAngle = 0;
     bool mbMoveCell = false, mbAngleChange = false, mbShowRect = false, mbTurnOver = false;
     int miShineTime = 0, miUnlockAnimCtrl = 0;
+    RewardGridsData* m_rewardData = nullptr;  // owned; made on each entry
+    int miCurRewardGrid = 0;                  // picture sprite, 89 to 91
+    bool mbResponseOK = false;                // the finished picture's OK is shown
+    int miGridsTextScroll = 0;                // scroll of the no-pieces and first-visit texts
 
     int miLastVolume = 0;
     int miStaticDeltaYBak = 0;
@@ -254,4 +281,8 @@ private:
     void PaintStrip(int clipW, int alpha);
     void PaintColorTransition(int k);
     void PaintColorIdle();
+    void FinishRewardGrid();
+    void PaintGridsSuccess();
+    void PaintGridsMessage(int text);
+    void PaintGridsFrame();
 };

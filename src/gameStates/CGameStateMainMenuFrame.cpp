@@ -149,10 +149,12 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
         ReleaseMatchLinks(false);
         UpdateLaterScreen();
         break;
+    case eMainMenu_RewardGrids:
+        eMainMenu_RewardGrids_update();
+        break;
     case eMainMenu_Brief:
     case eMainMenu_Help:
     case eMainMenu_RewardCups:
-    case eMainMenu_RewardGrids:
     case eMainMenu_Statics:
     case eMainMenu_Custom:
     case eMainMenu_MultiPlay:
@@ -230,10 +232,12 @@ void CGameStateMainMenu::Paint() {
         break;
     case eMainMenu_Welcome:
     case eMainMenu_Objective:
+    case eMainMenu_RewardGrids:
+        eMainMenu_RewardGrids_paint();
+        break;
     case eMainMenu_Brief:
     case eMainMenu_Help:
     case eMainMenu_RewardCups:
-    case eMainMenu_RewardGrids:
     case eMainMenu_Statics:
     case eMainMenu_Custom:
     case eMainMenu_MultiPlay:
@@ -350,10 +354,10 @@ void CGameStateMainMenu::HandleInput() {
             moKeypad->SetControlType(1);
         HandleDiffInput();
         break;
+    case eMainMenu_RewardGrids: HandleRewardGrids(); break;
     case eMainMenu_Brief:
     case eMainMenu_Help:
     case eMainMenu_RewardCups:
-    case eMainMenu_RewardGrids:
     case eMainMenu_Statics:
     case eMainMenu_MultiPlay:
     case eMainMenu_About:

@@ -1,5 +1,5 @@
 // Screens of the main menu that are a caption and Back (career brief, custom
-// match, help, about, statistics, rewards, multiplayer and the lobbies): each
+// match, help, about, statistics, reward cups, multiplayer and the lobbies): each
 // shows the table background, its name and the Back button, and Back returns to
 // the title (the help to the screen it was opened from). The options menu
 // offers what leads to the profiles.
@@ -52,7 +52,16 @@ void CGameStateMainMenu::PaintLaterScreen() {
     mpGame->paintBackBn(true);
 }
 
-void CGameStateMainMenu::HandleLaterInput() {}
+// The brief's puzzle row (button 102) opens the reward puzzle while it has
+// pictures left.
+void CGameStateMainMenu::HandleLaterInput() {
+    const int kBnBriefPuzzle = 102;
+    const sUserProfile* u = User();
+    if (meMenuCtrlState != eMainMenu_Brief || !u || u->UnlockRewardGrids > 2 || !mpGame->IsBnClick(kBnBriefPuzzle))
+        return;
+    Effect(23);
+    EnterRewardGrids();
+}
 
 void CGameStateMainMenu::HandleOptionInput() {
     CMenu* m = mpMenuOption;

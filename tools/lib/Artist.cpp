@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "PuzzleArt.h"
 #include "Utf8.h"
 
 namespace {
@@ -188,6 +189,12 @@ bool Artist::Paint(const PictureSpec& s, Image* out) const {
         Ellipse(img, 18, 18, 13, 13, Rgba{70, 120, 170, 220});
         img.Fill(12, 10, 4, 16, Rgba{255, 255, 255, 255});
         img.Fill(20, 10, 4, 16, Rgba{255, 255, 255, 255});
+    } else if (s.kind == "puzzleboard") {
+        PaintPuzzleBoard(img, s.colour);
+    } else if (s.kind == "tile") { // piece s.value of the puzzle picture of the symbol s.text
+        Image symbol(64, 64);
+        Letter(symbol, s.text, 3, Rgba{255, 255, 255, 255}, true);
+        PaintPuzzleTile(img, symbol, s.colour, s.value);
     } else if (s.kind == "ring") {
         int r = std::min(img.Width(), img.Height()) / 2;
         Ellipse(img, img.Width() / 2, img.Height() / 2, r - 1, r - 1, c);

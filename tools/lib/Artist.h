@@ -9,11 +9,11 @@
 #include "Image.h"
 
 struct PictureSpec {
-    std::string kind; // label, fill, screen, border, panel, button, caption, card, back, edge, shade, blank, ring, table, digit, keys
+    std::string kind; // label, fill, screen, border, panel, button, caption, card, back, edge, shade, blank, ring, table, digit, keys, puzzleboard, tile
     int w = 0, h = 0;
     uint32_t colour = 0xFF3A5A8C; // ARGB
     std::string text;             // UTF-8
-    int value = 0;                // card type 0 to 14 for "card"
+    int value = 0;                // card type 0 to 14 for "card"; piece 0 to 8 for "tile"
 };
 
 class Artist {

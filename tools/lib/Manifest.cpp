@@ -148,7 +148,7 @@ struct Parser {
         }
         for (int i = a; i <= b; ++i) {
             FrameSpec g = f;
-            if (a != b && f.kind == "card") g.value = f.value + (i - a);
+            if (a != b && (f.kind == "card" || f.kind == "tile")) g.value = f.value + (i - a);
             s->frames[i] = g;
             if (i >= s->frameCount) s->frameCount = i + 1;
         }
