@@ -12,23 +12,6 @@ source "$(dirname "$0")/lib/hand.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 
-# click BUTTON X Y SCREEN: taps (X, Y) until button BUTTON is reported
-# clicked, then waits for SCREEN to be reported.
-click() {
-  local clicks screens
-  clicks=$(seen "^click bn $1\$")
-  screens=$(seen "^main menu: screen $4\$")
-  for _ in $(seq 1 30); do
-    alive
-    tap_at "$2" "$3" 0.3
-    [ "$(seen "^click bn $1\$")" -gt "$clicks" ] && break
-  done
-  [ "$(seen "^click bn $1\$")" -gt "$clicks" ] || fail "button $1 never took a tap"
-  wait_count "^main menu: screen $4\$" $((screens + 1)) 150
-}
-
-back_to() { click 1 37 300 "$1"; }
-
 xvfb_start
 app_start "$1"
 leave_title 'name entry'

@@ -13,6 +13,10 @@
 #   tap_until TEXT X Y taps (X, Y) until the program prints one more line
 #                      matching TEXT
 #   tap_button BN X Y  taps (X, Y) until button BN has taken the tap
+#   click BN X Y SCREEN  taps (X, Y) until button BN has taken a tap, then
+#                      waits until the main menu says SCREEN ("<sub-state>
+#                      <menu>") shows
+#   back_to SCREEN     click on the Back button
 #   close_loading S [BEFORE]  taps the loading screen until it closes onto
 #                      state S (the state's BEFORE+1st line)
 #   leave_title WHERE  waits until the first screen's title takes taps, taps
@@ -68,6 +72,21 @@ tap_until() {
 }
 
 tap_button() { tap_until "^click bn $1\$" "$2" "$3"; }
+
+click() {
+  local clicks screens
+  clicks=$(seen "^click bn $1\$")
+  screens=$(seen "^main menu: screen $4\$")
+  for _ in $(seq 1 30); do
+    alive
+    tap_at "$2" "$3" 0.3
+    [ "$(seen "^click bn $1\$")" -gt "$clicks" ] && break
+  done
+  [ "$(seen "^click bn $1\$")" -gt "$clicks" ] || fail "button $1 never took a tap"
+  wait_count "^main menu: screen $4\$" $((screens + 1)) 150
+}
+
+back_to() { click 1 37 300 "$1"; }
 
 _state_at_least() { [ "$(seen "current game state is : ----------$1")" -gt "$2" ]; }
 
