@@ -11,11 +11,7 @@ source "$(dirname "$0")/lib/hand.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 
-xvfb_start
-app_start "$1"
-leave_title 'name entry'
-make_profile
-wait_for '^main menu: screen 0 title$'
+first_title "$1"
 
 click 68 300 141 '5 '     # single player
 click 91 252 83 '6 '      # the career: its welcome

@@ -12,11 +12,7 @@ source "$(dirname "$0")/lib/hand.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 
-xvfb_start
-app_start "$1"
-leave_title 'name entry'
-make_profile
-wait_for '^main menu: screen 0 title$'
+first_title "$1"
 
 # The title's rows: quick play (difficulty), single player (game mode),
 # multiplayer; the About button.

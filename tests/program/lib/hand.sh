@@ -24,6 +24,8 @@
 #                      entry", "the main menu")
 #   make_profile       OK on name entry, a colour, OK on the icon: the first
 #                      profile, and the title menu
+#   first_title ZAX    starts Xvfb and the program ZAX, makes the first
+#                      profile and waits for the title menu
 #   quick_play_easy    quick play at easy from the title menu
 #   pass_controls      closes the objective card and turns the four pages of
 #                      the controls of a first match
@@ -111,6 +113,14 @@ make_profile() {
   tap_button 49 360 301  # OK keeps the name
   tap_button 64 162 131  # the second colour
   tap_button 49 360 301  # OK on the icon in its column
+}
+
+first_title() {
+  xvfb_start
+  app_start "$1"
+  leave_title 'name entry'
+  make_profile
+  wait_for '^main menu: screen 0 title$'
 }
 
 quick_play_easy() {
