@@ -6,6 +6,7 @@
 #include "CGameProfile.h"
 #include "MenuFixture.h"
 #include "RewardGridsData.h"
+#include "support/CanvasLog.h"
 #include "support/TouchSupport.h"
 
 namespace {
@@ -26,6 +27,10 @@ protected:
         CGameProfile::getInstance()->msProfile.miCurUser = 0;
         m = Enter(CGameState::eMainMenu_Brief);
         Frame();
+    }
+    void TearDown() override {
+        CMatchCanvas::SetRecorder(nullptr, true);
+        MenuFixture::TearDown();
     }
     sUserProfile& U() { return CGameProfile::getInstance()->msProfile.msUserData[0]; }
     // Tile t waits in slot `slot`, turned by `angle`.
@@ -191,4 +196,44 @@ TEST_F(RewardPuzzle, BackKeepsMovedPiecesInTheRecord) {
     EXPECT_EQ(m->meMenuCtrlState, CGameState::eMainMenu_Brief);
     EXPECT_EQ(U().miGrids[7], 5);
     EXPECT_EQ(U().miListGrids[0], -1);
+}
+
+// What the screen draws: the board frame under the pieces, the finished
+// picture pulsing (alpha |cos| of a 20-frame half wave) before its message
+// and OK, and the unlock animation with the picture's icon.
+TEST_F(RewardPuzzle, PaintsBoardPulseAndUnlock) {
+    for (int t = 0; t < 9; t++)
+        U().miGrids[t] = t;
+    U().EnterRewardTableTime = 1;
+    Tap(kBnBriefPuzzle);
+    // A complete board is found at once.
+    ASSERT_EQ(m->meRewardGridsState, CGameStateMainMenu::GridsSuccess);
+    m->meRewardGridsState = CGameStateMainMenu::GridsMove;
+    CanvasLog log;
+    CMatchCanvas::SetRecorder(&log, true);
+    m->eMainMenu_RewardGrids_paint();
+    ASSERT_TRUE(log.Has(CMatchCanvas::eFrame, 88, 0));
+    EXPECT_EQ(log.Find(CMatchCanvas::eFrame, 88, 0)[0].y, 20);
+    EXPECT_EQ(log.Count(CMatchCanvas::eSpecialFrame, 89, -1), 9);
+    m->meRewardGridsState = CGameStateMainMenu::GridsSuccess;
+    const int pulse[][2] = {{0, 255}, {10, 0}, {20, 255}, {50, 0}};
+    for (const auto& p : pulse) {
+        log.Clear();
+        m->miShineTime = p[0];
+        m->eMainMenu_RewardGrids_paint();
+        const auto cells = log.Find(CMatchCanvas::eSpecialFrame, 89, -1);
+        ASSERT_EQ(cells.size(), 9u) << p[0];
+        EXPECT_NEAR(cells[4].alpha, p[1], 1) << p[0];
+        EXPECT_FALSE(m->mbResponseOK);
+    }
+    log.Clear();
+    m->miShineTime = 60;
+    m->eMainMenu_RewardGrids_paint();
+    EXPECT_TRUE(log.HasText(CGameState::MenuText(440)));
+    EXPECT_TRUE(m->mbResponseOK);
+    m->meRewardGridsState = CGameStateMainMenu::GridsAnim;
+    for (int i = 0; i < 40; i++)
+        m->eMainMenu_RewardGrids_paint();
+    EXPECT_TRUE(log.Has(CMatchCanvas::eSpecialFrame, 94, 0));
+    EXPECT_TRUE(log.Has(CMatchCanvas::eSpecialFrame, 68, 13));
 }
