@@ -4,6 +4,7 @@
 // picture pulses, asks for OK, unlocks its icon and shows the unlock
 // animation. The board (RewardGridsData) is a working copy of the current
 // user record and writes back to it while pieces move.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -224,7 +225,9 @@ void CGameStateMainMenu::PaintGridsMessage(int text) {
     const int fh = TextFont() ? TextFont()->GetFrameHeight(0) : 0;
     const int lines = PageLines(body, japanese);
     const int textHeight = (lines + 4) * fh;
-    int y = noPieces ? (japanese ? 245 : 234) : 86 + 4 * fh + 30;
+    // The first-visit text hangs from below the board's second row, but
+    // never above the band, where its first line would be hidden.
+    int y = noPieces ? (japanese ? 245 : 234) : std::max(86 + 4 * fh + 30, kBandTop);
     if (japanese) {
         if (lines > 2 && --miGridsTextScroll < 80 - textHeight)
             miGridsTextScroll = 80;

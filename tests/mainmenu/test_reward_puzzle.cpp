@@ -136,6 +136,21 @@ TEST_F(RewardPuzzle, MessagesWaitForOkAndHaveNoBack) {
 
 // The headless run of the whole screen: every tile waits turned in a slot
 // not its own; the finger drags each to its cell and taps it upright.
+// The first-visit text starts inside the band the messages show in
+// (y 198 to 270), whatever the font's line height.
+TEST_F(RewardPuzzle, FirstVisitTextStartsInsideItsBand) {
+    Wait(0, 3, 0);
+    Tap(kBnBriefPuzzle);
+    ASSERT_EQ(m->meRewardGridsState, CGameStateMainMenu::FirstPlayPuzzle);
+    CanvasLog log;
+    CMatchCanvas::SetRecorder(&log, true);
+    m->eMainMenu_RewardGrids_paint();
+    const auto pages = log.Find(CMatchCanvas::ePage);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_GE(pages[0].y, 198);
+    EXPECT_LT(pages[0].y, 230);
+}
+
 TEST_F(RewardPuzzle, DragsAndTapsCompleteThePictureAndUnlockItsIcon) {
     for (int t = 0; t < 9; t++)
         Wait(8 - t, t, 90 * (t % 4));
