@@ -61,14 +61,15 @@ void PaintPuzzleTile(Image& img, const Image& symbol, uint32_t colour, int tile)
             if (std::fabs(r - 0.42) < 0.02) c = Mix(c, Rgba{255, 255, 255, 255}, 0.5);
             img.Set(x, y, c);
         }
-    // The symbol stretched over the middle 80 % of the picture.
+    // The symbol stretched over the middle 80 % of the picture, the ground
+    // showing through it a little so that no piece looks the same turned.
     const double margin = size * 0.1, span = size * 0.8;
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             const double u = (ox + x + 0.5 - margin) / span * symbol.Width() - 0.5;
             const double v = (oy + y + 0.5 - margin) / span * symbol.Height() - 0.5;
             const Rgba s = Sample(symbol, u, v);
-            img.Blend(x, y, Rgba{s.r, s.g, s.b, 255}, s.a);
+            img.Blend(x, y, Rgba{s.r, s.g, s.b, 255}, s.a * 7 / 8);
         }
     Outline(img, 0, 0, w, h, Rgba{0, 0, 0, 255});
 }
