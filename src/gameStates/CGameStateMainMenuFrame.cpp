@@ -230,11 +230,11 @@ void CGameStateMainMenu::Paint() {
     case eMainMenu_SelectProfile:
         paintSelectProfile();
         break;
-    case eMainMenu_Welcome:
-    case eMainMenu_Objective:
     case eMainMenu_RewardGrids:
         eMainMenu_RewardGrids_paint();
         break;
+    case eMainMenu_Welcome:
+    case eMainMenu_Objective:
     case eMainMenu_Brief:
     case eMainMenu_Help:
     case eMainMenu_RewardCups:
