@@ -10,6 +10,9 @@
 //   CGameStateMainMenuProfile.cpp  profile manager
 //   CGameStateMainMenuName.cpp     name entry and the two name forms
 //   CGameStateMainMenuIcon.cpp     colour and icon choice
+//   CGameStateMainMenuOptions.cpp  options: sound switches, volumes, orientation
+//   CGameStateMainMenuLanguage.cpp language screen
+//   CGameStateMainMenuHelp.cpp     the 22 help pages
 //   CGameStateMainMenuLater.cpp    screens that are a caption and Back
 //   CGameStateMainMenuPuzzle.cpp   reward puzzle and its unlock animation
 #pragma once
@@ -134,11 +137,21 @@ public:
     void SwitchLanguagePacks();
     void paintLanguage();
 
-    // ---- Screens that are a caption and Back (CGameStateMainMenuLater.cpp) ---
+    // ---- Options (CGameStateMainMenuOptions.cpp) -------------------------------
     void HandleOptionInput();
     void HandleOptionSelect();
-    void HandleMainInfoInput() {}
     void paintOptions();
+    // The slider's frame step, run by updateMM while a volume slider is open.
+    void updateVolumeSlider();
+    bool IsAdjustingVolume() const;
+
+    // ---- Help pages (CGameStateMainMenuHelp.cpp) -------------------------------
+    void HandleHelp();
+    void updateHelp();
+    void paintHelp();
+
+    // ---- Screens that are a caption and Back (CGameStateMainMenuLater.cpp) ---
+    void HandleMainInfoInput() {}
     void UpdateLaterScreen();
     void PaintLaterScreen();
     void HandleLaterInput();
@@ -285,4 +298,16 @@ private:
     void PaintGridsSuccess();
     void PaintGridsMessage(int text);
     void PaintGridsFrame();
+    void CloseOrientationPanel();
+    void TapOptionItem(int item);
+    void SwitchMusic(bool on);
+    void SwitchEffects(bool on);
+    void PaintSwitchFrame(int frame, int pressed, int button, int shape, bool lit);
+    void LeaveHelp();
+    void TurnHelpPage(int direction);
+    void StepHelpTurn();
+    void PaintHelpBack(int topBand);
+    void PaintHelpPage(int page, int x, int& bodyTop, int& topBand, int& bottomTop);
+    void PaintHelpTitles(int page, int x, int topBand);
+    void PaintHelpEdges(int bottomTop);
 };

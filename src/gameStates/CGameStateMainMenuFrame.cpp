@@ -152,8 +152,10 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     case eMainMenu_RewardGrids:
         eMainMenu_RewardGrids_update();
         break;
-    case eMainMenu_Brief:
     case eMainMenu_Help:
+        updateHelp();
+        break;
+    case eMainMenu_Brief:
     case eMainMenu_RewardCups:
     case eMainMenu_Statics:
     case eMainMenu_Custom:
@@ -230,13 +232,15 @@ void CGameStateMainMenu::Paint() {
     case eMainMenu_SelectProfile:
         paintSelectProfile();
         break;
+    case eMainMenu_Help:
+        paintHelp();
+        break;
     case eMainMenu_RewardGrids:
         eMainMenu_RewardGrids_paint();
         break;
     case eMainMenu_Welcome:
     case eMainMenu_Objective:
     case eMainMenu_Brief:
-    case eMainMenu_Help:
     case eMainMenu_RewardCups:
     case eMainMenu_Statics:
     case eMainMenu_Custom:
@@ -355,8 +359,10 @@ void CGameStateMainMenu::HandleInput() {
         HandleDiffInput();
         break;
     case eMainMenu_RewardGrids: HandleRewardGrids(); break;
-    case eMainMenu_Brief:
     case eMainMenu_Help:
+        HandleHelp();
+        break;
+    case eMainMenu_Brief:
     case eMainMenu_RewardCups:
     case eMainMenu_Statics:
     case eMainMenu_MultiPlay:

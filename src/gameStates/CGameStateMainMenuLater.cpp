@@ -1,8 +1,7 @@
 // Screens of the main menu that are a caption and Back (career brief, custom
-// match, help, about, statistics, reward cups, multiplayer and the lobbies): each
+// match, about, statistics, reward cups, multiplayer and the lobbies): each
 // shows the table background, its name and the Back button, and Back returns to
-// the title (the help to the screen it was opened from). The options menu
-// offers what leads to the profiles.
+// the title.
 #include <cstdio>
 
 #include "ASprite.h"
@@ -35,11 +34,6 @@ void CGameStateMainMenu::UpdateLaterScreen() {
     if (!mpGame->IsBnClick(1))
         return;
     Effect(21);
-    // The help goes back to the screen it was opened from.
-    if (meMenuCtrlState == eMainMenu_Help) {
-        meMenuCtrlState = static_cast<EMainMenuState>(miMenuHelpBakSelect);
-        return;
-    }
     BackToTitle();
 }
 
@@ -61,69 +55,4 @@ void CGameStateMainMenu::HandleLaterInput() {
         return;
     Effect(23);
     EnterRewardGrids();
-}
-
-void CGameStateMainMenu::HandleOptionInput() {
-    CMenu* m = mpMenuOption;
-    if (mpGame->IsBnClick(1)) {
-        printf("\nmenu change to main");
-        m->TriggerShine(2);
-        m->SetFadeAnim(true);
-        m->Detach();
-        Effect(21);
-        if (moKeypad)
-            moKeypad->Update();
-        return;
-    }
-    if (mpGame->IsBnClick(72)) {
-        OpenHelp();
-        return;
-    }
-    // Items 2 (language) and 3 (profiles) act after their flash.
-    for (int b = 122; b <= 123; b++) {
-        if (!mpGame->IsBnClick(b))
-            continue;
-        m->miCurrentSelect = b - 120;
-        m->TriggerShine(4);
-        m->SetFadeAnim(true);
-        m->ResetSelectTo(m->miCurrentSelect);
-        Effect(23);
-    }
-}
-
-void CGameStateMainMenu::HandleOptionSelect() {
-    CMenu* m = mpMenuOption;
-    if (m->IsKeyTriggered(2)) {
-        mpMenu = mpMenuMain;
-        mpMenu->ResetAnim();
-        m->ResetSelectTo(0);
-        return;
-    }
-    switch (m->miCurrentSelect) {
-    case 2:
-        meMenuCtrlState = eMainMenu_Language;
-        m->ResetAnim();
-        break;
-    case 3:
-        m->SetLock(false);
-        mpMenu = mpMenuProfileMaster;
-        if (CGameProfile::getInstance()->msProfile.miUserCount == 1)
-            mpMenuProfileMaster->ResetSelectTo(1);
-        mpMenu->ResetAnim();
-        break;
-    case -1:
-    case 0:
-    case 1:
-        break;
-    default:
-        printf("\nwrong select.");
-        break;
-    }
-}
-
-void CGameStateMainMenu::paintOptions() {
-    PaintBackground();
-    PaintCaption(1);
-    PaintMenuTouchedFrame(57, 6, 10, 115, 1);
-    PaintMenuTouchedFrame(33, 1, 12, 1, 0);
 }

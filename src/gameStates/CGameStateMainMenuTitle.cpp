@@ -70,6 +70,8 @@ void CGameStateMainMenu::updateMM() {
             mpMenu->RecoverMunuItem();
     }
     mpMenu->Update();
+    if (mpMenu == mpMenuOption && IsAdjustingVolume())
+        updateVolumeSlider();
     if (!mpMenu->mbMenuActive)
         return;
     mpMenu->ResetShine();
@@ -96,6 +98,7 @@ void CGameStateMainMenu::paintMM() {
         ASprite::ResetClip();
     } else if (mpMenu == mpMenuOption) {
         paintOptions();
+        return;
     } else if (mpMenu == mpMenuProfileMaster) {
         PaintBackground();
         PaintCaption(6);

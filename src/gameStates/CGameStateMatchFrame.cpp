@@ -12,6 +12,7 @@
 #include "CPlayer.h"
 #include "CTouchScreen.h"
 #include "Client.h"
+#include "HelpPages.h"
 #include "MatchPaintKit.h"
 #include "fontManager.h"
 
@@ -29,8 +30,6 @@ const int BN_LANDSCAPE = 420;
 const int OPENING_FRAMES = 32;
 const int HELP_PAGE_WIDTH = 352;
 const int HELP_PAGE_STEP = 86;
-const int HELP_IDLE_FRAMES = 60;
-const int HELP_WRAP_Y = 140;
 const int VOLUME_TOP = 62;
 const int VOLUME_RANGE = 279;
 const int CHOICE_SOUND = 23;
@@ -254,24 +253,8 @@ void CGameStateMatch::StepHelpPages() {
             EndHelpPageTurn();
         return;
     }
-    if (CTouchScreen::GetInstance()->IsScreenTouch()) {
-        if (mbScrollPage && mpGame->gBnTouchDetaY != miHelpDeltaYBak) {
-            HelpScrollY += mpGame->gBnTouchDetaY - miHelpDeltaYBak;
-            miHelpDeltaYBak = mpGame->gBnTouchDetaY;
-        }
-        return;
-    }
-    if (miHelpDeltaYBak != 0) {
-        miHelpDeltaYBak = HelpWaitFrames = 0;
-        return;
-    }
-    if (HelpWaitFrames <= HELP_IDLE_FRAMES) {
-        ++HelpWaitFrames;
-        return;
-    }
-    int page = selectHelpHint >= 0 && selectHelpHint < HELP_PAGES ? selectHelpHint : 0;
-    if (--HelpScrollY < -HelpScrollH[page] - HELP_WRAP_Y)
-        HelpScrollY = HELP_WRAP_Y;
+    HelpScrollFrame(CTouchScreen::GetInstance()->IsScreenTouch(), mbScrollPage, mpGame->gBnTouchDetaY,
+                    miHelpDeltaYBak, selectHelpHint);
 }
 
 void CGameStateMatch::EndHelpPageTurn() {

@@ -11,6 +11,7 @@
 #include "CLoadingScreen.h"
 #include "CMatchCanvas.h"
 #include "Graphics.h"
+#include "HelpPages.h"
 #include "MatchPaintKit.h"
 #include "fontManager.h"
 
@@ -20,7 +21,7 @@ const int BN_NEXT = 290;
 const int BN_PREVIOUS = 291;
 const int PAGE_WIDTH = 352;
 const int LAST_PAGE = CGameStateMatch::HELP_PAGES - 1;
-const int LINE_HEIGHT = 26;
+const int LINE_HEIGHT = HELP_LINE_HEIGHT;
 const int HELP_SPRITE = 4;
 const int TITLE_SPRITE = 96;
 const int TITLE_FRAME = 5;
@@ -28,41 +29,8 @@ const int PANEL_SPRITE = 62;
 const int PICTURE_SPRITE = 47;
 const int SOUND_BACK = 21;
 
-const int kBody[CGameStateMatch::HELP_PAGES] = {501, 502, 503, 504, 253, 255, 256, 257, 259, 260, 263,
-                                                265, 267, 269, 271, 273, 283, 285, 287, 289, 291, 293};
-const int kTitle[CGameStateMatch::HELP_PAGES] = {247, 247, 247, 247, 252, 254, 254, 254, 258, 258, 261,
-                                                 261, 261, 261, 261, 272, 281, 281, 281, 281, 281, 281};
-const int kSubtitle[CGameStateMatch::HELP_PAGES] = {-1,  -1,  -1,  -1,  -1,  -1,  -1,  -1,  -1,  -1,  262,
-                                                    264, 266, 268, 270, -1,  282, 284, 286, 288, 290, 292};
 // The card pictures of the action-card pages 10 to 14.
 const int kPicture[5] = {3, 2, 4, 5, 6};
-// The card-value table: label and value text of each row.
-const int kValueRows[5][2] = {{273, 278}, {274, 278}, {275, 278}, {276, 279}, {277, 279}};
-
-bool Cjk() { return g_LanguageInternalId == LANG_JP || g_LanguageInternalId == LANG_KR; }
-
-ASprite* Font() { return fontManager::getInstance()->obtain(fontManager::fontInGame); }
-
-int Lines(const char* text, int width) {
-    ASprite* f = Font();
-    if (!f)
-        return 0;
-    if (Cjk())
-        return f->GetPageLineJap(text, width);
-    int lines = 0;
-    f->GetPageLine(text, width, &lines);
-    return lines;
-}
-
-int LineHeight() {
-    ASprite* f = Font();
-    return f ? f->GetFrameHeight(0) : LINE_HEIGHT;
-}
-
-void KeepHeight(int page, int height) {
-    if (HelpScrollH[page] == 0)
-        HelpScrollH[page] = height;
-}
 
 void Clip(int x, int y, int w, int h) { Graphics::getInstance()->SetClip(x, y, w, h); }
 void NoClip() { Graphics::getInstance()->ResetClip(); }
@@ -70,45 +38,8 @@ void NoClip() { Graphics::getInstance()->ResetClip(); }
 int LoadingPicture() { return gp_GameApp ? gp_GameApp->msRandBG.miLoadingRandBGSprite : -1; }
 
 void Body(int page, int x, int y, int width, int anchor) {
-    CMatchCanvas::Page(fontManager::fontInGame, CGameState::MenuText(kBody[page]), MP_WHITE, x, y, width, anchor);
-}
-
-// Pages 4 to 8: whether a long body scrolls, by language.
-bool LongBodyScrolls(int page, int& bodyTop) {
-    const char* text = CGameState::MenuText(kBody[page]);
-    if (Cjk()) {
-        bodyTop = 100;
-        const int n = Lines(text, 300);
-        if (n <= 5)
-            return false;
-        KeepHeight(page, page == 8 ? LINE_HEIGHT * n - 130 : (n - 5) * LineHeight());
-        return true;
-    }
-    if (page < 8) {
-        const int n = g_LanguageInternalId == LANG_DE ? Lines(text, 300) : 0;
-        if (n <= 6)
-            return false;
-        KeepHeight(page, (n - 5) * LineHeight());
-        return true;
-    }
-    if (g_LanguageInternalId == LANG_IT) {
-        const int n = Lines(text, 300);
-        if (n <= 6)
-            return false;
-        KeepHeight(page, LINE_HEIGHT * n - 130);
-        return true;
-    }
-    ASprite* f = Font();
-    int offsets[ASprite::kMaxPageLines + 1];
-    int n = 0;
-    if (f)
-        f->updatePage(text, (int)strlen(text), 260, offsets, &n);
-    if (n <= 5)
-        return false;
-    KeepHeight(page, (n - 5) * LineHeight());
-    if (HelpScrollY < -190)
-        HelpScrollY = 135;
-    return true;
+    CMatchCanvas::Page(fontManager::fontInGame, CGameState::MenuText(HelpBodyText(page)), MP_WHITE, x, y, width,
+                       anchor);
 }
 }  // namespace
 
@@ -183,13 +114,13 @@ void CGameStateMatch::paintHelp() {
 void CGameStateMatch::paintHelpPage(int page, int x, int& bodyTop, int& topBand, int& bottomTop) {
     if (page <= 3) {
         bottomTop = 260;
-        bodyTop = Cjk() ? 195 : 180;
+        bodyTop = HelpCjk() ? 195 : 180;
         CMatchCanvas::Anim(HELP_SPRITE, page + 2, x - 240, 0);
         Body(page, x, bodyTop, g_LanguageInternalId == LANG_DE ? 320 : 300, Graphics::HCENTER);
     } else if (page <= 8) {
         bodyTop = 90;
         bottomTop = 250;
-        const bool scrolls = LongBodyScrolls(page, bodyTop);
+        const bool scrolls = HelpLongBodyScrolls(page, bodyTop);
         Body(page, x, scrolls ? HelpScrollY + bodyTop : bodyTop, 300, Graphics::HCENTER);
         mbScrollPage = mbScrollPage || scrolls;
     } else if (page >= 10 && page <= 14) {
@@ -202,7 +133,7 @@ void CGameStateMatch::paintHelpPage(int page, int x, int& bodyTop, int& topBand,
         bottomTop = 250;
         paintCardValues(x);
     } else if (page >= 16) {
-        bodyTop = Cjk() ? 130 : 120;
+        bodyTop = HelpCjk() ? 130 : 120;
         topBand = 120;
         bottomTop = 250;
     }
@@ -214,7 +145,7 @@ void CGameStateMatch::paintHelpPage(int page, int x, int& bodyTop, int& topBand,
         Body(page, x, bodyTop, 300, Graphics::HCENTER);
         return;
     }
-    KeepHeight(page, LINE_HEIGHT * Lines(MenuText(kBody[page]), 300) - 156);
+    HelpKeepHeight(page, LINE_HEIGHT * HelpLines(MenuText(HelpBodyText(page)), 300) - 156);
     Body(page, x, HelpScrollY + bodyTop, 300, Graphics::HCENTER);
 }
 
@@ -222,18 +153,18 @@ void CGameStateMatch::paintHelpPage(int page, int x, int& bodyTop, int& topBand,
 // when long, outside the languages whose text fits.
 void CGameStateMatch::paintCardHelpPage(int page, int x, int& topBand) {
     CMatchCanvas::Frame(PICTURE_SPRITE, kPicture[page - 10], x - 144, 160);
-    const bool plain = g_LanguageInternalId == LANG_EN || Cjk();
+    const bool plain = g_LanguageInternalId == LANG_EN || HelpCjk();
     if (page != 14 || plain) {
         Body(page, x - 106, 120, 260, Graphics::LEFT);
         return;
     }
     topBand = 120;
-    const int n = Lines(MenuText(kBody[page]), 260);
+    const int n = HelpLines(MenuText(HelpBodyText(page)), 260);
     if (n <= 5) {
         Body(page, x - 106, 120, 260, Graphics::LEFT);
         return;
     }
-    KeepHeight(page, LINE_HEIGHT * n - 130);
+    HelpKeepHeight(page, LINE_HEIGHT * n - 130);
     Body(page, x - 106, HelpScrollY + 120, 260, Graphics::LEFT);
     mbScrollPage = true;
 }
@@ -241,11 +172,11 @@ void CGameStateMatch::paintCardHelpPage(int page, int x, int& topBand) {
 // The card values: five rows of a card and its points, then a note.
 void CGameStateMatch::paintCardValues(int x) {
     const int left = x - 150;
-    KeepHeight(15, LINE_HEIGHT * (Lines(MenuText(280), 300) + 5) - 156);
+    HelpKeepHeight(15, LINE_HEIGHT * (HelpLines(MenuText(280), 300) + 5) - 156);
     for (int r = 0; r < 5; r++) {
         const int y = HelpScrollY + 90 + LINE_HEIGHT * r;
-        CMatchCanvas::Text(fontManager::fontInGame, MenuText(kValueRows[r][0]), MP_WHITE, left, y, Graphics::LEFT);
-        CMatchCanvas::Text(fontManager::fontInGame, MenuText(kValueRows[r][1]), MP_WHITE, left + 300, y,
+        CMatchCanvas::Text(fontManager::fontInGame, MenuText(HelpValueLabel(r)), MP_WHITE, left, y, Graphics::LEFT);
+        CMatchCanvas::Text(fontManager::fontInGame, MenuText(HelpValueText(r)), MP_WHITE, left + 300, y,
                            Graphics::RIGHT);
     }
     CMatchCanvas::Page(fontManager::fontInGame, MenuText(280), MP_WHITE, left, HelpScrollY + 220, 300, Graphics::LEFT);
@@ -264,10 +195,10 @@ void CGameStateMatch::paintHelpMask(int topBand) {
 
 void CGameStateMatch::paintHelpTitles(int page, int x, int topBand) {
     Clip(0, 0, 400, topBand);
-    CMatchCanvas::Text(fontManager::fontMiddle, MenuText(kTitle[page]), MP_WHITE, x, 50, Graphics::HCENTER);
-    if (kSubtitle[page] >= 0) {
+    CMatchCanvas::Text(fontManager::fontMiddle, MenuText(HelpTitleText(page)), MP_WHITE, x, 50, Graphics::HCENTER);
+    if (HelpSubtitleText(page) >= 0) {
         Clip(0, 0, 400, topBand);
-        CMatchCanvas::Page(fontManager::fontInGame, MenuText(kSubtitle[page]), MP_WHITE, x, 90, 300,
+        CMatchCanvas::Page(fontManager::fontInGame, MenuText(HelpSubtitleText(page)), MP_WHITE, x, 90, 300,
                            Graphics::HCENTER);
     }
     NoClip();

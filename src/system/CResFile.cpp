@@ -18,9 +18,13 @@ bool LzoReady() {
     static const bool ready = lzo_init() == LZO_E_OK;
     return ready;
 }
+
+unsigned int (*gTickSource)() = nullptr;
 }  // namespace
 
-unsigned int GetMicroseconds() { return SDL_GetTicks(); }
+unsigned int GetMicroseconds() { return gTickSource ? gTickSource() : SDL_GetTicks(); }
+
+void SetMicrosecondsSource(unsigned int (*source)()) { gTickSource = source; }
 
 // ---- the pack table
 

@@ -91,3 +91,5 @@ void Read(const char* name, T* object, void* data, long len) {
 
 // Milliseconds since the platform library started.
 unsigned int GetMicroseconds();
+// Lets a test drive the tick count; null gives SDL's back.
+void SetMicrosecondsSource(unsigned int (*source)());
