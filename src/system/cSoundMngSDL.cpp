@@ -128,6 +128,7 @@ void cSoundMngSDL::PlayMusic(int id, int repeat) {
         printf("\nMix_PlayMusic: %s\n", Mix_GetError());
     Mix_HookMusicFinished(musicDone);
     _playSnd[1] = id;
+    _repeatSnd[1] = repeat;
 }
 
 bool cSoundMngSDL::PlayEffect(int id) {
