@@ -47,16 +47,22 @@ void CGameStateMainMenu::HandleOptionInput() {
     }
     sUserProfile* user = User();
     // A slider opens only while its sound is switched on.
-    if (!IsAdjustingVolume() && user && user->GameOptionIn[2] != 0 && mpGame->IsBnClick(BN_MUSIC_VOLUME))
+    if (!IsAdjustingVolume() && user && user->GameOptionIn[2] != 0 && mpGame->IsBnClick(BN_MUSIC_VOLUME)) {
         ajustMusicVol = true;
-    if (!IsAdjustingVolume() && user && user->GameOptionIn[3] != 0 && mpGame->IsBnClick(BN_EFFECT_VOLUME))
+        printf("\noptions: music volume slider\n");
+    }
+    if (!IsAdjustingVolume() && user && user->GameOptionIn[3] != 0 && mpGame->IsBnClick(BN_EFFECT_VOLUME)) {
         ajustSoundVol = true;
+        printf("\noptions: effects volume slider\n");
+    }
     if (IsAdjustingVolume()) {
         // Only the bar (the frame step) and OK answer while a slider is open.
         if (mpGame->IsBnClick(BN_SLIDER_OK)) {
             mpMenuOption->SetUnLightMenu(true);
             ajustMusicVol = ajustSoundVol = false;
             Effect(23);
+            if (user)
+                printf("\noptions: volumes %d %d\n", user->GameOptionIn[0], user->GameOptionIn[1]);
         }
         return;
     }
@@ -66,6 +72,7 @@ void CGameStateMainMenu::HandleOptionInput() {
     }
     if (mpGame->IsBnClick(BN_ORIENTATION)) {
         mbPaintSwitch = true;
+        printf("\noptions: orientation panel\n");
         Effect(23);
         return;
     }
@@ -79,6 +86,7 @@ void CGameStateMainMenu::CloseOrientationPanel() {
     if (!mpGame->IsBnClick(BN_BACK))
         return;
     mbPaintSwitch = false;
+    printf("\noptions: orientation panel closed\n");
     mpGame->ResetBnClick(BN_BACK);
     if (moKeypad)
         moKeypad->Update();
@@ -109,6 +117,7 @@ void CGameStateMainMenu::TapOptionItem(int item) {
 }
 
 void CGameStateMainMenu::SwitchMusic(bool on) {
+    printf("\noptions: music %s\n", on ? "on" : "off");
     mbMusic = on;
     if (sUserProfile* user = User())
         user->GameOptionIn[2] = on ? 1 : 0;
@@ -121,6 +130,7 @@ void CGameStateMainMenu::SwitchMusic(bool on) {
 }
 
 void CGameStateMainMenu::SwitchEffects(bool on) {
+    printf("\noptions: effects %s\n", on ? "on" : "off");
     mbEffect = on;
     if (sUserProfile* user = User())
         user->GameOptionIn[3] = on ? 1 : 0;
