@@ -300,8 +300,7 @@ private:
     void PaintGridsFrame();
     void CloseOrientationPanel();
     void TapOptionItem(int item);
-    void SwitchMusic(bool on);
-    void SwitchEffects(bool on);
+    void SwitchSound(int item, bool on);
     void PaintSwitchFrame(int frame, int pressed, int button, int shape, bool lit);
     void LeaveHelp();
     void TurnHelpPage(int direction);

@@ -18,20 +18,10 @@ extern int currentHelpTime;
 
 namespace {
 const int BN_BACK = 1;
-const int BN_NEXT = 290;
-const int BN_PREVIOUS = 291;
-const int PAGE_WIDTH = 352;
 const int PAGE_STEP = 86;
 // A turn ends once the pages moved this far.
 const int TURN_DONE = 321;
 const unsigned TURN_LOCK_MS = 700;
-const int HELP_SPRITE = 4;
-const int PANEL_SPRITE = 62;
-const int TITLE_SPRITE = 96;
-const int TITLE_FRAME = 5;
-const int PICTURE_SPRITE = 47;
-// The card pictures of the action-card pages 10 to 14.
-const int kPicture[5] = {3, 2, 4, 5, 6};
 
 void Clip(int x, int y, int w, int h) { Graphics::getInstance()->SetClip(x, y, w, h); }
 
@@ -60,9 +50,9 @@ void CGameStateMainMenu::HandleHelp() {
     }
     if (GetMicroseconds() - (unsigned)currentHelpTime < TURN_LOCK_MS)
         return;
-    if (selectHelpHint > 0 && mpGame->IsBnClick(BN_PREVIOUS))
+    if (selectHelpHint > 0 && mpGame->IsBnClick(HELP_BN_PREVIOUS))
         TurnHelpPage(-1);
-    if (selectHelpHint < HELP_LAST_PAGE && mpGame->IsBnClick(BN_NEXT))
+    if (selectHelpHint < HELP_LAST_PAGE && mpGame->IsBnClick(HELP_BN_NEXT))
         TurnHelpPage(1);
 }
 
@@ -71,7 +61,7 @@ void CGameStateMainMenu::LeaveHelp() {
     selectHelpHint = miHelpDeltaX = miHelpMoveDir = 0;
     mbMoveHelp = false;
     for (int i = 0; i < HELP_PAGE_COUNT; i++)
-        miHelpCenterX[i] = 200 + PAGE_WIDTH * i;
+        miHelpCenterX[i] = 200 + HELP_PAGE_WIDTH * i;
     meMenuCtrlState = static_cast<EMainMenuState>(miMenuHelpBakSelect);
     if (mpMenuHelp)
         mpMenuHelp->Detach();
@@ -107,14 +97,14 @@ void CGameStateMainMenu::updateHelp() {
 // 86 pixels a frame, 1 once a step would pass the next page: four frames.
 void CGameStateMainMenu::StepHelpTurn() {
     const int moved = miHelpDeltaX < 0 ? -miHelpDeltaX : miHelpDeltaX;
-    const int step = moved + PAGE_STEP > PAGE_WIDTH - 1 ? 1 : PAGE_STEP;
+    const int step = moved + PAGE_STEP > HELP_PAGE_WIDTH - 1 ? 1 : PAGE_STEP;
     miHelpDeltaX += miHelpMoveDir > 0 ? -step : step;
     if ((miHelpDeltaX < 0 ? -miHelpDeltaX : miHelpDeltaX) <= TURN_DONE)
         return;
     mbMoveHelp = false;
     miHelpDeltaX = 0;
     for (int& x : miHelpCenterX)
-        x -= PAGE_WIDTH * miHelpMoveDir;
+        x -= HELP_PAGE_WIDTH * miHelpMoveDir;
     selectHelpHint += miHelpMoveDir;
     miHelpMoveDir = 0;
     printf("\nhelp: page %d\n", selectHelpHint + 1);
@@ -122,9 +112,9 @@ void CGameStateMainMenu::StepHelpTurn() {
 
 void CGameStateMainMenu::paintHelp() {
     PaintBackground();
-    PaintSpriteFrame(PANEL_SPRITE, 0, 200, 160);
+    PaintSpriteFrame(HELP_PANEL_SPRITE, 0, 200, 160);
     PaintSpriteFrame(HELP_SPRITE, 0, 0, 0);
-    PaintSpriteFrame(TITLE_SPRITE, TITLE_FRAME, 200, 14);
+    PaintSpriteFrame(HELP_TITLE_SPRITE, HELP_TITLE_FRAME, 200, 14);
     mbScrollPage = false;
     const int masked = miHelpMoveDir == -1 ? selectHelpHint - 1 : selectHelpHint;
     for (int i = 0; i < HELP_PAGE_COUNT; i++) {
@@ -166,7 +156,7 @@ void CGameStateMainMenu::PaintHelpPage(int page, int x, int& bodyTop, int& topBa
         return;
     }
     if (page >= 10 && page <= 14) {
-        PaintSpriteFrame(PICTURE_SPRITE, kPicture[page - 10], x - 124, 160);
+        PaintSpriteFrame(HELP_PICTURE_SPRITE, HelpPicture(page), x - 124, 160);
         const bool plain = g_LanguageInternalId == LANG_EN || HelpCjk();
         int n = 0;
         if (page == 14 && !plain) {
@@ -207,8 +197,8 @@ void CGameStateMainMenu::PaintHelpPage(int page, int x, int& bodyTop, int& topBa
 // A draw resets the clip, so it is set before each.
 void CGameStateMainMenu::PaintHelpBack(int topBand) {
     const int layers[4][4] = {{mpGame->msRandBG.miRandBGSprite, 0, 0, 0},
-                              {TITLE_SPRITE, TITLE_FRAME, 200, 14},
-                              {PANEL_SPRITE, 0, 200, 160},
+                              {HELP_TITLE_SPRITE, HELP_TITLE_FRAME, 200, 14},
+                              {HELP_PANEL_SPRITE, 0, 200, 160},
                               {HELP_SPRITE, 0, 0, 0}};
     for (const auto& l : layers) {
         Clip(0, 0, 400, topBand);
@@ -234,7 +224,7 @@ void CGameStateMainMenu::PaintHelpEdges(int bottomTop) {
         Clip(r[0], r[1], r[2], r[3]);
         PaintBackground();
         Clip(r[0], r[1], r[2], r[3]);
-        PaintSpriteFrame(PANEL_SPRITE, 0, 200, 160);
+        PaintSpriteFrame(HELP_PANEL_SPRITE, 0, 200, 160);
         if (b == 0)
             continue;
         Clip(r[0], r[1], r[2], r[3]);

@@ -103,12 +103,9 @@ void CGameStateMainMenu::TapOptionItem(int item) {
         m->TriggerShine(4);
         m->SetFadeAnim(true);
         Effect(23);
-    } else if (item == 0) {
-        m->SetLock(false);
-        SwitchMusic(!mbMusic);
     } else {
         m->SetLock(false);
-        SwitchEffects(!mbEffect);
+        SwitchSound(item, item == 0 ? !mbMusic : !mbEffect);
     }
     m->ResetSelectTo(item);
     // The sample tells that effects are on again, though they were off.
@@ -116,26 +113,20 @@ void CGameStateMainMenu::TapOptionItem(int item) {
         mpGame->PlaySpecificEffect(23, true);
 }
 
-void CGameStateMainMenu::SwitchMusic(bool on) {
-    printf("\noptions: music %s\n", on ? "on" : "off");
-    mbMusic = on;
+// Item 0 is the music (option 2, channel 1), item 1 the effects (option 3,
+// channel 0); the item shows "on" (0) or "off" (1).
+void CGameStateMainMenu::SwitchSound(int item, bool on) {
+    const bool music = item == 0;
+    printf("\noptions: %s %s\n", music ? "music" : "effects", on ? "on" : "off");
+    (music ? mbMusic : mbEffect) = on;
     if (sUserProfile* user = User())
-        user->GameOptionIn[2] = on ? 1 : 0;
-    mpGame->enableChannel(CHANNEL_MUSIC, on);
-    if (on)
+        user->GameOptionIn[music ? 2 : 3] = on ? 1 : 0;
+    mpGame->enableChannel(music ? CHANNEL_MUSIC : CHANNEL_EFFECTS, on);
+    if (music && on)
         mpGame->PlaySpecificMusic(1, false);
-    else
+    else if (music)
         mpGame->stopChannel(CHANNEL_MUSIC);
-    mpMenuOption->miItemSubSelect[0] = on ? 0 : 1;
-}
-
-void CGameStateMainMenu::SwitchEffects(bool on) {
-    printf("\noptions: effects %s\n", on ? "on" : "off");
-    mbEffect = on;
-    if (sUserProfile* user = User())
-        user->GameOptionIn[3] = on ? 1 : 0;
-    mpGame->enableChannel(CHANNEL_EFFECTS, on);
-    mpMenuOption->miItemSubSelect[1] = on ? 0 : 1;
+    mpMenuOption->miItemSubSelect[item] = on ? 0 : 1;
 }
 
 // The open slider follows the finger on its bar; lifting the finger from the

@@ -28,7 +28,6 @@ const int BN_VOLUME = 294;
 const int BN_PORTRAIT = 419;
 const int BN_LANDSCAPE = 420;
 const int OPENING_FRAMES = 32;
-const int HELP_PAGE_WIDTH = 352;
 const int HELP_PAGE_STEP = 86;
 const int VOLUME_TOP = 62;
 const int VOLUME_RANGE = 279;

@@ -17,20 +17,8 @@
 
 namespace {
 const int BN_BACK = 1;
-const int BN_NEXT = 290;
-const int BN_PREVIOUS = 291;
-const int PAGE_WIDTH = 352;
-const int LAST_PAGE = CGameStateMatch::HELP_PAGES - 1;
 const int LINE_HEIGHT = HELP_LINE_HEIGHT;
-const int HELP_SPRITE = 4;
-const int TITLE_SPRITE = 96;
-const int TITLE_FRAME = 5;
-const int PANEL_SPRITE = 62;
-const int PICTURE_SPRITE = 47;
 const int SOUND_BACK = 21;
-
-// The card pictures of the action-card pages 10 to 14.
-const int kPicture[5] = {3, 2, 4, 5, 6};
 
 void Clip(int x, int y, int w, int h) { Graphics::getInstance()->SetClip(x, y, w, h); }
 void NoClip() { Graphics::getInstance()->ResetClip(); }
@@ -49,7 +37,7 @@ void CGameStateMatch::ResetHelpPages() {
     selectHelpHint = miHelpMoveDir = miHelpDeltaX = 0;
     mbMoveHelp = false;
     for (int i = 0; i < HELP_PAGES; i++)
-        miHelpCenterX[i] = PAGE_WIDTH * i + 200;
+        miHelpCenterX[i] = HELP_PAGE_WIDTH * i + 200;
     miHelpDeltaYBak = 0;
     mbScrollPage = false;
 }
@@ -66,13 +54,13 @@ void CGameStateMatch::HandleHelpPages() {
         g->PlaySpecificEffect(SOUND_BACK, false);
         return;
     }
-    if (selectHelpHint > 0 && g->IsBnClick(BN_PREVIOUS)) {
+    if (selectHelpHint > 0 && g->IsBnClick(HELP_BN_PREVIOUS)) {
         printf("\nprevious page");
         miHelpMoveDir = -1;
         mbMoveHelp = true;
         HelpScrollY = HelpWaitFrames = 0;
     }
-    if (selectHelpHint < LAST_PAGE && g->IsBnClick(BN_NEXT)) {
+    if (selectHelpHint < HELP_LAST_PAGE && g->IsBnClick(HELP_BN_NEXT)) {
         printf("\nnext page");
         miHelpMoveDir = 1;
         mbMoveHelp = true;
@@ -82,8 +70,8 @@ void CGameStateMatch::HandleHelpPages() {
 
 void CGameStateMatch::paintHelp() {
     CMatchCanvas::Frame(LoadingPicture(), 0, 0, 0);
-    CMatchCanvas::Frame(TITLE_SPRITE, TITLE_FRAME, 200, 14);
-    CMatchCanvas::Frame(PANEL_SPRITE, 0, 200, 160);
+    CMatchCanvas::Frame(HELP_TITLE_SPRITE, HELP_TITLE_FRAME, 200, 14);
+    CMatchCanvas::Frame(HELP_PANEL_SPRITE, 0, 200, 160);
     CMatchCanvas::Frame(HELP_SPRITE, 0, 0, 0);
     mbScrollPage = false;
     // A page that sets none of these keeps the values of the page before it.
@@ -102,7 +90,7 @@ void CGameStateMatch::paintHelp() {
     NoClip();
     if (selectHelpHint > 0)
         CMatchCanvas::Anim(HELP_SPRITE, 0, 0, 0);
-    if (selectHelpHint < LAST_PAGE)
+    if (selectHelpHint < HELP_LAST_PAGE)
         CMatchCanvas::Anim(HELP_SPRITE, 1, 0, 0);
     mpGame->paintBackBn(true);
     char number[16];
@@ -152,7 +140,7 @@ void CGameStateMatch::paintHelpPage(int page, int x, int& bodyTop, int& topBand,
 // An action card's picture beside its text; the last one's text scrolls
 // when long, outside the languages whose text fits.
 void CGameStateMatch::paintCardHelpPage(int page, int x, int& topBand) {
-    CMatchCanvas::Frame(PICTURE_SPRITE, kPicture[page - 10], x - 144, 160);
+    CMatchCanvas::Frame(HELP_PICTURE_SPRITE, HelpPicture(page), x - 144, 160);
     const bool plain = g_LanguageInternalId == LANG_EN || HelpCjk();
     if (page != 14 || plain) {
         Body(page, x - 106, 120, 260, Graphics::LEFT);
@@ -184,7 +172,7 @@ void CGameStateMatch::paintCardValues(int x) {
 
 // The top band painted again, so scrolled text disappears under the title.
 void CGameStateMatch::paintHelpMask(int topBand) {
-    const int layers[4][2] = {{LoadingPicture(), 0}, {TITLE_SPRITE, TITLE_FRAME}, {PANEL_SPRITE, 0}, {HELP_SPRITE, 0}};
+    const int layers[4][2] = {{LoadingPicture(), 0}, {HELP_TITLE_SPRITE, HELP_TITLE_FRAME}, {HELP_PANEL_SPRITE, 0}, {HELP_SPRITE, 0}};
     const int at[4][2] = {{0, 0}, {200, 14}, {200, 160}, {0, 0}};
     for (int k = 0; k < 4; k++) {
         Clip(0, 0, 400, topBand);
@@ -212,7 +200,7 @@ void CGameStateMatch::paintHelpEdges(int bottomTop) {
         Clip(bands[b][0], bands[b][1], bands[b][2], bands[b][3]);
         CMatchCanvas::Frame(LoadingPicture(), 0, 0, 0);
         Clip(bands[b][0], bands[b][1], bands[b][2], bands[b][3]);
-        CMatchCanvas::Frame(PANEL_SPRITE, 0, 200, 160);
+        CMatchCanvas::Frame(HELP_PANEL_SPRITE, 0, 200, 160);
         if (b > 0) {
             Clip(bands[b][0], bands[b][1], bands[b][2], bands[b][3]);
             CMatchCanvas::Frame(HELP_SPRITE, 0, 0, 0);

@@ -15,6 +15,7 @@ const int kTitle[HELP_PAGE_COUNT] = {247, 247, 247, 247, 252, 254, 254, 254, 258
                                      261, 261, 261, 261, 272, 281, 281, 281, 281, 281, 281};
 const int kSubtitle[HELP_PAGE_COUNT] = {-1,  -1,  -1,  -1,  -1,  -1,  -1,  -1,  -1,  -1,  262,
                                         264, 266, 268, 270, -1,  282, 284, 286, 288, 290, 292};
+const int kPicture[5] = {3, 2, 4, 5, 6};
 const int kValueRows[5][2] = {{273, 278}, {274, 278}, {275, 278}, {276, 279}, {277, 279}};
 const int IDLE_FRAMES = 60;
 const int WRAP_Y = 140;
@@ -27,6 +28,7 @@ ASprite* Font() { return fontManager::getInstance()->obtain(fontManager::fontInG
 int HelpBodyText(int page) { return kBody[Clamped(page)]; }
 int HelpTitleText(int page) { return kTitle[Clamped(page)]; }
 int HelpSubtitleText(int page) { return kSubtitle[Clamped(page)]; }
+int HelpPicture(int page) { return page >= 10 && page <= 14 ? kPicture[page - 10] : 0; }
 int HelpValueLabel(int row) { return kValueRows[row][0]; }
 int HelpValueText(int row) { return kValueRows[row][1]; }
 

@@ -6,11 +6,22 @@
 const int HELP_PAGE_COUNT = 22;
 const int HELP_LAST_PAGE = HELP_PAGE_COUNT - 1;
 const int HELP_LINE_HEIGHT = 26;
+// The pages' centres lie this far apart.
+const int HELP_PAGE_WIDTH = 352;
+const int HELP_BN_NEXT = 290;
+const int HELP_BN_PREVIOUS = 291;
+const int HELP_SPRITE = 4;
+const int HELP_PANEL_SPRITE = 62;
+const int HELP_TITLE_SPRITE = 96;
+const int HELP_TITLE_FRAME = 5;
+const int HELP_PICTURE_SPRITE = 47;
 
 // Text ids of a page's body, big title and small title (-1 none).
 int HelpBodyText(int page);
 int HelpTitleText(int page);
 int HelpSubtitleText(int page);
+// The frame of the card picture on pages 10 to 14.
+int HelpPicture(int page);
 // The card-value page: label and value text of row r (0..4).
 int HelpValueLabel(int row);
 int HelpValueText(int row);

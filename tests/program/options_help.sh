@@ -11,15 +11,6 @@ source "$(dirname "$0")/lib/hand.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 
-# click BUTTON X Y SCREEN: taps (X, Y) until button BUTTON is reported
-# clicked, then waits for SCREEN to be reported.
-click() {
-  local screens
-  screens=$(seen "^main menu: screen $4\$")
-  tap_button "$1" "$2" "$3"
-  wait_count "^main menu: screen $4\$" $((screens + 1)) 150
-}
-
 # tap_then BUTTON X Y TEXT: taps until BUTTON took a tap, then waits for TEXT.
 tap_then() {
   local before
@@ -28,11 +19,7 @@ tap_then() {
   wait_count "$4" $((before + 1)) 30
 }
 
-xvfb_start
-app_start "$1"
-leave_title 'name entry'
-make_profile
-wait_for '^main menu: screen 0 title$'
+first_title "$1"
 
 click 76 371 230 '0 options'
 keep_shot options_menu
@@ -52,7 +39,7 @@ click 72 371 291 '11 '
 keep_shot help_page_1
 tap_then 290 377 156 '^help: page 2$'
 keep_shot help_page_2
-click 1 37 300 '0 options'
+back_to '0 options'
 
 # German: the title comes back, its menus in the new language.
 click 122 250 200 '27 '
