@@ -14,7 +14,6 @@ namespace {
 const int BN_BACK = 1;
 const int BN_HELP = 72;
 const int BN_MUSIC = 120;
-const int BN_EFFECTS = 121;
 const int BN_PROFILES = 123;
 const int BN_BAR = 294;
 const int BN_MUSIC_VOLUME = 295;

@@ -18,7 +18,7 @@ using S = CGameState;
 
 namespace {
 const int BN_BACK = 1, BN_HELP = 72, BN_OPTIONS = 76, BN_MUSIC = 120, BN_EFFECTS = 121, BN_LANGUAGE = 122;
-const int BN_BAR = 294, BN_MUSIC_VOLUME = 295, BN_EFFECT_VOLUME = 296, BN_OK = 297, BN_ORIENTATION = 418;
+const int BN_MUSIC_VOLUME = 295, BN_EFFECT_VOLUME = 296, BN_OK = 297, BN_ORIENTATION = 418;
 const int BN_ENGLISH = 335, BN_GERMAN = 336;
 const int BAR_Y = 160;
 }  // namespace
