@@ -13,6 +13,8 @@
 //   CGameStateMainMenuOptions.cpp  options: sound switches, volumes, orientation
 //   CGameStateMainMenuLanguage.cpp language screen
 //   CGameStateMainMenuHelp.cpp     the 22 help pages
+//   CGameStateMainMenuCustom.cpp   custom match settings
+//   CGameStateMainMenuAbout.cpp    the About screen's credits
 //   CGameStateMainMenuLater.cpp    screens that are a caption and Back
 //   CGameStateMainMenuPuzzle.cpp   reward puzzle and its unlock animation
 #pragma once
@@ -22,6 +24,11 @@
 class CMenu;
 class RewardGridsData;
 struct sUserProfile;
+
+// Scroll of the About screen's column and the frames it has waited; the
+// title menu sets both to 0 when it opens the screen.
+extern int AboutScrollY;
+extern int AboutWaitFrames;
 
 class CGameStateMainMenu : public CGameState {
 public:
@@ -137,6 +144,20 @@ public:
     void SwitchLanguagePacks();
     void paintLanguage();
 
+    // ---- Custom match settings (CGameStateMainMenuCustom.cpp) ---------------
+    void updateCustom();
+    void paintCustom();
+    // The first rule row whose centre is inside the window (9: none).
+    int FirstVisibleRule() const;
+    void ReportFirstRule();
+
+    // ---- About (CGameStateMainMenuAbout.cpp) ---------------------------------
+    void HandleAbout();
+    void updateAbout();
+    void paintAbout();
+    // Height of the credits column as last painted.
+    static int AboutColumnHeight();
+
     // ---- Options (CGameStateMainMenuOptions.cpp) -------------------------------
     void HandleOptionInput();
     void HandleOptionSelect();
@@ -172,6 +193,8 @@ public:
     EMainMenuState meMenuCtrlState = eMainMenu_IDLE;
     // The screen last reported by ReportScreen.
     EMainMenuState meShownState = eMainMenu_IDLE;
+    // The first custom-match row last reported by ReportFirstRule.
+    int miShownFirstRule = -1;
     CMenu* mpShownMenu = nullptr;
     EMainMenuState meMenuInitState = eMainMenu_IDLE;
     EConfirmDia meMenuConfirmDia = MainMenuConfirm;
@@ -277,6 +300,7 @@ private:
     void CreateProfileMenus();
     void CreateGameMenus();
     void CreateRuleMenus();
+    void StartCustomMatch();
     void ResetNameFields();
     void PaintBackground();
     void PaintCaption(int frame);

@@ -141,6 +141,20 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
         if (mpMenu)
             mpMenu->Update();
         break;
+    case eMainMenu_Custom:
+        updateCustom();
+        break;
+    case eMainMenu_About:
+        if (!mpMenu)
+            break;
+        mpMenu->Attach(false);
+        mpMenu->Update();
+        updateAbout();
+        if (mpMenu->mbMenuActive) {
+            mpMenu->ResetShine();
+            HandleAboutSelect();
+        }
+        break;
     case eMainMenu_MUltiplayMode:
         ReleaseMatchLinks(true);
         UpdateLaterScreen();
@@ -158,9 +172,7 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     case eMainMenu_Brief:
     case eMainMenu_RewardCups:
     case eMainMenu_Statics:
-    case eMainMenu_Custom:
     case eMainMenu_MultiPlay:
-    case eMainMenu_About:
     case eMainMenu_RoomList:
     case eMainMenu_RoomInfo:
     case eMainMenu_OnlineLogin:
@@ -243,9 +255,7 @@ void CGameStateMainMenu::Paint() {
     case eMainMenu_Brief:
     case eMainMenu_RewardCups:
     case eMainMenu_Statics:
-    case eMainMenu_Custom:
     case eMainMenu_MultiPlay:
-    case eMainMenu_About:
     case eMainMenu_MUltiplayMode:
     case eMainMenu_RoomList:
     case eMainMenu_RoomInfo:
@@ -264,6 +274,12 @@ void CGameStateMainMenu::Paint() {
         break;
     case eMainMenu_Language:
         paintLanguage();
+        break;
+    case eMainMenu_Custom:
+        paintCustom();
+        break;
+    case eMainMenu_About:
+        paintAbout();
         break;
     default:
         WrongState("paint()");
@@ -366,7 +382,6 @@ void CGameStateMainMenu::HandleInput() {
     case eMainMenu_RewardCups:
     case eMainMenu_Statics:
     case eMainMenu_MultiPlay:
-    case eMainMenu_About:
     case eMainMenu_MUltiplayMode:
     case eMainMenu_RoomList:
     case eMainMenu_RoomInfo:
@@ -385,6 +400,9 @@ void CGameStateMainMenu::HandleInput() {
         break;
     case eMainMenu_Language:
         HandleLanguage();
+        break;
+    case eMainMenu_About:
+        HandleAbout();
         break;
     default:
         WrongState("handleinput()");

@@ -1,5 +1,5 @@
-// Screens of the main menu that are a caption and Back (career brief, custom
-// match, about, statistics, reward cups, multiplayer and the lobbies): each
+// Screens of the main menu that are a caption and Back (career brief,
+// statistics, reward cups, multiplayer and the lobbies): each
 // shows the table background, its name and the Back button, and Back returns to
 // the title.
 #include <cstdio>
@@ -19,7 +19,6 @@ int ScreenNameText(int subState) {
     case CGameState::eMainMenu_Welcome:
     case CGameState::eMainMenu_Objective:
     case CGameState::eMainMenu_Brief: return 8;
-    case CGameState::eMainMenu_Custom: return 9;
     case CGameState::eMainMenu_MUltiplayMode:
     case CGameState::eMainMenu_MultiPlay: return 462;
     case CGameState::eMainMenu_WifiAction:

@@ -20,9 +20,7 @@
 #include "cString.h"
 #include "fontManager.h"
 
-// Scroll of the About screen and the help's page timer.
-int AboutScrollY = 0;
-int AboutWaitFrames = 0;
+// The help's page timer.
 int currentHelpTime = 0;
 
 void CGameStateMainMenu::PaintBackground() {
