@@ -28,7 +28,7 @@ namespace {
 // Packs and sprites every state that loads resources shares; they stay loaded
 // across states.
 const int kSharedPackCount = 5;
-const int kSharedSprites[] = {97, 53, 55, 56, 57, 54, 47, 48, 96, 58, 59, 34, 36, 35, 37, 39, 40, 62, 98, 33, 63};
+const int kSharedSprites[] = {97, 53, 55, 56, 57, 54, 47, 48, 96, 58, 59, 34, 36, 35, 37, 38, 39, 40, 62, 98, 33, 63};
 // The six random backgrounds: packs RANDBG0.bin..RANDBG5.bin, sprites 74..79.
 const int kRandBGCount = 6;
 const int kFirstRandBGSprite = 74;
