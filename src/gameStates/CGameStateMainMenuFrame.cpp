@@ -17,18 +17,25 @@
 #include "Zephnet/Zephnet.h"
 
 namespace {
-// Widget step: attach, update, and the select handler once the flash ended.
-template <typename Handler>
-bool MenuStep(CMenu* m, Handler select) {
+// Widget step: attach, update, the screen's own step, and the select handler
+// once the flash ended.
+template <typename Step, typename Handler>
+bool MenuStep(CMenu* m, Step between, Handler select) {
     if (!m)
         return false;
     m->Attach(false);
     m->Update();
+    between();
     if (!m->mbMenuActive)
         return false;
     m->ResetShine();
     select();
     return true;
+}
+
+template <typename Handler>
+bool MenuStep(CMenu* m, Handler select) {
+    return MenuStep(m, [] {}, select);
 }
 
 void ReleaseMatchLinks(bool online) {
@@ -99,15 +106,7 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
         updateNameStep();
         break;
     case eMainMenu_NameIcon:
-        if (!mpMenuIcon)
-            break;
-        mpMenuIcon->Attach(false);
-        mpMenuIcon->Update();
-        updateIconSelect();
-        if (mpMenuIcon->mbMenuActive) {
-            mpMenuIcon->ResetShine();
-            HandleIconSelect();
-        }
+        MenuStep(mpMenuIcon, [this] { updateIconSelect(); }, [this] { HandleIconSelect(); });
         break;
     case eMainMenu_NameColor:
         if (!mpMenuAnim)
@@ -145,15 +144,7 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
         updateCustom();
         break;
     case eMainMenu_About:
-        if (!mpMenu)
-            break;
-        mpMenu->Attach(false);
-        mpMenu->Update();
-        updateAbout();
-        if (mpMenu->mbMenuActive) {
-            mpMenu->ResetShine();
-            HandleAboutSelect();
-        }
+        MenuStep(mpMenu, [this] { updateAbout(); }, [this] { HandleAboutSelect(); });
         break;
     case eMainMenu_MUltiplayMode:
         ReleaseMatchLinks(true);
