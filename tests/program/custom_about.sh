@@ -13,28 +13,15 @@ source "$(dirname "$0")/lib/hand.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 
-# open BUTTON X Y SCREEN: taps (X, Y) until button BUTTON took a tap, then
-# waits for SCREEN to be reported.
-open() {
-  local screens
-  screens=$(seen "^main menu: screen $4\$")
-  tap_button "$1" "$2" "$3"
-  wait_count "^main menu: screen $4\$" $((screens + 1)) 150
-}
+first_title "$1"
 
-xvfb_start
-app_start "$1"
-leave_title 'name entry'
-make_profile
-wait_for '^main menu: screen 0 title$'
-
-open 72 371 291 '19 '
+click 72 371 291 '19 '
 wait_for '^about: scrolling$'
 keep_shot about_credits
-open 1 37 300 '0 title'
+back_to '0 title'
 
-open 68 300 141 '5 '
-open 92 235 140 '16 '
+click 68 300 141 '5 '
+click 92 235 140 '16 '
 wait_for '^custom: rows from 0$'
 tap_button 140 200 90
 keep_shot custom_settings
