@@ -115,12 +115,14 @@ TEST(GeneratedData, EverySpriteAndItsTextureLieInItsPacks) {
     for (const auto& kv : TheManifest().sprites) {
         const BSpriteEntry& e = kBSpriteFile[kv.first];
         int tex = ImagePairToTexture((unsigned char)e.images[0], (unsigned char)e.images[1]);
-        for (const std::string& pack : Expand(kv.second.pack)) {
-            ReadPack p = ReadPackFile(AppFile(pack));
-            ASSERT_TRUE(p.ok) << pack;
-            EXPECT_TRUE(p.records.count(CResFile::ComputeHash(e.file))) << e.file << " in " << pack;
-            EXPECT_TRUE(p.records.count(CResFile::ComputeHash(kImageList[tex]))) << kImageList[tex] << " in " << pack;
-        }
+        for (const std::string& pattern : kv.second.Packs())
+            for (const std::string& pack : Expand(pattern)) {
+                ReadPack p = ReadPackFile(AppFile(pack));
+                ASSERT_TRUE(p.ok) << pack;
+                EXPECT_TRUE(p.records.count(CResFile::ComputeHash(e.file))) << e.file << " in " << pack;
+                EXPECT_TRUE(p.records.count(CResFile::ComputeHash(kImageList[tex])))
+                    << kImageList[tex] << " in " << pack;
+            }
     }
 }
 
@@ -135,8 +137,9 @@ TEST(GeneratedData, EachStateFindsItsSpritesInPacksItHasOpen) {
     for (const StateResources& s : States()) {
         std::set<std::string> open = OpenPatterns(s);
         for (int id : s.sprites) {
-            const std::string& pack = TheManifest().sprites.at(id).pack;
-            EXPECT_TRUE(open.count(pack)) << s.state << ": sprite " << id << " lies in " << pack;
+            bool found = false;
+            for (const std::string& pack : TheManifest().sprites.at(id).Packs()) found = found || open.count(pack);
+            EXPECT_TRUE(found) << s.state << ": sprite " << id << " lies in " << TheManifest().sprites.at(id).pack;
         }
     }
     // A table background n and its arrows come with the pack of table n.
@@ -197,6 +200,46 @@ TEST(GeneratedData, SoundsForEverySoundId) {
         } else {
             EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF") << kFiles[id];
             EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 12), "WAVE") << kFiles[id];
+        }
+    }
+}
+
+// The answer buttons (yes, no, back, OK; the wild draw four's challenge and
+// acceptance; the colour names) take their words from the texts of the pack's
+// language, and lie only in per-language packs, so that a language switch
+// brings its own words: each language's picture differs from the English one.
+TEST(GeneratedData, AnswerButtonsCarryTheWordsOfTheirLanguage) {
+    struct Case {
+        int sprite;
+        std::vector<int> frames;
+        const char* text;
+    };
+    const Case cases[] = {
+        {33, {2, 13}, "@42"},  {33, {3, 14}, "@43"},  {33, {1, 12}, "@45"}, {33, {0, 11}, "@46"},
+        {44, {4, 5}, "@538"},  {44, {6, 7}, "@539"},  {28, {0, 1, 2, 3}, "@342"},
+        {26, {0, 1, 2, 3}, "@343"}, {27, {0, 1, 2, 3}, "@344"}, {29, {0, 1, 2, 3}, "@345"},
+    };
+    std::set<int> sprites;
+    for (const Case& c : cases) {
+        const SpriteSpec& s = TheManifest().sprites.at(c.sprite);
+        for (int f : c.frames) EXPECT_EQ(s.frames.at(f).text, c.text) << "sprite " << c.sprite << " frame " << f;
+        sprites.insert(c.sprite);
+    }
+    for (int id : sprites) {
+        const SpriteSpec& s = TheManifest().sprites.at(id);
+        const BSpriteEntry& e = kBSpriteFile[id];
+        uint32_t texture = CResFile::ComputeHash(kImageList[ImagePairToTexture((unsigned char)e.images[0],
+                                                                               (unsigned char)e.images[1])]);
+        for (const std::string& pattern : s.Packs()) {
+            ASSERT_NE(pattern.find("%L"), std::string::npos) << "sprite " << id << " lies in shared " << pattern;
+            ReadPack en = ReadPackFile(AppFile(ExpandPackName(pattern, "EN")));
+            ASSERT_TRUE(en.ok && en.records.count(texture)) << pattern;
+            for (const char* lang : kLangs) {
+                if (std::string(lang) == "EN") continue;
+                ReadPack own = ReadPackFile(AppFile(ExpandPackName(pattern, lang)));
+                ASSERT_TRUE(own.ok && own.records.count(texture)) << pattern << " " << lang;
+                EXPECT_NE(own.records[texture], en.records[texture]) << "sprite " << id << " in " << lang;
+            }
         }
     }
 }

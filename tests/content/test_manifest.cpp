@@ -9,15 +9,18 @@ TEST(ManifestSource, ReadsPacksSpritesFramesAndAnimations) {
         "lang EN JP\n"
         "pack Menu.bin   # comment\n"
         "pack title_%L.bin\n"
-        "sprite 96 title_%L.bin frames=4 size=200x20 color=#102030\n"
+        "pack CopyRight_%L.bin\n"
+        "sprite 96 title_%L.bin frames=4 size=200x20 color=#102030 also=CopyRight_%L.bin\n"
         "frame 96 1-2 card value=3 color=FF00FF\n"
         "frame 96 6 button text=\"two words\" origin=42,62\n"
         "anim 96 0 1:3 2:4\n";
     Manifest m;
     std::string err;
     ASSERT_TRUE(ParseManifest(text, &m, &err)) << err;
-    EXPECT_EQ(m.ExpandedPacks(), (std::vector<std::string>{"Menu.bin", "title_EN.bin", "title_JP.bin"}));
+    EXPECT_EQ(m.ExpandedPacks(), (std::vector<std::string>{"Menu.bin", "title_EN.bin", "title_JP.bin",
+                                                           "CopyRight_EN.bin", "CopyRight_JP.bin"}));
     const SpriteSpec& s = m.sprites.at(96);
+    EXPECT_EQ(s.Packs(), (std::vector<std::string>{"title_%L.bin", "CopyRight_%L.bin"}));
     EXPECT_EQ(s.frameCount, 7); // raised by frame 6
     EXPECT_EQ(s.w, 200);
     EXPECT_EQ(s.colour, 0xFF102030u);
@@ -35,6 +38,8 @@ TEST(ManifestSource, ReadsPacksSpritesFramesAndAnimations) {
 TEST(ManifestSource, RejectsMalformedLinesWithTheirNumber) {
     const char* bad[] = {
         "pack a.bin\nsprite 1 b.bin\n",          // undeclared pack
+        "pack a.bin\nsprite 1 a.bin also=b.bin\n",
+        "pack a_%L.bin\npack b.bin\nsprite 1 a_%L.bin also=b.bin\n", // per-language and shared
         "pack a.bin\nsprite 1 a.bin frames=0\n", // no frames
         "pack a.bin\nframe 1 0 label\n",         // frame of an undeclared sprite
         "pack a.bin\nsprite 1 a.bin\nsprite 1 a.bin\n",

@@ -23,7 +23,7 @@ const Lang kLangs[] = {{"EN", "text_menu_en.bin", nullptr}, {"JP", "text_menu_jp
                        {"KR", "text_menu_kr.bin", "KrFont.txt"}};
 
 // The largest text id the game asks for.
-const int kLargestTextId = 532;
+const int kLargestTextId = 540;
 
 std::vector<std::string> Texts(const Lang& l) {
     Bytes b;
@@ -35,7 +35,8 @@ TEST(TextData, EveryLanguageCoversTheLargestTextId) {
     for (const Lang& l : kLangs) {
         std::vector<std::string> t = Texts(l);
         ASSERT_GT(int(t.size()), kLargestTextId) << l.pack;
-        for (int id : {0, 1, 2, 5, 6, 7, 31, 33, 40, 41, 56, 57, 336, 437, 484, 512, 515, 516, 519, 531, 532})
+        for (int id :
+             {0, 1, 2, 5, 6, 7, 31, 33, 40, 41, 56, 57, 336, 437, 484, 512, 515, 516, 519, 531, 532, 538, 539, 540})
             EXPECT_FALSE(t[id].empty()) << l.pack << " text " << id;
     }
 }
@@ -49,13 +50,14 @@ TEST(TextData, TextsTheCodeReadsHoldTheirMarkers) {
         EXPECT_GE(count(484, '#'), 1) << l.pack;
         EXPECT_EQ(count(208, '_'), 2) << l.pack;
         EXPECT_EQ(count(515, '_'), 1) << l.pack;
+        EXPECT_GE(count(415, '#'), 1) << l.pack; // the erase question names the profile
         for (int id = 125; id <= 139; ++id) EXPECT_GE(count(id, '{'), 1) << l.pack << " brief " << id;
     }
 }
 
 // Texts say what their screens do: each id the screens show with what it must
 // say (and must not), in English; every language keeps apart the entries that
-// share a screen.
+// share a screen, and has its own words for the answer buttons.
 TEST(TextData, TextsSayWhatTheirScreensDo) {
     struct Case {
         int id;
@@ -70,6 +72,14 @@ TEST(TextData, TextsSayWhatTheirScreensDo) {
         {443, "750 points", nullptr},    {103, "Face value", nullptr},
         {278, "20 points", nullptr},     {104, "50 points", nullptr},
         {105, "Action cards count 20 points, wild cards 50", nullptr},
+        // The title's yes/no dialog: Yes ends the program.
+        {412, "Quit", "match"},          {42, "Yes", nullptr},
+        {43, "No", nullptr},             {45, "Back", nullptr},
+        {46, "OK", nullptr},
+        // The wild draw four's answers, drawn on the table's buttons.
+        {538, "Challenge", nullptr},     {539, "Accept", "Take"},
+        // The title's Friends entry leads to a screen that says what they need.
+        {14, "Friends", nullptr},        {540, "online account", nullptr},
     };
     std::vector<std::string> en = Texts(kLangs[0]);
     ASSERT_GT(int(en.size()), kLargestTextId);
@@ -79,8 +89,12 @@ TEST(TextData, TextsSayWhatTheirScreensDo) {
             EXPECT_EQ(en[c.id].find(c.never), std::string::npos) << "text " << c.id << ": " << en[c.id];
         }
     }
-    // The options' four entries, the title's rows, the language buttons' names.
-    const std::vector<std::vector<int>> screens = {{16, 62, 485, 50}, {5, 6, 7, 14}, {487, 488, 489, 490, 491, 492}};
+    // The options' four entries, the title's rows, the language buttons' names,
+    // the dialog's answers, the wild draw four's answers, the colour names.
+    const std::vector<std::vector<int>> screens = {{16, 62, 485, 50},   {5, 6, 7, 14}, {487, 488, 489, 490, 491, 492},
+                                                   {42, 43},            {538, 539},    {342, 343, 344, 345}};
+    // Words drawn on the answer buttons, which every language has of its own.
+    const int buttonWords[] = {42, 43, 45, 46, 538, 539, 342, 343, 344, 345};
     for (const Lang& l : kLangs) {
         std::vector<std::string> t = Texts(l);
         ASSERT_GT(int(t.size()), kLargestTextId);
@@ -88,6 +102,10 @@ TEST(TextData, TextsSayWhatTheirScreensDo) {
             std::set<std::string> seen;
             for (int id : ids) EXPECT_TRUE(seen.insert(t[id]).second) << l.pack << " text " << id << " repeats";
         }
+        TextTable own;
+        std::string err, source = "tools/content/text/" + std::string(l.pack).substr(10, 2) + ".txt";
+        ASSERT_TRUE(LoadTextTable(SourceFile(source), &own, &err)) << err;
+        for (int id : buttonWords) EXPECT_TRUE(own.count(id)) << l.pack << " has no own text " << id;
     }
 }
 

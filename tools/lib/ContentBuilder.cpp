@@ -270,10 +270,12 @@ bool ContentBuilder::BuildPacks(const std::string& outDir, std::string* err) {
         for (const std::string& lang : langs) {
             Bytes bsprite, bbm;
             if (!BuildSprite(s.id, lang, &bsprite, &bbm, err)) return false;
-            PackWriter& pack = packs[ExpandPackName(s.pack, lang)];
-            if (!pack.Add(kBSpriteFile[s.id].file, bsprite, err) ||
-                !pack.Add(kImageList[SpriteTexture(s.id)], bbm, err))
-                return false;
+            for (const std::string& name : s.Packs()) {
+                PackWriter& pack = packs[ExpandPackName(name, lang)];
+                if (!pack.Add(kBSpriteFile[s.id].file, bsprite, err) ||
+                    !pack.Add(kImageList[SpriteTexture(s.id)], bbm, err))
+                    return false;
+            }
         }
     }
     for (const auto& kv : packs)

@@ -14,7 +14,7 @@
 #include "SoundSynth.h"
 
 // Number of texts in every text pack: ids 0 to kTextCount - 1.
-const int kTextCount = 540;
+const int kTextCount = 541;
 
 class ContentBuilder {
 public:

@@ -90,6 +90,7 @@ struct Parser {
         if (key == "latin") return (s.latinFontKey = val, true);
         if (key == "map") return (s.glyphMap = val, true);
         if (key == "lang") return (s.glyphLang = val, true);
+        if (key == "also") return (s.alsoIn.push_back(val), true);
         return Fail("unknown sprite option " + key);
     }
 
@@ -210,6 +211,29 @@ std::vector<std::string> Manifest::ExpandedPacks() const {
     return out;
 }
 
+namespace {
+
+// Every pack of a sprite is declared, and all of them or none are one per
+// language (the sprite is drawn once for each language or once for all).
+std::string CheckSpritePacks(const Manifest& m, const SpriteSpec& s) {
+    bool perLang = s.pack.find("%L") != std::string::npos;
+    for (const std::string& pack : s.Packs()) {
+        bool known = false;
+        for (const std::string& pk : m.packs) known = known || pk == pack;
+        if (!known) return " lies in undeclared pack " + pack;
+        if ((pack.find("%L") != std::string::npos) != perLang) return " lies in per-language and shared packs";
+    }
+    return "";
+}
+
+} // namespace
+
+std::vector<std::string> SpriteSpec::Packs() const {
+    std::vector<std::string> out = {pack};
+    out.insert(out.end(), alsoIn.begin(), alsoIn.end());
+    return out;
+}
+
 bool ParseManifest(const std::string& text, Manifest* out, std::string* err) {
     Parser p{out, ""};
     std::istringstream in(text);
@@ -229,10 +253,9 @@ bool ParseManifest(const std::string& text, Manifest* out, std::string* err) {
         }
     }
     for (const auto& kv : out->sprites) {
-        bool known = false;
-        for (const std::string& pk : out->packs) known = known || pk == kv.second.pack;
-        if (!known) {
-            if (err) *err = "sprite " + std::to_string(kv.first) + " lies in undeclared pack " + kv.second.pack;
+        std::string why = CheckSpritePacks(*out, kv.second);
+        if (!why.empty()) {
+            if (err) *err = "sprite " + std::to_string(kv.first) + why;
             return false;
         }
     }

@@ -26,6 +26,7 @@ struct AnimSpec {
 struct SpriteSpec {
     int id = -1;
     std::string pack;        // pack name pattern (may hold %L)
+    std::vector<std::string> alsoIn; // further packs holding the same sprite
     int frameCount = 1;
     int w = 72, h = 22;
     std::string origin = "center";
@@ -39,6 +40,9 @@ struct SpriteSpec {
     std::string latinFontKey;         // Latin letters from this font instead (optional)
     std::string glyphMap;             // "" = the Latin character table, else the map file name
     std::string glyphLang;            // language whose texts the glyph map covers
+
+    // Every pack the sprite lies in: its own, then those of alsoIn.
+    std::vector<std::string> Packs() const;
 };
 
 struct FontSpec {
