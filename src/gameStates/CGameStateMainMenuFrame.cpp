@@ -124,7 +124,6 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     case eMainMenu_Objective:
     case eMainMenu_Language:
     case eMainMenu_OnlineRegister:
-    case eMainMenu_VQLive:
         break;
     case eMainMenu_QuickChooseHardEsay:
     case eMainMenu_ChooseHardEsay:
@@ -174,6 +173,7 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     case eMainMenu_OnlineHighScore:
     case eMainMenu_OnlineFlag:
     case eMainMenu_OnlineTest:
+    case eMainMenu_VQLive:
         UpdateLaterScreen();
         break;
     default:
@@ -187,7 +187,6 @@ void CGameStateMainMenu::Paint() {
     glClear(GL_COLOR_BUFFER_BIT);
     switch (meMenuCtrlState) {
     case eMainMenu_IDLE:
-    case eMainMenu_VQLive:
         break;
     case eMainMenu_MM:
         paintMM();
@@ -261,6 +260,7 @@ void CGameStateMainMenu::Paint() {
     case eMainMenu_OnlineHighScore:
     case eMainMenu_OnlineFlag:
     case eMainMenu_Login:
+    case eMainMenu_VQLive:
         PaintLaterScreen();
         break;
     case eMainMenu_Language:
@@ -387,6 +387,7 @@ void CGameStateMainMenu::HandleInput() {
     case eMainMenu_OnlineRoomRule:
     case eMainMenu_OnlineFlag:
     case eMainMenu_Login:
+    case eMainMenu_VQLive:
         HandleLaterInput();
         break;
     case eMainMenu_Language:

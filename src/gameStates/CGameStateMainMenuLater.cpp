@@ -1,7 +1,7 @@
 // Screens of the main menu that are a caption and Back (career brief,
-// statistics, reward cups, multiplayer and the lobbies): each
-// shows the table background, its name and the Back button, and Back returns to
-// the title.
+// statistics, reward cups, multiplayer, the lobbies and the title's Friends
+// entry): each shows the table background, its name (Friends: what they need)
+// and the Back button, and Back returns to the title.
 #include <cstdio>
 
 #include "ASprite.h"
@@ -24,6 +24,7 @@ int ScreenNameText(int subState) {
     case CGameState::eMainMenu_WifiAction:
     case CGameState::eMainMenu_RoomList:
     case CGameState::eMainMenu_RoomInfo: return 463;
+    case CGameState::eMainMenu_VQLive: return 540;
     default: return -1;
     }
 }

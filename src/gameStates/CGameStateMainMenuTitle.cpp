@@ -1,8 +1,6 @@
 // The title menu and what sub-state 0 hosts through mpMenu, the single-play
 // mode menu, the desk-light pulse, the opening of the help and the yes/no
 // dialog.
-#include <SDL_mixer.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +13,6 @@
 #include "Client.h"
 #include "Graphics.h"
 #include "Server.h"
-#include "SocialEntry.h"
 #include "cSoundMngSDL.h"
 #include "cString.h"
 #include "fontManager.h"
@@ -168,11 +165,9 @@ void CGameStateMainMenu::HandleMainSelect() {
         meMenuCtrlState = eMainMenu_MUltiplayMode;
         break;
     case eMM_VQLive:
-        if (sUserProfile* u = User())
-            u->EnterKPBNum++;
-        if (Mix_PlayingMusic())
-            Mix_PauseMusic();
-        m_VQLiveNew(g_LanguageInternalId);
+        // Friends, messages and chat need the online service, which this
+        // build lacks: a screen says so, and Back returns to the title.
+        meMenuCtrlState = eMainMenu_VQLive;
         break;
     case -1:
         break;

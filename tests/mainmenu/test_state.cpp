@@ -11,6 +11,7 @@
 #include "Client.h"
 #include "Server.h"
 #include "MenuFixture.h"
+#include "SocialEntry.h"
 
 using S = CGameState;
 
@@ -79,7 +80,7 @@ TEST_F(MenuState, EveryDispatchValueReachesItsHandlerOrItsWrongStateLine) {
     Frame();
     const std::set<int> noUpdate = {20, 26, 28, 37, 39, 40, -2};
     const std::set<int> noPaint = {20, 26, 37, 38, 40, -2};
-    const std::set<int> noInput = {16, 18, 20, 25, 35, 37, 38, 40, -2};
+    const std::set<int> noInput = {16, 18, 20, 35, 37, 38, 40, -2};
     for (int s = -2; s <= 40; s++) {
         auto run = [&](const char* line, const std::set<int>& none, std::function<void()> op) {
             m->meMenuCtrlState = (S::EMainMenuState)s;
@@ -92,6 +93,23 @@ TEST_F(MenuState, EveryDispatchValueReachesItsHandlerOrItsWrongStateLine) {
         run("Wrong state in mainmenu paint()", noPaint, [&] { m->Paint(); });
         run("Wrong state in mainmenu handleinput()", noInput, [&] { m->HandleInput(); });
     }
+}
+
+// The title's Friends entry leads to a screen that says what friends need,
+// with Back to the title; no social layer opens.
+TEST_F(MenuState, FriendsEntryShowsWhatItNeedsAndBackReturnsToTheTitle) {
+    CGameStateMainMenu* m = Enter();
+    Frame();
+    Settle();
+    Tap(70);
+    Settle();
+    EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_VQLive);
+    EXPECT_EQ(g_pVqlive, nullptr);
+    Frame();
+    EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_VQLive);
+    Tap(1);
+    EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_MM);
+    EXPECT_EQ(m->mpMenu, m->mpMenuMain);
 }
 
 // Whatever the screens left of a match's links goes on the title, the
