@@ -1,7 +1,8 @@
 // The whole table painted from the generated data into a real headless
 // OpenGL ES context: the loading steps find every sprite, the frame is drawn
-// without GL errors, the table's layers show at their places, and a landing
-// animation shows over the pile's top card.
+// without GL errors, the table's layers show at their places, a landing
+// animation shows over the pile's top card, and the wild draw four's answer
+// buttons carry the words of the language.
 #include "CCard.h"
 #include "CCardList.h"
 #include "CGame.h"
@@ -9,7 +10,10 @@
 #include "ASprite.h"
 #include "CMatchCanvas.h"
 #include "Graphics.h"
+#include "CPlayer.h"
+#include "Languages.h"
 #include "RealPaintFixture.h"
+#include "TableShot.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -31,6 +35,13 @@ protected:
         return all ? static_cast<double>(lit) / all : 0;
     }
     void Shoot() { mShot = const_cast<RealPaintTest*>(this)->Gl().ReadLogicalScreen(); }
+    // Each channel within 40 of the wanted colour's (the buttons are shaded).
+    static bool Near(uint32_t argb, uint32_t want) {
+        for (int s = 0; s < 24; s += 8)
+            if (std::abs(static_cast<int>((argb >> s) & 0xFF) - static_cast<int>((want >> s) & 0xFF)) > 40)
+                return false;
+        return true;
+    }
 
     std::vector<uint32_t> mShot;
 };
@@ -86,6 +97,58 @@ TEST_F(RealPaintTest, TurnedTableIsDrawnToo) {
     Shoot();
     EXPECT_GT(Covered(0, 0, 400, 320), 0.95);
     CGameStateMatch::mbShowChangeColor = false;
+}
+
+// A wild draw four played on the player: the accept (green) and challenge
+// (red) buttons show at their touch buttons, lettered in the language the
+// game runs in, so that German paints other words there than English.
+TEST_F(RealPaintTest, WildDrawFourAnswersShowInTheLanguagesWords) {
+    const int saved = g_LanguageInternalId;
+    const struct {
+        int lang;
+        const char* shot;
+    } langs[] = {{LANG_EN, "wild_draw_four_en"}, {LANG_DE, "wild_draw_four_de"}};
+    const struct {
+        int button;
+        uint32_t colour;
+    } buttons[] = {{218, 0xFF2E8E3E}, {217, 0xFFB03A2A}};
+    std::vector<std::vector<uint32_t>> areas;
+    for (const auto& l : langs) {
+        SCOPED_TRACE(l.shot);
+        g_LanguageInternalId = l.lang;
+        mScene.reset();
+        MatchPaintScene* scene = Scene();
+        ASSERT_TRUE(scene->Ready());
+        CGameStateMatch* match = scene->Match();
+        CGameStateMatch::miCurrentType = CCard::eTypeWildDrawFour;
+        match->meCrtTurn = eSouth;
+        match->mpPlayerList[eSouth]->mbIsPunishWDF = true;
+        match->mbCanPaintChall = true;
+        testing::internal::CaptureStdout();
+        match->Paint();
+        testing::internal::GetCapturedStdout();
+        Shoot();
+        TableShot_Save(l.shot, mShot);
+        std::vector<uint32_t> area;
+        for (const auto& b : buttons) {
+            const int cx = mGame.GetBnCenterX(b.button), cy = mGame.GetBnCenterY(b.button);
+            int own = 0;
+            for (int y = cy - 28; y < cy + 28; ++y)
+                for (int x = cx - 68; x < cx + 68; ++x) {
+                    const uint32_t p = mShot[static_cast<size_t>(y) * 400 + x];
+                    own += Near(p, b.colour);
+                    area.push_back(p);
+                }
+            EXPECT_GT(own, 1000) << "button " << b.button;
+        }
+        areas.push_back(area);
+    }
+    g_LanguageInternalId = saved;
+    ASSERT_EQ(areas.size(), 2u);
+    size_t differ = 0;
+    for (size_t i = 0; i < areas[0].size(); ++i)
+        differ += areas[0][i] != areas[1][i];
+    EXPECT_GT(differ, 200u);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 # screen's Back leads back: no screen without a way out. The program says
 # which screen shows ("main menu: screen <sub-state> <menu>"); each tap is
 # repeated until the program reports the button clicked, then the check waits
-# for the screen it leads to. Screenshots of the language screen and of the
-# options go to <build dir>/program-shots/.
+# for the screen it leads to. Screenshots of the Friends screen, the language
+# screen, the options and the profile erase question go to
+# <build dir>/program-shots/.
 # Usage: title_walk.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -15,12 +16,15 @@ keep_shots_in "$2"
 first_title "$1"
 
 # The title's rows: quick play (difficulty), single player (game mode),
-# multiplayer; the About button.
+# multiplayer, Friends; the About button.
 click 67 300 83 '8 '
 back_to '0 title'
 click 68 300 141 '5 '
 back_to '0 title'
 click 69 300 198 '21 '
+back_to '0 title'
+click 70 250 255 '25 '
+keep_shot title_walk_friends
 back_to '0 title'
 click 72 371 291 '19 '
 back_to '0 title'
@@ -32,6 +36,12 @@ click 122 250 200 '27 '
 keep_shot title_walk_language
 back_to '0 options'
 click 123 250 257 '0 profiles'
+# Erase, the profile's row: the question names it; No leaves it.
+click 156 250 141 '0 other'
+click 160 290 97 '1 '
+keep_shot title_walk_erase
+click 228 150 221 '0 other'
+back_to '0 profiles'
 back_to '0 options'
 click 72 371 291 '11 '
 back_to '0 options'
