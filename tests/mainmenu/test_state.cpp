@@ -6,10 +6,14 @@
 #include <set>
 #include <string>
 
+#include "ASprite.h"
 #include "CGameProfile.h"
 #include "CMenu.h"
+#include "CResFile.h"
 #include "Client.h"
+#include "Languages.h"
 #include "Server.h"
+#include "cString.h"
 #include "MenuFixture.h"
 #include "SocialEntry.h"
 
@@ -110,6 +114,42 @@ TEST_F(MenuState, FriendsEntryShowsWhatItNeedsAndBackReturnsToTheTitle) {
     Tap(1);
     EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_MM);
     EXPECT_EQ(m->mpMenu, m->mpMenuMain);
+}
+
+// Choosing German on the language screen replaces the language's packs and
+// the texts: the yes/no dialog's buttons come back lettered in German.
+TEST_F(MenuState, LanguageSwitchLettersTheAnswerButtonsAnew) {
+    const int kDeutsch = 336, kYesFrame = 2;
+    CGameStateMainMenu* m = Enter();
+    Frame();
+    auto yesButton = [&] {
+        gl->Clear(0xFF000000);
+        ASprite::gSprite[33]->PaintFrame(kYesFrame, 0, 0, 0, 0, 0);  // laid out for the whole screen
+        std::vector<uint32_t> screen = gl->ReadLogicalScreen(), area;
+        for (int y = 200; y < 243; y++)
+            area.insert(area.end(), screen.begin() + y * 400 + 212, screen.begin() + y * 400 + 289);
+        return area;
+    };
+    ASSERT_NE(ASprite::gSprite[33], nullptr);
+    const std::vector<uint32_t> english = yesButton();
+    m->meMenuCtrlState = S::eMainMenu_Language;
+    Frame();
+    Tap(kDeutsch);
+    // The tap lets the lettered sprites go; the frames bring them back.
+    EXPECT_EQ(ASprite::gSprite[33], nullptr);
+    for (int i = 0; i < 200 && !ASprite::gSprite[33]; i++)
+        Frame();
+    EXPECT_EQ(g_LanguageInternalId, LANG_DE);
+    EXPECT_NE(CResFile::IndexIsPackLoaded("title_DE.bin"), -1);
+    EXPECT_EQ(CResFile::IndexIsPackLoaded("title_EN.bin"), -1);
+    EXPECT_STREQ(S::m_textString->GetString(42), "Ja");
+    ASSERT_NE(ASprite::gSprite[33], nullptr);
+    const std::vector<uint32_t> german = yesButton();
+    size_t differ = 0;
+    for (size_t i = 0; i < english.size(); i++)
+        differ += english[i] != german[i];
+    EXPECT_GT(differ, 50u);
+    g_LanguageInternalId = LANG_EN;
 }
 
 // Whatever the screens left of a match's links goes on the title, the
