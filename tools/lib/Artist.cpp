@@ -47,6 +47,38 @@ void Ellipse(Image& img, int cx, int cy, int rx, int ry, Rgba c) {
         }
 }
 
+// The two bars of the pause button around (x, y).
+void PauseSign(Image& img, int x, int y) {
+    img.Fill(x - 6, y - 8, 4, 16, Rgba{255, 255, 255, 255});
+    img.Fill(x + 2, y - 8, 4, 16, Rgba{255, 255, 255, 255});
+}
+
+// The pause button as the table carries it, centred on (x, y).
+void PauseButton(Image& img, int x, int y) {
+    Ellipse(img, x, y, 16, 16, Rgba{20, 40, 60, 200});
+    Ellipse(img, x, y, 13, 13, Rgba{70, 120, 170, 220});
+    PauseSign(img, x, y);
+}
+
+// A touch: light rings around the point a finger taps.
+void Tap(Image& img, int x, int y) {
+    for (int r = 14; r >= 6; r -= 4) Ellipse(img, x, y, r, r, Rgba{255, 255, 255, 70});
+    Ellipse(img, x, y, 4, 4, Rgba{255, 255, 255, 230});
+}
+
+// A thick arrow from (x0, y0) to (x1, y1) with its head at the end.
+void Arrow(Image& img, int x0, int y0, int x1, int y1, Rgba c) {
+    double dx = x1 - x0, dy = y1 - y0, len = std::max(1.0, std::sqrt(dx * dx + dy * dy));
+    double ux = dx / len, uy = dy / len;
+    for (double t = 0; t <= len - 8; t += 0.5)
+        Ellipse(img, int(x0 + ux * t), int(y0 + uy * t), 2, 2, c);
+    for (int k = 0; k <= 10; ++k) { // the head: rows across the shaft, narrowing to the point
+        double bx = x1 - ux * (10 - k), by = y1 - uy * (10 - k);
+        for (double w = -(10 - k) * 0.8; w <= (10 - k) * 0.8; w += 0.5)
+            img.Blend(int(bx - uy * w), int(by + ux * w), c);
+    }
+}
+
 } // namespace
 
 uint32_t CardColour(int colour) {
@@ -143,8 +175,20 @@ void Artist::PaintKeys(Image& img, const PictureSpec& s) const {
 }
 
 bool Artist::Paint(const PictureSpec& s, Image* out) const {
-    *out = Image(std::max(1, s.w), std::max(1, s.h));
-    Image& img = *out;
+    int w = std::max(1, s.w), h = std::max(1, s.h);
+    if (!s.turned) {
+        *out = Image(w, h);
+        return PaintKind(s, *out);
+    }
+    PictureSpec upright = s;
+    std::swap(upright.w, upright.h);
+    Image img(h, w);
+    if (!PaintKind(upright, img)) return false;
+    *out = img.TurnedLeft();
+    return true;
+}
+
+bool Artist::PaintKind(const PictureSpec& s, Image& img) const {
     Rgba c = ArgbToRgba(s.colour);
     if (s.kind == "blank") return true;
     if (s.kind == "label" || s.kind == "button") {
@@ -182,19 +226,20 @@ bool Artist::Paint(const PictureSpec& s, Image* out) const {
     } else if (s.kind == "edge" || s.kind == "shade") {
         RoundBox(img, s.kind == "shade" ? Rgba{0, 0, 0, 110} : c, 2, false);
     } else if (s.kind == "table") { // the table's ring, and the pause button in the top-left corner
-        int r = img.Height() / 2 - 55;
+        int r = std::min(img.Width(), img.Height()) / 2 - 55;
         Ellipse(img, img.Width() / 2, img.Height() / 2, r - 1, r - 1, c);
         Ellipse(img, img.Width() / 2, img.Height() / 2, r - 4, r - 4, Shade(c, 60));
-        Ellipse(img, 18, 18, 16, 16, Rgba{20, 40, 60, 200});
-        Ellipse(img, 18, 18, 13, 13, Rgba{70, 120, 170, 220});
-        img.Fill(12, 10, 4, 16, Rgba{255, 255, 255, 255});
-        img.Fill(20, 10, 4, 16, Rgba{255, 255, 255, 255});
+        PauseButton(img, 18, 18);
     } else if (s.kind == "puzzleboard") {
         PaintPuzzleBoard(img, s.colour);
     } else if (s.kind == "tile") { // piece s.value of the puzzle picture of the symbol s.text
         Image symbol(64, 64);
         Letter(symbol, s.text, 3, Rgba{255, 255, 255, 255}, true);
         PaintPuzzleTile(img, symbol, s.colour, s.value);
+    } else if (s.kind == "tablepic") {
+        PaintTablePicture(img, s.colour);
+    } else if (s.kind == "scene") {
+        PaintScene(img, s.value);
     } else if (s.kind == "ring") {
         int r = std::min(img.Width(), img.Height()) / 2;
         Ellipse(img, img.Width() / 2, img.Height() / 2, r - 1, r - 1, c);
@@ -204,4 +249,117 @@ bool Artist::Paint(const PictureSpec& s, Image* out) const {
         return false;
     }
     return true;
+}
+
+Image Artist::Card(int w, int h, int value, uint32_t colour) const {
+    PictureSpec p;
+    p.kind = "card", p.w = w, p.h = h, p.value = value, p.colour = colour;
+    Image img(w, h);
+    PaintCard(img, p);
+    return img;
+}
+
+Image Artist::Back(int w, int h) const {
+    Image img(w, h);
+    PaintBack(img);
+    return img;
+}
+
+Image Artist::Button(int w, int h, uint32_t colour, const std::string& text) const {
+    Image img(w, h);
+    RoundBox(img, ArgbToRgba(colour), 8, true);
+    Letter(img, text, 1, Rgba{255, 255, 255, 255}, true);
+    return img;
+}
+
+// A table as a match shows it, painted at screen size (landscape or upright,
+// as the picture is) and shrunk to the picture: its cloth, the ring, the
+// direction ring around the piles, the draw and the discard pile, the three
+// opponents' discs, the hand and the pause button.
+void Artist::PaintTablePicture(Image& img, uint32_t colour) const {
+    bool upright = img.Height() > img.Width();
+    int W = upright ? 320 : 400, H = upright ? 400 : 320, cx = W / 2, cy = H / 2;
+    Image table(W, H);
+    PictureSpec p;
+    p.w = W, p.h = H, p.colour = colour, p.text = " ";
+    p.kind = "screen";
+    PaintKind(p, table);
+    p.kind = "table", p.colour = 0x30FFFFFF;
+    PaintKind(p, table);
+    Ellipse(table, cx, cy, 109, 109, Rgba{255, 255, 255, 40});
+    Ellipse(table, cx, cy, 105, 105, Rgba{255, 255, 255, 24});
+    table.Blit(Back(56, 84), cx - 64, cy - 42);
+    table.Blit(Card(56, 84, 7, CardColour(3)), cx + 8, cy - 42);
+    const int seats[3][3] = {{40, cy, 1}, {cx, 36, 3}, {W - 40, cy, 4}};
+    for (const auto& seat : seats) {
+        Ellipse(table, seat[0], seat[1], 21, 21, ArgbToRgba(CardColour(seat[2])));
+        Ellipse(table, seat[0], seat[1], 17, 17, Shade(ArgbToRgba(CardColour(seat[2])), 50));
+    }
+    for (int k = 0; k < 5; ++k) table.Blit(Card(40, 60, 2 + k, CardColour(1 + k % 4)), cx - 90 + 36 * k, H - 58);
+    img.Blit(table.Shrunk(img.Width(), img.Height()), 0, 0);
+}
+
+// A phone seen from the front, its screen showing a table; upright or lying.
+void Artist::PaintPhone(Image& img, bool upright) const {
+    int w = img.Width(), h = img.Height();
+    int pw = upright ? h * 11 / 20 : w * 3 / 4, ph = upright ? h * 9 / 10 : h * 3 / 5;
+    Image phone(pw, ph);
+    RoundBox(phone, Rgba{40, 44, 52, 255}, 10, false);
+    int sw = upright ? pw - 12 : pw - 30, sh = upright ? ph - 30 : ph - 12;
+    Image screen(sw, sh);
+    PaintTablePicture(screen, 0xFF1E5A32);
+    phone.Blit(screen, (pw - sw) / 2, (ph - sh) / 2);
+    int bx = upright ? pw / 2 : pw - 8, by = upright ? ph - 8 : ph / 2;
+    Ellipse(phone, bx, by, 4, 4, Rgba{90, 96, 110, 255});
+    img.Blit(phone, (w - pw) / 2, (h - ph) / 2);
+}
+
+// The pictures of the controls: what the finger does, on the game's own
+// cards and buttons.
+void Artist::PaintScene(Image& img, int scene) const {
+    int w = img.Width(), h = img.Height();
+    int cw = h * 4 / 7, ch = h * 6 / 7; // a card as high as most of the picture
+    const Rgba white{255, 255, 255, 230};
+    switch (scene) {
+    case kScenePlay: // the hand, its middle card lifted towards the pile
+        for (int k : {0, 2, 1}) // the lifted card over its neighbours
+            img.Blit(Card(cw, ch, 3 + k * 2, CardColour(k + 1)), 4 + k * cw * 2 / 3, k == 1 ? 0 : h - ch);
+        Tap(img, 4 + cw * 2 / 3 + cw / 2, h / 2);
+        Arrow(img, 4 + cw * 2 + 10, h / 2, w - cw - 14, h / 2, white);
+        img.Blit(Card(cw, ch, 5, CardColour(3)), w - cw - 6, (h - ch) / 2);
+        break;
+    case kSceneDraw: // a tap on the draw pile, a card coming to the hand
+        for (int k = 2; k >= 0; --k) img.Blit(Back(cw, ch), 8 + 3 * k, (h - ch) / 2 - 2 * k + 2);
+        Tap(img, 8 + cw / 2, h / 2);
+        Arrow(img, 8 + cw + 14, h / 2, w - 2 * cw + 4, h / 2, white);
+        img.Blit(Back(cw, ch), w - 2 * cw + 12, (h - ch) / 2);
+        img.Blit(Card(cw, ch, 8, CardColour(2)), w - cw - 4, (h - ch) / 2);
+        break;
+    case kSceneCall: // two cards left, and a tap on the call button
+        img.Blit(Card(cw, ch, 4, CardColour(1)), 6, (h - ch) / 2);
+        img.Blit(Card(cw, ch, 9, CardColour(4)), 6 + cw * 2 / 3, (h - ch) / 2 + 3);
+        img.Blit(Button(w / 2, h * 3 / 5, 0xFFC08020, "ZAX!"), w / 2 - 6, h / 5);
+        Tap(img, w * 3 / 4 - 6, h / 2 + 4);
+        break;
+    case kScenePause: { // a tap on the pause button opens the game menu
+        PauseButton(img, 30, h / 2);
+        Tap(img, 30, h / 2);
+        Arrow(img, 56, h / 2, 96, h / 2, white);
+        Image menu(w - 104, h - 6);
+        RoundBox(menu, Rgba{16, 32, 56, 220}, 8, false);
+        for (int r = 0; r < 3; ++r) {
+            Image row(menu.Width() - 16, (menu.Height() - 16) / 3 - 2);
+            RoundBox(row, ArgbToRgba(0xFF2E6DA4), 5, true);
+            menu.Blit(row, 8, 8 + r * (row.Height() + 3));
+        }
+        img.Blit(menu, 102, 3);
+        break;
+    }
+    case kScenePhoneTurned:
+    case kScenePhoneLandscape:
+        PaintPhone(img, scene == kScenePhoneTurned);
+        break;
+    default:
+        break;
+    }
 }

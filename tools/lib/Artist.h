@@ -9,12 +9,17 @@
 #include "Image.h"
 
 struct PictureSpec {
-    std::string kind; // label, fill, screen, border, panel, button, caption, card, back, edge, shade, blank, ring, table, digit, keys, puzzleboard, tile
+    std::string kind; // label, fill, screen, border, panel, button, caption, card, back, edge, shade, blank, ring,
+                      // table, digit, keys, puzzleboard, tile, tablepic, scene
     int w = 0, h = 0;
     uint32_t colour = 0xFF3A5A8C; // ARGB
     std::string text;             // UTF-8
-    int value = 0;                // card type 0 to 14 for "card"; piece 0 to 8 for "tile"
+    int value = 0;                // card type 0 to 14 for "card"; piece 0 to 8 for "tile"; the picture for "scene"
+    bool turned = false;          // painted w x h on its side, then turned a quarter left
 };
+
+// The pictures of kind "scene", by value.
+enum SceneKind { kScenePlay, kSceneDraw, kSceneCall, kScenePause, kScenePhoneTurned, kScenePhoneLandscape, kSceneCount };
 
 class Artist {
 public:
@@ -32,6 +37,13 @@ private:
     void PaintCard(Image& img, const PictureSpec& s) const;
     void PaintBack(Image& img) const;
     void PaintKeys(Image& img, const PictureSpec& s) const;
+    bool PaintKind(const PictureSpec& s, Image& img) const;
+    void PaintTablePicture(Image& img, uint32_t colour) const;
+    void PaintScene(Image& img, int scene) const;
+    void PaintPhone(Image& img, bool upright) const;
+    Image Card(int w, int h, int value, uint32_t colour) const;
+    Image Back(int w, int h) const;
+    Image Button(int w, int h, uint32_t colour, const std::string& text) const;
 
     std::unique_ptr<FontRasterizer> mLatin[4]; // small, medium, large, huge
     std::unique_ptr<FontRasterizer> mCjk[4];

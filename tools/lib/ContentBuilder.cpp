@@ -171,17 +171,15 @@ std::string ContentBuilder::ResolveText(const std::string& text, const std::stri
 bool ContentBuilder::FramePictures(const SpriteSpec& s, const std::string& lang, std::vector<Image>* pics,
                                    std::vector<FrameSpec>* specs, std::string* err) {
     for (int f = 0; f < s.frameCount; ++f) {
-        auto it = s.frames.find(f);
-        FrameSpec fs = it != s.frames.end() ? it->second : FrameSpec();
+        FrameSpec fs = mManifest.FrameOf(s.id, f);
         PictureSpec p;
         p.kind = fs.kind;
         p.w = fs.w ? fs.w : s.w;
         p.h = fs.h ? fs.h : s.h;
         p.colour = fs.hasColour ? fs.colour : s.colour;
         p.value = fs.value;
-        p.text = ResolveText(fs.text, lang);
-        if (p.text.empty() && (p.kind == "label" || p.kind == "button" || p.kind == "fill" || p.kind == "screen"))
-            p.text = SpriteStem(s.id) + " " + std::to_string(f);
+        p.turned = fs.turned;
+        p.text = IsPlaceholder(fs) ? SpriteStem(s.id) + " " + std::to_string(f) : ResolveText(fs.text, lang);
         if (p.kind == "label") p.w = std::max(p.w, mArtist.LabelWidth(p.text));
         Image img;
         if (!mArtist.Paint(p, &img))

@@ -34,6 +34,12 @@ public:
     // Draws src over the picture with its top-left corner at (x, y).
     void Blit(const Image& src, int x, int y);
     bool IsOpaque() const;
+    // The picture turned a quarter to the left: its top row becomes the left
+    // column, read from the bottom up.
+    Image TurnedLeft() const;
+    // The picture shrunk to w x h, each pixel the mean of the ones it covers
+    // (colours weighted by their alpha).
+    Image Shrunk(int w, int h) const;
 
 private:
     int mW, mH;

@@ -110,6 +110,7 @@ struct Parser {
             return true;
         }
         if (key == "value") return ParseInt(val, &f.value) ? true : Fail("bad value");
+        if (key == "turned") return (f.turned = val == "1", val == "0" || val == "1") ? true : Fail("bad turned");
         return Fail("unknown frame option " + key);
     }
 
@@ -197,6 +198,17 @@ struct Parser {
 std::string ExpandPackName(const std::string& pattern, const std::string& lang) {
     size_t p = pattern.find("%L");
     return p == std::string::npos ? pattern : pattern.substr(0, p) + lang + pattern.substr(p + 2);
+}
+
+bool IsPlaceholder(const FrameSpec& f) {
+    return f.text.empty() && (f.kind == "label" || f.kind == "button" || f.kind == "fill" || f.kind == "screen");
+}
+
+FrameSpec Manifest::FrameOf(int sprite, int f) const {
+    auto s = sprites.find(sprite);
+    if (s == sprites.end()) return FrameSpec();
+    auto it = s->second.frames.find(f);
+    return it != s->second.frames.end() ? it->second : FrameSpec();
 }
 
 std::vector<std::string> Manifest::ExpandedPacks() const {

@@ -9,7 +9,7 @@
 // One frame's picture and placement. Sizes and origin fall back to the
 // sprite's defaults.
 struct FrameSpec {
-    std::string kind = "label"; // label, fill, panel, button, caption, card, back, edge, blank, ring
+    std::string kind = "label"; // label, fill, panel, button, caption, card, back, edge, blank, ring, ...
     int w = 0, h = 0;
     std::string origin;         // "center", "topleft" or "X,Y"; empty: the sprite's
     int atX = 0, atY = 0;       // placement of a top-left frame's picture
@@ -17,7 +17,13 @@ struct FrameSpec {
     uint32_t colour = 0;        // 0xAARRGGBB
     std::string text;           // "@N": text N of the pack's language
     int value = 0;              // card type, digit, ...
+    bool turned = false;        // the picture turned a quarter left, for the turned screen
 };
+
+// A frame the manifest leaves undescribed (or describes only by a lettered
+// kind without text) is a placeholder: a box lettered with its sprite's file
+// name and its frame number.
+bool IsPlaceholder(const FrameSpec& f);
 
 struct AnimSpec {
     std::vector<std::pair<int, int>> frames; // (frame, time)
@@ -57,6 +63,10 @@ struct Manifest {
     std::map<int, SpriteSpec> sprites;
     std::map<std::string, FontSpec> fonts;
     std::vector<std::string> fontDirs;           // folders searched for font files
+
+    // Frame f of a sprite as the content tool draws it: its description, or
+    // the default placeholder.
+    FrameSpec FrameOf(int sprite, int f) const;
 
     // Pack names with %L replaced by each language code (others as they are).
     std::vector<std::string> ExpandedPacks() const;

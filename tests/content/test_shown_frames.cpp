@@ -1,0 +1,104 @@
+// Every frame a screen shows is drawn as what it stands for: none may be the
+// content tool's placeholder, a box lettered with its own sprite and frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Artist.h"
+#include "ContentTestData.h"
+#include "Manifest.h"
+
+namespace {
+
+// The frames the program paints, sprite by sprite, with the screen that
+// shows them.
+struct ShownFrames {
+    int sprite, first, last;
+    const char* where;
+};
+
+const ShownFrames kShown[] = {
+    {0, 40, 43, "table surface and handover picture, landscape and turned"},
+    {4, 0, 6, "help pages: frame, page arrows, the pictures of the controls"},
+    {5, 0, 0, "card back"},
+    {5, 13, 26, "wild faces, edge-on backs and cards while they turn"},
+    {5, 29, 30, "dimmed card's shade, the pile's back"},
+    {6, 0, 14, "blue faces"},
+    {7, 0, 14, "green faces"},
+    {8, 0, 14, "red faces"},
+    {9, 0, 14, "yellow faces"},
+    {11, 15, 22, "yellow and red cards edge-on"},
+    {14, 0, 1, "the call's picture"},
+    {21, 0, 7, "skipped banner by icon colour, landscape and turned"},
+    {33, 0, 3, "OK, Back, No, Yes"},
+    {33, 9, 14, "jump-in button, pressed OK, Back, No, Yes"},
+    {44, 2, 9, "call, challenge, acceptance, catch"},
+    {44, 12, 19, "the same, turned"},
+    {47, 0, 6, "loading spinner, action cards of the help pages"},
+    {48, 0, 10, "loading percentage"},
+    {49, 0, 4, "profile rows: plate, current mark, scroll arrows"},
+    {57, 4, 6, "title's About and options buttons, help button"},
+    {57, 8, 10, "their pressed looks"},
+    {57, 25, 30, "music and effects switches"},
+    {57, 36, 37, "orientation button"},
+    {63, 163, 164, "orientation page: turned and landscape"},
+    {96, 0, 10, "titles"},
+    {96, 14, 14, "title: colour"},
+    {96, 16, 17, "titles: rewards, game mode"},
+    {96, 20, 35, "titles"},
+    {99, 0, 0, "table 1 preview"},
+    {100, 0, 0, "table 2 preview"},
+    {101, 0, 0, "table 3 preview"},
+    {102, 0, 0, "table 4 preview"},
+    {103, 0, 0, "table 5 preview"},
+    {104, 0, 0, "table 6 preview"},
+    {105, 0, 0, "table 7 preview"},
+    {106, 0, 0, "table 8 preview"},
+    {107, 0, 7, "table chooser: frame, random mark, arrows, locks, highlight"},
+    {108, 0, 7, "table chooser's tiles"},
+    {110, 0, 4, "direction ring, landscape and turned"},
+    {110, 6, 6, "skipped mark"},
+};
+
+class ShownFramesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string err;
+        ASSERT_TRUE(LoadManifest(SourceFile("tools/content/manifest.txt"), &manifest, &err)) << err;
+    }
+    Manifest manifest;
+};
+
+TEST_F(ShownFramesTest, NoShownFrameIsAPlaceholder) {
+    for (const ShownFrames& s : kShown) {
+        ASSERT_TRUE(manifest.sprites.count(s.sprite)) << s.sprite;
+        for (int f = s.first; f <= s.last; ++f)
+            EXPECT_FALSE(IsPlaceholder(manifest.FrameOf(s.sprite, f)))
+                << "sprite " << s.sprite << " frame " << f << " (" << s.where << ") is a placeholder";
+    }
+}
+
+// Every table's direction ring is drawn alike, so the first stands for all.
+TEST_F(ShownFramesTest, EveryTableHasItsDirectionRing) {
+    for (int sprite = 112; sprite <= 124; sprite += 2)
+        for (int f : {0, 1, 2, 3, 4, 6}) EXPECT_FALSE(IsPlaceholder(manifest.FrameOf(sprite, f))) << sprite << " " << f;
+}
+
+TEST(Placeholder, IsAnUndescribedOrUnletteredFrame) {
+    FrameSpec undescribed;
+    EXPECT_TRUE(IsPlaceholder(undescribed));
+    for (const char* kind : {"label", "button", "fill", "screen"}) {
+        FrameSpec f;
+        f.kind = kind;
+        EXPECT_TRUE(IsPlaceholder(f)) << kind;
+        f.text = " ";
+        EXPECT_FALSE(IsPlaceholder(f)) << kind;
+    }
+    for (const char* kind : {"card", "back", "ring", "scene", "tablepic", "blank", "edge"}) {
+        FrameSpec f;
+        f.kind = kind;
+        EXPECT_FALSE(IsPlaceholder(f)) << kind;
+    }
+}
+
+} // namespace
