@@ -237,7 +237,7 @@ bool Artist::PaintKind(const PictureSpec& s, Image& img) const {
         Letter(symbol, s.text, 3, Rgba{255, 255, 255, 255}, true);
         PaintPuzzleTile(img, symbol, s.colour, s.value);
     } else if (s.kind == "tablepic") {
-        PaintTablePicture(img, s.colour);
+        PaintTablePicture(img, s.colour, s.value == 1);
     } else if (s.kind == "scene") {
         PaintScene(img, s.value);
     } else if (s.kind == "ring") {
@@ -274,9 +274,9 @@ Image Artist::Button(int w, int h, uint32_t colour, const std::string& text) con
 
 // A table as a match shows it, painted at screen size (landscape or upright,
 // as the picture is) and shrunk to the picture: its cloth, the ring, the
-// direction ring around the piles, the draw and the discard pile, the three
-// opponents' discs, the hand and the pause button.
-void Artist::PaintTablePicture(Image& img, uint32_t colour) const {
+// direction ring and the pause button; unless bare, the draw and the discard
+// pile, the three opponents' discs and the hand.
+void Artist::PaintTablePicture(Image& img, uint32_t colour, bool bare) const {
     bool upright = img.Height() > img.Width();
     int W = upright ? 320 : 400, H = upright ? 400 : 320, cx = W / 2, cy = H / 2;
     Image table(W, H);
@@ -288,6 +288,10 @@ void Artist::PaintTablePicture(Image& img, uint32_t colour) const {
     PaintKind(p, table);
     Ellipse(table, cx, cy, 109, 109, Rgba{255, 255, 255, 40});
     Ellipse(table, cx, cy, 105, 105, Rgba{255, 255, 255, 24});
+    if (bare) {
+        img.Blit(table.Shrunk(img.Width(), img.Height()), 0, 0);
+        return;
+    }
     table.Blit(Back(56, 84), cx - 64, cy - 42);
     table.Blit(Card(56, 84, 7, CardColour(3)), cx + 8, cy - 42);
     const int seats[3][3] = {{40, cy, 1}, {cx, 36, 3}, {W - 40, cy, 4}};
@@ -307,7 +311,7 @@ void Artist::PaintPhone(Image& img, bool upright) const {
     RoundBox(phone, Rgba{40, 44, 52, 255}, 10, false);
     int sw = upright ? pw - 12 : pw - 30, sh = upright ? ph - 30 : ph - 12;
     Image screen(sw, sh);
-    PaintTablePicture(screen, 0xFF1E5A32);
+    PaintTablePicture(screen, 0xFF1E5A32, false);
     phone.Blit(screen, (pw - sw) / 2, (ph - sh) / 2);
     int bx = upright ? pw / 2 : pw - 8, by = upright ? ph - 8 : ph / 2;
     Ellipse(phone, bx, by, 4, 4, Rgba{90, 96, 110, 255});

@@ -14,7 +14,8 @@ struct PictureSpec {
     int w = 0, h = 0;
     uint32_t colour = 0xFF3A5A8C; // ARGB
     std::string text;             // UTF-8
-    int value = 0;                // card type 0 to 14 for "card"; piece 0 to 8 for "tile"; the picture for "scene"
+    int value = 0;                // card type 0 to 14 for "card"; piece 0 to 8 for "tile"; the picture for
+                                  // "scene"; 1 for a bare "tablepic"
     bool turned = false;          // painted w x h on its side, then turned a quarter left
 };
 
@@ -38,7 +39,7 @@ private:
     void PaintBack(Image& img) const;
     void PaintKeys(Image& img, const PictureSpec& s) const;
     bool PaintKind(const PictureSpec& s, Image& img) const;
-    void PaintTablePicture(Image& img, uint32_t colour) const;
+    void PaintTablePicture(Image& img, uint32_t colour, bool bare) const;
     void PaintScene(Image& img, int scene) const;
     void PaintPhone(Image& img, bool upright) const;
     Image Card(int w, int h, int value, uint32_t colour) const;
