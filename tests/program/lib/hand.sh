@@ -36,19 +36,23 @@
 #   play_hand LIMIT SHOT  pass_controls, then plays until the hand is over;
 #                      sets hand_seconds and hand_cards (cards put down)
 
-# Logical (x, y) shows at window (80 + x, y).
+# Logical (x, y) shows at window (80 + x, y), enlarged by the window scale
+# (ZAX_WINDOW_SCALE, 1 when unset).
+_win_x() { echo $(((80 + $1) * ${ZAX_WINDOW_SCALE:-1})); }
+_win_y() { echo $(($1 * ${ZAX_WINDOW_SCALE:-1})); }
+
 tap_at() {
-  xdotool mousemove --window "$wid" $((80 + $1)) "$2" mousedown 1 sleep 0.1 mouseup 1
+  xdotool mousemove --window "$wid" "$(_win_x "$1")" "$(_win_y "$2")" mousedown 1 sleep 0.1 mouseup 1
   sleep "${3:-0.4}"
 }
 
 # One xdotool run for the whole drag: a loaded machine is slow to start one.
 drag_by() {
   local hold=$1 steps=()
-  steps=(mousemove --window "$wid" $((80 + $2)) "$3" mousedown 1 sleep "$hold")
+  steps=(mousemove --window "$wid" "$(_win_x "$2")" "$(_win_y "$3")" mousedown 1 sleep "$hold")
   shift 3
   while [ $# -ge 2 ]; do
-    steps+=(mousemove --window "$wid" $((80 + $1)) "$2" sleep "$hold")
+    steps+=(mousemove --window "$wid" "$(_win_x "$1")" "$(_win_y "$2")" sleep "$hold")
     shift 2
   done
   xdotool "${steps[@]}" mouseup 1 sleep "$hold"
