@@ -11,11 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-// Power-of-two texture that holds the panel's picture for presenting.
-const int TEX_SIZE = 512;
 const int MAX_SCALE = 8;
 const int DEFAULT_SCALE = 2;
 
@@ -90,8 +89,8 @@ bool DisplayEmu::Fail(const char* what) {
 
 bool DisplayEmu::OpenWindow(int orientation) {
     WindowSize(orientation, mScale, &mWinW, &mWinH);
-    // A plain window: the GL context comes from EGL on its X11 window.
-    if (!SDL_SetVideoMode(mWinW, mWinH, 0, 0))
+    // A plain window whose picture SDL keeps in memory; the panel is copied into it.
+    if (!SDL_SetVideoMode(mWinW, mWinH, 0, SDL_SWSURFACE))
         return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -100,8 +99,8 @@ bool DisplayEmu::OpenWindow(int orientation) {
         return false;
     }
     mXDisplay = info.info.x11.gfxdisplay;
-    mXWindow = info.info.x11.window;
     mShown = orientation;
+    mWindowCurrent = false;
     return true;
 }
 
@@ -124,67 +123,6 @@ bool DisplayEmu::CreatePanel() {
     return true;
 }
 
-bool DisplayEmu::CreatePresenter() {
-    static const EGLint kConfig[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
-                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
-    static const EGLint kContext[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
-    EGLConfig configs[64];
-    EGLint count = 0;
-    if (!eglChooseConfig(mDisplay, kConfig, configs, 64, &count) || count < 1)
-        return Fail("choosing the window's config");
-    // The surface's config must match the visual SDL gave the window.
-    XWindowAttributes attrs;
-    XGetWindowAttributes((Display*)mXDisplay, (Window)mXWindow, &attrs);
-    VisualID visual = XVisualIDFromVisual(attrs.visual);
-    mWindowConfig = configs[0];
-    for (EGLint i = 0; i < count; i++) {
-        EGLint id = 0;
-        eglGetConfigAttrib(mDisplay, configs[i], EGL_NATIVE_VISUAL_ID, &id);
-        if ((VisualID)id == visual) {
-            mWindowConfig = configs[i];
-            break;
-        }
-    }
-    mPresentContext = eglCreateContext(mDisplay, mWindowConfig, EGL_NO_CONTEXT, kContext);
-    if (mPresentContext == EGL_NO_CONTEXT)
-        return Fail("creating the window's context");
-    return true;
-}
-
-bool DisplayEmu::CreateWindowSurface() {
-    mWindowSurface = eglCreateWindowSurface(mDisplay, mWindowConfig, (EGLNativeWindowType)mXWindow, nullptr);
-    if (mWindowSurface == EGL_NO_SURFACE)
-        return Fail("creating the window surface");
-    if (!eglMakeCurrent(mDisplay, mWindowSurface, mWindowSurface, mPresentContext))
-        return Fail("selecting the window surface");
-    eglSwapInterval(mDisplay, 0);
-    SetUpPresenterView();
-    return true;
-}
-
-// Presenter state lives in its own context, so the game's GL state is never touched.
-void DisplayEmu::SetUpPresenterView() {
-    if (!mTexture) {
-        glGenTextures(1, &mTexture);
-        glBindTexture(GL_TEXTURE_2D, mTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TEX_SIZE, TEX_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        glEnable(GL_TEXTURE_2D);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    glViewport(0, 0, mWinW, mWinH);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrthof(0, (GLfloat)mWinW, (GLfloat)mWinH, 0, -1, 1);  // window pixels, y downwards
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 bool DisplayEmu::Open(const char* caption) {
     const SDL_VideoInfo* screen = SDL_GetVideoInfo();
     mScale = ChooseScale(getenv("ZAX_WINDOW_SCALE"), screen ? screen->current_w : 0, screen ? screen->current_h : 0);
@@ -196,58 +134,86 @@ bool DisplayEmu::Open(const char* caption) {
         return Fail("opening the EGL display");
     if (!eglBindAPI(EGL_OPENGL_ES_API))
         return Fail("selecting OpenGL ES");
-    if (!CreatePanel() || !CreatePresenter() || !CreateWindowSurface())
+    if (!CreatePanel())
         return false;
     mPixels.assign((size_t)PANEL_W * PANEL_H * 4, 0);
+    mShownPixels.assign(mPixels.size(), 0);
     if (!eglMakeCurrent(mDisplay, mPanel, mPanel, mGameContext))
         return Fail("selecting the panel");
     mOpen = true;
     return true;
 }
 
-// Resizes the window to the new orientation's shape; the EGL surface is made
-// anew as SDL may have replaced the window.
-bool DisplayEmu::Turn(int orientation) {
-    eglMakeCurrent(mDisplay, mPanel, mPanel, mGameContext);
-    eglDestroySurface(mDisplay, mWindowSurface);
-    mWindowSurface = EGL_NO_SURFACE;
-    bool ok = OpenWindow(orientation) && CreateWindowSurface();
-    eglMakeCurrent(mDisplay, mPanel, mPanel, mGameContext);
-    return ok;
+namespace {
+
+Uint32 WindowPixel(const SDL_PixelFormat* format, const unsigned char* rgba) {
+    if (format->BytesPerPixel == 1)
+        return SDL_MapRGB(const_cast<SDL_PixelFormat*>(format), rgba[0], rgba[1], rgba[2]);
+    return (Uint32)(rgba[0] >> format->Rloss) << format->Rshift | (Uint32)(rgba[1] >> format->Gloss) << format->Gshift |
+           (Uint32)(rgba[2] >> format->Bloss) << format->Bshift;
 }
 
-void DisplayEmu::DrawPanelQuad() {
-    // Window corners in pixels, and the panel points shown there as texture coordinates.
-    float w = (float)mWinW, h = (float)mWinH;
-    const GLfloat corners[8] = {0, 0, w, 0, 0, h, w, h};
-    GLfloat tex[8];
-    for (int i = 0; i < 4; i++) {
-        PanelPoint p = PanelFromWindow(corners[2 * i] / mScale, corners[2 * i + 1] / mScale, mShown);
-        tex[2 * i] = p.x / TEX_SIZE;
-        tex[2 * i + 1] = p.y / TEX_SIZE;
+int PanelIndex(PanelPoint p) { return (int)p.y * PANEL_W + (int)p.x; }
+
+}  // namespace
+
+// Each window pixel shows the panel pixel under its centre, as the window is
+// shown now: the panel pixel moves by a fixed step from one whole panel pixel
+// of the window to the next, along a row and down a column.
+void DisplayEmu::CopyPanelToWindow(SDL_Surface* window) const {
+    const SDL_PixelFormat* format = window->format;
+    const int bytes = format->BytesPerPixel;
+    const int first = PanelIndex(PanelFromWindow(0.5f, 0.5f, mShown));
+    const int stepRight = PanelIndex(PanelFromWindow(1.5f, 0.5f, mShown)) - first;
+    const int stepDown = PanelIndex(PanelFromWindow(0.5f, 1.5f, mShown)) - first;
+    const int columns = mWinW / mScale, rows = mWinH / mScale;
+    for (int v = 0; v < rows; v++) {
+        Uint8* line = (Uint8*)window->pixels + (size_t)v * mScale * window->pitch;
+        int index = first + v * stepDown;
+        if (bytes == 4) {
+            // The common case, a word a pixel.
+            Uint32* out = (Uint32*)line;
+            for (int u = 0; u < columns; u++, index += stepRight) {
+                Uint32 pixel = WindowPixel(format, &mPixels[(size_t)index * 4]);
+                for (int k = 0; k < mScale; k++)
+                    *out++ = pixel;
+            }
+        } else {
+            Uint8* out = line;
+            for (int u = 0; u < columns; u++, index += stepRight) {
+                Uint32 pixel = WindowPixel(format, &mPixels[(size_t)index * 4]);
+                for (int k = 0; k < mScale; k++, out += bytes)
+                    memcpy(out, &pixel, bytes);
+            }
+        }
+        for (int k = 1; k < mScale; k++)
+            memcpy(line + (size_t)k * window->pitch, line, (size_t)mWinW * bytes);
     }
-    glVertexPointer(2, GL_FLOAT, 0, corners);
-    glTexCoordPointer(2, GL_FLOAT, 0, tex);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 bool DisplayEmu::Present() {
     if (!mOpen)
         return false;
     int orientation = PDL_GetRecord().orientation;
-    if (orientation != mShown && !Turn(orientation))
+    // The window takes the new orientation's shape; SDL may replace it.
+    if (orientation != mShown && !OpenWindow(orientation))
         return false;
-    // Rows come bottom-up, which is how the texture keeps them too.
+    // Rows come bottom-up.
     glReadPixels(0, 0, PANEL_W, PANEL_H, GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
-    if (!eglMakeCurrent(mDisplay, mWindowSurface, mWindowSurface, mPresentContext))
-        return Fail("selecting the window surface");
-    glBindTexture(GL_TEXTURE_2D, mTexture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, PANEL_W, PANEL_H, GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
-    DrawPanelQuad();
-    bool swapped = eglSwapBuffers(mDisplay, mWindowSurface);
-    if (!eglMakeCurrent(mDisplay, mPanel, mPanel, mGameContext))
-        return Fail("selecting the panel");
-    return swapped;
+    if (mWindowCurrent && mPixels == mShownPixels)
+        return true;
+    SDL_Surface* window = SDL_GetVideoSurface();
+    if (!window)
+        return false;
+    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
+        return false;
+    CopyPanelToWindow(window);
+    if (SDL_MUSTLOCK(window))
+        SDL_UnlockSurface(window);
+    SDL_UpdateRect(window, 0, 0, 0, 0);
+    mShownPixels.swap(mPixels);
+    mWindowCurrent = true;
+    return true;
 }
 
 void DisplayEmu::Close() {
@@ -256,8 +222,8 @@ void DisplayEmu::Close() {
     eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglTerminate(mDisplay);  // frees every surface and context of the display
     mDisplay = EGL_NO_DISPLAY;
-    mPanel = mWindowSurface = EGL_NO_SURFACE;
-    mGameContext = mPresentContext = EGL_NO_CONTEXT;
-    mTexture = 0;
+    mPanel = EGL_NO_SURFACE;
+    mGameContext = EGL_NO_CONTEXT;
+    mWindowCurrent = false;
     mOpen = false;
 }

@@ -1,15 +1,18 @@
 // Desktop stand-in for the phone's display. The game draws, exactly as on the
 // phone, into an off-screen 320x480 portrait panel (an EGL pbuffer with its own
-// OpenGL ES 1.1 context); each presented frame is copied to an SDL window and
-// shown the way the player holds the phone: upright in a landscape window while
-// the platform orientation is landscape, as it is in portrait, enlarged by a
-// whole factor. Mouse positions in the window map back to the phone's raw touch
-// coordinates.
+// OpenGL ES 1.1 context); each presented frame is read back once and copied
+// into the SDL window's own picture, shown the way the player holds the phone:
+// upright in a landscape window while the platform orientation is landscape,
+// as it is in portrait, enlarged by a whole factor. A frame that shows the same
+// as the last one shown is not sent to the window again. Mouse positions in the
+// window map back to the phone's raw touch coordinates.
 #pragma once
 
 #include <EGL/egl.h>
 
 #include <vector>
+
+struct SDL_Surface;
 
 // The phone's portrait panel and the game's 320x400 viewport at its lower-left corner.
 const int PANEL_W = 320;
@@ -25,12 +28,12 @@ class DisplayEmu {
 public:
     static DisplayEmu* GetInstance();
 
-    // Opens the window and both GL contexts and leaves the game's context
-    // current. False with the reason in SDL_GetError().
+    // Opens the window and the panel with the game's GL context, and leaves
+    // that context current. False with the reason in SDL_GetError().
     bool Open(const char* caption);
-    // Shows the panel's current picture in the window and swaps; turns the
-    // window first when the platform orientation changed. The game's context
-    // is current again afterwards. Does nothing while the display is closed.
+    // Shows the panel's current picture in the window; turns the window first
+    // when the platform orientation changed. Does nothing while the display is
+    // closed.
     bool Present();
     void Close();
 
@@ -55,12 +58,8 @@ public:
 
 private:
     bool OpenWindow(int orientation);
-    bool CreateWindowSurface();
     bool CreatePanel();
-    bool CreatePresenter();
-    void SetUpPresenterView();
-    bool Turn(int orientation);
-    void DrawPanelQuad();
+    void CopyPanelToWindow(SDL_Surface* window) const;
     bool Fail(const char* what);
 
     bool mOpen = false;
@@ -68,13 +67,12 @@ private:
     int mShown = 3;
     int mWinW = 0, mWinH = 0;
     void* mXDisplay = nullptr;
-    unsigned long mXWindow = 0;
     EGLDisplay mDisplay = EGL_NO_DISPLAY;
     EGLSurface mPanel = EGL_NO_SURFACE;
     EGLContext mGameContext = EGL_NO_CONTEXT;
-    EGLConfig mWindowConfig = nullptr;
-    EGLSurface mWindowSurface = EGL_NO_SURFACE;
-    EGLContext mPresentContext = EGL_NO_CONTEXT;
-    unsigned int mTexture = 0;
+    // The panel's picture as read back (RGBA, rows bottom-up), and the one
+    // last shown in the window.
     std::vector<unsigned char> mPixels;
+    std::vector<unsigned char> mShownPixels;
+    bool mWindowCurrent = false;
 };

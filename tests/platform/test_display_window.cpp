@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <poll.h>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -260,6 +261,88 @@ TEST_F(DisplayWindowTest, PortraitShowsThePanelAsItIsAndTurnsBack) {
     PDL_SetOrientation(PDL_ORIENTATION_270);
     ExpectShown(480, 320, 80, 0, 90, 20);
 }
+
+// Window scale and orientation of a pixel-for-pixel comparison.
+struct Shown {
+    int scale;
+    int orientation;
+};
+
+class DisplayWindowPixelTest : public DisplayWindowTest, public ::testing::WithParamInterface<Shown> {
+protected:
+    // A picture with a colour of its own in every 7x9 cell of the whole panel,
+    // and the panel's pixels as read back (RGBA, rows bottom-up).
+    static std::vector<unsigned char> DrawCells() {
+        glEnable(GL_SCISSOR_TEST);
+        for (int y = 0, i = 0; y < PANEL_H; y += 9) {
+            for (int x = 0; x < PANEL_W; x += 7, i++) {
+                glScissor(x, y, 7, 9);
+                glClearColor((i * 37 % 256) / 255.0f, (i * 91 % 256) / 255.0f, (i * 53 % 256) / 255.0f, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+        }
+        glDisable(GL_SCISSOR_TEST);
+        std::vector<unsigned char> panel((size_t)PANEL_W * PANEL_H * 4);
+        glReadPixels(0, 0, PANEL_W, PANEL_H, GL_RGBA, GL_UNSIGNED_BYTE, panel.data());
+        return panel;
+    }
+    // Window pixels that are not the panel pixel under their centre; the
+    // first few are described.
+    int CountWrongPixels(const std::vector<unsigned char>& panel, const Shown& shown, std::string* described) {
+        int w = 0, h = 0;
+        WindowSize(&w, &h);
+        XImage* image = XGetImage(mX, WindowInfo().info.x11.window, 0, 0, w, h, AllPlanes, ZPixmap);
+        if (!image)
+            return w * h;
+        int wrong = 0;
+        for (int y = 0; y < h; y++) {
+            for (int x = 0; x < w; x++) {
+                PanelPoint p = DisplayEmu::PanelFromWindow(x / shown.scale + 0.5f, y / shown.scale + 0.5f,
+                                                           shown.orientation);
+                const unsigned char* want = &panel[((size_t)p.y * PANEL_W + (size_t)p.x) * 4];
+                unsigned long got = XGetPixel(image, x, y);
+                unsigned long expected = (unsigned long)want[0] << 16 | want[1] << 8 | want[2];
+                if ((got & 0xFFFFFF) != expected && ++wrong <= 5) {
+                    char line[96];
+                    snprintf(line, sizeof line, "\n  window pixel %d,%d is %06lx, not %06lx", x, y, got & 0xFFFFFF,
+                             expected);
+                    *described += line;
+                }
+            }
+        }
+        XDestroyImage(image);
+        return wrong;
+    }
+};
+
+// Every window pixel shows exactly the panel pixel under it, enlarged and
+// turned as the window is shown: nothing is filtered, blended or shifted on
+// the way.
+TEST_P(DisplayWindowPixelTest, TheWindowShowsThePanelPixelForPixel) {
+    const Shown shown = GetParam();
+    Open(shown.scale);
+    PDL_SetOrientation(shown.orientation);
+    std::vector<unsigned char> panel = DrawCells();
+    std::string described;
+    int wrong = 0;
+    // A freshly mapped or resized window may miss the first frames; its
+    // exposure is then shown again from the window's picture.
+    for (int attempt = 0; attempt < 100; attempt++) {
+        ASSERT_TRUE(DisplayEmu::GetInstance()->Present());
+        XSync(mX, False);
+        SDL_PumpEvents();
+        described.clear();
+        wrong = CountWrongPixels(panel, shown, &described);
+        if (wrong == 0)
+            break;
+        usleep(20000);
+    }
+    EXPECT_EQ(0, wrong) << described;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesAndOrientations, DisplayWindowPixelTest,
+                         ::testing::Values(Shown{1, PDL_ORIENTATION_270}, Shown{2, PDL_ORIENTATION_270},
+                                           Shown{1, PDL_ORIENTATION_0}, Shown{2, PDL_ORIENTATION_90}));
 
 TEST_F(DisplayWindowTest, APressAndReleaseOnTheRectangleIsATapOnIt) {
     Open(2);
