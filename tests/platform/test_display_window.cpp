@@ -161,9 +161,10 @@ protected:
         *w = attrs.width;
         *h = attrs.height;
     }
-    // Window pixels that do not show the picture of DrawAndPresent with the
-    // rectangle on exactly [x0, x1) x [y0, y1); the first few are described.
-    int CountWrongPixels(int x0, int y0, int x1, int y1, std::string* described) {
+    // Window pixels for which `why(x, y, rgb)` gives a reason they are wrong
+    // (an empty one when right); the first few are described.
+    template <typename Why>
+    int CountWrongPixels(Why why, std::string* described) {
         int w = 0, h = 0;
         WindowSize(&w, &h);
         XImage* image = XGetImage(mX, WindowInfo().info.x11.window, 0, 0, w, h, AllPlanes, ZPixmap);
@@ -172,20 +173,34 @@ protected:
         int wrong = 0;
         for (int y = 0; y < h; y++) {
             for (int x = 0; x < w; x++) {
-                unsigned long p = XGetPixel(image, x, y);
-                int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-                bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
-                bool orange = r >= 240 && g >= 112 && g <= 144 && b <= 16;
-                bool black = r + g + b <= 8;
-                if (((inside && !orange) || (!inside && !black)) && ++wrong <= 5) {
-                    *described += "\n  window pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
-                                  std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) +
-                                  (inside ? ", inside" : ", outside") + " the rectangle";
+                unsigned long rgb = XGetPixel(image, x, y) & 0xFFFFFF;
+                std::string reason = why(x, y, rgb);
+                if (!reason.empty() && ++wrong <= 5) {
+                    char line[64];
+                    snprintf(line, sizeof line, "\n  window pixel %d,%d is %06lx, ", x, y, rgb);
+                    *described += line + reason;
                 }
             }
         }
         XDestroyImage(image);
         return wrong;
+    }
+    // Window pixels that do not show the picture of DrawAndPresent with the
+    // rectangle on exactly [x0, x1) x [y0, y1).
+    int CountWrongPixels(int x0, int y0, int x1, int y1, std::string* described) {
+        return CountWrongPixels(
+            [=](int x, int y, unsigned long p) -> std::string {
+                int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+                bool orange = r >= 240 && g >= 112 && g <= 144 && b <= 16;
+                bool black = r + g + b <= 8;
+                if (inside && !orange)
+                    return "inside the rectangle";
+                if (!inside && !black)
+                    return "outside the rectangle";
+                return "";
+            },
+            described);
     }
     // Presents the picture until the window shows it (a freshly mapped or
     // resized window may miss the first frames), for at most about two seconds.
@@ -286,32 +301,21 @@ protected:
         glReadPixels(0, 0, PANEL_W, PANEL_H, GL_RGBA, GL_UNSIGNED_BYTE, panel.data());
         return panel;
     }
-    // Window pixels that are not the panel pixel under their centre; the
-    // first few are described.
-    int CountWrongPixels(const std::vector<unsigned char>& panel, const Shown& shown, std::string* described) {
-        int w = 0, h = 0;
-        WindowSize(&w, &h);
-        XImage* image = XGetImage(mX, WindowInfo().info.x11.window, 0, 0, w, h, AllPlanes, ZPixmap);
-        if (!image)
-            return w * h;
-        int wrong = 0;
-        for (int y = 0; y < h; y++) {
-            for (int x = 0; x < w; x++) {
+    // Window pixels that are not the panel pixel under their centre.
+    int CountPixelsUnlikePanel(const std::vector<unsigned char>& panel, const Shown& shown, std::string* described) {
+        return CountWrongPixels(
+            [&](int x, int y, unsigned long rgb) -> std::string {
                 PanelPoint p = DisplayEmu::PanelFromWindow(x / shown.scale + 0.5f, y / shown.scale + 0.5f,
                                                            shown.orientation);
                 const unsigned char* want = &panel[((size_t)p.y * PANEL_W + (size_t)p.x) * 4];
-                unsigned long got = XGetPixel(image, x, y);
                 unsigned long expected = (unsigned long)want[0] << 16 | want[1] << 8 | want[2];
-                if ((got & 0xFFFFFF) != expected && ++wrong <= 5) {
-                    char line[96];
-                    snprintf(line, sizeof line, "\n  window pixel %d,%d is %06lx, not %06lx", x, y, got & 0xFFFFFF,
-                             expected);
-                    *described += line;
-                }
-            }
-        }
-        XDestroyImage(image);
-        return wrong;
+                if (rgb == expected)
+                    return "";
+                char line[48];
+                snprintf(line, sizeof line, "not the panel's %06lx", expected);
+                return line;
+            },
+            described);
     }
 };
 
@@ -332,7 +336,7 @@ TEST_P(DisplayWindowPixelTest, TheWindowShowsThePanelPixelForPixel) {
         XSync(mX, False);
         SDL_PumpEvents();
         described.clear();
-        wrong = CountWrongPixels(panel, shown, &described);
+        wrong = CountPixelsUnlikePanel(panel, shown, &described);
         if (wrong == 0)
             break;
         usleep(20000);
