@@ -5,18 +5,15 @@
 # program's threads, from /proc/<pid>/stat) over SECONDS s (default 10). Runs
 # under an X server and in a network namespace of its own, as the
 # whole-program checks do.
-#
-# With a folder given as SHOTS, a screenshot of the title at scale 1 is kept
-# there as title.png; when that folder already holds a title.png (from an
-# earlier build, say) the new one must match it pixel for pixel.
-# Usage: tests/bench/program_cpu.sh <zax binary> [SECONDS] [SHOTS]
+# (The title animates, so its screenshots differ from frame to frame: that the
+# window shows the game's picture pixel for pixel is checked in tests/platform.)
+# Usage: tests/bench/program_cpu.sh <zax binary> [SECONDS]
 set -euo pipefail
 source "$(dirname "$0")/../program/lib/xvfb.sh"
 source "$(dirname "$0")/../program/lib/hand.sh"
 export SDL_AUDIODRIVER=dummy
 zax=$1
 seconds=${2:-10}
-shots=${3:-}
 output_noise='^click bn 0$'
 
 # CPU-seconds per second of the program over $seconds s.
@@ -40,25 +37,10 @@ measure() {
   wait_for 'splash: title takes taps' 120
   sleep 1  # the title's first animations settle
   echo "scale $scale, idle on the title:  $(cpu_per_second)"
-  if [ "$scale" = 1 ] && [ -n "$shots" ]; then
-    mkdir -p "$shots"
-    shot
-    if [ -s "$shots/title.png" ]; then
-      differ=$(compare -metric AE "$shots/title.png" "$work/shot.png" null: 2>&1 || true)
-      [ "$differ" = 0 ] || fail "the title differs from $shots/title.png in $differ pixels"
-      echo "scale 1 title matches $shots/title.png pixel for pixel"
-    else
-      cp "$work/shot.png" "$shots/title.png"
-    fi
-  fi
 
   # To the player's second turn of a quick-play hand: one card played, and the
   # computer seats through their turns.
-  leave_title 'name entry'
-  make_profile
-  quick_play_easy
-  wait_count 'created new gamestate' 3
-  close_loading 2
+  first_quick_play
   pass_controls
   play_until _my_turn_again 300
   within 60 _my_turn || fail "the turn never came back to the player"

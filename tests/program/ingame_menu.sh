@@ -25,11 +25,7 @@ app_start "$1"
 
 # The first screen, then name entry, colour and icon for the first profile,
 # and quick play at easy from the title menu.
-leave_title 'name entry'
-make_profile
-quick_play_easy
-wait_count 'created new gamestate' 3
-close_loading 2
+first_quick_play
 
 # The objective card, then the four controls pages of a first match, and
 # the deal; then a few turns, a card played or one drawn on each.

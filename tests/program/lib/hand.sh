@@ -27,6 +27,8 @@
 #   first_title ZAX    starts Xvfb and the program ZAX, makes the first
 #                      profile and waits for the title menu
 #   quick_play_easy    quick play at easy from the title menu
+#   first_quick_play   from the first screen's title: the first profile, then
+#                      quick play at easy once the loading screen closes
 #   pass_controls      closes the objective card and turns the four pages of
 #                      the controls of a first match
 #   play_until UNTIL LIMIT [SHOT]  plays the player's turns until the command
@@ -130,6 +132,15 @@ first_title() {
 quick_play_easy() {
   tap_button 67 250 83
   tap_button 80 250 83
+}
+
+# The match is the third state made (first screen, main menu, match).
+first_quick_play() {
+  leave_title 'name entry'
+  make_profile
+  quick_play_easy
+  wait_count 'created new gamestate' 3
+  close_loading 2
 }
 
 # The player's turn: the last turn the program announced is the bottom
