@@ -163,7 +163,10 @@ void Client::ChangeTurn(int curTurn) {
         if (!p)
             continue;
         if (seat == curTurn) {
+            // A choice not yet sent (or sent under an action number the server
+            // has left behind) is void: the seat chooses afresh.
             p->miChooseToPlay = -1;
+            p->mbDecide = false;
             p->SetTurn(true, 0);
             p->miInterfaceSelect = 1;
         } else {

@@ -273,3 +273,46 @@ TEST_F(ClientHandlers, SevenSwapGivesEachSeatTheOthersHand) {
     EXPECT_TRUE(CPlayer::mbCantUpdatePos);
     EXPECT_EQ(Client::miClientCardID, 8);
 }
+
+// A turn given to this device's seat voids a choice it has not yet sent: a
+// catch or a jump-in moves the action number on, so the choice could never
+// be played, and a seat still marked as decided would take no new one.
+TEST_F(ClientHandlers, TurnGivenToTheSeatVoidsAnUnsentChoice) {
+    struct Case {
+        const char* name;
+        bool jumpIn;
+    } cases[] = {{"another seat caught without its call", false}, {"a jump-in took the turn away", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Deal({false, false, c.jumpIn, false, false});
+        Shrink(0, 0);
+        Give(0, 3, B);
+        if (c.jumpIn) {
+            Top(8, R);
+            Turn(0);
+        } else {
+            // Seat 3 plays down to one card without the call; the turn is seat 0's.
+            Top(5, R);
+            Turn(3);
+            Shrink(3, 1);
+            Play(3, Give(3, 6, R), 6, R);
+        }
+        ASSERT_EQ(match->meCrtTurn, eSouth);
+        Player(0)->miChooseToPlay = Give(0, 8, R);
+        Player(0)->mbDecide = true;
+        if (c.jumpIn) {
+            // Seat 2's identical card passes the turn to seat 3, whose play
+            // brings it back.
+            Jump(2, Give(2, 8, R), 8, R);
+            Play(3, Give(3, 5, R), 5, R);
+        } else {
+            Catch(2, 2, 3);
+        }
+        EXPECT_EQ(match->meCrtTurn, eSouth);
+        EXPECT_TRUE(Player(0)->IsInTurn());
+        EXPECT_EQ(Player(0)->miChooseToPlay, -1);
+        EXPECT_FALSE(Player(0)->mbDecide);
+        TearDown();
+        SetUp();
+    }
+}
