@@ -231,6 +231,10 @@ bool CGameStateMatch::StepColourSelector(CPlayer* p, bool touched) {
 }
 
 void CGameStateMatch::PickColour(CPlayer* p, bool touched) {
+    // A confirmed colour is final: the play waits only for the table, and a
+    // touch elsewhere meanwhile must not reopen the selector under it.
+    if (p->mbDecide)
+        return;
     CGame* g = mpGame;
     CPlayer* south = GetSoutchPlayer();
     if ((miColorSelectCtrl == SELECTOR_OPEN && g->IsBnActive(BN_SELECTOR)) || p->miWildColor != 0) {

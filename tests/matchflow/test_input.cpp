@@ -156,6 +156,44 @@ TEST_F(MatchInput, WildIsPlayedThroughTheSelector) {
     EXPECT_EQ(p.color, 1);
 }
 
+// Once a colour is confirmed the play waits for the table to settle; a touch
+// on the hand meanwhile, or one sliding over another colour, changes nothing.
+TEST_F(MatchInput, ConfirmedColourHoldsUntilThePlayIsSent) {
+    Hand(eSouth, {{13, 0}, {3, 1}});
+    int wild = IndexOf(13, 0);
+    South()->mpCardList->CardAt(wild)->miBright = 1;
+    Release(wild);
+    match->HandleMatch();
+    match->miColorSelectCtrl = 16;
+    TouchAt(mGame, 201);
+    Hold(kSelector);
+    Hold(201);
+    match->HandleMatch();
+    NoTouch();
+    Lift(201);
+    match->HandleMatch();
+    ASSERT_TRUE(South()->mbDecide);
+    const int touches[] = {0, 202};  // the hand strip far below, another colour
+    for (int button : touches) {
+        NoTouch();
+        mGame.mitouchY = 200;
+        mGame.mitouchX = 320 - 290;
+        if (button != 0)
+            TouchAt(mGame, button);
+        Hold(0);
+        Hold(button);
+        match->HandleMatch();
+        EXPECT_EQ(South()->miWildColor, 1) << button;
+        EXPECT_EQ(match->miColorSelectCtrl, 15) << button;
+        EXPECT_TRUE(South()->mbDecide) << button;
+    }
+    NoTouch();
+    match->playHum();
+    tPlayCardMsg p = LastPlay();
+    EXPECT_EQ(p.index, wild);
+    EXPECT_EQ(p.color, 1);
+}
+
 namespace {
 class NoDrawing : public CMatchCanvas::Recorder {
 public:
