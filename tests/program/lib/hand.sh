@@ -173,22 +173,24 @@ _sweep_slots() {
 _scroll_hand() { drag_by 0.4 200 290 "$1" 280 "$1" 281 "$1" 282 "$1" 283; }
 
 # One go on the player's turn: the slots are swept until one card is taken,
-# then the call button and a colour are tapped; when none is, the draw pile,
-# and a wild draw four played against the player is taken. A drawn card that
-# fits keeps the turn and must be played, but the enlarged hand shows only ten
-# cards: the next go also sweeps both ends of the hand. Stops early once $1
-# holds.
+# then the call button and a colour are tapped. When none is, a colour is
+# tapped all the same (a wild swept last waits for one), then the draw pile,
+# and a wild draw four played against the player is taken. The enlarged hand
+# shows only ten cards: a drawn card that fits keeps the turn and may lie
+# beyond them, and a draw is refused while a card off view fits, so the go
+# after a tap on the draw pile also sweeps both ends of the hand. Stops early
+# once $1 holds.
 _take_turn() {
-  local before draws
+  local before
   before=$(seen 'client play a card')
   _sweep_slots "$1" || true
-  if [ "$(seen 'client play a card')" = "$before" ] && [ -n "${_kept_draw:-}" ]; then
+  if [ "$(seen 'client play a card')" = "$before" ] && [ -n "${_look_further:-}" ]; then
     _scroll_hand 397
     _sweep_slots "$1" || { _scroll_hand 30; _sweep_slots "$1" || true; }
   fi
   "$1" && return 0
   if [ "$(seen 'client play a card')" != "$before" ]; then
-    _kept_draw=""
+    _look_further=""
     tap_at 328 287 0.2  # the call, when one card is left
     tap_at 253 155 0.2  # a colour, when a wild asks for one
     if [ -n "$2" ]; then
@@ -196,10 +198,10 @@ _take_turn() {
       first_card_shot=""
     fi
   else
-    draws=$(seen 'player request draw one card')
+    tap_at 253 155 0.2  # a colour, when a wild asks for one
     tap_at 40 265 0.3   # nothing fits: the draw pile
     tap_at 298 159 0.2  # take a wild draw four
-    if [ "$(seen 'player request draw one card')" != "$draws" ]; then _kept_draw=1; fi
+    _look_further=1
   fi
 }
 
