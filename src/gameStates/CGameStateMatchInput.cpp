@@ -174,6 +174,7 @@ bool CGameStateMatch::PauseOrCancelWild() {
             p->miWildColor = 0;
             p->miInterfaceSelect = 1;
             p->miChooseToPlay = -1;
+            p->mbDecide = false;
         }
         miColorSelectCtrl = 0;
         printf("\n--press menu, to CANCEl WILD");

@@ -62,6 +62,35 @@ TEST_F(MatchInput, PauseFirstTakesBackAnOpenWild) {
     EXPECT_EQ(User().miBGID, 6);
 }
 
+// A wild taken back after its colour was confirmed, before the play went
+// out, leaves the seat free to choose again.
+TEST_F(MatchInput, PauseTakesBackAConfirmedWildWhole) {
+    Hand(eSouth, {{13, 0}, {3, 1}});
+    South()->miChooseToPlay = IndexOf(13, 0);
+    South()->miWildColor = 2;
+    South()->mbDecide = true;
+    match->miColorSelectCtrl = 9;  // closing
+    Lift(kPause);
+    match->HandleMatch();
+    EXPECT_EQ(South()->miChooseToPlay, -1);
+    EXPECT_FALSE(South()->mbDecide);
+    // Another card dragged over the table arms the play.
+    int three = IndexOf(3, 1);
+    South()->mpCardList->CardAt(three)->miBright = 1;
+    South()->miCardSelect = three;
+    mGame.mbSelectBigCard = true;
+    match->mbAttachCard = true;
+    NoTouch();
+    Hold(0);
+    Hold(254);
+    match->UpdateSelectCard();
+    EXPECT_TRUE(mGame.mbMoveCardsToPlay);
+    NoTouch();
+    match->HandleMatch();
+    match->playHum();
+    EXPECT_EQ(LastPlay().index, three);
+}
+
 TEST_F(MatchInput, PauseIgnoredAfterTheHandOrDuringHandOver) {
     Hand(eSouth, {{3, 1}});
     Seat(eWest)->mbIsLastWinner = true;
