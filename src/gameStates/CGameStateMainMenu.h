@@ -15,6 +15,9 @@
 //   CGameStateMainMenuHelp.cpp     the 22 help pages
 //   CGameStateMainMenuCustom.cpp   custom match settings
 //   CGameStateMainMenuAbout.cpp    the About screen's credits
+//   CGameStateMainMenuCareer.cpp   career welcome, objective and brief
+//   CGameStateMainMenuStatics.cpp  statistics
+//   CGameStateMainMenuCups.cpp     reward cups
 //   CGameStateMainMenuLater.cpp    screens that are a caption and Back
 //   CGameStateMainMenuPuzzle.cpp   reward puzzle and its unlock animation
 #pragma once
@@ -53,11 +56,15 @@ public:
         NoGrids = 7,
         FirstPlayPuzzle = 8
     };
+    enum EMenuBrief { None = -1, Statistic = 0, RewardCups = 1, RewardGrids = 2, StartGame = 3 };
 
     static constexpr int kNameLen = 10;
     static constexpr int kWheelGlyphs = 29;
     static constexpr int kIconCount = 16;
     static constexpr int kIconStep = 87;
+    static constexpr int kCups = 10;
+    static constexpr int kStaticsLines = 18;
+    static constexpr int kStaticsLineSize = 20;
 
     // ---- Object and sub-states (CGameStateMainMenu.cpp) ----------------------
     CGameStateMainMenu(CGame* pGame, EState eState);
@@ -157,6 +164,27 @@ public:
     void paintAbout();
     // Height of the credits column as last painted.
     static int AboutColumnHeight();
+
+    // ---- Career welcome, objective and brief (CGameStateMainMenuCareer.cpp) --
+    void paintWelcome();
+    void paintObjective();
+    void updateBrief();
+    void HandleBriefInput();
+    void HandleBriefSelect();
+    void paintBrief();
+
+    // ---- Statistics (CGameStateMainMenuStatics.cpp) --------------------------
+    // Career progress in percent and the unlock counts, stored in the record.
+    static void ComputeProgress(sUserProfile& u);
+    void initStatics();
+    void updateStatics();
+    void paintStatics();
+    void HandleStaticsInput();
+
+    // ---- Reward cups (CGameStateMainMenuCups.cpp) ----------------------------
+    void CalCups();
+    void CountRewardCups();
+    void HandleRewardCups();
 
     // ---- Options (CGameStateMainMenuOptions.cpp) -------------------------------
     void HandleOptionInput();
@@ -277,6 +305,19 @@ public:
     bool mbResponseOK = false;                // the finished picture's OK is shown
     int miGridsTextScroll = 0;                // scroll of the no-pieces and first-visit texts
 
+    // Reward cups by list position: earned, cup frame, description; position
+    // 10 is the locked-cup picture.
+    bool miCupUnLock[kCups + 1] = {};
+    int miCupFrame[kCups + 1] = {};
+    const char* miStrCupText[kCups + 1] = {};
+
+    // Statistics: the figures' lines (made on first use, kept for the
+    // program's lifetime, ended by a null entry), the list's scroll offset and
+    // the idle frames before it creeps.
+    static char** _staticsStrings;
+    static int _staticsOffsetY;
+    static int staticWaitFrame;
+
     int miLastVolume = 0;
     int miStaticDeltaYBak = 0;
     bool mbReturnDiff = false;
@@ -304,6 +345,14 @@ private:
     void ResetNameFields();
     void PaintBackground();
     void PaintCaption(int frame);
+    void PaintPanel();
+    void PaintCareerText(int caption, int text, bool highlight);
+    void StartCareer();
+    void PaintBriefLines(sUserProfile& u);
+    void PaintStaticsRows();
+    void MaskStaticsWindow();
+    void PaintCupRows(int& first);
+    void MaskCupsWindow();
     void PaintMenuTouchedFrame(int sprite, int frame, int lit, int button, int shape);
     void PaintProfileRow(int r, int x, int y);
     void PlaceProfileRows(int count);

@@ -46,6 +46,12 @@ void ReleaseMatchLinks(bool online) {
 }
 
 void WrongState(const char* where) { printf("\nWrong state in mainmenu %s", where); }
+
+// The keypad follows touch unless it is in its own mode 4.
+void KeypadToTouch(CKeypad* keypad) {
+    if (keypad && keypad->GetControlType() != 4)
+        keypad->SetControlType(1);
+}
 }  // namespace
 
 // Says which screen shows each time it changes: the sub-state, and within
@@ -129,6 +135,17 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     case eMainMenu_ChooseHardEsay:
         updateDiffMenu();
         break;
+    case eMainMenu_Brief:
+        updateBrief();
+        break;
+    case eMainMenu_RewardCups:
+        MenuStep(mpMenuRewardCups, [this] { meMenuCtrlState = eMainMenu_Brief; });
+        break;
+    case eMainMenu_Statics:
+        if (!_staticsStrings)
+            initStatics();
+        updateStatics();
+        break;
     case eMainMenu_Entra:
         if (!m_bVideoReady) {
             m_bVideoReady = true;
@@ -159,9 +176,6 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     case eMainMenu_Help:
         updateHelp();
         break;
-    case eMainMenu_Brief:
-    case eMainMenu_RewardCups:
-    case eMainMenu_Statics:
     case eMainMenu_MultiPlay:
     case eMainMenu_RoomList:
     case eMainMenu_RoomInfo:
@@ -237,14 +251,30 @@ void CGameStateMainMenu::Paint() {
     case eMainMenu_Help:
         paintHelp();
         break;
+    case eMainMenu_Welcome:
+        paintWelcome();
+        break;
+    case eMainMenu_Objective:
+        paintObjective();
+        break;
+    case eMainMenu_Brief:
+        paintBrief();
+        if (mpMenuBrief)
+            mpMenuBrief->paintFade();
+        break;
+    case eMainMenu_RewardCups:
+        CountRewardCups();
+        if (mpMenuRewardCups)
+            mpMenuRewardCups->paintFade();
+        break;
+    case eMainMenu_Statics:
+        if (!_staticsStrings)
+            initStatics();
+        paintStatics();
+        break;
     case eMainMenu_RewardGrids:
         eMainMenu_RewardGrids_paint();
         break;
-    case eMainMenu_Welcome:
-    case eMainMenu_Objective:
-    case eMainMenu_Brief:
-    case eMainMenu_RewardCups:
-    case eMainMenu_Statics:
     case eMainMenu_MultiPlay:
     case eMainMenu_MUltiplayMode:
     case eMainMenu_RoomList:
@@ -361,8 +391,7 @@ void CGameStateMainMenu::HandleInput() {
         break;
     case eMainMenu_QuickChooseHardEsay:
     case eMainMenu_ChooseHardEsay:
-        if (moKeypad && moKeypad->GetControlType() != 4)
-            moKeypad->SetControlType(1);
+        KeypadToTouch(moKeypad);
         HandleDiffInput();
         break;
     case eMainMenu_RewardGrids: HandleRewardGrids(); break;
@@ -370,8 +399,16 @@ void CGameStateMainMenu::HandleInput() {
         HandleHelp();
         break;
     case eMainMenu_Brief:
+        KeypadToTouch(moKeypad);
+        HandleBriefInput();
+        break;
     case eMainMenu_RewardCups:
+        KeypadToTouch(moKeypad);
+        HandleRewardCups();
+        break;
     case eMainMenu_Statics:
+        HandleStaticsInput();
+        break;
     case eMainMenu_MultiPlay:
     case eMainMenu_MUltiplayMode:
     case eMainMenu_RoomList:

@@ -46,13 +46,4 @@ void CGameStateMainMenu::PaintLaterScreen() {
     mpGame->paintBackBn(true);
 }
 
-// The brief's puzzle row (button 102) opens the reward puzzle while it has
-// pictures left.
-void CGameStateMainMenu::HandleLaterInput() {
-    const int kBnBriefPuzzle = 102;
-    const sUserProfile* u = User();
-    if (meMenuCtrlState != eMainMenu_Brief || !u || u->UnlockRewardGrids > 2 || !mpGame->IsBnClick(kBnBriefPuzzle))
-        return;
-    Effect(23);
-    EnterRewardGrids();
-}
+void CGameStateMainMenu::HandleLaterInput() {}

@@ -64,6 +64,16 @@ protected:
         Touch(eTestTouchEnd, ex, ey);
         TouchFrame();
     }
+    // The brief's puzzle row by a tap or a finger: the row's flash, then the
+    // puzzle (at most the flash's frames while the brief stays).
+    void OpenPuzzle(bool finger = false) {
+        if (finger)
+            FingerTapButton(kBnBriefPuzzle);
+        else
+            Tap(kBnBriefPuzzle);
+        for (int i = 0; i < 15 && m->meMenuCtrlState == CGameState::eMainMenu_Brief; i++)
+            Frame();
+    }
     // Frames until no piece slides or turns.
     void Rest() {
         for (int i = 0; i < 100 && m->m_rewardData->isChanging(); i++)
@@ -97,7 +107,7 @@ TEST_F(RewardPuzzle, EntryPicksPictureAndMessageState) {
         U().UnlockRewardGrids = c.finished;
         if (c.pieces)
             Wait(4, 6, 0);
-        Tap(kBnBriefPuzzle);
+        OpenPuzzle();
         EXPECT_EQ(m->meMenuCtrlState, CGameState::eMainMenu_RewardGrids);
         EXPECT_EQ(m->meRewardGridsState, c.state);
         EXPECT_EQ(U().EnterRewardTableTime, c.visitsAfter);
@@ -110,7 +120,7 @@ TEST_F(RewardPuzzle, EntryPicksPictureAndMessageState) {
 TEST_F(RewardPuzzle, BriefIgnoresThePuzzleOnceAllPicturesAreDone) {
     U().UnlockRewardGrids = 3;
     Wait(0, 1, 0);
-    Tap(kBnBriefPuzzle);
+    OpenPuzzle();
     EXPECT_EQ(m->meMenuCtrlState, CGameState::eMainMenu_Brief);
     EXPECT_EQ(m->m_rewardData, nullptr);
 }
@@ -122,7 +132,7 @@ TEST_F(RewardPuzzle, MessagesWaitForOkAndHaveNoBack) {
         U().ResetUserProfile();
         if (pieces)
             Wait(0, 3, 0);
-        Tap(kBnBriefPuzzle);
+        OpenPuzzle();
         const auto shown = m->meRewardGridsState;
         Tap(kBnBack);
         EXPECT_EQ(m->meMenuCtrlState, CGameState::eMainMenu_RewardGrids);
@@ -140,7 +150,7 @@ TEST_F(RewardPuzzle, MessagesWaitForOkAndHaveNoBack) {
 // (y 198 to 270), whatever the font's line height.
 TEST_F(RewardPuzzle, FirstVisitTextStartsInsideItsBand) {
     Wait(0, 3, 0);
-    Tap(kBnBriefPuzzle);
+    OpenPuzzle();
     ASSERT_EQ(m->meRewardGridsState, CGameStateMainMenu::FirstPlayPuzzle);
     CanvasLog log;
     CMatchCanvas::SetRecorder(&log, true);
@@ -155,7 +165,7 @@ TEST_F(RewardPuzzle, DragsAndTapsCompleteThePictureAndUnlockItsIcon) {
     for (int t = 0; t < 9; t++)
         Wait(8 - t, t, 90 * (t % 4));
     U().GetGridsNUM = 9;
-    FingerTapButton(kBnBriefPuzzle);
+    OpenPuzzle(true);
     ASSERT_EQ(m->meRewardGridsState, CGameStateMainMenu::FirstPlayPuzzle);
     FingerTapButton(kBnOk);
     ASSERT_EQ(m->meRewardGridsState, CGameStateMainMenu::GridsMove);
@@ -195,7 +205,7 @@ TEST_F(RewardPuzzle, DragsAndTapsCompleteThePictureAndUnlockItsIcon) {
         TouchFrame();
     FingerTapButton(kBnScreen);
     EXPECT_EQ(m->meMenuCtrlState, CGameState::eMainMenu_Brief);
-    Tap(kBnBriefPuzzle);
+    OpenPuzzle();
     EXPECT_EQ(m->meRewardGridsState, CGameStateMainMenu::NoGrids);
     EXPECT_EQ(m->miCurRewardGrid, 90);
 }
@@ -203,7 +213,7 @@ TEST_F(RewardPuzzle, DragsAndTapsCompleteThePictureAndUnlockItsIcon) {
 TEST_F(RewardPuzzle, BackKeepsMovedPiecesInTheRecord) {
     Wait(0, 5, 0);
     U().EnterRewardTableTime = 2;
-    FingerTapButton(kBnBriefPuzzle);
+    OpenPuzzle(true);
     ASSERT_EQ(m->meRewardGridsState, CGameStateMainMenu::GridsMove);
     FingerDrag(SlotX(0), SlotY(0), CellX(7), CellY(7));
     Rest();
@@ -220,8 +230,9 @@ TEST_F(RewardPuzzle, PaintsBoardPulseAndUnlock) {
     for (int t = 0; t < 9; t++)
         U().miGrids[t] = t;
     U().EnterRewardTableTime = 1;
-    Tap(kBnBriefPuzzle);
-    // A complete board is found at once.
+    OpenPuzzle();
+    Frame();
+    // A complete board is found at the puzzle's first step.
     ASSERT_EQ(m->meRewardGridsState, CGameStateMainMenu::GridsSuccess);
     m->meRewardGridsState = CGameStateMainMenu::GridsMove;
     CanvasLog log;
