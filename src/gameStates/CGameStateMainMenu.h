@@ -347,6 +347,10 @@ private:
     void PaintCaption(int frame);
     void PaintPanel();
     void PaintCareerText(int caption, int text, bool highlight);
+    // A tapped item of `m`: its flash and the fade, effect 23, keypad off it.
+    void ChooseItem(CMenu* m, int item);
+    // Back on a screen of `m`: effect 21, the flash with key 2 and the fade.
+    void ChooseBack(CMenu* m);
     void StartCareer();
     void PaintBriefLines(sUserProfile& u);
     void PaintStaticsRows();

@@ -86,28 +86,16 @@ void CGameStateMainMenu::updateBrief() {
 }
 
 void CGameStateMainMenu::HandleBriefInput() {
-    CMenu* m = mpMenuBrief;
-    if (mpGame->IsBnClick(1)) {
-        Effect(21);
-        m->TriggerShine(2);
-        m->SetFadeAnim(true);
-        m->Detach();
-        if (moKeypad)
-            moKeypad->Update();
-    }
+    if (mpGame->IsBnClick(1))
+        ChooseBack(mpMenuBrief);
     sUserProfile* u = User();
     // 100 statistics, 101 cups, 102 puzzle (none left once all three are
     // finished), 103 Start.
     for (int b = 100; b <= 103; b++) {
         if (b == 102 && u && u->UnlockRewardGrids > 2)
             continue;
-        if (!mpGame->IsBnClick(b))
-            continue;
-        m->miCurrentSelect = b - 100;
-        m->TriggerShine(4);
-        m->SetFadeAnim(true);
-        Effect(23);
-        m->Detach();
+        if (mpGame->IsBnClick(b))
+            ChooseItem(mpMenuBrief, b - 100);
     }
 }
 

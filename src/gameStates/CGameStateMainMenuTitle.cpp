@@ -258,16 +258,27 @@ void CGameStateMainMenu::updateLight() {
     miDeskLightTexColor = ((unsigned)(int)(v * 255) << 24) | 0xFFFFFFu;
 }
 
+void CGameStateMainMenu::ChooseItem(CMenu* m, int item) {
+    m->miCurrentSelect = item;
+    m->TriggerShine(4);
+    m->SetFadeAnim(true);
+    Effect(23);
+    m->Detach();
+}
+
+void CGameStateMainMenu::ChooseBack(CMenu* m) {
+    Effect(21);
+    m->TriggerShine(2);
+    m->SetFadeAnim(true);
+    m->Detach();
+    if (moKeypad)
+        moKeypad->Update();
+}
+
 void CGameStateMainMenu::HandleConfirmInput() {
-    for (int b = 228; b <= 229; b++) {
-        if (!mpGame->IsBnClick(b))
-            continue;
-        mpMenuConfirmDia->miCurrentSelect = b - 228;
-        mpMenuConfirmDia->TriggerShine(4);
-        mpMenuConfirmDia->SetFadeAnim(true);
-        Effect(23);
-        mpMenuConfirmDia->Detach();
-    }
+    for (int b = 228; b <= 229; b++)
+        if (mpGame->IsBnClick(b))
+            ChooseItem(mpMenuConfirmDia, b - 228);
 }
 
 void CGameStateMainMenu::HandleConfirmChoose() {
