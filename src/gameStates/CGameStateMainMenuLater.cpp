@@ -1,7 +1,7 @@
-// Screens of the main menu that are a caption and Back (career brief,
-// statistics, reward cups, multiplayer, the lobbies and the title's Friends
-// entry): each shows the table background, its name (Friends: what they need)
-// and the Back button, and Back returns to the title.
+// Screens of the main menu that are a caption and Back (multiplayer, the
+// lobbies and the title's Friends entry): each shows the table background,
+// its name (Friends: what they need) and the Back button, and Back returns to
+// the title.
 #include <cstdio>
 
 #include "ASprite.h"
@@ -16,9 +16,6 @@ namespace {
 // The text that names a screen, where the text pack has one.
 int ScreenNameText(int subState) {
     switch (subState) {
-    case CGameState::eMainMenu_Welcome:
-    case CGameState::eMainMenu_Objective:
-    case CGameState::eMainMenu_Brief: return 8;
     case CGameState::eMainMenu_MUltiplayMode:
     case CGameState::eMainMenu_MultiPlay: return 462;
     case CGameState::eMainMenu_WifiAction:
