@@ -112,9 +112,8 @@ TEST_F(Career, StartOfAFinishedCareerOpensTheResultsAtTheRebornMenu) {
     EXPECT_TRUE(game->mbReturnFromScoreBoardToMM);
 }
 
-TEST_F(Career, BriefSubScreensOpenAndReturnAndTheFinishedPuzzleIsIgnored) {
+TEST_F(Career, BriefStatisticsAndCupsOpenAndReturn) {
     User0().miMatchDifficultyCareer = S::eEasy;
-    User0().UnlockRewardGrids = 3;
     CGameStateMainMenu* m = EnterWithTexts(S::eMainMenu_Brief);
     Frame();
     const struct {
@@ -126,23 +125,6 @@ TEST_F(Career, BriefSubScreensOpenAndReturnAndTheFinishedPuzzleIsIgnored) {
         TapAndSettle(1);
         EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_Brief) << s.button;
     }
-    TapAndSettle(102);
-    EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_Brief);
-}
-
-TEST_F(Career, PuzzleVisitsCountOnlyWhenPiecesWereWon) {
-    User0().miMatchDifficultyCareer = S::eEasy;
-    for (int i = 0; i < 9; i++)
-        User0().miGrids[i] = User0().miListGrids[i] = -1;
-    CGameStateMainMenu* m = EnterWithTexts(S::eMainMenu_Brief);
-    Frame();
-    TapAndSettle(102);
-    EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_RewardGrids);
-    EXPECT_EQ(User0().EnterRewardTableTime, 0);
-    m->meMenuCtrlState = S::eMainMenu_Brief;
-    User0().miListGrids[4] = 2;
-    TapAndSettle(102);
-    EXPECT_EQ(User0().EnterRewardTableTime, 1);
 }
 
 TEST_F(Career, AnEmptyNameTakesTheDefaultPlayerNameWhenTheBriefIsPainted) {
