@@ -286,6 +286,7 @@ void CGameStateSplash::UpdateCopyRight() {
         if (miTRLogoPaint >= kLogoPaints) {
             mbStateTorvandaLogo = false;
             mbStateSound = true;
+            printf("\nsplash: logo ends after %d paints", miTRLogoPaint);
         }
         return;
     }

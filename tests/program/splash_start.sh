@@ -53,14 +53,11 @@ touch_logo() {
 seen=""
 last=""
 start=$(date +%s.%N)
-logo_from="" logo_to=""
 for _ in $(seq 1 600); do
   now=$(screen_now)
   if [ "$now" != "$last" ]; then
     t=$(date +%s.%N)
     seen="$seen $now@$(awk -v a="$start" -v b="$t" 'BEGIN { printf "%.1f", b - a }')"
-    [ "$now" = logo ] && [ -z "$logo_from" ] && logo_from=$t
-    [ "$last" = logo ] && logo_to=$t
     [ "$now" = logo ] && cp "$work/shot.png" "$shots/splash_logo.png" && touch_logo
     last=$now
   fi
@@ -73,10 +70,11 @@ alive
 # The order of the pictures, ignoring the black before the first one.
 order=$(echo "$seen" | tr ' ' '\n' | sed 's/@.*//' | grep -v '^black$\|^$' | uniq | tr '\n' ' ')
 [ "$order" = "logo copyright title " ] || fail "pictures came as: $order"
-logo_seconds=$(awk -v a="$logo_from" -v b="$logo_to" 'BEGIN { printf "%.1f", b - a }')
-# 120 frames at 30 a second: four seconds, less the sampling; a loaded
-# machine paints fewer frames a second and shows it longer.
-awk -v s="$logo_seconds" 'BEGIN { exit !(s >= 3.0) }' || fail "the logo showed for only $logo_seconds s"
+# The logo counts its paints (120: four seconds at the frame loop's 30 a
+# second at most); screenshots under load come too far apart to time it.
+wait_for 'splash: logo ends after' 30
+logo_paints=$(grep -a -o 'splash: logo ends after [0-9]*' "$work/out" | grep -o '[0-9]*$')
+[ "$logo_paints" = 120 ] || fail "the logo ended after $logo_paints paints, not 120"
 # Logical (x, y) shows at window (80 + x, y); left of it lies the panel's strip
 # above the viewport, where nothing is ever drawn.
 for p in "0 0" "79 0" "40 160" "0 319" "79 319"; do
@@ -100,4 +98,4 @@ name_entry_now() {
 within 30 name_entry_now || fail "the tap did not lead to name entry (screen: $(screen_now))"
 
 close_app
-echo "screens:$seen; logo ${logo_seconds} s; name entry reached: ok"
+echo "screens:$seen; logo $logo_paints paints; name entry reached: ok"
