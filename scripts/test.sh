@@ -22,8 +22,9 @@ stage_done "gcc build"
 ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j"$jobs" -LE program
 stage_done "gcc tests"
 # The whole-program checks drive a real window and wait on what the program
-# prints: no retry.
-ctest --test-dir "$root/build" --no-tests=error --output-on-failure -L program
+# prints: no retry. They spend most of their time waiting on the program, so
+# two run at once whatever the number of cores.
+ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j2 -L program
 stage_done "program checks"
 
 echo "== build and test (clang, AddressSanitizer, fuzz targets)"
