@@ -86,7 +86,8 @@ void Client::ClientProcessMsgPlayerInfo(Message* msg) {
         memcpy(game->wifiRules, room.rules, sizeof(room.rules));
     else if (GameMode() == CGame::eMultiPlayer_Online)
         memcpy(game->onlineRules, room.rules, sizeof(room.rules));
-    game->miRule[4] = room.rules[3];
+    // The custom settings rows store a switch as 0 when it is on.
+    game->miRule[4] = !room.rules[3];
     game->miRule[5] = !room.rules[4];
 }
 
