@@ -43,7 +43,9 @@ quick_play_easy
 wait_count 'created new gamestate' 3 60
 close_loading 2
 
-play_hand 1200 results_table
+# A blind hand on a heavily loaded machine took up to 19 minutes; the limit
+# stays inside the check's own 30.
+play_hand 1650 results_table
 echo "first hand over after $hand_seconds s, $hand_cards cards played by the player"
 [ "$hand_cards" -gt 0 ] || fail "the player never played a card"
 
