@@ -1,0 +1,121 @@
+#include "AccountStore.h"
+
+#include <sodium.h>
+#include <sqlite3.h>
+
+namespace {
+
+const int UID_BYTES = 16;
+const size_t NAME_MAX_BYTES = 24;
+const size_t PASSWORD_MAX_BYTES = 63;
+
+// A prepared statement released on every path.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &mpStmt, nullptr) != SQLITE_OK)
+            mpStmt = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(mpStmt); }
+    bool Ok() const { return mpStmt != nullptr; }
+    bool Bind(int index, const std::string& text) {
+        return sqlite3_bind_text(mpStmt, index, text.data(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    int Step() { return sqlite3_step(mpStmt); }
+    std::string Column(int index) {
+        const unsigned char* text = sqlite3_column_text(mpStmt, index);
+        int len = sqlite3_column_bytes(mpStmt, index);
+        return text ? std::string(reinterpret_cast<const char*>(text), size_t(len)) : std::string();
+    }
+
+private:
+    sqlite3_stmt* mpStmt = nullptr;
+};
+
+std::string NewUid() {
+    unsigned char raw[UID_BYTES];
+    randombytes_buf(raw, sizeof(raw));
+    char hex[UID_BYTES * 2 + 1];
+    sodium_bin2hex(hex, sizeof(hex), raw, sizeof(raw));
+    return hex;
+}
+
+}  // namespace
+
+AccountStore::~AccountStore() { Close(); }
+
+bool AccountStore::Open(const std::string& path) {
+    Close();
+    if (sodium_init() < 0)
+        return false;
+    if (sqlite3_open(path.c_str(), &mpDb) != SQLITE_OK) {
+        Close();
+        return false;
+    }
+    sqlite3_busy_timeout(mpDb, 2000);
+    return Exec("CREATE TABLE IF NOT EXISTS accounts ("
+                " uid TEXT PRIMARY KEY,"
+                " nickname TEXT NOT NULL UNIQUE,"
+                " pwhash TEXT NOT NULL)");
+}
+
+void AccountStore::Close() {
+    if (mpDb)
+        sqlite3_close(mpDb);
+    mpDb = nullptr;
+}
+
+bool AccountStore::Exec(const char* sql) {
+    return mpDb && sqlite3_exec(mpDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool AccountStore::IsAcceptableName(const std::string& name) {
+    if (name.empty() || name.size() > NAME_MAX_BYTES)
+        return false;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7F || c == '|')
+            return false;
+    }
+    return true;
+}
+
+bool AccountStore::CreateAccount(const std::string& nickname, const std::string& password) {
+    if (!mpDb || !IsAcceptableName(nickname) || password.empty() || password.size() > PASSWORD_MAX_BYTES)
+        return false;
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return false;
+    Statement insert(mpDb, "INSERT INTO accounts (uid, nickname, pwhash) VALUES (?1, ?2, ?3)");
+    return insert.Ok() && insert.Bind(1, NewUid()) && insert.Bind(2, nickname) && insert.Bind(3, hash) &&
+           insert.Step() == SQLITE_DONE;
+}
+
+AccountStore::ELogin AccountStore::Login(const std::string& nickname, const std::string& password,
+                                         std::string& uid) {
+    if (!mpDb)
+        return eLoginStoreError;
+    Statement find(mpDb, "SELECT uid, pwhash FROM accounts WHERE nickname = ?1");
+    if (!find.Ok() || !find.Bind(1, nickname))
+        return eLoginStoreError;
+    int rc = find.Step();
+    if (rc == SQLITE_DONE)
+        return eLoginNoSuchName;
+    if (rc != SQLITE_ROW)
+        return eLoginStoreError;
+    std::string hash = find.Column(1);
+    if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0)
+        return eLoginBadPassword;
+    uid = find.Column(0);
+    return eLoginOk;
+}
+
+bool AccountStore::NicknameOf(const std::string& uid, std::string& nickname) {
+    if (!mpDb)
+        return false;
+    Statement find(mpDb, "SELECT nickname FROM accounts WHERE uid = ?1");
+    if (!find.Ok() || !find.Bind(1, uid) || find.Step() != SQLITE_ROW)
+        return false;
+    nickname = find.Column(0);
+    return true;
+}

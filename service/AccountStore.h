@@ -1,0 +1,39 @@
+// The service's accounts in one SQLite file: nickname, password hash and the
+// user id that the game-server login presents. Every change is written at
+// once, so a restart loses nothing.
+#pragma once
+
+#include <string>
+
+struct sqlite3;
+
+class AccountStore {
+public:
+    enum ELogin { eLoginOk, eLoginNoSuchName, eLoginBadPassword, eLoginStoreError };
+
+    AccountStore() = default;
+    ~AccountStore();
+    AccountStore(const AccountStore&) = delete;
+    AccountStore& operator=(const AccountStore&) = delete;
+
+    // Opens (and on first use creates) the database file; false on failure.
+    bool Open(const std::string& path);
+    void Close();
+
+    // Makes an account with a fresh random user id; false when the name is
+    // taken, the name or password is not acceptable, or the store fails.
+    bool CreateAccount(const std::string& nickname, const std::string& password);
+    // Checks a name and password; on success uid holds the account's user id.
+    ELogin Login(const std::string& nickname, const std::string& password, std::string& uid);
+    // The nickname of a user id; false when no account has that id.
+    bool NicknameOf(const std::string& uid, std::string& nickname);
+
+    // A nickname the service accepts: 1 to 24 bytes, no control byte and no
+    // field separator (names travel inside "|"-separated texts).
+    static bool IsAcceptableName(const std::string& name);
+
+private:
+    bool Exec(const char* sql);
+
+    sqlite3* mpDb = nullptr;
+};

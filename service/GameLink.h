@@ -1,0 +1,32 @@
+// One game's link to the service's game server: frames of a length byte and a
+// body, the connect handshake ("s w" and "s r" with the same number, answered
+// by "s s"), the login by user id ("g r i") and the keep-alive echo ("g a").
+#pragma once
+
+#include <string>
+
+#include "AccountStore.h"
+
+class GameLink {
+public:
+    // Takes bytes read from the game; the frames to send back are appended to
+    // out. False when the link must be closed (after sending out).
+    bool Receive(const unsigned char* data, size_t len, AccountStore& store, std::string& out);
+
+    bool IsEstablished() const { return mbEstablished; }
+    bool IsLoggedIn() const { return !msNickname.empty(); }
+
+private:
+    bool HandleFrame(const unsigned char* body, int len, AccountStore& store, std::string& out);
+    bool HandleConnection(const unsigned char* body, int len, std::string& out);
+    void HandleRequest(const unsigned char* body, int len, AccountStore& store, std::string& out);
+
+    unsigned char mBuffer[256] = {};
+    int miBuffered = 0;
+    int miChallenge = 0;
+    bool mbEstablished = false;
+    std::string msNickname;
+};
+
+// Appends one frame (length byte and body, at most 255 bytes) to out.
+void AppendFrame(std::string& out, const std::string& body);

@@ -1,0 +1,188 @@
+#include "ServiceLoop.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const size_t MAX_CLIENTS = 256;
+// A web caller that sends no whole request in this time is dropped.
+const unsigned WEB_IDLE_SECONDS = 15;
+// The game sends a keep-alive every few seconds; a silent link is dead.
+const unsigned GAME_IDLE_SECONDS = 60;
+
+unsigned NowSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return unsigned(ts.tv_sec);
+}
+
+void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK); }
+
+// A non-blocking listener on host:port (port 0: any free one); -1 on failure.
+int OpenListener(const std::string& host, int port, int& boundPort) {
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(uint16_t(port));
+    if (inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1)
+        return -1;
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    socklen_t len = sizeof(addr);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(fd, 16) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    SetNonBlocking(fd);
+    boundPort = ntohs(addr.sin_port);
+    return fd;
+}
+
+std::string HttpAnswer(const char* status, const std::string& body) {
+    return std::string("HTTP/1.1 ") + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+}  // namespace
+
+ServiceLoop::ServiceLoop(const ServiceSettings& settings, AccountStore& store)
+    : mSettings(settings), mStore(store), mApi(store, settings.productId) {}
+
+ServiceLoop::~ServiceLoop() {
+    for (auto& client : mClients)
+        close(client->fd);
+    if (miWebListener >= 0)
+        close(miWebListener);
+    if (miGameListener >= 0)
+        close(miGameListener);
+}
+
+bool ServiceLoop::Listen() {
+    int webPort = 0, gamePort = 0;
+    miWebListener = OpenListener(mSettings.webHost, mSettings.webPort, webPort);
+    miGameListener = OpenListener(mSettings.gameHost, mSettings.gamePort, gamePort);
+    if (miWebListener < 0 || miGameListener < 0)
+        return false;
+    printf("zaxservice: web port %d\nzaxservice: game port %d\n", webPort, gamePort);
+    fflush(stdout);
+    return true;
+}
+
+void ServiceLoop::Run(const volatile std::sig_atomic_t& stop) {
+    while (!stop) {
+        std::vector<pollfd> fds = {{miWebListener, POLLIN, 0}, {miGameListener, POLLIN, 0}};
+        for (auto& client : mClients)
+            fds.push_back({client->fd, short(client->out.empty() ? POLLIN : POLLIN | POLLOUT), 0});
+        if (poll(fds.data(), fds.size(), 500) < 0 && errno != EINTR)
+            return;
+        if (fds[0].revents & POLLIN)
+            Accept(miWebListener, true);
+        if (fds[1].revents & POLLIN)
+            Accept(miGameListener, false);
+        // Clients accepted just now are not in fds: they wait for the next pass.
+        for (size_t i = 2; i < fds.size(); ++i) {
+            Client& client = *mClients[i - 2];
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
+                Read(client);
+            if (client.fd >= 0 && (fds[i].revents & POLLOUT))
+                Write(client);
+        }
+        DropIdle(NowSeconds());
+    }
+}
+
+void ServiceLoop::Accept(int listener, bool web) {
+    int fd = accept(listener, nullptr, nullptr);
+    if (fd < 0)
+        return;
+    if (mClients.size() >= MAX_CLIENTS) {
+        close(fd);
+        return;
+    }
+    SetNonBlocking(fd);
+    auto client = std::make_unique<Client>();
+    client->fd = fd;
+    client->web = web;
+    client->lastActive = NowSeconds();
+    mClients.push_back(std::move(client));
+}
+
+void ServiceLoop::Read(Client& client) {
+    unsigned char buf[4096];
+    ssize_t n = recv(client.fd, buf, sizeof(buf), 0);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (n <= 0) {
+        close(client.fd);
+        client.fd = -1;
+        return;
+    }
+    client.lastActive = NowSeconds();
+    if (client.closing)
+        return;
+    if (client.web) {
+        client.in.append(reinterpret_cast<char*>(buf), size_t(n));
+        ServeWeb(client);
+    } else if (!client.link.Receive(buf, size_t(n), mStore, client.out)) {
+        client.closing = true;
+    }
+    if (!client.out.empty())
+        Write(client);
+}
+
+// The request's one reply line, or 400 for what is not a web API request.
+void ServiceLoop::ServeWeb(Client& client) {
+    HttpRequest request;
+    EHttpParse parsed = ParseHttpRequest(client.in.data(), client.in.size(), request);
+    if (parsed == eHttpIncomplete)
+        return;
+    RequestText text;
+    if (parsed == eHttpOk && DecodeWebRequest(request, text)) {
+        printf("zaxservice: web function %d\n", text.function);
+        client.out = HttpAnswer("200 OK", mApi.Answer(text) + "\r\n");
+    } else {
+        client.out = HttpAnswer("400 Bad Request", "");
+    }
+    fflush(stdout);
+    client.closing = true;
+}
+
+void ServiceLoop::Write(Client& client) {
+    ssize_t n = send(client.fd, client.out.data(), client.out.size(), MSG_NOSIGNAL);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (n < 0) {
+        close(client.fd);
+        client.fd = -1;
+        return;
+    }
+    client.out.erase(0, size_t(n));
+    if (client.out.empty() && client.closing) {
+        close(client.fd);
+        client.fd = -1;
+    }
+}
+
+void ServiceLoop::DropIdle(unsigned now) {
+    for (auto& client : mClients) {
+        unsigned limit = client->web ? WEB_IDLE_SECONDS : GAME_IDLE_SECONDS;
+        if (client->fd >= 0 && now - client->lastActive > limit) {
+            close(client->fd);
+            client->fd = -1;
+        }
+    }
+    mClients.erase(std::remove_if(mClients.begin(), mClients.end(),
+                                  [](const std::unique_ptr<Client>& c) { return c->fd < 0; }),
+                   mClients.end());
+}

@@ -1,0 +1,18 @@
+// The service's settings, all from the command line.
+#pragma once
+
+#include <string>
+
+struct ServiceSettings {
+    std::string webHost = "127.0.0.1";   // address the web API listens on
+    int webPort = 80;                    // 0: any free port
+    std::string gameHost = "127.0.0.1";  // address the game server listens on
+    int gamePort = 5710;                 // 0: any free port
+    std::string dbPath = "zaxservice.db";
+    std::string productId = "1";         // the "i" every web request must carry
+    std::string addAccount;              // make this account (password on stdin) and stop
+};
+
+// Reads the flags (--web-host, --web-port, --game-host, --game-port, --db,
+// --product, --add-account); false with a message in error on a bad one.
+bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::string& error);

@@ -1,0 +1,39 @@
+// The answers of the web API: one reply line per request text, in the forms
+// the game reads ("f|<function>|r|s|..." on success, "f|<function>|r|e|<code>|"
+// on error).
+#pragma once
+
+#include <string>
+
+#include "AccountStore.h"
+#include "WebRequest.h"
+
+// Login error codes the game knows.
+enum EWebError {
+    eWebErrorOther = 0,
+    eWebErrorNoUsername = 46,
+    eWebErrorNoPassword = 47,
+    eWebErrorBadLogin = 49,
+    eWebErrorNoSuchUser = 67,
+};
+
+class WebApi {
+public:
+    WebApi(AccountStore& store, const std::string& productId) : mStore(store), mProductId(productId) {}
+
+    // The reply line (without line end) to one request text.
+    std::string Answer(const RequestText& request);
+
+private:
+    std::string Login(const RequestText& request);
+    std::string FriendList(const RequestText& request);
+    std::string Ranking(const RequestText& request);
+    std::string Avatar(const RequestText& request);
+    bool KnownUser(const RequestText& request);
+
+    AccountStore& mStore;
+    std::string mProductId;
+};
+
+// "f|<function>|r|e|<code>|".
+std::string WebErrorReply(int function, int code);

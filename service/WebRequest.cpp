@@ -1,0 +1,127 @@
+#include "WebRequest.h"
+
+#include <cstring>
+
+#include "BlobText.h"
+
+const char* const WEB_API_PATH = "/ope/GenericZephnet_v1.php";
+
+namespace {
+
+const size_t TEXT_LIMIT = 4096;
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+    size_t n = strlen(prefix);
+    if (text.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+// The path and query of a request target; an absolute target loses its
+// scheme and authority (the service answers whatever host it was asked for).
+bool SplitTarget(std::string target, HttpRequest& out) {
+    if (StartsWithNoCase(target, "http://")) {
+        size_t slash = target.find('/', 7);
+        target = slash == std::string::npos ? "/" : target.substr(slash);
+    }
+    if (target.empty() || target[0] != '/')
+        return false;
+    size_t mark = target.find('?');
+    out.path = target.substr(0, mark);
+    out.query = mark == std::string::npos ? "" : target.substr(mark + 1);
+    return true;
+}
+
+bool IsTargetByte(unsigned char c) { return c > 0x20 && c < 0x7F; }
+
+}  // namespace
+
+EHttpParse ParseHttpRequest(const char* data, size_t len, HttpRequest& out) {
+    std::string head(data, len < HTTP_HEAD_LIMIT ? len : HTTP_HEAD_LIMIT);
+    size_t end = head.find("\r\n\r\n");
+    if (end == std::string::npos)
+        return len >= HTTP_HEAD_LIMIT ? eHttpBad : eHttpIncomplete;
+    size_t lineEnd = head.find("\r\n");
+    std::string line = head.substr(0, lineEnd);
+    if (line.compare(0, 4, "GET ") != 0)
+        return eHttpBad;
+    size_t space = line.find(' ', 4);
+    if (space == std::string::npos)
+        return eHttpBad;
+    std::string version = line.substr(space);
+    if (version != " HTTP/1.1" && version != " HTTP/1.0")
+        return eHttpBad;
+    std::string target = line.substr(4, space - 4);
+    for (unsigned char c : target) {
+        if (!IsTargetByte(c))
+            return eHttpBad;
+    }
+    return SplitTarget(target, out) ? eHttpOk : eHttpBad;
+}
+
+bool QueryValue(const std::string& query, const std::string& key, std::string& value) {
+    size_t pos = 0;
+    while (pos <= query.size()) {
+        size_t amp = query.find('&', pos);
+        std::string pair = query.substr(pos, amp == std::string::npos ? std::string::npos : amp - pos);
+        if (pair.size() > key.size() && pair.compare(0, key.size(), key) == 0 && pair[key.size()] == '=') {
+            value = pair.substr(key.size() + 1);
+            return true;
+        }
+        if (amp == std::string::npos)
+            break;
+        pos = amp + 1;
+    }
+    return false;
+}
+
+std::string RequestText::Field(const std::string& key) const {
+    auto it = fields.find(key);
+    return it == fields.end() ? std::string() : it->second;
+}
+
+bool ParseRequestText(const std::string& text, RequestText& out) {
+    out = RequestText();
+    if (text.size() > TEXT_LIMIT || text.empty() || text.back() != '|')
+        return false;
+    std::string parts[2];
+    size_t pos = 0;
+    int index = 0;
+    std::string key;
+    while (pos < text.size()) {
+        size_t bar = text.find('|', pos);
+        std::string item = text.substr(pos, bar - pos);
+        pos = bar + 1;
+        if (index < 2) {
+            parts[index] = item;
+        } else if (index % 2 == 0) {
+            key = item;
+        } else {
+            out.fields.emplace(key, item);
+        }
+        ++index;
+    }
+    if (index < 2 || index % 2 != 0 || (parts[0] != "f" && parts[0] != "g"))
+        return false;
+    if (parts[1].empty() || parts[1].size() > 4 || parts[1].find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out.kind = parts[0][0];
+    out.function = std::stoi(parts[1]);
+    return true;
+}
+
+bool DecodeWebRequest(const HttpRequest& request, RequestText& out) {
+    std::string blob, text;
+    if (request.path != WEB_API_PATH || !QueryValue(request.query, "b", blob))
+        return false;
+    if (blob.size() > TEXT_LIMIT * 2 || !UnpackBlobText(blob, text))
+        return false;
+    return ParseRequestText(text, out);
+}

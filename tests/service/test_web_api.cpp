@@ -1,0 +1,63 @@
+// The web API's answers to the login chain (15, 61, 12, 70) over a real
+// account store.
+#include <gtest/gtest.h>
+
+#include "AccountStore.h"
+#include "WebApi.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class WebApiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(store.Open(dir.Path() + "accounts.db"));
+        ASSERT_TRUE(store.CreateAccount("ann", "secret"));
+        ASSERT_EQ(store.Login("ann", "secret", uid), AccountStore::eLoginOk);
+    }
+    std::string Ask(const std::string& text) {
+        RequestText request;
+        EXPECT_TRUE(ParseRequestText(text, request)) << text;
+        return api.Answer(request);
+    }
+    TempDir dir;
+    AccountStore store;
+    WebApi api{store, "4711"};
+    std::string uid;
+};
+
+}  // namespace
+
+TEST_F(WebApiTest, LoginAnswersTheUserIdOrTheErrorCodeTheGameKnows) {
+    EXPECT_EQ(Ask("f|15|i|4711|u|ann|p|secret|n|0|"), "f|15|r|s|u|" + uid + "|");
+    EXPECT_EQ(Ask("f|15|i|4711|u|ann|p|wrong|n|0|"), "f|15|r|e|49|");
+    EXPECT_EQ(Ask("f|15|i|4711|u|bob|p|secret|n|0|"), "f|15|r|e|67|");
+    EXPECT_EQ(Ask("f|15|i|4711|u||p|secret|n|0|"), "f|15|r|e|46|");
+    EXPECT_EQ(Ask("f|15|i|4711|u|ann|p||n|0|"), "f|15|r|e|47|");
+    EXPECT_EQ(Ask("f|15|i|1|u|ann|p|secret|n|0|"), "f|15|r|e|0|");
+}
+
+TEST_F(WebApiTest, TheRestOfTheLoginChainNeedsAKnownUserId) {
+    EXPECT_EQ(Ask("f|61|i|4711|u|" + uid + "|a|0|"), "f|61|r|s|c|0|l|");
+    EXPECT_EQ(Ask("f|12|i|4711|u|" + uid + "|p|50|t|1|l|0|"), "f|12|r|s|n|");
+    EXPECT_EQ(Ask("f|70|i|4711|u|" + uid + "|n|ann|d|1|"), "f|70|r|s|n|ann|d|");
+    EXPECT_EQ(Ask("f|61|i|4711|u|nobody|a|0|"), "f|61|r|e|67|");
+    EXPECT_EQ(Ask("f|12|i|4711|u|nobody|p|50|t|1|l|0|"), "f|12|r|e|67|");
+    EXPECT_EQ(Ask("f|70|i|4711|u|nobody|n|ann|d|1|"), "f|70|r|e|67|");
+    EXPECT_EQ(Ask("f|99|i|4711|u|" + uid + "|"), "f|99|r|e|0|");
+}
+
+TEST_F(WebApiTest, AccountsKeepUniqueAcceptableNames) {
+    EXPECT_FALSE(store.CreateAccount("ann", "other"));
+    EXPECT_FALSE(store.CreateAccount("a|b", "pw"));
+    EXPECT_FALSE(store.CreateAccount("", "pw"));
+    EXPECT_FALSE(store.CreateAccount("bob", ""));
+    EXPECT_FALSE(store.CreateAccount(std::string(25, 'x'), "pw"));
+    EXPECT_TRUE(store.CreateAccount("J\xC3\xB8rn", "pw"));
+    std::string other;
+    ASSERT_EQ(store.Login("J\xC3\xB8rn", "pw", other), AccountStore::eLoginOk);
+    EXPECT_NE(other, uid);
+    std::string name;
+    ASSERT_TRUE(store.NicknameOf(other, name));
+    EXPECT_EQ(name, "J\xC3\xB8rn");
+}

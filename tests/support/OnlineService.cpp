@@ -1,0 +1,87 @@
+#include "OnlineService.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+const char* const OnlineService::PRODUCT_ID = "4711";
+
+std::string OnlineServicePath() { return std::string(ZAX_APP_DIR) + "zaxservice"; }
+
+bool OnlineService::Start() {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return false;
+    mPid = fork();
+    if (mPid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::string path = OnlineServicePath();
+        execl(path.c_str(), path.c_str(), "--web-port", "0", "--game-port", "0", "--db", msDbPath.c_str(),
+              "--product", PRODUCT_ID, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    miOut = pipeFds[0];
+    if (mPid < 0)
+        return false;
+    miWebPort = miGamePort = 0;
+    // Bounded: 100 waits of at most 100 ms for the two port lines.
+    for (int i = 0; i < 100 && (miWebPort == 0 || miGamePort == 0); ++i) {
+        ReadOutput(100);
+        const char* web = strstr(msOutput.c_str(), "web port ");
+        const char* game = strstr(msOutput.c_str(), "game port ");
+        if (web && game && strchr(game, '\n')) {
+            miWebPort = atoi(web + 9);
+            miGamePort = atoi(game + 10);
+        }
+    }
+    if (miWebPort == 0 || miGamePort == 0) {
+        Stop();
+        return false;
+    }
+    return true;
+}
+
+void OnlineService::ReadOutput(int waitMs) {
+    pollfd p = {miOut, POLLIN, 0};
+    if (miOut < 0 || poll(&p, 1, waitMs) <= 0)
+        return;
+    char buf[4096];
+    ssize_t n = read(miOut, buf, sizeof(buf));
+    if (n > 0)
+        msOutput.append(buf, size_t(n));
+}
+
+void OnlineService::Stop() {
+    if (mPid > 0) {
+        kill(mPid, SIGTERM);
+        waitpid(mPid, nullptr, 0);
+        mPid = -1;
+    }
+    if (miOut >= 0) {
+        // What it printed before ending; the write end is closed, so this ends.
+        for (int i = 0; i < 100; ++i) {
+            size_t before = msOutput.size();
+            ReadOutput(0);
+            if (msOutput.size() == before)
+                break;
+        }
+        close(miOut);
+        miOut = -1;
+    }
+}
+
+bool OnlineService::AddAccount(const std::string& name, const std::string& password) const {
+    std::string command = "'" + OnlineServicePath() + "' --db '" + msDbPath + "' --add-account '" + name + "' >/dev/null";
+    FILE* p = popen(command.c_str(), "w");
+    if (!p)
+        return false;
+    fprintf(p, "%s\n", password.c_str());
+    return pclose(p) == 0;
+}

@@ -1,0 +1,45 @@
+// The project's online service program (zaxservice) run by a test: started on
+// free loopback ports with a database in the caller's folder, its printed
+// ports read back, stopped with SIGTERM and waited for.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+class OnlineService {
+public:
+    static const char* const PRODUCT_ID;
+
+    explicit OnlineService(const std::string& dbPath) : msDbPath(dbPath) {}
+    ~OnlineService() { Stop(); }
+    OnlineService(const OnlineService&) = delete;
+    OnlineService& operator=(const OnlineService&) = delete;
+
+    // Starts the program and waits (at most 10 s) for both ports; false when
+    // it does not come up.
+    bool Start();
+    // Ends the program and waits for it.
+    void Stop();
+    bool Running() const { return mPid > 0; }
+
+    // Makes an account through the program's --add-account; false on failure.
+    bool AddAccount(const std::string& name, const std::string& password) const;
+
+    int WebPort() const { return miWebPort; }
+    int GamePort() const { return miGamePort; }
+    // Everything the program printed so far (read while starting and stopping).
+    const std::string& Output() const { return msOutput; }
+
+private:
+    void ReadOutput(int waitMs);
+
+    std::string msDbPath;
+    pid_t mPid = -1;
+    int miOut = -1;
+    int miWebPort = 0;
+    int miGamePort = 0;
+    std::string msOutput;
+};
+
+// The program's path in the application folder.
+std::string OnlineServicePath();
