@@ -31,11 +31,12 @@ bool OnlineService::Start() {
     if (mPid < 0)
         return false;
     miWebPort = miGamePort = 0;
+    size_t from = msOutput.size();  // a restart's lines come after the last run's
     // Bounded: 100 waits of at most 100 ms for the two port lines.
     for (int i = 0; i < 100 && (miWebPort == 0 || miGamePort == 0); ++i) {
         ReadOutput(100);
-        const char* web = strstr(msOutput.c_str(), "web port ");
-        const char* game = strstr(msOutput.c_str(), "game port ");
+        const char* web = strstr(msOutput.c_str() + from, "web port ");
+        const char* game = strstr(msOutput.c_str() + from, "game port ");
         if (web && game && strchr(game, '\n')) {
             miWebPort = atoi(web + 9);
             miGamePort = atoi(game + 10);
