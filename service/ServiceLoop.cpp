@@ -142,6 +142,8 @@ void ServiceLoop::Read(Client& client) {
 }
 
 // The request's one reply line, or 400 for what is not a web API request.
+// The line has no line end: the game takes the text behind the last line
+// break as the reply and would keep a trailing one.
 void ServiceLoop::ServeWeb(Client& client) {
     HttpRequest request;
     EHttpParse parsed = ParseHttpRequest(client.in.data(), client.in.size(), request);
@@ -150,7 +152,7 @@ void ServiceLoop::ServeWeb(Client& client) {
     RequestText text;
     if (parsed == eHttpOk && DecodeWebRequest(request, text)) {
         printf("zaxservice: web function %d\n", text.function);
-        client.out = HttpAnswer("200 OK", mApi.Answer(text) + "\r\n");
+        client.out = HttpAnswer("200 OK", mApi.Answer(text));
     } else {
         client.out = HttpAnswer("400 Bad Request", "");
     }

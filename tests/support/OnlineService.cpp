@@ -62,6 +62,7 @@ void OnlineService::ReadOutput(int waitMs) {
 void OnlineService::Stop() {
     if (mPid > 0) {
         kill(mPid, SIGTERM);
+        kill(mPid, SIGCONT);
         waitpid(mPid, nullptr, 0);
         mPid = -1;
     }
@@ -76,6 +77,11 @@ void OnlineService::Stop() {
         close(miOut);
         miOut = -1;
     }
+}
+
+void OnlineService::Pause() {
+    if (mPid > 0)
+        kill(mPid, SIGSTOP);
 }
 
 bool OnlineService::AddAccount(const std::string& name, const std::string& password) const {

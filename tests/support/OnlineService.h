@@ -18,8 +18,11 @@ public:
     // Starts the program and waits (at most 10 s) for both ports; false when
     // it does not come up.
     bool Start();
-    // Ends the program and waits for it.
+    // Ends the program and waits for it (a paused one too).
     void Stop();
+    // Freezes the program (SIGSTOP): connections are still accepted by the
+    // system, but nothing is answered.
+    void Pause();
     bool Running() const { return mPid > 0; }
 
     // Makes an account through the program's --add-account; false on failure.

@@ -14,6 +14,7 @@
 #include "CResFile.h"
 #include "DataPacket.h"
 #include "FrameClock.h"
+#include "HttpThread.h"
 
 namespace {
 
@@ -68,9 +69,13 @@ Connection::Connection(const char* address, const char* php_address, int port)
         the_server_address = CopyText(address);
         the_php_address = CopyText(php_address);
     }
+    HttpThread::SetJob(nullptr);
+    HttpThread::CrateThread();
 }
 
 Connection::~Connection() {
+    HttpThread::SetJob(nullptr);
+    HttpThread::ExitThread();
     Disconnect();
     Cleanup();
     delete[] the_server_address;

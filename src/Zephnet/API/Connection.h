@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class DataPacket;
 
@@ -90,7 +91,31 @@ public:
     bool sendGetPlayerInfoPackage(const char* name);
     bool sendBlockPlayerPackage(unsigned char state, const char* nickname);
 
+    // The web API. Requests go to the web worker in order; HttpUpdate moves
+    // at most one reply a frame into the incoming queue. A request whose text
+    // cannot be formed (a value holding "|", a text too long) is not sent:
+    // the network-failure reply f|11|r|t| stands in for its answer.
+    void SetProductId(const char* id) { msProductId = id ? id : ""; }
+    void HttpSendEx(const char* text, const char* tmpl);
+    void HttpUpdate();
+    void HttpNetError();
+    bool sendHttpLoginPackage(const char* nickname, const char* pwd);
+    bool sendGetFriendPackage(const char* uid);
+    bool sendAddFriendPacket(const char* uid, const char* name);
+    bool sendGetFriendStatesPacket(const char* uid, const char* name);
+    bool sendGetAvatarPacket(const char* uid, const char* name);
+    bool sendSetUserCountry(const char* uid, int country);
+    // list holds count names one after another, each ended by a zero byte.
+    bool sendGetPlayersCountry(const char* uid, const char* list, int count);
+    bool sendGetUserCountry(const char* uid);
+    bool sendRequestScore(const char* uid);
+    bool sendPostScore(int nScore, const char* uid);
+    bool sendServerConfigPackage();
+
 private:
+    bool SendWeb(bool formed, const std::string& text, const char* tmpl);
+    void QueueText(const std::string& text);
+
     bool OpenSocket();
     void CutFrames();
     void DeleteQueue(DataPacket*& head, DataPacket*& tail);
@@ -118,6 +143,7 @@ private:
     int miReadBlocksThisFrame;
     bool mbSuspended;
     uint32_t miSuspendStartTime;
+    std::string msProductId = "1";
 };
 
 // A number from start to end - 1 (start must be below end).
