@@ -230,6 +230,7 @@ protected:
     void TearDown() override {
         conn.reset();
         SetMicrosecondsSource(nullptr);
+        g_dwCurrentFrm = mFrameBefore;
     }
     void Establish() {
         ASSERT_TRUE(conn->Connect());
@@ -240,6 +241,7 @@ protected:
     TempDir dir;
     std::unique_ptr<OnlineService> service;
     std::unique_ptr<Connection> conn;
+    uint32_t mFrameBefore = g_dwCurrentFrm;
 };
 
 }  // namespace
