@@ -56,6 +56,7 @@ public:
         pollfd p = {mfd, POLLIN, 0};
         return poll(&p, 1, ms) == 1;
     }
+    int Accept() { return accept(mfd, nullptr, nullptr); }
     // Answers each of the callers in turn with its reply (sent whole, then
     // the connection closed); an empty reply closes without a word.
     void Answer(std::vector<std::string> replies) {
@@ -63,7 +64,7 @@ public:
             for (const std::string& reply : replies) {
                 if (!CallerWaiting(10000))
                     return;
-                int fd = accept(mfd, nullptr, nullptr);
+                int fd = Accept();
                 mRequests.push_back(ReadRequest(fd));
                 RawWrite(fd, reply.data(), int(reply.size()));
                 close(fd);
@@ -207,14 +208,24 @@ TEST(HttpRequest, RequestLinesThatWouldBeCutAreRefused) {
     EXPECT_EQ(line, "");
 }
 
-TEST(HttpWorker, RequestsAreAnsweredOneAtATimeInOrder) {
+// A worker pointed at a loopback server of the test's own.
+class HttpWorker : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!server.ok())
+            SKIP_OR_FAIL_IN_CI("no loopback listener");
+    }
+    void StartWorker(int timeoutMs) {
+        HttpThread::SetSettings(Loopback(server.port(), timeoutMs));
+        HttpThread::CrateThread();
+    }
     LoopbackServer server;
-    if (!server.ok())
-        SKIP_OR_FAIL_IN_CI("no loopback listener");
+};
+
+TEST_F(HttpWorker, RequestsAreAnsweredOneAtATimeInOrder) {
     server.Answer({Response("9", "f|15|r|s|"), Response("99999999999999999999", "f|12|r|s|"),
                    Response("-4", "f|70|r|s|"), ""});
-    HttpThread::SetSettings(Loopback(server.port(), 5000));
-    HttpThread::CrateThread();
+    StartWorker(5000);
     HttpThread::SendHttp("f|15|i|1|u|\xC3\xA9|", HTTP_TEMPLATE);
     HttpThread::SendHttp("f|12|", HTTP_TEMPLATE);
     HttpThread::SendHttp("f|70|", HTTP_TEMPLATE);
@@ -230,25 +241,21 @@ TEST(HttpWorker, RequestsAreAnsweredOneAtATimeInOrder) {
     EXPECT_EQ(Unpacked(server.mRequests[3]), "f|61|");
 }
 
-TEST(HttpWorker, ASilentServerGivesTheFailureWithinTheTimeOut) {
-    LoopbackServer server;
-    if (!server.ok())
-        SKIP_OR_FAIL_IN_CI("no loopback listener");
-    // Never accepted: the kernel completes the connect, nothing ever answers.
-    HttpThread::SetSettings(Loopback(server.port(), 200));
-    HttpThread::CrateThread();
+TEST_F(HttpWorker, ASilentServerGivesTheFailureWithinTheTimeOut) {
+    StartWorker(200);
+    // The first caller is accepted and held open without a word.
     HttpThread::SendHttp("f|15|", HTTP_TEMPLATE);
-    HttpThread::SendHttp("f|12|", HTTP_TEMPLATE);
+    ASSERT_TRUE(server.CallerWaiting(10000));
+    int held = server.Accept();
     EXPECT_EQ(NextReply(), kFailure);
+    close(held);
+    // The second is never accepted: the kernel completes its connect.
+    HttpThread::SendHttp("f|12|", HTTP_TEMPLATE);
     EXPECT_EQ(NextReply(), kFailure);
 }
 
-TEST(HttpWorker, StoppingMidExchangeGivesTheFailure) {
-    LoopbackServer server;
-    if (!server.ok())
-        SKIP_OR_FAIL_IN_CI("no loopback listener");
-    HttpThread::SetSettings(Loopback(server.port(), 600000));
-    HttpThread::CrateThread();
+TEST_F(HttpWorker, StoppingMidExchangeGivesTheFailure) {
+    StartWorker(600000);
     HttpThread::SendHttp("f|15|", HTTP_TEMPLATE);
     ASSERT_TRUE(server.CallerWaiting(10000));
     HttpThread::StopThread();
@@ -261,24 +268,16 @@ TEST(HttpWorker, StoppingMidExchangeGivesTheFailure) {
     EXPECT_FALSE(HttpThread::GetReturnMsg(reply));
 }
 
-TEST(HttpWorker, RequestTooLongForTheLineIsNeverSent) {
-    LoopbackServer server;
-    if (!server.ok())
-        SKIP_OR_FAIL_IN_CI("no loopback listener");
-    HttpThread::SetSettings(Loopback(server.port(), 5000));
-    HttpThread::CrateThread();
+TEST_F(HttpWorker, RequestTooLongForTheLineIsNeverSent) {
+    StartWorker(5000);
     HttpThread::SendHttp(std::string(900, 'a').c_str(), HTTP_TEMPLATE);
     EXPECT_EQ(NextReply(), kFailure);
     EXPECT_FALSE(server.CallerWaiting(0));
 }
 
-TEST(HttpWorker, LogsHoldNoBlobPasswordOrUserId) {
-    LoopbackServer server;
-    if (!server.ok())
-        SKIP_OR_FAIL_IN_CI("no loopback listener");
+TEST_F(HttpWorker, LogsHoldNoBlobPasswordOrUserId) {
     server.Answer({Response("27", "f|15|r|s|u|777123|n|nick|")});
-    HttpThread::SetSettings(Loopback(server.port(), 5000));
-    HttpThread::CrateThread();
+    StartWorker(5000);
     const char* text = "f|15|i|1|u|nick|p|hunter2|n|0|";
     std::unique_ptr<char[]> blob(vqlive::SSEncDec_String2Blob(text));
     testing::internal::CaptureStdout();
@@ -293,7 +292,7 @@ TEST(HttpWorker, LogsHoldNoBlobPasswordOrUserId) {
     EXPECT_EQ(log.find("777123"), std::string::npos) << log;
 }
 
-TEST(HttpWorker, RunsTheJobOnceAndEmptiesItsSlot) {
+TEST(HttpWorkerJob, RunsTheJobOnceAndEmptiesItsSlot) {
     static std::atomic<int> runs{0};
     HttpThread::CrateThread();
     HttpThread::SetJob([] { runs++; });

@@ -71,23 +71,20 @@ bool DataPacket::getByte(uint8_t& out) {
 }
 
 bool DataPacket::getInt(int& out) {
-    out = 0;
-    if (currentpos >= messagelen - 3)
-        return false;
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; i++)
-        bits = bits << 8 | messagebody[currentpos++];
-    out = int(bits);
-    return true;
+    return readInt(out, true);
 }
 
 bool DataPacket::getClientHackedInt(int& out) {
+    return readInt(out, false);
+}
+
+bool DataPacket::readInt(int& out, bool bigEndian) {
     out = 0;
     if (currentpos >= messagelen - 3)
         return false;
     uint32_t bits = 0;
     for (int i = 0; i < 4; i++)
-        bits |= uint32_t(messagebody[currentpos++]) << (8 * i);
+        bits |= uint32_t(messagebody[currentpos++]) << (bigEndian ? 24 - 8 * i : 8 * i);
     out = int(bits);
     return true;
 }

@@ -53,6 +53,7 @@ public:
     void seekDoubleX() { currentpos++; }
 
 private:
+    bool readInt(int& out, bool bigEndian);
     // End of the text field that starts at the cursor.
     int fieldEnd() const;
 
