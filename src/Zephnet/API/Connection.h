@@ -103,6 +103,8 @@ public:
     bool sendGetFriendPackage(const char* uid);
     bool sendAddFriendPacket(const char* uid, const char* name);
     bool sendGetFriendStatesPacket(const char* uid, const char* name);
+    // title and body are the invitation's texts in the friend's language.
+    bool sendInvitationPacket(const char* uid, const char* title, const char* body, const char* name);
     bool sendGetAvatarPacket(const char* uid, const char* name);
     bool sendSetUserCountry(const char* uid, int country);
     // list holds count names one after another, each ended by a zero byte.
@@ -114,7 +116,6 @@ public:
 
 private:
     bool SendWeb(bool formed, const std::string& text, const char* tmpl);
-    void QueueText(const std::string& text);
 
     bool OpenSocket();
     void CutFrames();
