@@ -17,7 +17,7 @@ public:
     static constexpr int SOCKET_ERROR = -1;
     // Longest body a frame carries.
     static constexpr int MAX_BODY = 255;
-    // Blocking connect, send and name look-up give up after this long.
+    // A blocking connect or send gives up after this long.
     static constexpr int NET_TIMEOUT_SECONDS = 15;
 
     Connection(const char* address, const char* php_address, int port);
