@@ -2,6 +2,7 @@
 // one-shot transform of the common render record, geometry queries and the
 // 40 animation slots.
 #include "ASprite.h"
+#include "FrameDraw.h"
 
 #include "Graphics.h"
 #include "TextureManager.h"
@@ -158,26 +159,15 @@ bool clipTurnedModule(ModuleRegion& r, int flags) {
 }
 
 void drawTexturedStrip(unsigned int textureName, const GLfloat* vertices, const GLfloat* texCoords) {
+    GLfixed color[4] = {kFixedOne, kFixedOne, kFixedOne, kFixedOne};
     if (g2DCommRI.transform & IS_UNIFORMCOLOR) {
         const Graphics* gfx = Graphics::getInstance();
-        glColor4x(gfx->_texColorR, gfx->_texColorG, gfx->_texColorB, gfx->_texColorA);
-    } else {
-        glColor4x(kFixedOne, kFixedOne, kFixedOne, kFixedOne);
+        color[0] = gfx->_texColorR;
+        color[1] = gfx->_texColorG;
+        color[2] = gfx->_texColorB;
+        color[3] = gfx->_texColorA;
     }
-    glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBindTexture(GL_TEXTURE_2D, textureName);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, vertices);
-    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    FrameDraw::getInstance()->Quad(textureName, color, vertices, texCoords);
 }
 
 ASprite* globalSprite(int id) {
@@ -234,19 +224,20 @@ void clearOneShotTransform() {
 // The transform of the next frame drawing as a GL matrix about (px, py).
 void applyOneShotTransform(float px, float py) {
     const ObjCommonRenderInfo& ri = g2DCommRI;
-    glTranslatef(px, py, 0);
+    FrameDraw* draw = FrameDraw::getInstance();
+    draw->Translate(px, py);
     if (ri.transform & IS_LEAN) {
         GLfixed shear[16] = {kFixedOne, 0, 0, 0, -ri.lean, kFixedOne, 0, 0,
                              0,         0, kFixedOne, 0, 0, 0, 0, kFixedOne};
-        glMultMatrixx(shear);
+        draw->MultMatrix(shear);
     }
     if (ri.transform & IS_SCALE)
-        glScalex(ri.scaleX, ri.scaleY, kFixedOne);
+        draw->Scale(ri.scaleX, ri.scaleY, kFixedOne);
     if (ri.transform & IS_ROT) {
-        glRotatex(-ri.rot, (ri.transform & IS_X) ? kFixedOne : 0, (ri.transform & IS_Y) ? kFixedOne : 0,
-                  (ri.transform & IS_Z) ? kFixedOne : 0);
+        draw->Rotate(-ri.rot, (ri.transform & IS_X) ? kFixedOne : 0, (ri.transform & IS_Y) ? kFixedOne : 0,
+                     (ri.transform & IS_Z) ? kFixedOne : 0);
     }
-    glTranslatef(-px, -py, 0);
+    draw->Translate(-px, -py);
 }
 
 } // namespace
@@ -279,7 +270,7 @@ void ASprite::PaintFrame(int frame, int posX, int posY, int anchor, int hx, int 
     if (!m_ForceSetClip)
         ResetClip();
     if (transformed)
-        glPopMatrix();
+        FrameDraw::getInstance()->PopMatrix();
     clearOneShotTransform();
 }
 
@@ -297,7 +288,7 @@ void ASprite::PushFrameTransform(int frame, int& posX, int& posY) {
     } else {
         GetFrameCenter(frame, centerX, centerY);
     }
-    glPushMatrix();
+    FrameDraw::getInstance()->PushMatrix();
     if (textTurned(mbIsDrawString)) {
         // A glyph turns about its own drawing position.
         centerX = centerY = 0;

@@ -7,6 +7,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -61,6 +62,21 @@ PanelPoint DisplayEmu::PanelFromWindow(float u, float v, int orientation) {
         return {PANEL_W - u, v};
     case PDL_ORIENTATION_270:
         return {PANEL_W - v, PANEL_H - u};
+    }
+    assert(!"orientation out of range");
+    return {0, 0};
+}
+
+PanelPoint DisplayEmu::WindowFromPanel(float x, float y, int orientation) {
+    switch (orientation) {
+    case PDL_ORIENTATION_0:
+        return {x, PANEL_H - y};
+    case PDL_ORIENTATION_90:
+        return {y, x};
+    case PDL_ORIENTATION_180:
+        return {PANEL_W - x, y};
+    case PDL_ORIENTATION_270:
+        return {PANEL_H - y, PANEL_W - x};
     }
     assert(!"orientation out of range");
     return {0, 0};
@@ -157,61 +173,113 @@ int PanelIndex(PanelPoint p) { return (int)p.y * PANEL_W + (int)p.x; }
 
 }  // namespace
 
+// The window cells whose centres show a panel rectangle: the turn of the
+// window maps the rectangle's corners onto the corners of the cells' block.
+DisplayEmu::Cells DisplayEmu::CellsOf(int x, int y, int w, int h) const {
+    PanelPoint a = WindowFromPanel((float)x, (float)y, mShown);
+    PanelPoint b = WindowFromPanel((float)(x + w), (float)(y + h), mShown);
+    Cells c;
+    c.u0 = (int)std::min(a.x, b.x);
+    c.u1 = (int)std::max(a.x, b.x);
+    c.v0 = (int)std::min(a.y, b.y);
+    c.v1 = (int)std::max(a.y, b.y);
+    return c;
+}
+
 // Each window pixel shows the panel pixel under its centre, as the window is
 // shown now: the panel pixel moves by a fixed step from one whole panel pixel
 // of the window to the next, along a row and down a column.
-void DisplayEmu::CopyPanelToWindow(SDL_Surface* window) const {
+void DisplayEmu::CopyPanelToWindow(SDL_Surface* window, const Cells& cells) const {
     const SDL_PixelFormat* format = window->format;
     const int bytes = format->BytesPerPixel;
     const int first = PanelIndex(PanelFromWindow(0.5f, 0.5f, mShown));
     const int stepRight = PanelIndex(PanelFromWindow(1.5f, 0.5f, mShown)) - first;
     const int stepDown = PanelIndex(PanelFromWindow(0.5f, 1.5f, mShown)) - first;
-    const int columns = mWinW / mScale, rows = mWinH / mScale;
-    for (int v = 0; v < rows; v++) {
-        Uint8* line = (Uint8*)window->pixels + (size_t)v * mScale * window->pitch;
-        int index = first + v * stepDown;
+    const size_t span = (size_t)(cells.u1 - cells.u0) * mScale * bytes;
+    for (int v = cells.v0; v < cells.v1; v++) {
+        Uint8* line = (Uint8*)window->pixels + (size_t)v * mScale * window->pitch + (size_t)cells.u0 * mScale * bytes;
+        int index = first + v * stepDown + cells.u0 * stepRight;
         if (bytes == 4) {
             // The common case, a word a pixel.
             Uint32* out = (Uint32*)line;
-            for (int u = 0; u < columns; u++, index += stepRight) {
+            for (int u = cells.u0; u < cells.u1; u++, index += stepRight) {
                 Uint32 pixel = WindowPixel(format, &mPixels[(size_t)index * 4]);
                 for (int k = 0; k < mScale; k++)
                     *out++ = pixel;
             }
         } else {
             Uint8* out = line;
-            for (int u = 0; u < columns; u++, index += stepRight) {
+            for (int u = cells.u0; u < cells.u1; u++, index += stepRight) {
                 Uint32 pixel = WindowPixel(format, &mPixels[(size_t)index * 4]);
                 for (int k = 0; k < mScale; k++, out += bytes)
                     memcpy(out, &pixel, bytes);
             }
         }
         for (int k = 1; k < mScale; k++)
-            memcpy(line + (size_t)k * window->pitch, line, (size_t)mWinW * bytes);
+            memcpy(line + (size_t)k * window->pitch, line, span);
     }
 }
 
-bool DisplayEmu::Present() {
+// Reads a rectangle of the panel into its place in mPixels (rows bottom-up).
+void DisplayEmu::ReadPanel(int x, int y, int w, int h) {
+    if (x == 0 && w == PANEL_W) {
+        glReadPixels(0, y, PANEL_W, h, GL_RGBA, GL_UNSIGNED_BYTE, &mPixels[(size_t)y * PANEL_W * 4]);
+        return;
+    }
+    mPart.resize((size_t)w * h * 4);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, mPart.data());
+    for (int row = 0; row < h; row++)
+        memcpy(&mPixels[((size_t)(y + row) * PANEL_W + x) * 4], &mPart[(size_t)row * w * 4], (size_t)w * 4);
+}
+
+bool DisplayEmu::ShownAlready(int x, int y, int w, int h) const {
+    for (int row = y; row < y + h; row++) {
+        size_t at = ((size_t)row * PANEL_W + x) * 4;
+        if (memcmp(&mPixels[at], &mShownPixels[at], (size_t)w * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool DisplayEmu::Present() { return PresentPart(0, 0, PANEL_W, PANEL_H); }
+
+bool DisplayEmu::PresentPart(int x, int y, int w, int h) {
     if (!mOpen)
         return false;
     int orientation = PDL_GetRecord().orientation;
     // The window takes the new orientation's shape; SDL may replace it.
     if (orientation != mShown && !OpenWindow(orientation))
         return false;
-    // Rows come bottom-up.
-    glReadPixels(0, 0, PANEL_W, PANEL_H, GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
-    if (mWindowCurrent && mPixels == mShownPixels)
+    // A new window shows nothing yet: it takes the whole panel.
+    if (!mWindowCurrent) {
+        x = y = 0;
+        w = PANEL_W;
+        h = PANEL_H;
+    }
+    x = std::max(0, x);
+    y = std::max(0, y);
+    w = std::min(w, PANEL_W - x);
+    h = std::min(h, PANEL_H - y);
+    if (w <= 0 || h <= 0)
+        return true;
+    ReadPanel(x, y, w, h);
+    if (mWindowCurrent && ShownAlready(x, y, w, h))
         return true;
     SDL_Surface* window = SDL_GetVideoSurface();
     if (!window)
         return false;
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
         return false;
-    CopyPanelToWindow(window);
+    const Cells cells = CellsOf(x, y, w, h);
+    CopyPanelToWindow(window, cells);
     if (SDL_MUSTLOCK(window))
         SDL_UnlockSurface(window);
-    SDL_UpdateRect(window, 0, 0, 0, 0);
-    mShownPixels.swap(mPixels);
+    SDL_UpdateRect(window, cells.u0 * mScale, cells.v0 * mScale, (cells.u1 - cells.u0) * mScale,
+                   (cells.v1 - cells.v0) * mScale);
+    for (int row = y; row < y + h; row++) {
+        size_t at = ((size_t)row * PANEL_W + x) * 4;
+        memcpy(&mShownPixels[at], &mPixels[at], (size_t)w * 4);
+    }
     mWindowCurrent = true;
     return true;
 }

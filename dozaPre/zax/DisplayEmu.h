@@ -35,6 +35,9 @@ public:
     // when the platform orientation changed. Does nothing while the display is
     // closed.
     bool Present();
+    // The same when the panel changed only inside the rectangle (GL window
+    // coordinates of the panel); an empty one: nothing changed.
+    bool PresentPart(int x, int y, int w, int h);
     void Close();
 
     bool IsOpen() const { return mOpen; }
@@ -53,13 +56,22 @@ public:
     // shown at (u, v) of the window, counted in panel pixels from the window's
     // top-left corner.
     static PanelPoint PanelFromWindow(float u, float v, int orientation);
+    // Its inverse: the window point, in panel pixels from the window's
+    // top-left corner, that shows panel point (x, y).
+    static PanelPoint WindowFromPanel(float x, float y, int orientation);
     // Raw touch point of window pixel (wx, wy).
     static PanelPoint RawFromWindow(int wx, int wy, int orientation, int scale);
 
 private:
     bool OpenWindow(int orientation);
     bool CreatePanel();
-    void CopyPanelToWindow(SDL_Surface* window) const;
+    struct Cells {
+        int u0, v0, u1, v1;  // window cells [u0, u1) x [v0, v1), in panel pixels
+    };
+    Cells CellsOf(int x, int y, int w, int h) const;
+    void ReadPanel(int x, int y, int w, int h);
+    bool ShownAlready(int x, int y, int w, int h) const;
+    void CopyPanelToWindow(SDL_Surface* window, const Cells& cells) const;
     bool Fail(const char* what);
 
     bool mOpen = false;
@@ -74,5 +86,6 @@ private:
     // last shown in the window.
     std::vector<unsigned char> mPixels;
     std::vector<unsigned char> mShownPixels;
+    std::vector<unsigned char> mPart;  // a rectangle read back
     bool mWindowCurrent = false;
 };

@@ -4,6 +4,7 @@
 #include "CGame.h"
 #include "CTouchScreen.h"
 #include "DisplayEmu.h"
+#include "FrameDraw.h"
 #include "Graphics.h"
 #include "Memory.h"
 #include "PDL.h"
@@ -148,11 +149,11 @@ void FollowLeanMode() {
 
 void RunFramePass() {
     sPassStart = std::chrono::steady_clock::now();
-    // The frame is drawn with alpha writes off.
-    glColorMask(1, 1, 1, 1);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(1, 1, 1, 0);
+    // The game's frames are kept as lists and drawn only where they change;
+    // the social layer draws on its own.
+    FrameDraw* draw = FrameDraw::getInstance();
+    draw->SetRecording(!g_pVqlive);
+    draw->BeginFrame();
     if (mbNeedRefreshSprite) {
         mbNeedRefreshSprite = false;
         ASprite::RefreshGSprite();
@@ -173,8 +174,12 @@ void RunFramePass() {
 
 void frame_done() {
     if (!isPause) {
+        const DrawRect changed = FrameDraw::getInstance()->EndFrame();
         glFlush();
-        DisplayEmu::GetInstance()->Present();
+        if (FrameDraw::getInstance()->Recording())
+            DisplayEmu::GetInstance()->PresentPart(changed.x, changed.y, changed.w, changed.h);
+        else
+            DisplayEmu::GetInstance()->Present();
         SleepRestOfPass();
     }
     SDL_Event event;

@@ -1,6 +1,6 @@
 #include "CGameState.h"
 
-#include <GLES/gl.h>
+#include "FrameDraw.h"
 
 #include <cmath>
 #include <cstdint>
@@ -261,8 +261,7 @@ void CGameState::ResLoading_Paint() {
 }
 
 void CGameState::DrawSaving() {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    FrameDraw::getInstance()->Clear();
     bool loading = mpGame->miSavingPause >= 1 && mpGame->miSavingPause <= 9;
     if (loading && (!LoadedSprite(47) || !fontManager::getInstance()->obtain(fontManager::fontMenu))) {
         ASprite::LoadGSprite(47, -1, POOL_DYNAMIC);

@@ -2,7 +2,7 @@
 // HandleInput on the current sub-state, the one-frame entry to the title and
 // the per-frame release of the match's server and clients on the screens that
 // lead into a match.
-#include <GLES/gl.h>
+#include "FrameDraw.h"
 
 #include <cstdio>
 
@@ -197,8 +197,7 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
 }
 
 void CGameStateMainMenu::Paint() {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    FrameDraw::getInstance()->Clear();
     switch (meMenuCtrlState) {
     case eMainMenu_IDLE:
         break;

@@ -7,7 +7,7 @@
 #include "SoundCue.h"
 #include "fontManager.h"
 
-#include <GLES/gl.h>
+#include "FrameDraw.h"
 
 namespace {
 
@@ -163,8 +163,7 @@ void CMatchCanvas::Clear() {
     Record(eClear, -1, 0, 0, 0);
     if (!Drawing())
         return;
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    FrameDraw::getInstance()->Clear();
 }
 
 void CMatchCanvas::Fill(int argb, int x, int y, int w, int h) {

@@ -1,5 +1,7 @@
 #include "Graphics.h"
 
+#include "FrameDraw.h"
+
 #include <GLES/gl.h>
 
 #include <cassert>
@@ -17,6 +19,8 @@ int Channel(int argb, int shift) { return ((argb >> shift) & 0xFF) * 256; }
 }  // namespace
 
 void GFX_Initialize() {
+    // What the panel holds was drawn some other way.
+    FrameDraw::getInstance()->Invalidate();
     glViewport(0, 0, 320, 400);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -127,14 +131,8 @@ void Graphics::FillRect(int x, int y, int w, int h) {
         return;
     const GLfloat v[12] = {(GLfloat)x,       (GLfloat)y,       0, (GLfloat)x,       (GLfloat)(y + h), 0,
                            (GLfloat)(x + w), (GLfloat)y,       0, (GLfloat)(x + w), (GLfloat)(y + h), 0};
-    glColor4x(_nativeColorR, _nativeColorG, _nativeColorB, _nativeColorA);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, v);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisable(GL_BLEND);
+    const GLfixed color[4] = {_nativeColorR, _nativeColorG, _nativeColorB, _nativeColorA};
+    FrameDraw::getInstance()->Quad(0, color, v, nullptr);
 }
 
 void Graphics::DrawColorRect(int xB, int yB, int xE, int yE, int color) {

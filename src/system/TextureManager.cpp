@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CResFile.h"
+#include "FrameDraw.h"
 #include "Memory.h"
 
 const CustomShaderInfo gGLShaders[15] = {
@@ -81,8 +82,10 @@ void TextureManager::Release(int texIdx) {
 // freed name to another texture, which the next member would overwrite.
 void TextureManager::Delete(int texIdx) {
     TexInfo& r = m_texInfo[texIdx];
-    if (r.name != kNoTexture)
+    if (r.name != kNoTexture) {
+        FrameDraw::getInstance()->TexturesChanging();
         glDeleteTextures(1, &r.name);
+    }
     for (CommonTex& group : m_CommonTex) {
         if (group.lastuser == &r) {
             group.texname = kNoTexture;
@@ -112,8 +115,10 @@ void TextureManager::DeleteTextureAll() {
             m_texInfo[i].name = kNoTexture;
         }
     }
-    if (!names.empty())
+    if (!names.empty()) {
+        FrameDraw::getInstance()->TexturesChanging();
         glDeleteTextures(GLsizei(names.size()), names.data());
+    }
     Reset();
 }
 
@@ -192,6 +197,7 @@ void TextureManager::ShareName(TexInfo& r) {
 
 void TextureManager::Upload(TexInfo& r, const BbmImage& img) {
     const CustomShaderInfo& row = gGLShaders[img.shaderInfoId];
+    FrameDraw::getInstance()->TexturesChanging();
     glBindTexture(GL_TEXTURE_2D, r.name);
     if (img.format & 1) {
         glCompressedTexImage2D(GL_TEXTURE_2D, 0, row.InternalFormat, img.width, img.height, 0, GLsizei(img.size),

@@ -1,0 +1,93 @@
+// The game's drawing calls, either sent to GL at once or, while the frame loop
+// records, kept as the frame's list and sent at the frame's end. A recorded
+// frame is compared with the last one drawn: only the part of the screen where
+// the two differ is drawn again (the rest of the panel still holds the last
+// frame's picture), and a frame like the last one is not drawn at all. Drawing
+// the whole screen again each frame on a software rasteriser cost several
+// milliseconds a frame while the player only looked at it.
+#pragma once
+
+#include <GLES/gl.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A rectangle in GL window coordinates of the game's viewport (origin at the
+// lower left). Empty when w or h is 0.
+struct DrawRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool Empty() const { return w <= 0 || h <= 0; }
+};
+
+class FrameDraw {
+public:
+    static FrameDraw* getInstance();
+
+    // Recording is the frame loop's choice; off, every call draws at once.
+    void SetRecording(bool on);
+    bool Recording() const { return mRecording; }
+
+    // Starts a frame: the panel cleared whole to opaque black.
+    void BeginFrame();
+    // A clear of the colour buffer to opaque black, as the screens do.
+    void Clear();
+    // A quad as a 4-vertex strip: `texture` 0 fills with the colour, else the
+    // texture is modulated by it; `texCoords` is null for a fill.
+    void Quad(GLuint texture, const GLfixed color[4], const GLfloat vertices[12], const GLfloat* texCoords);
+    void PushMatrix();
+    void PopMatrix();
+    void Translate(GLfloat x, GLfloat y);
+    void MultMatrix(const GLfixed m[16]);
+    void Scale(GLfixed x, GLfixed y, GLfixed z);
+    void Rotate(GLfixed angle, GLfixed x, GLfixed y, GLfixed z);
+
+    // A texture is about to be made, changed or deleted: what was recorded
+    // so far is drawn now (it may use the old texture) and the frame is drawn
+    // whole.
+    void TexturesChanging();
+    // The next frame is drawn whole (the panel holds something else).
+    void Invalidate() { mWhole = true; }
+
+    // Ends a recorded frame: draws what differs from the last frame drawn and
+    // returns that part of the viewport, empty when nothing changed. With
+    // recording off it returns the whole viewport.
+    DrawRect EndFrame();
+
+private:
+    enum EKind : uint8_t { eClear, eFrameClear, eQuad, ePush, ePop, eTranslate, eMult, eScale, eRotate };
+    struct Op {
+        EKind kind = eClear;
+        bool textured = false;
+        GLuint texture = 0;
+        GLfixed color[4] = {};
+        GLfloat v[12] = {};
+        GLfloat tc[8] = {};
+        GLfixed m[16] = {};  // a matrix operation's arguments
+        GLfloat t[2] = {};
+        // A draw's place and the matrix operations in force when it was
+        // recorded: two draws with equal fields put the same pixels there.
+        uint64_t history = 0;
+        DrawRect box;
+    };
+    struct Matrix {
+        float m[16];
+        uint64_t history;
+    };
+
+    void Add(Op& op);
+    static void Run(const Op& op);
+    void Track(Op& op);
+    static bool Same(const Op& a, const Op& b);
+    DrawRect BoxOf(const Op& op) const;
+    DrawRect Damage() const;
+    void Replay(size_t from, const DrawRect* clip);
+
+    bool mRecording = false;
+    bool mWhole = true;
+    std::vector<Op> mOps;
+    size_t mSent = 0;  // ops of this frame already sent to GL
+    // This frame's and the last drawn frame's draws, in order.
+    std::vector<Op> mDraws, mLastDraws;
+    std::vector<Matrix> mStack;
+};

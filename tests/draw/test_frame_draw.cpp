@@ -1,0 +1,198 @@
+// Recorded frames drawn only where they differ from the last one give the same
+// picture, pixel for pixel, as every frame drawn whole at once: quads that
+// move, turn, change colour, appear or go, under and over others, and a
+// texture changed in the middle of a frame.
+#include "FrameDraw.h"
+#include "Graphics.h"
+#include "support/EglTestContext.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const GLfixed ONE = 65536;
+
+// One quad of a frame, on the logical 480x320 screen.
+struct Sprite {
+    int x, y, w, h;
+    bool textured;
+    GLfixed alpha;
+    GLfixed angle;  // about z, in whole degrees x 65536
+    bool aboutY;    // turned about the y axis instead
+};
+
+using Frame = std::vector<Sprite>;
+
+class FrameDrawTest : public EglTest {
+protected:
+    void SetUp() override {
+        EglTest::SetUp();
+        if (IsSkipped())
+            return;
+        GFX_Initialize();
+        glGenTextures(1, &mTexture);
+        Upload(0x30);
+    }
+    void TearDown() override {
+        if (!IsSkipped()) {
+            FrameDraw::getInstance()->SetRecording(false);
+            glDeleteTextures(1, &mTexture);
+        }
+        EglTest::TearDown();
+    }
+
+    // A 4x4 texture with a pattern whose shade is `base`.
+    void Upload(unsigned char base) {
+        unsigned char texels[4 * 4 * 4];
+        for (int i = 0; i < 16; i++) {
+            texels[i * 4] = (unsigned char)(base + i * 12);
+            texels[i * 4 + 1] = (unsigned char)(200 - i * 9);
+            texels[i * 4 + 2] = (unsigned char)(i % 3 * 100);
+            texels[i * 4 + 3] = (unsigned char)(i % 4 == 0 ? 128 : 255);
+        }
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+
+    void Draw(const Sprite& s) {
+        FrameDraw* draw = FrameDraw::getInstance();
+        const GLfloat v[12] = {(GLfloat)s.x, (GLfloat)s.y, 0, (GLfloat)s.x, (GLfloat)(s.y + s.h), 0,
+                               (GLfloat)(s.x + s.w), (GLfloat)s.y, 0, (GLfloat)(s.x + s.w), (GLfloat)(s.y + s.h), 0};
+        const GLfloat tc[8] = {0, 0, 0, 1, 1, 0, 1, 1};
+        const GLfixed color[4] = {ONE, ONE * 3 / 4, ONE / 2, s.alpha};
+        const bool turned = s.angle != 0;
+        if (turned) {
+            const GLfloat cx = s.x + s.w / 2.0f, cy = s.y + s.h / 2.0f;
+            draw->PushMatrix();
+            draw->Translate(cx, cy);
+            draw->Rotate(s.angle, 0, s.aboutY ? ONE : 0, s.aboutY ? 0 : ONE);
+            draw->Translate(-cx, -cy);
+        }
+        draw->Quad(s.textured ? mTexture : 0, color, v, s.textured ? tc : nullptr);
+        if (turned)
+            draw->PopMatrix();
+    }
+
+    // Draws the frames one after another, recording or at once, and reads
+    // the whole surface back after each.
+    std::vector<std::vector<uint32_t>> Play(const std::vector<Frame>& frames, bool recording,
+                                            std::vector<DrawRect>* changed = nullptr) {
+        FrameDraw* draw = FrameDraw::getInstance();
+        draw->SetRecording(recording);
+        std::vector<std::vector<uint32_t>> shots;
+        for (const Frame& frame : frames) {
+            draw->BeginFrame();
+            draw->Clear();
+            for (const Sprite& s : frame)
+                Draw(s);
+            DrawRect rect = draw->EndFrame();
+            if (changed)
+                changed->push_back(rect);
+            std::vector<uint32_t> shot(320 * 400);
+            glReadPixels(0, 0, 320, 400, GL_RGBA, GL_UNSIGNED_BYTE, shot.data());
+            shots.push_back(shot);
+        }
+        return shots;
+    }
+
+    void ExpectSamePictures(const std::vector<Frame>& frames) {
+        const auto whole = Play(frames, false);
+        const auto recorded = Play(frames, true);
+        for (size_t i = 0; i < frames.size(); i++)
+            EXPECT_TRUE(whole[i] == recorded[i]) << "frame " << i << " differs";
+    }
+
+    GLuint mTexture = 0;
+};
+
+const Sprite kBack = {0, 0, 480, 320, true, ONE, 0, false};
+const Sprite kCard = {100, 80, 60, 90, true, ONE, 0, false};
+const Sprite kGlow = {120, 100, 40, 40, false, ONE / 2, 0, false};
+
+Sprite Moved(Sprite s, int dx, int dy) {
+    s.x += dx;
+    s.y += dy;
+    return s;
+}
+
+Sprite Turned(Sprite s, int degrees, bool aboutY = false) {
+    s.angle = degrees * ONE;
+    s.aboutY = aboutY;
+    return s;
+}
+
+Sprite Faded(Sprite s, GLfixed alpha) {
+    s.alpha = alpha;
+    return s;
+}
+
+struct Case {
+    const char* name;
+    std::vector<Frame> frames;
+};
+
+TEST_F(FrameDrawTest, RecordedFramesShowWhatWholeFramesShow) {
+    const std::vector<Case> cases = {
+        {"still", {{kBack, kCard}, {kBack, kCard}, {kBack, kCard}}},
+        {"a card moves and comes back", {{kBack, kCard}, {kBack, Moved(kCard, 50, 7)}, {kBack, kCard}}},
+        {"a glow under a card fades", {{kBack, kGlow, kCard}, {kBack, Faded(kGlow, ONE / 5), kCard}}},
+        {"a card goes, then comes back",
+         {{kBack, kCard, Moved(kCard, 200, 100)}, {kBack, kCard}, {kBack, kCard, Moved(kCard, 200, 100)}}},
+        {"a card slips in under another",
+         {{kBack, kCard, kGlow}, {kBack, Moved(kCard, 300, 0), kCard, kGlow}, {kBack, kCard, kGlow}}},
+        {"a card turns about z, then about y",
+         {{kBack, kCard}, {kBack, Turned(kCard, 30)}, {kBack, Turned(kCard, 75)}, {kBack, Turned(kCard, 60, true)},
+          {kBack, kCard}}},
+        {"a card leaves the screen", {{kBack, Moved(kCard, 400, 250)}, {kBack, Moved(kCard, 360, 200)}, {kBack}}},
+        {"nothing but the clear", {{kBack, kCard}, {}, {kGlow}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSamePictures(c.frames);
+    }
+}
+
+TEST_F(FrameDrawTest, OnlyWhatChangedIsDrawnAgain) {
+    std::vector<DrawRect> changed;
+    Play({{kBack, kCard}, {kBack, kCard}, {kBack, Moved(kCard, 10, 0)}}, true, &changed);
+    ASSERT_EQ(changed.size(), 3u);
+    EXPECT_EQ(changed[0].w * changed[0].h, 320 * 400);  // the first frame is drawn whole
+    EXPECT_TRUE(changed[1].Empty());
+    // The card's old and new places, turned onto the viewport: logical x
+    // 100..170 is window y 230..300, logical y 80..170 window x 150..240.
+    EXPECT_LE(changed[2].x, 150);
+    EXPECT_GE(changed[2].x + changed[2].w, 240);
+    EXPECT_LE(changed[2].y, 230);
+    EXPECT_GE(changed[2].y + changed[2].h, 300);
+    EXPECT_LT(changed[2].w * changed[2].h, 320 * 400 / 8);
+}
+
+TEST_F(FrameDrawTest, ATextureChangedInTheFrameIsDrawnAsAtOnce) {
+    FrameDraw* draw = FrameDraw::getInstance();
+    std::vector<std::vector<uint32_t>> shots;
+    for (bool recording : {false, true}) {
+        Upload(0x30);
+        draw->SetRecording(recording);
+        for (int frame = 0; frame < 2; frame++) {
+            draw->BeginFrame();
+            Draw(kBack);
+            // The card drawn with the old picture, then the picture replaced.
+            Draw(kCard);
+            draw->TexturesChanging();
+            Upload(frame == 0 ? 0x30 : 0x90);
+            Draw(Moved(kCard, 150, 0));
+            draw->EndFrame();
+        }
+        std::vector<uint32_t> shot(320 * 400);
+        glReadPixels(0, 0, 320, 400, GL_RGBA, GL_UNSIGNED_BYTE, shot.data());
+        shots.push_back(shot);
+    }
+    EXPECT_TRUE(shots[0] == shots[1]);
+}
+
+}  // namespace
