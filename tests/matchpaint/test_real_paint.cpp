@@ -9,6 +9,8 @@
 #include "CGameStateMatch.h"
 #include "ASprite.h"
 #include "CMatchCanvas.h"
+#include "CRandom.h"
+#include "FrameDraw.h"
 #include "Graphics.h"
 #include "CPlayer.h"
 #include "Languages.h"
@@ -180,6 +182,58 @@ TEST_F(RealPaintTest, GeneratedDataHoldsEveryFrameAndAnimationTheTablePaints) {
             EXPECT_GT(s->GetAFrames(a), 0) << "animation " << a;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The table painted over frames in which cards land and glow, each frame
+// drawn whole, then once more from a fresh table with the frames recorded
+// and drawn only where they change: the two show the same, pixel for pixel.
+class RecordedTableTest : public RealPaintTest {
+protected:
+    std::vector<std::vector<uint32_t>> PaintFrames(bool recording) {
+        mScene.reset();
+        CRandom::GetInstance()->Seed(7);
+        MatchPaintScene* scene = Scene();
+        EXPECT_TRUE(scene->Ready());
+        CGameStateMatch* match = scene->Match();
+        FrameDraw* draw = FrameDraw::getInstance();
+        draw->SetRecording(recording);
+        std::vector<std::vector<uint32_t>> shots;
+        testing::internal::CaptureStdout();
+        for (int frame = 0; frame < 24; ++frame) {
+            if (frame == 4) {
+                CCard* top = match->mpCardManager->mpDiscardPile->GetRightHead()->data;
+                top->SetCardType(CCard::eTypeSkip, 2);
+                top->mbPaintAnimOver = false;
+                CGameStateMatch::miCardAnimCtrl = 0;
+            }
+            match->updateAnimCtrl();
+            draw->BeginFrame();
+            match->Paint();
+            draw->EndFrame();
+            ++match->miFrameCounter;
+            Shoot();
+            shots.push_back(mShot);
+        }
+        testing::internal::GetCapturedStdout();
+        draw->SetRecording(false);
+        return shots;
+    }
+};
+
+TEST_F(RecordedTableTest, RecordedFramesShowWhatWholeFramesShow) {
+    const auto whole = PaintFrames(false);
+    const auto recorded = PaintFrames(true);
+    ASSERT_EQ(whole.size(), recorded.size());
+    int moving = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_TRUE(whole[i] == recorded[i]) << "frame " << i << " differs";
+        moving += i > 0 && whole[i] != whole[i - 1];
+    }
+    EXPECT_GT(moving, 5);  // the frames do change
 }
 
 }  // namespace
