@@ -21,17 +21,28 @@ bash "$root/scripts/build.sh" "$root/build"
 stage_done "gcc build"
 ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j"$jobs" -LE program
 stage_done "gcc tests"
+# The sanitizer build runs meanwhile, its output kept aside: the
+# whole-program checks spend most of their time waiting on the program.
+# ZAX_SANITIZE builds at -O1 whatever the build type.
+asan_log=$(mktemp)
+CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$root/build-asan" \
+  -DZAX_SANITIZE=ON -DZAX_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug >"$asan_log" 2>&1 &
+asan_build=$!
 # The whole-program checks drive a real window and wait on what the program
-# prints: no retry. They spend most of their time waiting on the program, so
-# two run at once whatever the number of cores.
-ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j2 -L program
+# prints: no retry. Two run at once whatever the number of cores.
+if ! ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j2 -L program; then
+  kill "$asan_build" 2>/dev/null || true
+  exit 1
+fi
 stage_done "program checks"
 
 echo "== build and test (clang, AddressSanitizer, fuzz targets)"
-# ZAX_SANITIZE builds at -O1 whatever the build type.
-CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$root/build-asan" \
-  -DZAX_SANITIZE=ON -DZAX_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
-stage_done "asan build"
+if ! wait "$asan_build"; then
+  tail -n 80 "$asan_log" >&2
+  exit 1
+fi
+rm -f "$asan_log"
+stage_done "asan build (the rest of it)"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$root/build-asan" --no-tests=error --output-on-failure -j"$jobs" -LE program
