@@ -119,6 +119,13 @@ public:
     void ClientProcessMsgLeaveGame(Message* msg);
     void ClientProcessMsgSwapCardList(Message* msg);
 
+    // ---- Server state record (ClientRecord.cpp) --------------------------------------
+    // Fills a whole 40-value record (ServerRecord.h) from this client's copy
+    // of the match, for a new host after a host loss; the values the client
+    // does not know are 0. Hand it a scratch record, never the user's saved
+    // match. False, nothing written, without a match screen.
+    bool SimSaveServer(int* buff) const;
+
     int _join_state;
     bool mbClientInGame;
     bool mbHaveBindPlayer;

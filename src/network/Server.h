@@ -169,6 +169,22 @@ public:
     // whose allowance ran out.
     void UpdatePauseAllowance();
 
+    // ---- State record and recovery (ServerRecovery.cpp) -------------------------------
+    // Writes the 40-value record (ServerRecord.h); with a seat unbound it
+    // writes nothing, clears the current user's saved-match flag and fails.
+    bool SaveServer(int* buff);
+    // Rebuilds the hand from a record and the match screen's card piles.
+    // Fails, changing nothing, without a match screen, with a record out of
+    // range or with a recorded location that has no player; a caller that
+    // made this server for the recovery then releases it.
+    bool RecoverServer(const int* buff, CCardManager* cardManager);
+    // A new host's server after the old host was lost: made under name and
+    // mode, attached to the running match, marked as recovered, waiting for
+    // the seats in eServerReconnect and rebuilt from rec with the match's
+    // piles. When the record cannot be used the server is released again:
+    // null, and the caller gives up the network.
+    static Server* RecreateFromRecord(const char* name, int mode, CGameStateMatch* match, const int* rec);
+
     // ---- State ---------------------------------------------------------------------
     int closeClient;
     char _name[33];
@@ -269,4 +285,9 @@ private:
     bool ReadPauseSeat(Message* msg, int& n, int& seat, bool& named);
     void PauseRanOut(int seat);
     void PrintHands();
+
+    // ---- State record: steps (ServerRecovery.cpp) -------------------------------------
+    void RestoreRecord(const int* buff);
+    void SendBinding();
+    void CopyPiles(CCardManager* cardManager);
 };

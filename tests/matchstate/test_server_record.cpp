@@ -1,0 +1,232 @@
+// The server's 40-value state record: saved and read back in memory, a new
+// host's record built from its client, and damaged records that must leave
+// the server as it was.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "CCard.h"
+#include "CGameProfile.h"
+#include "CPlayer.h"
+#include "GameMessages.h"
+#include "ServerRecord.h"
+#include "support/HeadlessMatch.h"
+#include "support/RoomTestSupport.h"
+
+namespace {
+using Cards = std::vector<std::pair<int, int>>;
+
+Cards Listed(const CCardList* list) {
+    Cards out;
+    for (CCardListNode* n = list->GetLeftHead(); n; n = n->right)
+        out.push_back({n->data->miType, n->data->miColor});
+    return out;
+}
+
+int CountSent(const RecordingServer* s, int code) {
+    int n = 0;
+    for (const RecordingServer::Sent& m : s->sent)
+        n += m.code() == code;
+    return n;
+}
+}  // namespace
+
+class ServerRecordTest : public RoomTest {
+protected:
+    void SetUp() override {
+        RoomTest::SetUp();
+        StartRoom(CGame::eQuickPlay, 0);
+        match = NewMatchTable(game);
+        const int types[4] = {CPlayer::eHumanPlayer, CPlayer::eNPCPlayer, CPlayer::eNPCPlayer, CPlayer::eNPCPlayer};
+        for (int k = 0; k < 4; k++) {
+            snprintf(match->mpPlayerList[k]->msName, 32, "P%d", k);
+            match->mpPlayerList[k]->mePlayerType = (CPlayer::EPlayerType)types[k];
+            match->mpPlayerList[k]->mtICON.IconID = 10 + k;
+        }
+        CCardManager* cm = match->mpCardManager;
+        for (int k = 0; k < 4; k++)
+            for (int i = 0; i < 3 + k; i++) {
+                int t, c;
+                cm->DealCards(cm->mpPlayerCards[k], &t, &c, -1, -1);
+            }
+        int t, c;
+        cm->DealCardFirst(cm->mpDiscardPile, &t, &c);
+        server->SetMatch(match);
+    }
+    void TearDown() override {
+        if (Server::GetServerInstance())
+            Server::GetServerInstance()->clearBindPlayer();
+        delete match;
+        RoomTest::TearDown();
+    }
+    // A record of a hand under way, written by a server bound to the table.
+    std::vector<int> SavedHand() {
+        for (int k = 0; k < 4; k++)
+            server->SetPlayerInfo(k, match->mpPlayerList[k]->mePlayerType, "", -1, k == 0, 0);
+        server->BindPlayers();
+        server->miPlayerNum = 4;
+        Server::miServerCardID = 17;
+        Server::miServerTurn = 2;
+        server->meServerState = Server::eServerPlay;
+        server->meServerDirection = Server::eCounterClockwise;
+        server->miServerCardType = CCard::eTypeWild;
+        server->miServerCardColor = CCard::eColorRed;
+        server->mbGameRules[Server::eJumpIn] = true;
+        server->roomHost = -1;
+        match->mpPlayerList[3]->mbHaveCallZAX = true;
+        std::vector<int> rec(ServerRecord::SIZE, 0);
+        EXPECT_TRUE(server->SaveServer(rec.data()));
+        return rec;
+    }
+    // A second server in place of the first, attached to the same table.
+    RecordingServer* FreshServer() {
+        server->clearBindPlayer();
+        Server::ReleaseServerInstance();
+        server = new RecordingServer("Alexander");
+        Server::pServer = server;
+        server->SetGameMode(CGame::eQuickPlay);
+        server->SetMatch(match);
+        return server;
+    }
+    CGameStateMatch* match = nullptr;
+};
+
+TEST_F(ServerRecordTest, RoundTripRebuildsStateBindingsAndPiles) {
+    std::vector<int> rec = SavedHand();
+    EXPECT_EQ(rec[ServerRecord::ePlayerNum], 4);
+    EXPECT_EQ(rec[ServerRecord::eRules + Server::eJumpIn], 1);
+    EXPECT_EQ(rec[ServerRecord::eCalled + 3], 1);
+    FreshServer();
+    Server::miServerCardID = 0;
+    match->mpPlayerList[3]->mbHaveCallZAX = false;
+
+    ASSERT_TRUE(server->RecoverServer(rec.data(), match->mpCardManager));
+    std::vector<int> again(ServerRecord::SIZE, -5);
+    ASSERT_TRUE(server->SaveServer(again.data()));
+    EXPECT_EQ(again, rec);
+    EXPECT_TRUE(match->mpPlayerList[3]->mbHaveCallZAX);
+    EXPECT_STREQ(server->_player_slot[2]._player_name, "P2");
+    EXPECT_EQ(server->_player_slot[1]._player_icon, 11);
+    EXPECT_EQ(server->_player_slot[1]._player_type, CPlayer::eNPCPlayer);
+    CCardManager* own = server->mpServerCardManager;
+    EXPECT_EQ(Listed(own->mpDrawPile), Listed(match->mpCardManager->mpDrawPile));
+    EXPECT_EQ(Listed(own->mpDiscardPile), Listed(match->mpCardManager->mpDiscardPile));
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(Listed(own->mpPlayerCards[k]), Listed(match->mpCardManager->mpPlayerCards[k])) << k;
+    // Not recovering for a lost host: the clients hear the room and the binding.
+    EXPECT_EQ(CountSent(server, eSMsgPlayerInfo), 1);
+    EXPECT_EQ(CountSent(server, eSMsgBindPlayer), 1);
+}
+
+TEST_F(ServerRecordTest, SeatsTakeTheHandsOfTheirRecordedLocations) {
+    std::vector<int> rec = SavedHand();
+    const int locs[4] = {0, 2, 3, 1};
+    for (int k = 0; k < 4; k++)
+        rec[ServerRecord::eLocation + k] = locs[k];
+    FreshServer();
+    ASSERT_TRUE(server->RecoverServer(rec.data(), match->mpCardManager));
+    for (int k = 0; k < 4; k++) {
+        EXPECT_EQ(server->_player_slot[k].mpBindPlayer, match->mpPlayerList[locs[k]]);
+        EXPECT_EQ(Listed(server->GetCardListOfSlot(k)), Listed(match->mpCardManager->mpPlayerCards[locs[k]]));
+    }
+}
+
+TEST_F(ServerRecordTest, SaveWithAnUnboundSeatClearsTheSavedMatchFlag) {
+    SavedHand();
+    server->_player_slot[2].mpBindPlayer = nullptr;
+    User().mbHaveMatchSave = true;
+    std::vector<int> rec(ServerRecord::SIZE, 7);
+    EXPECT_FALSE(server->SaveServer(rec.data()));
+    EXPECT_FALSE(User().mbHaveMatchSave);
+    EXPECT_EQ(rec, std::vector<int>(ServerRecord::SIZE, 7));
+}
+
+TEST_F(ServerRecordTest, DamagedRecordsRecoverNothingAndChangeNothing) {
+    const std::vector<int> good = SavedHand();
+    const std::pair<const char*, std::function<void(std::vector<int>&)>> cases[] = {
+        {"location repeated", [](std::vector<int>& r) { r[ServerRecord::eLocation + 1] = r[ServerRecord::eLocation]; }},
+        {"location out of range", [](std::vector<int>& r) { r[ServerRecord::eLocation + 3] = 4; }},
+        {"negative location", [](std::vector<int>& r) { r[ServerRecord::eLocation] = -1; }},
+        {"too many seats", [](std::vector<int>& r) { r[ServerRecord::ePlayerNum] = 5; }},
+        {"turn out of range", [](std::vector<int>& r) { r[ServerRecord::eTurn] = 4; }},
+        {"last turn negative", [](std::vector<int>& r) { r[ServerRecord::eLastTurn] = -1; }},
+        {"state unknown", [](std::vector<int>& r) { r[ServerRecord::eState] = 6; }},
+        {"card type unknown", [](std::vector<int>& r) { r[ServerRecord::eCardType] = 15; }},
+        {"colour unknown", [](std::vector<int>& r) { r[ServerRecord::eCardColor] = 5; }},
+        {"direction unknown", [](std::vector<int>& r) { r[ServerRecord::eDirection] = 3; }},
+        {"game mode unknown", [](std::vector<int>& r) { r[ServerRecord::eGameMode] = 7; }},
+        {"room host out of range", [](std::vector<int>& r) { r[ServerRecord::eRoomHost] = 4; }},
+        {"uncalled seat out of range", [](std::vector<int>& r) { r[ServerRecord::eNotCalled] = 9; }},
+        {"penalty negative", [](std::vector<int>& r) { r[ServerRecord::ePunish] = -2; }},
+        {"action number negative", [](std::vector<int>& r) { r[ServerRecord::eCardID] = -1; }},
+        {"all bits set", [](std::vector<int>& r) { r.assign(ServerRecord::SIZE, -1); }},
+    };
+    FreshServer();
+    for (const auto& c : cases) {
+        std::vector<int> rec = good;
+        c.second(rec);
+        EXPECT_FALSE(ServerRecord::IsValid(rec.data())) << c.first;
+        EXPECT_FALSE(server->RecoverServer(rec.data(), match->mpCardManager)) << c.first;
+        EXPECT_EQ(server->meServerState, Server::eServerCreateRoom) << c.first;
+        EXPECT_EQ(server->_player_slot[0].mpBindPlayer, nullptr) << c.first;
+        EXPECT_EQ(server->mpServerCardManager->mpDrawPile->GetLength(), 0) << c.first;
+    }
+    EXPECT_TRUE(server->sent.empty());
+}
+
+TEST_F(ServerRecordTest, RecoverNeedsAMatchScreenAndItsPlayers) {
+    std::vector<int> rec = SavedHand();
+    FreshServer();
+    EXPECT_FALSE(server->RecoverServer(rec.data(), nullptr));
+    CPlayer* east = match->mpPlayerList[eEast];
+    match->mpPlayerList[eEast] = nullptr;
+    EXPECT_FALSE(server->RecoverServer(rec.data(), match->mpCardManager));
+    match->mpPlayerList[eEast] = east;
+    server->SetMatch(nullptr);
+    EXPECT_FALSE(server->RecoverServer(rec.data(), match->mpCardManager));
+    EXPECT_EQ(server->_player_slot[0].mpBindPlayer, nullptr);
+}
+
+TEST_F(ServerRecordTest, NewHostRecordStartsCleanAndRebuildsAQuietServer) {
+    SavedHand();
+    game->meGameMode = CGame::eMultiPlayer_Wifi;
+    game->roomRules[1] = true;
+    Client* client = NewJoinedClient(match);
+    for (int k = 0; k < 4; k++) {
+        client->player_Info[k].playerType = k == 3 ? CPlayer::eNonePlayer : CPlayer::eHumanPlayer;
+        client->player_Info[k].mpBindPlayer = match->mpPlayerList[(k + 1) % 4];
+    }
+    client->miServerTurnBakInClient = 1;
+    // A stale record of the user's own: a game-over flag left over must not
+    // reach the new server.
+    std::vector<int> scratch(ServerRecord::SIZE, 1);
+    ASSERT_TRUE(client->SimSaveServer(scratch.data()));
+    EXPECT_EQ(scratch[ServerRecord::eGameOver], 0);
+    EXPECT_EQ(scratch[ServerRecord::ePlayerNum], 3);
+    EXPECT_EQ(scratch[ServerRecord::eLocation], 1);
+    EXPECT_EQ(scratch[ServerRecord::eState], Server::eServerPlay);
+    EXPECT_EQ(scratch[ServerRecord::eRules + Server::ePlay7Card], 1);
+    EXPECT_TRUE(ServerRecord::IsValid(scratch.data()));
+
+    server->clearBindPlayer();
+    Server* s = Server::RecreateFromRecord("Alexander", CGame::eMultiPlayer_Wifi, match, scratch.data());
+    server = nullptr;
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Server::GetServerInstance(), s);
+    EXPECT_TRUE(s->mbIsWifiRecoverServer);
+    EXPECT_FALSE(s->mbGameOver);
+    EXPECT_EQ(s->meServerState, Server::eServerPlay);
+    EXPECT_EQ(s->_player_slot[0].mpBindPlayer, match->mpPlayerList[1]);
+
+    // A seat the client never saw bound: the record is refused, the server released.
+    client->player_Info[2].mpBindPlayer = nullptr;
+    ASSERT_TRUE(client->SimSaveServer(scratch.data()));
+    s->clearBindPlayer();
+    EXPECT_EQ(Server::RecreateFromRecord("Alexander", CGame::eMultiPlayer_Wifi, match, scratch.data()), nullptr);
+    EXPECT_EQ(Server::GetServerInstance(), nullptr);
+    client->SetMatch(nullptr);
+    EXPECT_FALSE(client->SimSaveServer(scratch.data()));
+    delete client;
+}
