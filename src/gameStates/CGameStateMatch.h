@@ -8,6 +8,12 @@
 #include "CGame.h"
 
 class CMenu;
+class CGameProfile;
+struct sCard;
+struct sCardManager;
+struct sMatch;
+struct sPlayer;
+struct sUserProfile;
 
 class CPlayer;
 class CCardList;
@@ -54,6 +60,25 @@ public:
     void InitMultiPlay();
     virtual int updateInit();
     void ResetInit();
+
+    // ---- Match save and resume (CGameStateMatchSave.cpp) -------------------------
+    // Nothing starts a save. A resume is refused, changing nothing, when the
+    // saved record fails its check or no rules server is there to rebuild.
+    bool SaveMatchAll(CGameProfile* mpProfile);
+    bool SaveCards(CCardManager* cm, CPlayer** list, sCardManager* out);
+    bool SaveCard(CCardList* list, sCardManager* out, int& pos, int owner);
+    bool SaveCard(CCard* card, sCard* slot, int owner);
+    bool SavePlayer(CPlayer* player, sPlayer* out);
+    bool SaveMatch(sMatch* rec);
+    bool RecoverMatchAll(CGameProfile* mpProfile);
+    bool RecoverCards(CCardManager* cm, CPlayer** list, sCardManager* in);
+    bool RecoverCard(CCard* card, sCard* slot);
+    bool RecoverPlayer(CPlayer* player, sPlayer* in);
+    bool RecoverMatch(sMatch* rec);
+    // Set-up of a match whose user has a saved one: the saved match opens in
+    // the in-game menu, or, when it cannot be resumed, a new one starts.
+    void ResumeSavedMatch(sUserProfile& u);
+    void StartWithoutSave();
 
     // ---- Resources by sub-state (CGameStateMatchRes.cpp) ------------------------
     bool IsResPackReady() override;

@@ -213,11 +213,8 @@ void CGameStateMatch::Initialize() {
     ApplyModeState();
     miBGID = ClampBackground(miBGID);
     miArrowSpriteID = 110;
-    // A suspended match is resumed by the match save (nothing writes one):
-    // the flag is cleared so a damaged record cannot keep the table empty.
     if (u && u->mbHaveMatchSave) {
-        u->mbHaveMatchSave = false;
-        mpCardManager->Initialize();
+        ResumeSavedMatch(*u);
     } else if (MP_Mode() == CGame::eMultiPlayerMode) {
         InitMultiPlay();
     }

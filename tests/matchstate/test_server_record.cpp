@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CCard.h"
+#include "CardMotion.h"
 #include "CGameProfile.h"
 #include "CPlayer.h"
 #include "GameMessages.h"
@@ -229,4 +230,165 @@ TEST_F(ServerRecordTest, NewHostRecordStartsCleanAndRebuildsAQuietServer) {
     client->SetMatch(nullptr);
     EXPECT_FALSE(client->SimSaveServer(scratch.data()));
     delete client;
+}
+
+// ---- Match save and resume ---------------------------------------------------------------
+
+class MatchSaveTest : public ServerRecordTest {
+protected:
+    void SetUp() override {
+        ServerRecordTest::SetUp();
+        game->meGameMode = CGame::eQuickPlay;
+        profile = CGameProfile::mpActiveProfile;
+    }
+    void TearDown() override {
+        if (Server::GetServerInstance())
+            Server::GetServerInstance()->clearBindPlayer();
+        delete resumed;
+        ServerRecordTest::TearDown();
+    }
+    sMatch& Record() { return profile->msProfile.msMatchSave[profile->msProfile.miCurUser]; }
+    // Saves the hand of the fixture's table, then builds an empty table with
+    // a fresh server for the resume.
+    void SaveAndOpenEmptyTable() {
+        SavedHand();
+        match->meCrtState = CGameStateMatch::ePlayCards;
+        match->meCrtTurn = eNorth;
+        CGameStateMatch::miCurrentType = 7;
+        CGameStateMatch::miCurrentColor = CCard::eColorGreen;
+        snprintf(CGameStateMatch::mpLog, sizeof(CGameStateMatch::mpLog), "P1 skipped");
+        game->miLastScore[2] = 120;
+        ASSERT_TRUE(match->SaveMatchAll(profile));
+        ASSERT_TRUE(User().mbHaveMatchSave);
+        CGameStateMatch::miCurrentType = 0;
+        CGameStateMatch::mpLog[0] = '\0';
+        game->miLastScore[2] = 0;
+        FreshServer();
+        resumed = new CGameStateMatch(game, CGameState::GameStateMatch);
+        resumed->CreateTable(POOL_DYNAMIC);
+        server->SetMatch(resumed);
+    }
+    CGameProfile* profile = nullptr;
+    CGameStateMatch* resumed = nullptr;
+};
+
+TEST_F(MatchSaveTest, ResumeRebuildsTableStateAndServer) {
+    CCardManager* cm = match->mpCardManager;
+    CCard* flying = cm->mpPlayerCards[eWest]->GetRightHead()->data;
+    flying->miDelayTime = 0;
+    flying->mbMovePause = false;
+    flying->TransTo(100 << 16, 50 << 16, 0, 0, CCard::FIXED_ONE, CCard::FIXED_ONE, CCard::FIXED_ONE, 6);
+    flying->UpdateMotion();
+    const int atX = flying->mfPosX;
+    cm->mpCardLastGet = cm->mpPlayerCards[eNorth]->GetRightHead()->data;
+    SaveAndOpenEmptyTable();
+
+    ASSERT_TRUE(resumed->RecoverMatchAll(profile));
+    CCardManager* rm = resumed->mpCardManager;
+    EXPECT_EQ(Listed(rm->mpDrawPile), Listed(cm->mpDrawPile));
+    EXPECT_EQ(Listed(rm->mpDiscardPile), Listed(cm->mpDiscardPile));
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(Listed(rm->mpPlayerCards[k]), Listed(cm->mpPlayerCards[k])) << k;
+    EXPECT_EQ(rm->mpCardLastGet, rm->mpPlayerCards[eNorth]->GetRightHead()->data);
+    EXPECT_EQ(resumed->meCrtState, CGameStateMatch::ePlayCards);
+    EXPECT_EQ(resumed->meCrtTurn, eNorth);
+    EXPECT_EQ(CGameStateMatch::miCurrentType, 7);
+    EXPECT_STREQ(CGameStateMatch::mpLog, "P1 skipped");
+    EXPECT_EQ(game->miLastScore[2], 120);
+    EXPECT_STREQ(resumed->mpPlayerList[2]->msName, "P2");
+    EXPECT_TRUE(resumed->mpPlayerList[3]->mbHaveCallZAX);
+
+    // The card in flight starts where it was and lands where it was going.
+    CCard* again = rm->mpPlayerCards[eWest]->GetRightHead()->data;
+    EXPECT_EQ(again->mfPosX, atX);
+    for (int i = 0; i < 5; i++)
+        again->UpdateMotion();
+    EXPECT_NE(again->mfPosX, 100 << 16);
+    again->UpdateMotion();
+    EXPECT_EQ(again->mfPosX, 100 << 16);
+    EXPECT_EQ(again->mfPosY, 50 << 16);
+
+    // The server plays on from the saved state with the resumed piles.
+    EXPECT_EQ(server->meServerState, Server::eServerPlay);
+    EXPECT_EQ(Server::miServerTurn, 2);
+    EXPECT_EQ(server->_player_slot[1].mpBindPlayer, resumed->mpPlayerList[1]);
+    EXPECT_EQ(Listed(server->mpServerCardManager->mpPlayerCards[eEast]), Listed(cm->mpPlayerCards[eEast]));
+}
+
+TEST_F(MatchSaveTest, ALastDrawnCardInAPileIsNotKept) {
+    CCardManager* cm = match->mpCardManager;
+    cm->mpCardLastGet = cm->mpDiscardPile->GetRightHead()->data;
+    SaveAndOpenEmptyTable();
+    ASSERT_TRUE(resumed->RecoverMatchAll(profile));
+    EXPECT_EQ(resumed->mpCardManager->mpCardLastGet, nullptr);
+}
+
+TEST_F(MatchSaveTest, NetworkMatchesAreNotSaved) {
+    game->meGameMode = CGame::eMultiPlayer_Wifi;
+    Record().meMatchMode = 77;
+    EXPECT_TRUE(match->SaveMatchAll(profile));
+    EXPECT_FALSE(User().mbHaveMatchSave);
+    EXPECT_EQ(Record().meMatchMode, 77);
+}
+
+TEST_F(MatchSaveTest, ResumeOpensInTheMenuOrPlaysOnAfterTheVideo) {
+    const struct {
+        CGameStateMatch::EMatchState saved, opens, back;
+    } cases[] = {
+        {CGameStateMatch::ePlayCards, CGameStateMatch::eInGameMenu, CGameStateMatch::ePlayCards},
+        {CGameStateMatch::eDealCards, CGameStateMatch::eInGameMenu, CGameStateMatch::eDealCards},
+        {CGameStateMatch::eShowWinLose, CGameStateMatch::ePlayCards, CGameStateMatch::eIDLE},
+    };
+    SaveAndOpenEmptyTable();
+    const sMatch saved = Record();
+    for (const auto& c : cases) {
+        Record() = saved;
+        Record().meCrtState = c.saved;
+        Record().mbFirstVideo = false;
+        User().mbHaveMatchSave = true;
+        resumed->meIGMBakState = CGameStateMatch::eIDLE;
+        for (CCardList* l : {resumed->mpCardManager->mpDrawPile, resumed->mpCardManager->mpDiscardPile})
+            l->RemoveAll();
+        for (CCardList* l : resumed->mpCardManager->mpPlayerCards)
+            l->RemoveAll();
+        resumed->ResumeSavedMatch(User());
+        EXPECT_FALSE(User().mbHaveMatchSave);
+        EXPECT_EQ(resumed->meCrtState, c.opens) << c.saved;
+        EXPECT_EQ(resumed->meIGMBakState, c.back) << c.saved;
+        EXPECT_EQ(resumed->mbFirstVideo, c.saved == CGameStateMatch::eShowWinLose);
+    }
+}
+
+TEST_F(MatchSaveTest, DamagedSavesResumeNothingAndStartAnew) {
+    const std::pair<const char*, std::function<void(sMatch&)>> cases[] = {
+        {"a card missing", [](sMatch& m) { m.msCardManager.msCards[0].miOwner = 0; }},
+        {"a card of an unknown owner", [](sMatch& m) { m.msCardManager.msCards[3].miOwner = 12; }},
+        {"a card of no kind", [](sMatch& m) { m.msCardManager.msCards[5].miType = 40; }},
+        {"a location twice", [](sMatch& m) { m.miServerSaveData[ServerRecord::eLocation + 3] = 0; }},
+        {"a seat out of range", [](sMatch& m) { m.miServerSaveData[ServerRecord::eTurn] = 9; }},
+        {"a state out of range", [](sMatch& m) { m.miServerSaveData[ServerRecord::eState] = -3; }},
+        {"a player's type unknown", [](sMatch& m) { m.msPlayer[2].mePlayerType = 7; }},
+        {"a match state unknown", [](sMatch& m) { m.meCrtState = 42; }},
+        {"a foreign online match", [](sMatch& m) { m.meGameMode = m.miServerSaveData[ServerRecord::eGameMode] = 5; }},
+        {"all zero", [](sMatch& m) { m = sMatch(); }},
+    };
+    SaveAndOpenEmptyTable();
+    const sMatch saved = Record();
+    for (const auto& c : cases) {
+        Record() = saved;
+        c.second(Record());
+        User().mbHaveMatchSave = true;
+        CCardManager* rm = resumed->mpCardManager;
+        for (CCardList* l : {rm->mpDrawPile, rm->mpDiscardPile})
+            l->RemoveAll();
+        for (CCardList* l : rm->mpPlayerCards)
+            l->RemoveAll();
+        EXPECT_FALSE(resumed->RecoverMatchAll(profile)) << c.first;
+        EXPECT_EQ(rm->mpDrawPile->GetLength(), 0) << c.first;
+        EXPECT_EQ(server->_player_slot[0].mpBindPlayer, nullptr) << c.first;
+        resumed->ResumeSavedMatch(User());
+        EXPECT_FALSE(User().mbHaveMatchSave) << c.first;
+        EXPECT_EQ(rm->mpDrawPile->GetLength(), (int)CCardManager::DECK_SIZE) << c.first;
+        EXPECT_EQ(resumed->meCrtState, CGameStateMatch::eDealCards) << c.first;
+    }
 }
