@@ -19,6 +19,7 @@
 //   CGameStateMainMenuStatics.cpp  statistics
 //   CGameStateMainMenuCups.cpp     reward cups
 //   CGameStateMainMenuLater.cpp    screens that are a caption and Back
+//   CGameStateMainMenuMulti.cpp    multiplayer mode and the one-device seats
 //   CGameStateMainMenuPuzzle.cpp   reward puzzle and its unlock animation
 #pragma once
 
@@ -206,6 +207,16 @@ public:
     void HandleLaterInput();
     void OnInputCustom(eKSLInputCode, eKSLInputType, int, int) {}
 
+    // ---- Multiplayer mode and one-device seats (CGameStateMainMenuMulti.cpp) --
+    void paintMultiPlayMode();
+    void HandleMUltiplayModeInput();
+    void HandleMUltiplayModeSelect();
+    void DrawCoverButtonEx(const char* str, int spr, int frame, int frameCover, int button, bool drawCover);
+    void OnlineToMultiplayMode();
+    void paintMultiPlay();
+    void OnInputMultiPlay(eKSLInputCode code, eKSLInputType type, int param0, int param1);
+    void updateMultiPlay();
+
     // ---- Reward puzzle (CGameStateMainMenuPuzzle.cpp) -------------------------
     // The career brief's puzzle choice: picks the picture, counts the visit
     // and opens the screen in its no-pieces, first-visit or play state.
@@ -387,3 +398,8 @@ private:
     void PaintHelpTitles(int page, int x, int topBand);
     void PaintHelpEdges(int bottomTop);
 };
+
+// Whether the local Wi-Fi network, or Bluetooth, can be used. This platform
+// has no radio switch to ask: both always can.
+bool isWifiEnabled(bool ask);
+bool isBluetoothEnabled(bool ask);

@@ -164,7 +164,10 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
         break;
     case eMainMenu_MUltiplayMode:
         ReleaseMatchLinks(true);
-        UpdateLaterScreen();
+        MenuStep(mpMenuMultiPlayMode, [this] { HandleMUltiplayModeSelect(); });
+        break;
+    case eMainMenu_MultiPlay:
+        updateMultiPlay();
         break;
     case eMainMenu_WifiAction:
         ReleaseMatchLinks(false);
@@ -176,7 +179,6 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     case eMainMenu_Help:
         updateHelp();
         break;
-    case eMainMenu_MultiPlay:
     case eMainMenu_RoomList:
     case eMainMenu_RoomInfo:
     case eMainMenu_OnlineLogin:
@@ -275,7 +277,11 @@ void CGameStateMainMenu::Paint() {
         eMainMenu_RewardGrids_paint();
         break;
     case eMainMenu_MultiPlay:
+        paintMultiPlay();
+        break;
     case eMainMenu_MUltiplayMode:
+        paintMultiPlayMode();
+        break;
     case eMainMenu_RoomList:
     case eMainMenu_RoomInfo:
     case eMainMenu_WifiAction:
@@ -331,6 +337,7 @@ bool CGameStateMainMenu::OnInput(eKSLInputCode code, eKSLInputType type, int par
         OnInputCustom(code, type, param0, param1);
         return false;
     case eMainMenu_MultiPlay:
+        OnInputMultiPlay(code, type, param0, param1);
         return false;
     case eMainMenu_SelectProfile:
         SelectProfileOnInput();
@@ -408,8 +415,8 @@ void CGameStateMainMenu::HandleInput() {
     case eMainMenu_Statics:
         HandleStaticsInput();
         break;
+    case eMainMenu_MUltiplayMode: HandleMUltiplayModeInput(); break;
     case eMainMenu_MultiPlay:
-    case eMainMenu_MUltiplayMode:
     case eMainMenu_RoomList:
     case eMainMenu_RoomInfo:
     case eMainMenu_WifiAction:

@@ -1,5 +1,5 @@
-// Screens of the main menu that are a caption and Back (multiplayer, the
-// lobbies and the title's Friends entry): each shows the table background,
+// Screens of the main menu that are a caption and Back (the lobbies and the
+// title's Friends entry): each shows the table background,
 // its name (Friends: what they need) and the Back button, and Back returns to
 // the title.
 #include <cstdio>
@@ -16,8 +16,7 @@ namespace {
 // The text that names a screen, where the text pack has one.
 int ScreenNameText(int subState) {
     switch (subState) {
-    case CGameState::eMainMenu_MUltiplayMode:
-    case CGameState::eMainMenu_MultiPlay: return 462;
+    case CGameState::eMainMenu_OnlineLogin: return 464;
     case CGameState::eMainMenu_WifiAction:
     case CGameState::eMainMenu_RoomList:
     case CGameState::eMainMenu_RoomInfo: return 463;

@@ -58,6 +58,9 @@ public:
     // ---- Set-up, one-device seats and the next hand (CGameStateMatchSetup.cpp) --
     void Initialize() override;
     void InitMultiPlay();
+    // One-device seat types (CPlayer::EPlayerType by seat) that a match can be
+    // laid out for: a human seat, at most two empty seats, not four computers.
+    static bool MultiPlaySeatsAccepted(const int choose[4]);
     virtual int updateInit();
     void ResetInit();
 

@@ -488,23 +488,36 @@ void CGameStateMatch::SendReady() {
 
 // The first human of the seat choices plays from the bottom; the other chosen
 // seats keep their order around the table.
-void CGameStateMatch::InitMultiPlay() {
-    const int* choose = mpGame ? mpGame->miMultiPlayChoose : nullptr;
-    int order[4], count = 0, npcNum = 0, offNum = 0, humNum = 0, first = -1;
+bool CGameStateMatch::MultiPlaySeatsAccepted(const int choose[4]) {
+    int npcNum = 0, offNum = 0, humNum = 0;
     for (int s = 0; s < 4; s++) {
-        int c = choose ? choose[s] : (s == 0 ? CPlayer::eHumanPlayer : CPlayer::eNPCPlayer);
-        npcNum += c == CPlayer::eNPCPlayer;
+        npcNum += choose[s] == CPlayer::eNPCPlayer;
+        offNum += choose[s] == CPlayer::eNonePlayer;
+        humNum += choose[s] == CPlayer::eHumanPlayer;
+    }
+    return offNum <= 2 && humNum > 0 && npcNum < 4 && npcNum + offNum + humNum == 4;
+}
+
+void CGameStateMatch::InitMultiPlay() {
+    static const int kDefaultSeats[4] = {CPlayer::eHumanPlayer, CPlayer::eNPCPlayer, CPlayer::eNPCPlayer,
+                                         CPlayer::eNPCPlayer};
+    const int* choose = mpGame ? mpGame->miMultiPlayChoose : kDefaultSeats;
+    if (!MultiPlaySeatsAccepted(choose)) {
+        // The seat screen lets no such set through; should one come, the
+        // device's player sits against three computer seats.
+        printf("\none-device seats refused, default seats used.");
+        choose = kDefaultSeats;
+    }
+    int order[4], count = 0, offNum = 0, first = -1;
+    for (int s = 0; s < 4; s++) {
+        int c = choose[s];
         offNum += c == CPlayer::eNonePlayer;
-        humNum += c == CPlayer::eHumanPlayer;
         if (c == CPlayer::eNonePlayer)
             continue;
         if (c == CPlayer::eHumanPlayer && first < 0)
             first = count;
         order[count++] = s;
     }
-    assert(offNum <= 2 && "offNum <= 2");
-    assert(humNum > 0 && "humNum > 0");
-    assert(npcNum < 4 && "npcNum < 4");
     MoveFrontCircle(order, count, first);
     for (int s = 0; s < 4; s++) {
         mpPlayerList[s]->mePlayerType = CPlayer::eNonePlayer;
@@ -517,7 +530,7 @@ void CGameStateMatch::InitMultiPlay() {
     meMatchMode = offNum == 0 ? eFOUR_PLAYER : offNum == 1 ? eTHIRD_PLAYER : eTWO_PLAYER;
     for (int i = 0; i < count; i++) {
         CPlayer* p = mpPlayerList[places[i]];
-        p->mePlayerType = (CPlayer::EPlayerType)(choose ? choose[order[i]] : CPlayer::eHumanPlayer);
+        p->mePlayerType = (CPlayer::EPlayerType)choose[order[i]];
         snprintf(p->msName, sizeof(p->msName), "%s", MenuText(kFirstSeatName + order[i]));
     }
     SetMatchRule(eRound_None);

@@ -16,12 +16,15 @@ keep_shots_in "$2"
 first_title "$1"
 
 # The title's rows: quick play (difficulty), single player (game mode),
-# multiplayer, Friends; the About button.
+# multiplayer (and its one-device seats), Friends; the About button.
 click 67 300 83 '8 '
 back_to '0 title'
 click 68 300 141 '5 '
 back_to '0 title'
 click 69 300 198 '21 '
+# The multiplayer modes: one device opens the seats; Back, Back.
+click 173 228 235 '17 '
+back_to '21 '
 back_to '0 title'
 click 70 250 255 '25 '
 keep_shot title_walk_friends
