@@ -196,3 +196,23 @@ TEST_F(MatchSetup, RestartStartsAFreshHand) {
     EXPECT_EQ(match->meCrtState, CGameStateMatch::eDealCards);
     EXPECT_EQ(match->meCrtTurn, eSouth);
 }
+
+// Seat sets that the seat screen lets no start through do not stop the
+// program: the device player sits against three computer seats.
+TEST_F(MatchSetup, RefusedSharedDeviceSeatsFallBackToThreeComputers) {
+    const int H = CPlayer::eHumanPlayer, C = CPlayer::eNPCPlayer, X = CPlayer::eNonePlayer;
+    const std::vector<std::vector<int>> refused = {{C, C, C, C}, {X, X, X, H}, {C, X, X, C}, {H, 7, C, C}};
+    for (const std::vector<int>& seats : refused) {
+        EXPECT_FALSE(CGameStateMatch::MultiPlaySeatsAccepted(seats.data()));
+        memcpy(game->miMultiPlayChoose, seats.data(), sizeof(game->miMultiPlayChoose));
+        Make(CGame::eMultiPlayerMode)->Initialize();
+        EXPECT_EQ(match->mpPlayerList[eSouth]->mePlayerType, H);
+        for (EPlayerLocation at : {eWest, eNorth, eEast})
+            EXPECT_EQ(match->mpPlayerList[at]->mePlayerType, C) << at;
+        EXPECT_EQ(match->meMatchMode, CGameStateMatch::eFOUR_PLAYER);
+        delete match;
+        match = nullptr;
+    }
+    const int accepted[4] = {H, C, X, H};
+    EXPECT_TRUE(CGameStateMatch::MultiPlaySeatsAccepted(accepted));
+}

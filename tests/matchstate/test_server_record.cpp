@@ -392,3 +392,25 @@ TEST_F(MatchSaveTest, DamagedSavesResumeNothingAndStartAnew) {
         EXPECT_EQ(resumed->meCrtState, CGameStateMatch::eDealCards) << c.first;
     }
 }
+
+// A resumed quick match keeps client 0 only; a one-device match keeps all four.
+TEST_F(MatchSaveTest, ResumeKeepsTheOtherLocalClientsOnlyForOneDevice) {
+    SaveAndOpenEmptyTable();
+    const sMatch saved = Record();
+    for (CGame::EGameMode mode : {CGame::eQuickPlay, CGame::eMultiPlayerMode}) {
+        for (int slot = 0; slot < 4; slot++)
+            if (!Client::GetClientInstance(slot))
+                Client::pClient[slot] = new Client();
+        Record() = saved;
+        Record().meGameMode = Record().miServerSaveData[ServerRecord::eGameMode] = mode;
+        for (CCardList* l : {resumed->mpCardManager->mpDrawPile, resumed->mpCardManager->mpDiscardPile})
+            l->RemoveAll();
+        for (CCardList* l : resumed->mpCardManager->mpPlayerCards)
+            l->RemoveAll();
+        ASSERT_TRUE(resumed->RecoverMatchAll(profile)) << mode;
+        EXPECT_EQ(game->meGameMode, mode);
+        EXPECT_NE(Client::GetClientInstance(0), nullptr);
+        for (int slot = 1; slot < 4; slot++)
+            EXPECT_EQ(Client::GetClientInstance(slot) != nullptr, mode == CGame::eMultiPlayerMode) << mode << slot;
+    }
+}
