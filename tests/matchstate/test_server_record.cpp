@@ -268,6 +268,15 @@ protected:
         resumed->CreateTable(POOL_DYNAMIC);
         server->SetMatch(resumed);
     }
+    // The resumed table emptied again for the next resume.
+    void ClearTable() {
+        CCardManager* rm = resumed->mpCardManager;
+        rm->mpCardLastGet = nullptr;
+        for (CCardList* l : {rm->mpDrawPile, rm->mpDiscardPile})
+            l->RemoveAll();
+        for (CCardList* l : rm->mpPlayerCards)
+            l->RemoveAll();
+    }
     CGameProfile* profile = nullptr;
     CGameStateMatch* resumed = nullptr;
 };
@@ -347,10 +356,7 @@ TEST_F(MatchSaveTest, ResumeOpensInTheMenuOrPlaysOnAfterTheVideo) {
         Record().mbFirstVideo = false;
         User().mbHaveMatchSave = true;
         resumed->meIGMBakState = CGameStateMatch::eIDLE;
-        for (CCardList* l : {resumed->mpCardManager->mpDrawPile, resumed->mpCardManager->mpDiscardPile})
-            l->RemoveAll();
-        for (CCardList* l : resumed->mpCardManager->mpPlayerCards)
-            l->RemoveAll();
+        ClearTable();
         resumed->ResumeSavedMatch(User());
         EXPECT_FALSE(User().mbHaveMatchSave);
         EXPECT_EQ(resumed->meCrtState, c.opens) << c.saved;
@@ -379,10 +385,7 @@ TEST_F(MatchSaveTest, DamagedSavesResumeNothingAndStartAnew) {
         c.second(Record());
         User().mbHaveMatchSave = true;
         CCardManager* rm = resumed->mpCardManager;
-        for (CCardList* l : {rm->mpDrawPile, rm->mpDiscardPile})
-            l->RemoveAll();
-        for (CCardList* l : rm->mpPlayerCards)
-            l->RemoveAll();
+        ClearTable();
         EXPECT_FALSE(resumed->RecoverMatchAll(profile)) << c.first;
         EXPECT_EQ(rm->mpDrawPile->GetLength(), 0) << c.first;
         EXPECT_EQ(server->_player_slot[0].mpBindPlayer, nullptr) << c.first;
@@ -403,10 +406,7 @@ TEST_F(MatchSaveTest, ResumeKeepsTheOtherLocalClientsOnlyForOneDevice) {
                 Client::pClient[slot] = new Client();
         Record() = saved;
         Record().meGameMode = Record().miServerSaveData[ServerRecord::eGameMode] = mode;
-        for (CCardList* l : {resumed->mpCardManager->mpDrawPile, resumed->mpCardManager->mpDiscardPile})
-            l->RemoveAll();
-        for (CCardList* l : resumed->mpCardManager->mpPlayerCards)
-            l->RemoveAll();
+        ClearTable();
         ASSERT_TRUE(resumed->RecoverMatchAll(profile)) << mode;
         EXPECT_EQ(game->meGameMode, mode);
         EXPECT_NE(Client::GetClientInstance(0), nullptr);
