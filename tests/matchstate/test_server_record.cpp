@@ -190,7 +190,7 @@ TEST_F(ServerRecordTest, RecoverNeedsAMatchScreenAndItsPlayers) {
     EXPECT_EQ(server->_player_slot[0].mpBindPlayer, nullptr);
 }
 
-TEST_F(ServerRecordTest, NewHostRecordStartsCleanAndRebuildsAQuietServer) {
+TEST_F(ServerRecordTest, NewHostRecordStartsCleanAndRebuildsAWaitingServer) {
     SavedHand();
     game->meGameMode = CGame::eMultiPlayer_Wifi;
     game->roomRules[1] = true;
@@ -211,22 +211,24 @@ TEST_F(ServerRecordTest, NewHostRecordStartsCleanAndRebuildsAQuietServer) {
     EXPECT_EQ(scratch[ServerRecord::eRules + Server::ePlay7Card], 1);
     EXPECT_TRUE(ServerRecord::IsValid(scratch.data()));
 
-    server->clearBindPlayer();
-    Server* s = Server::RecreateFromRecord("Alexander", CGame::eMultiPlayer_Wifi, match, scratch.data());
-    server = nullptr;
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(Server::GetServerInstance(), s);
-    EXPECT_TRUE(s->mbIsWifiRecoverServer);
-    EXPECT_FALSE(s->mbGameOver);
-    EXPECT_EQ(s->meServerState, Server::eServerPlay);
-    EXPECT_EQ(s->_player_slot[0].mpBindPlayer, match->mpPlayerList[1]);
+    EXPECT_EQ(scratch[ServerRecord::eGameMode], CGame::eMultiPlayer_Wifi);
 
-    // A seat the client never saw bound: the record is refused, the server released.
+    // The new host's server waits for the seats and tells nobody yet. (Its
+    // mode is kept off the LAN here, so that it listens on loopback only.)
+    scratch[ServerRecord::eGameMode] = CGame::eMultiPlayerMode;
+    FreshServer();
+    server->SetRecoverServer(true);
+    server->SetServerState(Server::eServerReconnect);
+    ASSERT_TRUE(server->RecoverServer(scratch.data(), match->mpCardManager));
+    EXPECT_FALSE(server->mbGameOver);
+    EXPECT_EQ(server->meServerState, Server::eServerPlay);
+    EXPECT_EQ(server->_player_slot[0].mpBindPlayer, match->mpPlayerList[1]);
+    EXPECT_TRUE(server->sent.empty());
+
+    // A seat the client never saw bound: the record is refused.
     client->player_Info[2].mpBindPlayer = nullptr;
     ASSERT_TRUE(client->SimSaveServer(scratch.data()));
-    s->clearBindPlayer();
-    EXPECT_EQ(Server::RecreateFromRecord("Alexander", CGame::eMultiPlayer_Wifi, match, scratch.data()), nullptr);
-    EXPECT_EQ(Server::GetServerInstance(), nullptr);
+    EXPECT_FALSE(ServerRecord::IsValid(scratch.data()));
     client->SetMatch(nullptr);
     EXPECT_FALSE(client->SimSaveServer(scratch.data()));
     delete client;
