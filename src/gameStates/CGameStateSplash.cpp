@@ -12,6 +12,7 @@
 #include "Client.h"
 #include "Graphics.h"
 #include "Server.h"
+#include "ServerRecord.h"
 #include "cSoundMngSDL.h"
 #include "cString.h"
 #include "fontManager.h"
@@ -106,9 +107,12 @@ void CGameStateSplash::Initialize() {
     miFrameCounter = 55;
 }
 
+// Only a saved match that passes its check is resumed: a damaged or foreign
+// record must not choose the game mode (and so the network) the game starts in.
 bool CGameStateSplash::HasSuspendedMatch() const {
     sUserProfile* user = mpGame->CurrentUser();
-    return user && user->mbHaveMatchSave;
+    sMatch* rec = CGame::CurrentMatch();
+    return user && user->mbHaveMatchSave && rec && SavedMatchIsValid(*rec);
 }
 
 // ---- the splash's own loading protocol (main-menu resources under the title)
@@ -457,6 +461,8 @@ void CGameStateSplash::PaintEntra() {
         paintCopyRight();
         return;
     }
+    // Without a match to resume, a saved-match flag left on a bad record goes.
+    mpGame->ClearSave();
     mpGame->SetGameState(GameStateMainMenu);
     CGameProfile* file = CGameProfile::mpActiveProfile;
     sProfile& profile = Profile();

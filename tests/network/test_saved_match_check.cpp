@@ -16,47 +16,12 @@
 #include "CPlayer.h"
 #include "Server.h"
 #include "ServerRecord.h"
+#include "support/SavedMatch.h"
 
 namespace {
-void PutCard(sMatch& m, int& slot, int owner, int type, int color) {
-    sCard& c = m.msCardManager.msCards[slot++];
-    c.miOwner = owner;
-    c.miType = type;
-    c.miColor = color;
-}
-
-// A quick-play match of four seats: the whole deck spread over the piles and
-// hands, a record that names the four locations in order.
 std::unique_ptr<sMatch> SoundMatch() {
     auto m = std::make_unique<sMatch>();
-    int slot = 0, n = 0;
-    auto owner = [&n]() { return 1 + (n++ % 6); };
-    for (int i = 0; i < 4; i++) {
-        PutCard(*m, slot, owner(), CCard::eTypeWild, CCard::eColorNone);
-        PutCard(*m, slot, owner(), CCard::eTypeWildDrawFour, i == 0 ? CCard::eColorGreen : CCard::eColorNone);
-    }
-    for (int color = CCard::eColorBlue; color <= CCard::eColorYellow; color++) {
-        PutCard(*m, slot, owner(), 0, color);
-        for (int type = 1; type <= CCard::eTypeDrawTwo; type++) {
-            PutCard(*m, slot, owner(), type, color);
-            PutCard(*m, slot, owner(), type, color);
-        }
-    }
-    for (int i = 0; i < 4; i++) {
-        m->msPlayer[i].mePlayerLocation = m->msPlayer[i].meDisplayLocation = i;
-        m->msPlayer[i].mePlayerType = i == 0 ? CPlayer::eHumanPlayer : CPlayer::eNPCPlayer;
-    }
-    m->meGameMode = CGame::eQuickPlay;
-    m->meCrtState = CGameStateMatch::ePlayCards;
-    int* rec = m->miServerSaveData;
-    rec[ServerRecord::ePlayerNum] = 4;
-    for (int k = 0; k < 4; k++)
-        rec[ServerRecord::eLocation + k] = k;
-    rec[ServerRecord::eState] = Server::eServerPlay;
-    rec[ServerRecord::eMode] = -1;
-    rec[ServerRecord::eDifficulty] = 2;
-    rec[ServerRecord::eNotCalled] = rec[ServerRecord::eRoomHost] = -1;
-    rec[ServerRecord::eGameMode] = CGame::eQuickPlay;
+    FillSoundSavedMatch(*m);
     return m;
 }
 

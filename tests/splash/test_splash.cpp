@@ -13,6 +13,7 @@
 #include "Server.h"
 #include "SplashFixture.h"
 #include "cString.h"
+#include "support/SavedMatch.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ protected:
         User(0).mbHaveMatchSave = true;
         snprintf(User(0).Name, sizeof(User(0).Name), "Ada");
         User(0).IconID = 3;
-        CGameProfile::getInstance()->msProfile.msMatchSave[0].meGameMode = CGame::eQuickPlay;
+        FillSoundSavedMatch(CGameProfile::getInstance()->msProfile.msMatchSave[0]);
     }
     void TearDown() override {
         SplashFlow::TearDown();
@@ -263,6 +264,20 @@ TEST_F(SplashFlow, MissingMatchFileKeepsTheProfiles) {
     EXPECT_EQ(TapThroughTitle(), CGameState::eMainMenu_MM);
     EXPECT_EQ(CGameProfile::mpActiveProfile->msProfile.miUserCount, 2);
     EXPECT_EQ(CGameProfile::mpActiveProfile->msProfile.miCurUser, 1);
+}
+
+// A saved-match flag on a record that fails its check, here one of an online
+// match, resumes nothing: no server is made in the record's mode, the title
+// goes to the main menu and the flag is dropped.
+TEST_F(SplashFlow, DamagedSavedMatchStartsWithoutIt) {
+    StoredUsers(1, 0);
+    sMatch& rec = CGameProfile::getInstance()->msProfile.msMatchSave[0];
+    FillSoundSavedMatch(rec);
+    rec.meGameMode = rec.miServerSaveData[ServerRecord::eGameMode] = CGame::eMultiPlayer_Online;
+    User(0).mbHaveMatchSave = true;
+    EXPECT_EQ(TapThroughTitle(), CGameState::eMainMenu_MM);
+    EXPECT_FALSE(User(0).mbHaveMatchSave);
+    EXPECT_NE(game->meGameMode, CGame::eMultiPlayer_Online);
 }
 
 // A save that fails is told on screen, over whatever state is up, for a
