@@ -1,6 +1,7 @@
 #include "Client.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -74,10 +75,10 @@ void Client::ReleaseClientInstance(int clientID) {
 void Client::Init(int join_state) {
     _join_state = join_state;
     mbClientInGame = true;
+    delete _broadcast_socket;
     _broadcast_socket = nullptr;
-    uint32_t now = NET_CurrentFrame();
     for (RoomList& r : currentRooms)
-        r = {-1, {}, (int)now, 0};
+        ROOM_Clear(r, (int)NET_CurrentFrame());
     for (PlayerInfo& p : player_Info) {
         p.playerType = 2;  // CPlayer::eNonePlayer
         p.playerready = false;
@@ -115,21 +116,27 @@ int Client::connect(bool local, int room) {
         to = EndPoint((unsigned long)(uint32_t)currentRooms[room].RoomID, port);
         PDL_SetFirewallPortStatus(port, true);
     }
+    if (!ConnectTo(to))
+        return 0;
+    if (own)
+        own->AdmitLocalCaller(EndPoint::LocalOf(_client_socket->Handle()));
+    _join_state = JS_JOINED_GAME;
+    delete _broadcast_socket;
+    _broadcast_socket = nullptr;
+    return 1;
+}
+
+bool Client::ConnectTo(EndPoint& to) {
     if (_client_socket->do_connect(to) < 0) {
         delete _client_socket;
         _client_socket = new CommonSocket(true);
         GS_ERR("connect failed to %s!", to.GetString());
-        return 0;
+        return false;
     }
-    if (own)
-        own->AdmitLocalCaller(EndPoint::LocalOf(_client_socket->Handle()));
-    _join_state = JS_JOINED_GAME;
     _client_socket->timeout_ = NET_CurrentFrame();
     msFlood.Reset();
-    delete _broadcast_socket;
-    _broadcast_socket = nullptr;
     GS_ERR("connect sucessful to %s!", to.GetString());
-    return 1;
+    return true;
 }
 
 void Client::disconnect() {
@@ -170,9 +177,37 @@ RoomList Client::GetCurrentRoomList(int RoomNumber) const {
     return currentRooms[RoomNumber];
 }
 
+// ---- Room discovery ----------------------------------------------------------------
+
+bool Client::OpenRoomListener() {
+    _broadcast_socket = new CommonSocket(false);
+    int port = NET_GetRoomPort();
+    PDL_SetFirewallPortStatus(port, true);
+    EndPoint at((unsigned long)INADDR_ANY, port);
+    if (_broadcast_socket->Bind(at) < 0) {
+        GS_ERR("Client::listen_broadcast() bind failed to %s ,error %d", at.GetString(), errno);
+        return false;
+    }
+    if (port == 0)
+        NET_SetRoomPort(EndPoint::LocalOf(_broadcast_socket->Handle()).GetPort());
+    return true;
+}
+
+int Client::listen_broadcast() {
+    if (!_broadcast_socket)
+        OpenRoomListener();
+    int r;
+    while ((r = _broadcast_socket->recvfrom_msg(&msgRecv)) == 1) {
+        tRoomBroadcastMsg room;
+        if (!MSG_ReadRoomBroadcast(msgRecv, room))
+            continue;
+        int32_t host = (int32_t)ntohl((uint32_t)_broadcast_socket->get_endpoint()->GetIP());
+        ROOM_Heard(currentRooms, host, room.name, room.seats, (int)NET_CurrentFrame());
+    }
+    return r;
+}
+
 // ---- Per frame -------------------------------------------------------------------------
-// Room discovery, the LAN server time-out and the take-over after a lost LAN
-// host (join states 1, 3 and 4) belong to LAN play and plug in here.
 
 void Client::update() {
     if (InLanRoom() && HumanSeats() <= 1)
@@ -182,8 +217,19 @@ void Client::update() {
         if (ConnectLocal())
             SendLocalRoomInfo();
         break;
+    case JS_SEARCH_GAME:
+        if (NET_CurrentFrame() % ROOM_LISTEN_FRAMES == 0)
+            listen_broadcast();
+        ROOM_Expire(currentRooms, (int)NET_CurrentFrame());
+        break;
     case JS_JOINED_GAME:
         UpdateConnected();
+        break;
+    case JS_RECONNECT_GAME:
+        UpdateReconnect();
+        break;
+    case JS_RECOVER_GAME:
+        UpdateRecovered();
         break;
     default:
         break;
@@ -232,7 +278,18 @@ void Client::SendLocalRoomInfo() {
 void Client::UpdateConnected() {
     if (!_client_socket || !_client_socket->is_connected())
         return;
+    // The next receive finds the connection closed and the host lost.
+    if (HostTimedOut()) {
+        _client_socket->Shutdown(SHUT_RD);
+        printf("\nClient::update() JS_JOINED_GAME server timed out, will be disconnected!");
+        fflush(stdout);
+    }
     SendKeepAlive();
+    if (ReceiveWaiting() < 0)
+        HostLost();
+}
+
+int Client::ReceiveWaiting() {
     int r = -1;
     msFlood.StartFrame();
     while (_client_socket && msFlood.MayRead() && (r = _client_socket->recv_msg(&msgRecv)) == 1) {
@@ -243,8 +300,7 @@ void Client::UpdateConnected() {
     bool flood = _client_socket && msFlood.EndFrame();
     if (flood)
         GS_ERR("Client::update() the server floods, disconnect!");
-    if (r < 0 || flood)
-        HostLost();
+    return flood ? -1 : r;
 }
 
 void Client::SendKeepAlive() {
@@ -260,25 +316,6 @@ void Client::SendKeepAlive() {
         delete _client_socket;
         _client_socket = nullptr;
     }
-}
-
-// Outside LAN play a lost server sends the player back to the menus. In LAN
-// play the next human seat takes the host's place (with LAN play); until
-// then the network is given up.
-void Client::HostLost() {
-    CGame* game = gp_GameApp;
-    bool lan = InLanRoom();
-    if (lan && game && game->GetCrtGameState() == CGameState::GameStateMatch && mpMatch) {
-        CloseClientNet();
-        return;
-    }
-    if (game && !game->GetGameStatePointer(CGameState::GameStateMainMenu)) {
-        game->SetGameState(CGameState::GameStateMainMenu);
-        if (CGameState* current = game->GetCtrGameStatePointer())
-            current->SetInitState(0);
-    }
-    if (_client_socket)
-        _client_socket->do_disconnect();
 }
 
 // ---- Seats and bindings ------------------------------------------------------------------

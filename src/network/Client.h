@@ -10,23 +10,17 @@
 #include "CommonSocket.h"
 #include "FloodGuard.h"
 #include "Message.h"
+#include "RoomDiscovery.h"
 
 class CGameStateMatch;
 class CPlayer;
+class Server;
 struct tDealMsg;
 struct tMsgCard;
 struct tPlayResultMsg;
 struct tDrawResultMsg;
 struct tSwapMsg;
 struct sUserProfile;
-
-// One discovered LAN room.
-struct RoomList {
-    int32_t RoomID;  // host address, host byte order; -1 marks a free slot
-    char RoomName[32];
-    int ConnectTime;
-    int PlayerCount;
-};
 
 // One seat as the server describes it.
 struct PlayerInfo {
@@ -50,9 +44,16 @@ public:
         JS_NO_NET = 5
     };
     static const int SLOT_COUNT = 4;
-    static const int ROOM_SLOTS = 4;
+    static const int ROOM_SLOTS = ROOM_TABLE_SIZE;
     // Frames between the keep-alives that every connection sends anyway.
     static const int KEEP_ALIVE_FRAMES = 90;
+    // LAN play: frames the host may stay silent before it counts as lost.
+    static const int HOST_SILENT_FRAMES = 240;
+    // After a lost host: attempts to reach the new one, this many frames apart.
+    static const int RECONNECT_ATTEMPTS = 5;
+    static const int RECONNECT_FRAMES = 30;
+    // Frames the departure of the lost host is shown.
+    static const int HOST_LEAVE_SHOWN_FRAMES = 120;
 
     // For the online client, which sets itself up.
     Client();
@@ -72,6 +73,9 @@ public:
     void CloseClientNet();
     int GetConnectionState() const;
     RoomList GetCurrentRoomList(int RoomNumber) const;
+    // Reads the waiting room broadcasts into currentRooms: 0 when none are
+    // left, -1 on a socket error.
+    int listen_broadcast();
 
     // ---- Seats and bindings -------------------------------------------------------
     int GetSlotID() const { return miSlotID; }
@@ -159,11 +163,27 @@ private:
     // is a LAN room.
     static int GameMode();
     static bool InLanRoom();
+    bool OpenRoomListener();
+    // Connects the socket: false, with a fresh socket again, on failure.
+    bool ConnectTo(EndPoint& to);
     void UpdateConnected();
+    // Hands every waiting message to the handlers: the last receive result,
+    // -1 also without a connection or when the server floods.
+    int ReceiveWaiting();
     void SendLocalRoomInfo();
     bool ConnectLocal();
     void LocalServerMissing();
+    bool HostTimedOut() const;
+
+    // ---- A lost LAN host (ClientHostLoss.cpp) ----------------------------------------
     void HostLost();
+    void MigrateHost();
+    int LostHostSeat() const;
+    int NextHumanSeat(int from) const;
+    void TakeOverHost(int seat);
+    bool RebuildServer(Server* server);
+    void UpdateReconnect();
+    void UpdateRecovered();
     void SendKeepAlive();
     bool DealIsValid(const tDealMsg& deal) const;
     void SetDisplayPositions(int humans, int firstHuman, const int* listed, int count);

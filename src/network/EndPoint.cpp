@@ -9,6 +9,8 @@
 
 namespace {
 int gGamePort = GAME_PORT_DEFAULT;
+int gRoomPort = ROOM_BROADCAST_PORT;
+unsigned long gRoomAddress = INADDR_BROADCAST;
 
 bool IsDottedText(const char* text) {
     for (const char* p = text; *p; p++)
@@ -20,6 +22,10 @@ bool IsDottedText(const char* text) {
 
 int NET_GetGamePort() { return gGamePort; }
 void NET_SetGamePort(int port) { gGamePort = port; }
+int NET_GetRoomPort() { return gRoomPort; }
+void NET_SetRoomPort(int port) { gRoomPort = port; }
+unsigned long NET_GetRoomBroadcastAddress() { return gRoomAddress; }
+void NET_SetRoomBroadcastAddress(unsigned long address) { gRoomAddress = address; }
 
 EndPoint::EndPoint() { Clear(); }
 

@@ -12,6 +12,13 @@ const int ROOM_BROADCAST_PORT = 8112;
 // the next server take a free port, which it then stores here.
 int NET_GetGamePort();
 void NET_SetGamePort(int port);
+// The UDP port of the room broadcast and the address it is sent to (host
+// order; every device of the local network by default). A port of 0 lets the
+// next room listener take a free port, which it then stores here.
+int NET_GetRoomPort();
+void NET_SetRoomPort(int port);
+unsigned long NET_GetRoomBroadcastAddress();
+void NET_SetRoomBroadcastAddress(unsigned long address);
 
 class EndPoint {
 public:

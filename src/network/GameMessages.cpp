@@ -98,6 +98,14 @@ struct RoomInfoFields {
     }
 };
 
+struct RoomBroadcastFields {
+    template <class Io, class V>
+    void operator()(Io& io, V& v) const {
+        io.Int(v.seats);
+        io.Text(v.name, (int)sizeof(v.name));
+    }
+};
+
 struct PlayCardFields {
     template <class Io, class V>
     void operator()(Io& io, V& v) const {
@@ -322,6 +330,17 @@ int MSG_ReadCode(Message& m) {
 }
 
 // ---- Client to server ---------------------------------------------------------
+
+void MSG_BuildRoomBroadcast(Message& m, const tRoomBroadcastMsg& v) {
+    FieldWriter w(m);
+    RoomBroadcastFields()(w, v);
+}
+
+bool MSG_ReadRoomBroadcast(Message& m, tRoomBroadcastMsg& v) {
+    if (m.length() < 1 || m.data()[0] != m.length())
+        return false;
+    return ReadWith(m, v, RoomBroadcastFields()) && m.remaining() == 0;
+}
 
 void MSG_BuildRoomInfo(Message& m, const tRoomInfoMsg& v) { BuildWith(m, eCMsgRoomInfo, v, RoomInfoFields()); }
 bool MSG_ReadRoomInfo(Message& m, tRoomInfoMsg& v) { return ReadWith(m, v, RoomInfoFields()); }

@@ -81,6 +81,15 @@ void MSG_Begin(Message& m, unsigned int code);
 // Reads the code from the first field on.
 int MSG_ReadCode(Message& m);
 
+// ---- Room broadcast (a datagram without a code) --------------------------------
+struct tRoomBroadcastMsg {
+    int seats;      // occupied seats, human or computer
+    char name[32];  // the reader refuses a longer name
+};
+void MSG_BuildRoomBroadcast(Message& m, const tRoomBroadcastMsg& v);
+// False unless the datagram's length byte matches what arrived and the fields fill it.
+bool MSG_ReadRoomBroadcast(Message& m, tRoomBroadcastMsg& v);
+
 // ---- Client to server ---------------------------------------------------------
 struct tRoomInfoMsg {  // 2101
     bool ready;

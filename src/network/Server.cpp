@@ -14,6 +14,7 @@
 #include "GameMessages.h"
 #include "NetLog.h"
 #include "PDL.h"
+#include "RoomDiscovery.h"
 
 Server* Server::pServer = nullptr;
 int Server::miServerCardID = 0;
@@ -61,6 +62,8 @@ Server::~Server() {
     _server_socket = nullptr;
     for (int i = 0; i < SLOT_COUNT; i++)
         ReleaseConnection(i);
+    for (const KickedConnection& k : mvKicked)
+        delete k.socket;
     if (pServer == this)
         pServer = nullptr;
 }
@@ -194,6 +197,7 @@ void Server::update() {
     if (mbServerClose)
         return;
     accept_connection();
+    UpdateKicked();
     UpdatePauseAllowance();
     if (meGameMode == CGame::eMultiPlayer_Online || mbIsWifiRecoverServer)
         return;
@@ -203,17 +207,26 @@ void Server::update() {
         sendmsg(alive, -1);
     }
     UpdateAICountdowns();
+    bool seatFree = false;
     for (int seat = SLOT_COUNT - 1; seat >= 0; seat--) {
         int type = _player_slot[seat]._player_type;
         if (type == CPlayer::eHumanPlayer && _player_slot[seat]._socket)
             UpdateHumanSeat(seat);
         else if (type == CPlayer::eNPCPlayer && meServerState == eServerPlay && !mbGameOver)
             updateAI(seat);
+        seatFree = seatFree || _player_slot[seat]._player_type == CPlayer::eNonePlayer;
     }
+    if (IsLanMode() && meServerState == eServerCreateRoom && seatFree && NET_CurrentFrame() % ROOM_LISTEN_FRAMES == 0)
+        broadcast();
 }
 
 void Server::UpdateHumanSeat(int seat) {
     PLAYER_SLOT& s = _player_slot[seat];
+    // Every client speaks each frame; a LAN seat silent this long is gone.
+    if (IsLanMode() && NET_CurrentFrame() - s._socket->timeout_ > (uint32_t)SILENT_SEAT_FRAMES) {
+        GS_ERR("Server::update() slot %d disconnected! no msg received", seat);
+        ReleaseConnection(seat);
+    }
     closeClient = 0;
     Message alive(true);
     MSG_BuildServerKeepAlive(alive, s._player_name);
@@ -300,6 +313,8 @@ bool Server::TakeOwnCaller(const EndPoint& from) {
 // The first empty seat takes a caller while the room is open. Outside a LAN
 // room only this device's own clients may sit down.
 int Server::TakeCaller(int fd, const EndPoint& from) {
+    if (mbIsWifiRecoverServer && mpMatch)
+        return TakeReturningCaller(fd, from);
     if (meServerState != eServerCreateRoom || (!IsLanMode() && !TakeOwnCaller(from)))
         return -1;
     int seat = -1;
@@ -343,23 +358,6 @@ void Server::sendmsg(Message& msg, int receiver) {
         if (s._player_type == CPlayer::eHumanPlayer && s._socket)
             closeClient = s._socket->send_msg(msg);
     }
-}
-
-void Server::KickPlayer(int slotID) {
-    if (slotID < 0 || slotID >= SLOT_COUNT)
-        return;
-    PLAYER_SLOT& s = _player_slot[slotID];
-    if (s._socket)
-        s._socket->Shutdown(SHUT_RD);
-    Message kick(true);
-    MSG_BuildKick(kick, slotID);
-    sendmsg(kick, -1);
-    s._player_type = CPlayer::eNonePlayer;
-    s._player_icon = -1;
-    Message type(true);
-    MSG_BuildSeatTypeIcon(type, {slotID, CPlayer::eNonePlayer, -1});
-    sendmsg(type, -1);
-    GS_ERR("Kick one player %d", slotID);
 }
 
 // ---- Dispatch ----------------------------------------------------------------------

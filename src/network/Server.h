@@ -80,6 +80,10 @@ public:
     // Callers taken off the listening queue per frame, so that a process
     // spinning on connect() cannot keep the game's own clients waiting.
     static const int ACCEPTS_PER_FRAME = 8;
+    // LAN play: frames a seat may stay silent before its connection is dropped.
+    static const int SILENT_SEAT_FRAMES = 180;
+    // Frames a kicked connection is held for its peer to close it.
+    static const int KICK_RELEASE_FRAMES = 90;
 
     // The bare server of the online adapter: a deck and nothing else.
     Server();
@@ -89,6 +93,8 @@ public:
     virtual void accept_connection();
     // receiver -1 reaches every human seat with a connection, 0..3 one seat.
     virtual void sendmsg(Message& msg, int receiver);
+    // LAN rooms: one datagram naming the room to the local network.
+    void broadcast();
 
     // Also seeds the random streams for the match it sets up.
     static Server* CreateServerInstance(const char* name, int mode);
@@ -226,12 +232,16 @@ private:
     void InitSlots();
     void CreateCardManager();
     void OpenListener();
+    void OpenBroadcast();
     bool IsLanMode() const;
     void ReleaseConnection(int seat);
     void UpdateHumanSeat(int seat);
     void SeatLost(int seat);
     void SeatToComputer(int seat);
     int TakeCaller(int fd, const EndPoint& from);
+    int TakeReturningCaller(int fd, const EndPoint& from);
+    int OwnSeat(int otherwise) const;
+    void ResumeRecoveredMatch(int lastSeat);
     bool TakeOwnCaller(const EndPoint& from);
     void ProcessPlayMsg(int code, Message* msg);
     void DrawComputerLooks(int names[4], int icons[4]);
@@ -246,6 +256,12 @@ private:
     bool mbListenLan;
     bool mbListening;
     std::vector<EndPoint> mvOwnCallers;
+    struct KickedConnection {
+        CommonSocket* socket;
+        uint32_t since;  // frame of the kick
+    };
+    std::vector<KickedConnection> mvKicked;
+    void UpdateKicked();
 
     // ---- Computer seats: steps (ServerComputerSeats.cpp) -------------------------------
     bool AnySeatOut() const;

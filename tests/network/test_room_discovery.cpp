@@ -1,0 +1,161 @@
+// LAN rooms: the broadcast datagram, the browsing client's table of rooms
+// (listed, refreshed, dropped after a silence) and a host and a browser
+// talking over the loopback.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstring>
+
+#include "CPlayer.h"
+#include "Client.h"
+#include "EndPoint.h"
+#include "FrameClock.h"
+#include "GameMessages.h"
+#include "RoomDiscovery.h"
+#include "support/NetTestSupport.h"
+#include "support/RoomTestSupport.h"
+
+namespace {
+struct Table {
+    RoomList rooms[ROOM_TABLE_SIZE];
+    Table() {
+        for (RoomList& r : rooms)
+            ROOM_Clear(r, 0);
+    }
+};
+
+Message Received(const std::vector<unsigned char>& wire) {
+    Message in(false);
+    in.setData(reinterpret_cast<const char*>(wire.data()), (int)wire.size());
+    in.setReceived((int)wire.size());
+    return in;
+}
+}  // namespace
+
+TEST(RoomBroadcast, NamesTheRoomAndItsSeatsInTheAgreedBytes) {
+    Message m(true);
+    tRoomBroadcastMsg room = {2, "Table"};
+    MSG_BuildRoomBroadcast(m, room);
+    m.setHeader();
+    std::vector<unsigned char> wire(m.data(), m.data() + m.length());
+    EXPECT_EQ(wire, (std::vector<unsigned char>{0x0B, 2, 0, 0, 0, 5, 'T', 'a', 'b', 'l', 'e'}));
+    Message in = Received(wire);
+    tRoomBroadcastMsg back = {};
+    ASSERT_TRUE(MSG_ReadRoomBroadcast(in, back));
+    EXPECT_EQ(back.seats, 2);
+    EXPECT_STREQ(back.name, "Table");
+}
+
+TEST(RoomBroadcast, DatagramsThatDoNotHoldARoomAreRefused) {
+    std::vector<unsigned char> longName = {38, 1, 0, 0, 0, 32};
+    longName.resize(38, 'x');
+    const std::vector<unsigned char> cases[] = {
+        {},                                                  // nothing
+        {0x0B, 2, 0, 0, 0, 5, 'T', 'a', 'b', 'l'},           // cut short
+        {0x0A, 2, 0, 0, 0, 5, 'T', 'a', 'b', 'l', 'e'},      // length byte disagrees
+        {0x0C, 2, 0, 0, 0, 5, 'T', 'a', 'b', 'l', 'e', 'X'}, // bytes past the name
+        {0x06, 2, 0, 0, 0, 9},                               // name runs past the end
+        longName,                                            // name too long for the list
+    };
+    for (const std::vector<unsigned char>& wire : cases) {
+        Message in = Received(wire);
+        tRoomBroadcastMsg back = {};
+        EXPECT_FALSE(MSG_ReadRoomBroadcast(in, back)) << wire.size();
+    }
+}
+
+TEST(RoomTable, ARoomSilentForSixtyFramesIsDroppedAndTheOthersMoveUp) {
+    Table t;
+    ROOM_Heard(t.rooms, 0x0A000001, "first", 1, 100);
+    ROOM_Heard(t.rooms, 0x0A000002, "second", 2, 110);
+    ROOM_Expire(t.rooms, 159);
+    EXPECT_EQ(t.rooms[0].RoomID, 0x0A000001);
+    ROOM_Expire(t.rooms, 160);
+    EXPECT_EQ(t.rooms[0].RoomID, 0x0A000002);
+    EXPECT_STREQ(t.rooms[0].RoomName, "second");
+    EXPECT_EQ(t.rooms[0].PlayerCount, 2);
+    EXPECT_EQ(t.rooms[1].RoomID, -1);
+    ROOM_Expire(t.rooms, 170);
+    EXPECT_EQ(t.rooms[0].RoomID, -1);
+}
+
+TEST(RoomTable, AKnownHostOnlyRefreshesItsTimeAndAFourthRoomWaitsForASlot) {
+    Table t;
+    ROOM_Heard(t.rooms, 1, "one", 1, 0);
+    ROOM_Heard(t.rooms, 2, "two", 1, 0);
+    ROOM_Heard(t.rooms, 3, "three", 1, 0);
+    ROOM_Heard(t.rooms, 1, "renamed", 3, 50);
+    EXPECT_STREQ(t.rooms[0].RoomName, "one");
+    EXPECT_EQ(t.rooms[0].PlayerCount, 1);
+    EXPECT_EQ(t.rooms[0].ConnectTime, 50);
+    ROOM_Heard(t.rooms, 4, "four", 1, 50);
+    for (const RoomList& r : t.rooms)
+        EXPECT_NE(r.RoomID, 4);
+    // Two and three are both due; three moves into two's slot and is looked
+    // at again only on the next pass.
+    ROOM_Expire(t.rooms, 60);
+    EXPECT_EQ(t.rooms[0].RoomID, 1);
+    EXPECT_EQ(t.rooms[1].RoomID, 3);
+    ROOM_Expire(t.rooms, 61);
+    EXPECT_EQ(t.rooms[1].RoomID, -1);
+    ROOM_Heard(t.rooms, 4, "four", 1, 61);
+    EXPECT_EQ(t.rooms[1].RoomID, 4);
+}
+
+// A LAN host and a browsing client of the same process, the broadcast sent
+// to the loopback address.
+class RoomDiscovery : public RoomTest {
+protected:
+    void SetUp() override {
+        RoomTest::SetUp();
+        NET_SetRoomPort(0);
+        NET_SetRoomBroadcastAddress(INADDR_LOOPBACK);
+        StartRoom(CGame::eMultiPlayer_Wifi);
+        browser = Client::CreateClientInstance(Client::JS_SEARCH_GAME, 1);
+        // The browser takes its port before the host first broadcasts.
+        browser->listen_broadcast();
+        if (NET_GetRoomPort() == 0)
+            SKIP_OR_FAIL_IN_CI("no room listener can be bound here");
+    }
+    void TearDown() override {
+        RoomTest::TearDown();
+        NET_SetRoomPort(ROOM_BROADCAST_PORT);
+        NET_SetRoomBroadcastAddress(INADDR_BROADCAST);
+    }
+    // Frames until the first room slot is listed (or, when listed is false,
+    // empty), at most limit; -1 past it.
+    int FramesUntilListed(bool listed, int limit) {
+        for (int i = 1; i <= limit; i++) {
+            Pump();
+            if ((browser->GetCurrentRoomList(0).RoomID != -1) == listed)
+                return i;
+        }
+        return -1;
+    }
+    Client* browser = nullptr;
+};
+
+TEST_F(RoomDiscovery, TheHostsRoomIsListedWithinSevenFramesAndDroppedSixtyAfterItFalls) {
+    int frames = FramesUntilListed(true, 7);
+    ASSERT_GE(frames, 1);
+    RoomList room = browser->GetCurrentRoomList(0);
+    EXPECT_EQ((uint32_t)room.RoomID, (uint32_t)INADDR_LOOPBACK);
+    EXPECT_STREQ(room.RoomName, "Alexander");
+    EXPECT_EQ(room.PlayerCount, 1);
+    // The host goes away: no more broadcasts.
+    Pump(ROOM_LISTEN_FRAMES);
+    int lastHeard = browser->GetCurrentRoomList(0).ConnectTime;
+    Server::ReleaseServerInstance();
+    server = nullptr;
+    ASSERT_GE(FramesUntilListed(false, 100), 1);
+    EXPECT_EQ((int)g_dwCurrentFrm - lastHeard, ROOM_EXPIRY_FRAMES);
+}
+
+TEST_F(RoomDiscovery, AFullRoomIsNotAnnounced) {
+    for (int seat = 1; seat < Server::SLOT_COUNT; seat++)
+        server->SetPlayerInfo(seat, CPlayer::eNPCPlayer, "cpu", 0, false, 0);
+    EXPECT_EQ(FramesUntilListed(true, 3 * ROOM_LISTEN_FRAMES), -1);
+    server->SetPlayerInfo(3, CPlayer::eNonePlayer, "", -1, false, 0);
+    EXPECT_GE(FramesUntilListed(true, ROOM_LISTEN_FRAMES), 1);
+    EXPECT_EQ(browser->GetCurrentRoomList(0).PlayerCount, 3);
+}
