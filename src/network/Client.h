@@ -48,12 +48,12 @@ public:
     // Frames between the keep-alives that every connection sends anyway.
     static const int KEEP_ALIVE_FRAMES = 90;
     // LAN play: frames the host may stay silent before it counts as lost.
-    static const int HOST_SILENT_FRAMES = 240;
+    static constexpr int HOST_SILENT_FRAMES = 240;
     // After a lost host: attempts to reach the new one, this many frames apart.
-    static const int RECONNECT_ATTEMPTS = 5;
-    static const int RECONNECT_FRAMES = 30;
+    static constexpr int RECONNECT_ATTEMPTS = 5;
+    static constexpr int RECONNECT_FRAMES = 30;
     // Frames the departure of the lost host is shown.
-    static const int HOST_LEAVE_SHOWN_FRAMES = 120;
+    static constexpr int HOST_LEAVE_SHOWN_FRAMES = 120;
 
     // For the online client, which sets itself up.
     Client();

@@ -81,9 +81,9 @@ public:
     // spinning on connect() cannot keep the game's own clients waiting.
     static const int ACCEPTS_PER_FRAME = 8;
     // LAN play: frames a seat may stay silent before its connection is dropped.
-    static const int SILENT_SEAT_FRAMES = 180;
+    static constexpr int SILENT_SEAT_FRAMES = 180;
     // Frames a kicked connection is held for its peer to close it.
-    static const int KICK_RELEASE_FRAMES = 90;
+    static constexpr int KICK_RELEASE_FRAMES = 90;
 
     // The bare server of the online adapter: a deck and nothing else.
     Server();
@@ -123,6 +123,8 @@ public:
     void clearBindPlayer();
     void ResetServer();
     void KickPlayer(int slotID);
+    // Kicked connections still held for their peers to close them.
+    int HeldKickedConnections() const { return (int)mvKicked.size(); }
     void ServerProcessMsg(Message* msg);
 
     // ---- Room set-up, start and deal -----------------------------------------------

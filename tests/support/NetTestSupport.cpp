@@ -45,8 +45,15 @@ SocketPair MakeLoopbackPair() {
     return pair;
 }
 
-int RawConnect(int port) {
+int RawConnect(int port, const char* from) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in src = {};
+    src.sin_family = AF_INET;
+    if (from && (inet_pton(AF_INET, from, &src.sin_addr) != 1 ||
+                 bind(fd, reinterpret_cast<sockaddr*>(&src), sizeof(src)) < 0)) {
+        close(fd);
+        return -1;
+    }
     sockaddr_in a = {};
     a.sin_family = AF_INET;
     a.sin_port = htons((uint16_t)port);
@@ -89,4 +96,24 @@ void FloodWith(int fd, Message& msg, const std::atomic<bool>& stop) {
             break;
         sent += (int)n;
     }
+}
+
+std::vector<int> CodesWaiting(int fd) {
+    std::vector<unsigned char> bytes;
+    unsigned char buf[4096];
+    bool closed = false;
+    for (int i = 0; i < 1000; i++) {
+        ssize_t n = recv(fd, buf, sizeof(buf), MSG_DONTWAIT);
+        if (n <= 0) {
+            closed = n == 0;
+            break;
+        }
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    std::vector<int> codes;
+    for (size_t at = 0; at + 5 <= bytes.size() && bytes[at] >= 5 && at + bytes[at] <= bytes.size(); at += bytes[at])
+        codes.push_back(bytes[at + 1] | bytes[at + 2] << 8 | bytes[at + 3] << 16 | bytes[at + 4] << 24);
+    if (closed)
+        codes.push_back(-1);
+    return codes;
 }

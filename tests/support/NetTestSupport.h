@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "CommonSocket.h"
 
@@ -18,8 +19,12 @@ struct SocketPair {
 SocketPair MakeLoopbackPair();
 // Accepts one pending caller of a listening socket, waiting at most a second.
 int AcceptWithin(CommonSocket& listener, int ms = 1000);
-// A plain TCP connection to 127.0.0.1:port (blocking), -1 on failure.
-int RawConnect(int port);
+// A plain TCP connection to 127.0.0.1:port (blocking), -1 on failure; from
+// another loopback address when `from` names one.
+int RawConnect(int port, const char* from = nullptr);
+// The codes of the whole messages waiting on a plain descriptor, read
+// without waiting; -1 last when the peer has closed.
+std::vector<int> CodesWaiting(int fd);
 // Writes all bytes on a plain descriptor.
 bool RawWrite(int fd, const void* data, int len);
 // Writes the message copied back to back, all at once: a head start that a

@@ -1,0 +1,168 @@
+// A LAN guest that loses its host mid-match: the host counts as lost after
+// 240 silent frames (at once when its connection closes), the next human
+// seat is the new host, and the guest reconnects to it, one attempt every
+// 30 frames, five at most.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <unistd.h>
+
+#include "CCard.h"
+#include "CGameStateMatch.h"
+#include "CPlayer.h"
+#include "EndPoint.h"
+#include "FrameClock.h"
+#include "GameMessages.h"
+#include "Server.h"
+#include "support/HeadlessMatch.h"
+#include "support/NetTestSupport.h"
+#include "support/RoomTestSupport.h"
+
+namespace {
+const uint32_t kNewHost = 0x7F000003;  // host order
+
+void SetSeat(PlayerInfo& p, int type, const char* name, bool host, uint32_t addr) {
+    p.playerType = type;
+    snprintf(p.playerName, sizeof(p.playerName), "%s", name);
+    p.mbIsServer = host;
+    p.net_addr = htonl(addr);
+}
+}  // namespace
+
+// This device holds seat 2; seat 0 is the host, seat 1 the next human (at
+// 127.0.0.3), seat 3 a computer.
+class HostLoss : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = OpenTestGame("test");
+        game->meGameMode = CGame::eMultiPlayer_Wifi;
+        game->meCtrGameState = CGameState::GameStateMatch;
+        CCard::init_CardCoordConst();
+        match = NewMatchTable(game);
+        client = NewJoinedClient(match);
+        EndPoint at("127.0.0.1", 0);
+        if (host.do_listen(at, 5) < 0)
+            SKIP_OR_FAIL_IN_CI("no loopback listener can be made here");
+        ASSERT_TRUE(ConnectToHost());
+        SetSeat(client->player_Info[0], CPlayer::eHumanPlayer, "Host", true, INADDR_LOOPBACK);
+        SetSeat(client->player_Info[1], CPlayer::eHumanPlayer, "Next", false, kNewHost);
+        SetSeat(client->player_Info[2], CPlayer::eHumanPlayer, "Me", false, 0x7F000002);
+        SetSeat(client->player_Info[3], CPlayer::eNPCPlayer, "cpu", false, 0);
+        client->SetSlotID(2);
+        client->serverID = 0;
+        client->mbHaveBindPlayer = true;
+    }
+    void TearDown() override {
+        if (hostFd >= 0)
+            close(hostFd);
+        delete client;
+        delete match;
+        NET_SetGamePort(GAME_PORT_DEFAULT);
+        CloseTestGame(game);
+    }
+    // A fresh connection of the client to the host, which hostFd answers.
+    bool ConnectToHost() {
+        delete client->_client_socket;
+        client->_client_socket = new CommonSocket(true);
+        client->_join_state = Client::JS_JOINED_GAME;
+        EndPoint to("127.0.0.1", BoundPort(host));
+        if (client->_client_socket->do_connect(to) < 0)
+            return false;
+        client->_client_socket->timeout_ = g_dwCurrentFrm;
+        hostFd = AcceptWithin(host);
+        return hostFd >= 0;
+    }
+    // Frames until the client leaves its join state, at most limit; -1 past it.
+    int FramesInState(int limit) {
+        int state = client->GetClientState();
+        for (int i = 1; i <= limit; i++) {
+            g_dwCurrentFrm++;
+            client->update();
+            if (client->GetClientState() != state)
+                return i;
+        }
+        return -1;
+    }
+    // Where the new host's server listens, on 127.0.0.3; the game port then
+    // names it.
+    bool ListenAsNewHost() {
+        EndPoint at("127.0.0.3", 0);
+        if (newHost.do_listen(at, 5) < 0)
+            return false;
+        NET_SetGamePort(BoundPort(newHost));
+        return true;
+    }
+
+    CGame* game = nullptr;
+    CGameStateMatch* match = nullptr;
+    Client* client = nullptr;
+    CommonSocket host{true}, newHost{true};
+    int hostFd = -1;
+};
+
+TEST_F(HostLoss, ASilentHostIsLostAfter240FramesAndTheNextHumanSeatIsReached) {
+    ASSERT_TRUE(ListenAsNewHost());
+    EXPECT_EQ(FramesInState(400), Client::HOST_SILENT_FRAMES + 1);
+    EXPECT_EQ(client->GetClientState(), Client::JS_RECONNECT_GAME);
+    EXPECT_EQ(client->serverIP, htonl(kNewHost));
+    EXPECT_EQ(client->player_Info[0].playerType, CPlayer::eNPCPlayer);
+    EXPECT_FALSE(client->player_Info[0].mbIsServer);
+    EXPECT_TRUE(client->player_Info[1].mbIsServer);
+    EXPECT_STREQ(match->mcLeaveName, "Host");
+    EXPECT_EQ(match->miLeaveAnimCtrl, Client::HOST_LEAVE_SHOWN_FRAMES);
+    EXPECT_EQ(FramesInState(100), Client::RECONNECT_FRAMES);
+    EXPECT_EQ(client->GetClientState(), Client::JS_RECOVER_GAME);
+    int fd = AcceptWithin(newHost);
+    ASSERT_GE(fd, 0);
+    // The new host names the seats once every one is back.
+    Message type(true);
+    MSG_BuildSeatTypeIcon(type, {0, CPlayer::eNPCPlayer, -1});
+    ASSERT_TRUE(SendCopies(fd, type, 1));
+    int frames = FramesInState(100);
+    close(fd);
+    EXPECT_GE(frames, 1);
+    EXPECT_EQ(client->GetClientState(), Client::JS_JOINED_GAME);
+}
+
+TEST_F(HostLoss, ANewHostThatNeverAnswersEndsTheNetworkAfterFiveAttempts) {
+    ASSERT_TRUE(ListenAsNewHost());
+    newHost.Close();  // nobody answers there any more
+    close(hostFd);
+    hostFd = -1;
+    EXPECT_EQ(FramesInState(10), 1);
+    EXPECT_EQ(client->GetClientState(), Client::JS_RECONNECT_GAME);
+    EXPECT_EQ(FramesInState(400), Client::RECONNECT_ATTEMPTS * Client::RECONNECT_FRAMES + 1);
+    EXPECT_EQ(client->GetClientState(), Client::JS_NO_NET);
+    EXPECT_EQ(client->miReconnectTime, Client::RECONNECT_ATTEMPTS);
+}
+
+TEST_F(HostLoss, WithoutAnotherDeviceToCarryOnTheNetworkIsGivenUp) {
+    struct Case {
+        const char* what;
+        int seatOneType;
+        bool bound;
+        int mySeat;
+    } const cases[] = {
+        {"only this device's seat is left human", CPlayer::eNPCPlayer, true, 2},
+        {"the seats were never bound", CPlayer::eHumanPlayer, false, 2},
+        {"this device takes over but cannot rebuild the match", CPlayer::eHumanPlayer, true, 1},
+    };
+    for (const Case& c : cases) {
+        if (hostFd >= 0)
+            close(hostFd);
+        ASSERT_TRUE(ConnectToHost()) << c.what;
+        client->player_Info[0].playerType = CPlayer::eHumanPlayer;
+        client->player_Info[0].mbIsServer = true;
+        client->player_Info[1].playerType = c.seatOneType;
+        client->player_Info[1].mbIsServer = false;
+        client->player_Info[c.mySeat].mpBindPlayer = match->mpPlayerList[0];
+        client->mbHaveBindPlayer = c.bound;
+        client->SetSlotID(c.mySeat);
+        if (hostFd >= 0)
+            close(hostFd);
+        hostFd = -1;
+        FramesInState(10);
+        EXPECT_EQ(client->GetClientState(), Client::JS_NO_NET) << c.what;
+        EXPECT_EQ(Server::GetServerInstance(), nullptr) << c.what;
+    }
+}
