@@ -14,7 +14,6 @@
 
 class CGameStateMatch;
 class CPlayer;
-class Server;
 struct tDealMsg;
 struct tMsgCard;
 struct tPlayResultMsg;
@@ -181,7 +180,6 @@ private:
     int LostHostSeat() const;
     int NextHumanSeat(int from) const;
     void TakeOverHost(int seat);
-    bool RebuildServer(Server* server);
     void UpdateReconnect();
     void UpdateRecovered();
     void SendKeepAlive();

@@ -13,6 +13,7 @@
 #include "NetLog.h"
 #include "PDL.h"
 #include "Server.h"
+#include "ServerRecord.h"
 
 bool Client::HostTimedOut() const {
     return InLanRoom() && _client_socket &&
@@ -83,22 +84,21 @@ void Client::MigrateHost() {
         TakeOverHost(host);
 }
 
-// This device becomes the host: a rules server rebuilt from the match as
-// this device holds it, which every seat reconnects to (this one over
-// loopback). A match that cannot be rebuilt ends the network.
+// This device becomes the host: a rules server rebuilt from a scratch state
+// record of the match as this device holds it, which every seat reconnects
+// to (this one over loopback). A match that cannot be rebuilt ends the
+// network.
 void Client::TakeOverHost(int seat) {
-    CGame* game = gp_GameApp;
-    Server* server = Server::CreateServerInstance(player_Info[seat].playerName, GameMode());
-    server->SetMatch(mpMatch);
-    server->SetRecoverServer(true);
-    server->SetServerState(Server::eServerReconnect);
-    game->mbIsServer = true;
-    serverIP = htonl(INADDR_LOOPBACK);
-    if (!RebuildServer(server)) {
-        Server::ReleaseServerInstance();
+    int rec[ServerRecord::SIZE] = {};
+    Server* server = SimSaveServer(rec) ? Server::RecreateFromRecord(player_Info[seat].playerName, GameMode(),
+                                                                     mpMatch, rec)
+                                        : nullptr;
+    if (!server) {
         CloseClientNet();
         return;
     }
+    gp_GameApp->mbIsServer = true;
+    serverIP = htonl(INADDR_LOOPBACK);
     for (int k = 0; k < SLOT_COUNT; k++) {
         const PlayerInfo& p = player_Info[k];
         server->SetPlayerInfo(k, p.playerType, p.playerName, p.playerIcon, p.mbIsServer, p.net_addr);
@@ -143,10 +143,3 @@ void Client::UpdateRecovered() {
     ReceiveWaiting();
 }
 
-// The new server takes the match from a state record of this device's copy,
-// written to a scratch record: the user's stored match stays as it is.
-bool Client::RebuildServer(Server* server) {
-    (void)server;
-    GS_ERR("Client::RebuildServer() no state record of the match can be written yet");
-    return false;
-}

@@ -166,3 +166,38 @@ TEST_F(HostLoss, WithoutAnotherDeviceToCarryOnTheNetworkIsGivenUp) {
         EXPECT_EQ(Server::GetServerInstance(), nullptr) << c.what;
     }
 }
+
+TEST_F(HostLoss, TheNextHumanSeatRebuildsTheServerAndTheSeatsComeBackToIt) {
+    for (int k = 0; k < Client::SLOT_COUNT; k++)
+        client->player_Info[k].mpBindPlayer = match->mpPlayerList[k];
+    client->SetSlotID(1);
+    NET_SetGamePort(0);
+    close(hostFd);
+    hostFd = -1;
+    EXPECT_EQ(FramesInState(10), 1);
+    Server* server = Server::GetServerInstance();
+    ASSERT_NE(server, nullptr);
+    EXPECT_TRUE(server->mbIsWifiRecoverServer);
+    EXPECT_TRUE(server->_player_slot[1].mbIsServer);
+    EXPECT_EQ(server->_player_slot[2]._player_type, CPlayer::eHumanPlayer);
+    EXPECT_EQ(client->serverIP, htonl(INADDR_LOOPBACK));
+    // This device's own client comes back over the loopback, then the guest.
+    int frames = 0;
+    for (; frames < 100 && server->_player_slot[1]._socket == nullptr; frames++) {
+        g_dwCurrentFrm++;
+        server->update();
+        client->update();
+    }
+    EXPECT_EQ(frames, Client::RECONNECT_FRAMES + 1);
+    EXPECT_EQ(client->GetClientState(), Client::JS_RECOVER_GAME);
+    int guest = RawConnect(NET_GetGamePort(), "127.0.0.2");
+    ASSERT_GE(guest, 0);
+    for (int i = 0; i < 10 && client->GetClientState() != Client::JS_JOINED_GAME; i++) {
+        g_dwCurrentFrm++;
+        server->update();
+        client->update();
+    }
+    close(guest);
+    EXPECT_EQ(server->meServerState, Server::eServerPlay);
+    EXPECT_EQ(client->GetClientState(), Client::JS_JOINED_GAME);
+}

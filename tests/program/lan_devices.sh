@@ -28,6 +28,10 @@ declare -a pids=() ins=()
 names=(Host Bee Cee Dee)
 
 finish() {
+  local status=$?
+  # A device already gone has no reader on its pipe: the write then fails
+  # instead of ending the check.
+  trap '' PIPE
   for i in "${!pids[@]}"; do
     kill -CONT "${pids[$i]}" 2>/dev/null || true
     echo quit >&"${ins[$i]}" 2>/dev/null || true
@@ -39,6 +43,7 @@ finish() {
     wait "${pids[$i]}" 2>/dev/null || true
   done
   rm -rf "$work"
+  exit "$status"
 }
 trap finish EXIT
 
