@@ -186,6 +186,12 @@ public:
     // range or with a recorded location that has no player; a caller that
     // made this server for the recovery then releases it.
     bool RecoverServer(const int* buff, CCardManager* cardManager);
+    // A new host's server after the old host was lost: made under name and
+    // mode, attached to the running match, marked as recovered, waiting for
+    // the seats in eServerReconnect and rebuilt from rec with the match's
+    // piles. When the record cannot be used the server is released again:
+    // null, and the caller gives up the network.
+    static Server* RecreateFromRecord(const char* name, int mode, CGameStateMatch* match, const int* rec);
 
     // ---- State ---------------------------------------------------------------------
     int closeClient;

@@ -67,6 +67,18 @@ bool Server::RecoverServer(const int* buff, CCardManager* cardManager) {
     return true;
 }
 
+Server* Server::RecreateFromRecord(const char* name, int mode, CGameStateMatch* match, const int* rec) {
+    Server* server = CreateServerInstance(name, mode);
+    server->SetMatch(match);
+    server->SetRecoverServer(true);
+    server->SetServerState(eServerReconnect);
+    if (!server->RecoverServer(rec, match ? match->mpCardManager : nullptr)) {
+        ReleaseServerInstance();
+        return nullptr;
+    }
+    return server;
+}
+
 void Server::RestoreRecord(const int* buff) {
     miPlayerNum = buff[ePlayerNum];
     miServerCardID = buff[eCardID];
