@@ -1,0 +1,176 @@
+#include "PictureLoad.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_image.h>
+
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "PictureScale.h"
+
+namespace vqlive {
+
+namespace {
+int Be16(const unsigned char* p) { return p[0] << 8 | p[1]; }
+int Le16(const unsigned char* p) { return p[0] | p[1] << 8; }
+long long Be32(const unsigned char* p) { return (long long)Be16(p) << 16 | Be16(p + 2); }
+long long Le32(const unsigned char* p) { return (long long)Le16(p + 2) << 16 | Le16(p); }
+
+bool PngSize(const unsigned char* d, int n, int& w, int& h) {
+    static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (n < 24 || memcmp(d, kSig, 8) != 0 || memcmp(d + 12, "IHDR", 4) != 0)
+        return false;
+    long long lw = Be32(d + 16), lh = Be32(d + 20);
+    if (lw > 0x7FFFFFFF || lh > 0x7FFFFFFF)
+        return false;
+    w = (int)lw;
+    h = (int)lh;
+    return true;
+}
+
+bool BmpSize(const unsigned char* d, int n, int& w, int& h) {
+    if (n < 26 || d[0] != 'B' || d[1] != 'M')
+        return false;
+    if (Le32(d + 14) == 12) {
+        w = Le16(d + 18);
+        h = Le16(d + 20);
+        return true;
+    }
+    int lw = (int)(uint32_t)Le32(d + 18), lh = (int)(uint32_t)Le32(d + 22);
+    if (lw < 0 || lh == INT32_MIN)
+        return false;
+    w = lw;
+    h = lh < 0 ? -lh : lh;
+    return true;
+}
+
+// The logical screen and the first image of a GIF; the decoder uses the image's.
+bool GifSize(const unsigned char* d, int n, int& w, int& h) {
+    if (n < 13 || memcmp(d, "GIF", 3) != 0)
+        return false;
+    w = Le16(d + 6);
+    h = Le16(d + 8);
+    int at = 13 + ((d[10] & 0x80) ? 3 << ((d[10] & 7) + 1) : 0);
+    while (at < n && d[at] == 0x21) {  // extensions: label, then sub-blocks
+        at += 2;
+        while (at < n && d[at] != 0)
+            at += d[at] + 1;
+        ++at;
+    }
+    if (at + 9 > n || d[at] != 0x2C)
+        return true;
+    w = w > Le16(d + at + 5) ? w : Le16(d + at + 5);
+    h = h > Le16(d + at + 7) ? h : Le16(d + at + 7);
+    return true;
+}
+
+bool TgaSize(const unsigned char* d, int n, int& w, int& h) {
+    if (n < 18)
+        return false;
+    w = Le16(d + 12);
+    h = Le16(d + 14);
+    return true;
+}
+
+bool JpegSize(const unsigned char* d, int n, int& w, int& h) {
+    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
+        return false;
+    int at = 2;
+    while (at + 4 <= n) {
+        if (d[at] != 0xFF)
+            return false;
+        int marker = d[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                     marker != 0xCC;
+        if (frame) {
+            if (at + 9 > n)
+                return false;
+            h = Be16(d + at + 5);
+            w = Be16(d + at + 7);
+            return true;
+        }
+        at += 2 + Be16(d + at + 2);
+    }
+    return false;
+}
+
+SDL_Surface* Decode(const void* data, int length, int type) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, length);
+    if (!rw)
+        return nullptr;
+    SDL_Surface* s;
+    switch (type) {
+    case PICTURE_BMP: s = IMG_LoadBMP_RW(rw); break;
+    case PICTURE_JPEG: s = IMG_LoadJPG_RW(rw); break;
+    case PICTURE_GIF: s = IMG_LoadGIF_RW(rw); break;
+    case PICTURE_TGA: s = IMG_LoadTGA_RW(rw); break;
+    default: s = IMG_LoadPNG_RW(rw); break;
+    }
+    SDL_RWclose(rw);
+    return s;
+}
+
+bool WithinLimits(int w, int h, int maxSide, long long maxPixels) {
+    if (w > maxSide || h > maxSide || (long long)w * h > maxPixels) {
+        printf("[CGLImage] Picture of %d x %d refused: too large\n", w, h);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool ReadPictureSize(const unsigned char* data, int length, int type, int& width, int& height) {
+    if (!data || length <= 0)
+        return false;
+    switch (type) {
+    case PICTURE_BMP: return BmpSize(data, length, width, height);
+    case PICTURE_JPEG: return JpegSize(data, length, width, height);
+    case PICTURE_GIF: return GifSize(data, length, width, height);
+    case PICTURE_TGA: return TgaSize(data, length, width, height);
+    default: return PngSize(data, length, width, height);
+    }
+}
+
+SDL_Surface* LoadPicture(const void* data, int length, int type, int maxSide, long long maxPixels) {
+    int w = 0, h = 0;
+    if (!ReadPictureSize((const unsigned char*)data, length, type, w, h) ||
+        !WithinLimits(w, h, maxSide, maxPixels))
+        return nullptr;
+    SDL_Surface* s = Decode(data, length, type);
+    if (!s)
+        return nullptr;
+    int bpp = s->format->BytesPerPixel;
+    if ((bpp != 3 && bpp != 4) || !WithinLimits(s->w, s->h, maxSide, maxPixels)) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+int* MakeAvatarPixels(SDL_Surface* picture) {
+    int bpp = picture->format->BytesPerPixel;
+    int side = 0;
+    SDL_LockSurface(picture);
+    unsigned char* square = cutRectCanvas(picture->pixels, bpp, picture->w, picture->h,
+                                          picture->pitch, &side, &side);
+    SDL_UnlockSurface(picture);
+    SDL_FreeSurface(picture);
+    if (!square)
+        return nullptr;
+    int* scaled = bpp == 3 ? resizeBilinear24(square, side, side, AVATAR_SIDE, AVATAR_SIDE)
+                           : resizeBilinear32((int*)square, side, side, AVATAR_SIDE, AVATAR_SIDE);
+    delete[] square;
+    return scaled;
+}
+
+}  // namespace vqlive

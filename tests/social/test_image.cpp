@@ -1,0 +1,191 @@
+// Textures from ".gtx" records and from picture files, read back through a
+// headless GL context.
+#include <gtest/gtest.h>
+
+#include <GLES/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CGLImage.h"
+#include "CVQLiveStream.h"
+#include "GtxWriter.h"
+#include "SocialFixture.h"
+#include "support/EglTestContext.h"
+
+using namespace vqlive;
+
+namespace {
+
+class SocialTexture : public EglTest {
+protected:
+    // Draws the texture 1:1 into the lower left corner (texel row r of the
+    // upload at window row r) and reads texel (x, r) back as 0xAARRGGBB.
+    uint32_t Texel(unsigned name, int side, int x, int r) {
+        glViewport(0, 0, side, side);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        static const GLfloat v[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        static const GLfloat t[] = {0, 0, 1, 0, 0, 1, 1, 1};
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, v);
+        glTexCoordPointer(2, GL_FLOAT, 0, t);
+        Gl().Clear(0xFF808080);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glFinish();
+        return Gl().ReadPixel(x, r);
+    }
+    std::unique_ptr<CGLImage> FromGtx(Bytes gtx, bool flip = false) {
+        CVQLiveMemoryStream s(gtx.data(), (int)gtx.size());
+        return std::unique_ptr<CGLImage>(new CGLImage(s, flip));
+    }
+};
+
+unsigned Quadrants(int x, int y) {
+    return x < 50 ? (y < 30 ? 0xFFFF0000 : 0xFF00FF00) : (y < 30 ? 0xFF0000FF : 0xFFFFFF00);
+}
+
+TEST_F(SocialTexture, PngIsPlacedInTheBottomRowsOfASquareTexture) {
+    std::vector<unsigned char> png = MakePng(100, 60, true, Quadrants);
+    CGLImage img((char*)png.data(), (int)png.size());
+    ASSERT_FALSE(img.IsNull());
+    EXPECT_EQ(img.GetWidth(), 128);
+    EXPECT_EQ(img.GetHeight(), 128);
+    EXPECT_EQ(img.GetPitch(), 512);
+    const unsigned name = img.GLName();
+    EXPECT_EQ(Texel(name, 128, 0, 68), 0xFFFF0000u);    // picture (0, 0)
+    EXPECT_EQ(Texel(name, 128, 99, 68), 0xFF0000FFu);   // picture (99, 0)
+    EXPECT_EQ(Texel(name, 128, 0, 127), 0xFF00FF00u);   // picture (0, 59)
+    EXPECT_EQ(Texel(name, 128, 99, 127), 0xFFFFFF00u);  // picture (99, 59)
+    EXPECT_EQ(Texel(name, 128, 0, 67), 0u);
+    EXPECT_EQ(Texel(name, 128, 100, 127), 0u);
+}
+
+TEST_F(SocialTexture, SidesGrowFrom64ByDoubling) {
+    struct Case { int w, h, side; } cases[] = {{64, 64, 64}, {65, 10, 128}, {10, 200, 256}};
+    for (const Case& c : cases) {
+        std::vector<unsigned char> png = MakePng(c.w, c.h, false, Quadrants);
+        int w = 0, h = 0;
+        int name = GenTextureFromFileBuf((char*)png.data(), (int)png.size(), w, h, false, 0);
+        ASSERT_GE(name, 0) << c.w << "x" << c.h;
+        EXPECT_EQ(w, c.side);
+        EXPECT_EQ(h, c.side);
+        // The picture's bottom left pixel lands in the texture's last row.
+        EXPECT_EQ(Texel(name, c.side, 0, c.side - 1), Quadrants(0, c.h - 1)) << c.w;
+    }
+}
+
+TEST_F(SocialTexture, BmpColoursComeOutAsInThePicture) {
+    std::vector<unsigned char> bmp = MakeBmp(70, 20, [](int, int) { return 0xFF102030u; });
+    for (bool crop : {false, true}) {
+        CGLImage img((char*)bmp.data(), (int)bmp.size(), crop, 1);
+        ASSERT_FALSE(img.IsNull()) << crop;
+        int side = img.GetWidth();
+        EXPECT_EQ(Texel(img.GLName(), side, 5, side - 1), 0xFF102030u) << crop;
+    }
+}
+
+TEST_F(SocialTexture, HugePicturesAreRefusedFromTheirHeader) {
+    // A network picture over 1024 a side; over 100 megapixels even cropped.
+    struct Case { int w, h; bool crop; } cases[] = {
+        {60000, 60000, false}, {60000, 60000, true}, {1025, 10, false},
+        {10, 1025, false},     {20000, 5001, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> pic = PngHeaderOnly(c.w, c.h);
+        int w = 7, h = 7;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(GenTextureFromFileBuf((char*)pic.data(), (int)pic.size(), w, h, c.crop, 0), -1);
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("refused"), std::string::npos)
+            << c.w << "x" << c.h << " crop " << c.crop;
+        EXPECT_EQ(w, 7);
+    }
+}
+
+TEST_F(SocialTexture, LargePhotoOnTheCropPathGivesItsAvatar) {
+    std::vector<unsigned char> png = MakePng(4000, 3000, false, [](int x, int) {
+        return x < 500 || x >= 3500 ? 0xFFFF0000u : 0xFF0000FFu;
+    });
+    CGLImage img((char*)png.data(), (int)png.size(), true, 0);
+    ASSERT_FALSE(img.IsNull());
+    EXPECT_EQ(img.GetWidth(), 64);
+    EXPECT_EQ(Texel(img.GLName(), 64, 0, 0), 0xFF0000FFu);
+    EXPECT_EQ(Texel(img.GLName(), 64, 63, 63), 0xFF0000FFu);
+    // Shown as it is, the same photo is too large.
+    testing::internal::CaptureStdout();
+    CGLImage shown((char*)png.data(), (int)png.size());
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(shown.IsNull());
+}
+
+TEST_F(SocialTexture, DataThatIsNoUsablePictureGivesANullImage) {
+    std::vector<unsigned char> noise(200, 0x5A);
+    std::vector<unsigned char> cut = MakePng(30, 30, true, Quadrants);
+    cut.resize(cut.size() / 2);
+    for (const auto& d : {noise, cut}) {
+        for (int type = 0; type <= 4; ++type) {
+            CGLImage img((char*)d.data(), (int)d.size(), type % 2 == 0, type);
+            EXPECT_TRUE(img.IsNull()) << type;
+        }
+    }
+}
+
+TEST_F(SocialTexture, GtxRowsComeBottomFirst) {
+    Image pic(64, 64);
+    pic.Fill(0, 0, 64, 32, Rgba{255, 0, 0, 255});   // top half red
+    pic.Fill(0, 32, 64, 32, Rgba{0, 0, 255, 128});  // bottom half half-clear blue
+    for (GtxKind kind : {GTX_KIND_RGBA8888, GTX_KIND_RGBA4444}) {
+        auto img = FromGtx(WriteGtx(pic, kind));
+        ASSERT_FALSE(img->IsNull()) << kind;
+        EXPECT_EQ(img->GetType(), 0x1908);
+        EXPECT_EQ(Texel(img->GLName(), 64, 0, 0) & 0xFFFFFF, 0x0000FFu) << kind;
+        EXPECT_EQ(Texel(img->GLName(), 64, 0, 63), 0xFFFF0000u) << kind;
+        auto flipped = FromGtx(WriteGtx(pic, kind), true);
+        EXPECT_EQ(Texel(flipped->GLName(), 64, 0, 0), 0xFFFF0000u) << kind;
+    }
+}
+
+TEST_F(SocialTexture, PalettedGtxKeepsMagentaTransparent) {
+    Image pic(64, 64);
+    pic.Fill(0, 0, 64, 64, Rgba{0, 0, 255, 255});
+    pic.Fill(0, 0, 8, 8, Rgba{0, 0, 0, 0});  // becomes 0xF81F
+    for (GtxKind kind : {GTX_KIND_PALETTE8, GTX_KIND_PALETTE4}) {
+        Bytes gtx = WriteGtx(pic, kind);
+        ASSERT_FALSE(gtx.empty());
+        bool hasMagenta = gtx[12] == 0x1F && gtx[13] == 0xF8;
+        EXPECT_TRUE(hasMagenta || (gtx[14] == 0x1F && gtx[15] == 0xF8)) << kind;
+        auto img = FromGtx(gtx);
+        ASSERT_FALSE(img->IsNull()) << kind;
+        EXPECT_EQ(Texel(img->GLName(), 64, 0, 63) >> 24, 0u) << kind;  // top left, alpha 0
+        EXPECT_EQ(Texel(img->GLName(), 64, 20, 20), 0xFF0000FFu) << kind;
+    }
+}
+
+TEST_F(SocialTexture, ShortOrUnknownGtxRecordsGiveANullImage) {
+    Image pic(16, 16);
+    pic.Fill(0, 0, 16, 16, Rgba{1, 2, 3, 255});
+    Bytes cut = WriteGtx(pic, GTX_KIND_RGBA8888);
+    cut.pop_back();
+    Bytes rgbBytes = WriteGtx(pic, GTX_KIND_RGBA8888);
+    rgbBytes[0] = 0x07;  // GL_RGB with a byte type
+    Bytes unknown = WriteGtx(pic, GTX_KIND_RGB565);
+    unknown[0] = 0x34;
+    for (const Bytes& b : {cut, rgbBytes, unknown, Bytes(5, 0)}) {
+        testing::internal::CaptureStdout();
+        auto img = FromGtx(b);
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("refused"), std::string::npos);
+        EXPECT_TRUE(img->IsNull());
+    }
+}
+
+}  // namespace
