@@ -12,6 +12,7 @@
 #include "GlyphMapWriter.h"
 #include "PackWriter.h"
 #include "ResourceNames.h"
+#include "SocialTextPack.h"
 #include "SoundWriter.h"
 #include "TextPackWriter.h"
 #include "TextTable.h"
@@ -137,6 +138,7 @@ bool ContentBuilder::Load(const std::string& dir, std::string* err) {
         mTexts[lang] = LanguageTexts(english, own, lang, kTextCount);
     }
     if (!mTexts.count("EN")) return (*err = "the manifest lists no language EN", false);
+    if (!LoadTextTable(dir + "/social/en.txt", &mSocialTexts, err)) return false;
     Bytes sounds;
     if (!ReadWholeFile(dir + "/sounds.txt", &sounds)) return (*err = "cannot read sounds.txt", false);
     if (!ParseSounds(std::string(sounds.begin(), sounds.end()), &mSounds, err)) return false;
@@ -319,5 +321,13 @@ bool ContentBuilder::BuildSounds(const std::string& outDir, std::string* err) {
 
 bool ContentBuilder::BuildAll(const std::string& outDir, std::string* err) {
     return BuildPacks(outDir, err) && BuildTextPacks(outDir, err) && BuildGlyphMaps(outDir, err) &&
-           BuildSounds(outDir, err);
+           BuildSounds(outDir, err) && BuildSocialStrings(outDir, err);
+}
+
+bool ContentBuilder::BuildSocialStrings(const std::string& outDir, std::string* err) {
+    Bytes pak;
+    std::string path = outDir + "/vql_str.pak";
+    if (!BuildSocialStringPack(mSocialTexts, mTexts, &pak, err)) return false;
+    if (!WriteWholeFile(path, pak)) return (*err = "cannot write " + path, false);
+    return true;
 }

@@ -12,6 +12,7 @@
 #include "FontRasterizer.h"
 #include "Manifest.h"
 #include "SoundSynth.h"
+#include "TextTable.h"
 
 // Number of texts in every text pack: ids 0 to kTextCount - 1.
 const int kTextCount = 541;
@@ -28,6 +29,8 @@ public:
     bool BuildTextPacks(const std::string& outDir, std::string* err);
     bool BuildGlyphMaps(const std::string& outDir, std::string* err);
     bool BuildSounds(const std::string& outDir, std::string* err);
+    // The social layer's string pack vql_str.pak.
+    bool BuildSocialStrings(const std::string& outDir, std::string* err);
 
     // One sprite's layout and texture for a language (code as in the manifest).
     bool BuildSprite(int id, const std::string& lang, Bytes* bsprite, Bytes* bbm, std::string* err);
@@ -50,6 +53,7 @@ private:
 
     Manifest mManifest;
     std::map<std::string, std::vector<std::string>> mTexts; // by language code
+    TextTable mSocialTexts;                                 // social/en.txt
     std::vector<SoundSpec> mSounds;
     Artist mArtist;
 };
