@@ -15,34 +15,6 @@
 namespace vqlive {
 
 namespace {
-// Bytes of pixel data after the header, 0 for a kind GL cannot take.
-int64_t GtxDataSize(const GtxHeader& h, int& bits) {
-    int64_t pixels = (int64_t)h.width * h.height;
-    switch (h.format) {
-    case GTX_PALETTE4: bits = 4; return pixels / 2 + 32;
-    case GTX_PALETTE8: bits = 8; return pixels + 512;
-    case GTX_RGB:
-        bits = 16;
-        return h.type == GTX_565 ? pixels * 2 : 0;
-    case GTX_RGBA:
-        if (h.type == GTX_UNSIGNED_BYTE || h.type == GTX_BYTE) {
-            bits = 32;
-            return pixels * 4;
-        }
-        bits = 16;
-        return h.type == GTX_4444 ? pixels * 2 : 0;
-    default: return 0;
-    }
-}
-
-// RGB565 palette colours to RGBA5551, 0xF81F transparent.
-void ConvertPalette(uint16_t* colours, int count) {
-    for (int i = 0; i < count; ++i) {
-        unsigned c = colours[i];
-        colours[i] = c == GTX_TRANSPARENT ? 0xFFFE : (uint16_t)((c & 0xFFC0) | ((c * 2) & 0x3E) | 1);
-    }
-}
-
 unsigned NewTexture(GLint filter) {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -121,36 +93,22 @@ CGLImage::CGLImage(CVQLiveStream& stream, bool flip) {
 }
 
 void CGLImage::LoadGtx(CVQLiveStream& stream, bool flip) {
-    GtxHeader h = {};
-    int bits = 0;
-    int64_t size = ReadGtxHeader(stream, h) ? GtxDataSize(h, bits) : 0;
-    if (size <= 0 || size > stream.GetLength() - stream.GetPosition()) {
-        printf("[CGLImage] Texture record refused: format 0x%x, %d x %d\n", h.format, h.width,
-               h.height);
+    GtxTexture t = {};
+    if (!ReadGtxTexture(stream, flip, t))
         return;
-    }
+    const GtxHeader& h = t.header;
     m_iType = h.format;
     m_iFlags = 0;
-    m_iBpp = (uint8_t)bits;
-    SetSize(h.width, h.height, bits == 4 ? h.width / 2 : (bits + 7) / 8 * h.width);
-    unsigned char* block = (unsigned char*)malloc(size);
-    if (!block || stream.Read(block, (int)size) != size) {
-        free(block);
-        return;
-    }
-    int palette = h.format == GTX_PALETTE4 ? 32 : h.format == GTX_PALETTE8 ? 512 : 0;
-    if (palette)
-        ConvertPalette((uint16_t*)block, palette / 2);
-    if (flip)
-        FlipImageRows(block + palette, GetPitch(), GetHeight());
+    m_iBpp = (uint8_t)t.bits;
+    SetSize(h.width, h.height, t.pitch);
     m_uTexture = NewTexture(GL_NEAREST);
-    if (palette) {
+    if (h.format == GTX_PALETTE4 || h.format == GTX_PALETTE8) {
         GLenum upload = h.format == GTX_PALETTE4 ? GL_PALETTE4_RGB5_A1_OES : GL_PALETTE8_RGB5_A1_OES;
-        glCompressedTexImage2D(GL_TEXTURE_2D, 0, upload, h.width, h.height, 0, (GLsizei)size, block);
+        glCompressedTexImage2D(GL_TEXTURE_2D, 0, upload, h.width, h.height, 0, t.size, t.data);
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, h.format, h.width, h.height, 0, h.format, h.type, block);
+        glTexImage2D(GL_TEXTURE_2D, 0, h.format, h.width, h.height, 0, h.format, h.type, t.data);
     }
-    free(block);
+    free(t.data);
     m_bNull = false;
 }
 

@@ -1,5 +1,6 @@
 #include "CVQLiveImage.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,6 +36,26 @@ unsigned char* ReadBlock(CVQLiveStream& stream, int64_t size) {
     return block;
 }
 
+
+// Bytes of pixel data after the header, 0 for a kind GL cannot take.
+int64_t GtxDataSize(const GtxHeader& h, int& bits) {
+    int64_t pixels = (int64_t)h.width * h.height;
+    switch (h.format) {
+    case GTX_PALETTE4: bits = 4; return pixels / 2 + 32;
+    case GTX_PALETTE8: bits = 8; return pixels + 512;
+    case GTX_RGB:
+        bits = 16;
+        return h.type == GTX_565 ? pixels * 2 : 0;
+    case GTX_RGBA:
+        if (h.type == GTX_UNSIGNED_BYTE || h.type == GTX_BYTE) {
+            bits = 32;
+            return pixels * 4;
+        }
+        bits = 16;
+        return h.type == GTX_4444 ? pixels * 2 : 0;
+    default: return 0;
+    }
+}
 }  // namespace
 
 void FlipImageRows(unsigned char* pixels, int pitch, int height) {
@@ -50,6 +71,34 @@ void FlipImageRows(unsigned char* pixels, int pitch, int height) {
     }
     free(row);
 }
+// RGB565 palette colours to RGBA5551, 0xF81F transparent.
+void ConvertGtxPalette(uint16_t* colours, int count) {
+    for (int i = 0; i < count; ++i) {
+        unsigned c = colours[i];
+        colours[i] = c == GTX_TRANSPARENT ? 0xFFFE : (uint16_t)((c & 0xFFC0) | ((c * 2) & 0x3E) | 1);
+    }
+}
+
+bool ReadGtxTexture(CVQLiveStream& stream, bool flip, GtxTexture& out) {
+    GtxHeader& h = out.header;
+    int64_t size = ReadGtxHeader(stream, h) ? GtxDataSize(h, out.bits) : 0;
+    if (size <= 0 || size > Remaining(stream)) {
+        printf("[CGLImage] Texture record refused: format 0x%x, %d x %d\n", h.format, h.width, h.height);
+        return false;
+    }
+    out.size = (int)size;
+    out.pitch = out.bits == 4 ? h.width / 2 : (out.bits + 7) / 8 * h.width;
+    out.data = ReadBlock(stream, size);
+    if (!out.data)
+        return false;
+    int palette = h.format == GTX_PALETTE4 ? 32 : h.format == GTX_PALETTE8 ? 512 : 0;
+    if (palette)
+        ConvertGtxPalette((uint16_t*)out.data, palette / 2);
+    if (flip)
+        FlipImageRows(out.data + palette, out.pitch, h.height);
+    return true;
+}
+
 bool ReadGtxHeader(CVQLiveStream& stream, GtxHeader& h) {
     if (Remaining(stream) < GTX_HEADER)
         return false;

@@ -38,6 +38,22 @@ void FlipImageRows(unsigned char* pixels, int pitch, int height);
 // Reads the 12-byte header; false when the stream ends first.
 bool ReadGtxHeader(CVQLiveStream& stream, GtxHeader& header);
 
+// RGB565 palette colours to RGBA5551: 0xF81F transparent, all else opaque.
+void ConvertGtxPalette(uint16_t* colours, int count);
+
+// A ".gtx" record's pixels as GL takes them: palette converted, rows
+// flipped when asked. data (malloc) belongs to the caller.
+struct GtxTexture {
+    GtxHeader header;
+    int bits;
+    int pitch;
+    int size;
+    unsigned char* data;
+};
+// False, with a message, for a record shorter than its header says or of a
+// kind GL cannot take (GL_RGB with a byte type, unknown formats or types).
+bool ReadGtxTexture(CVQLiveStream& stream, bool flip, GtxTexture& out);
+
 class CVQLiveImage {
 public:
     enum ImageType { TYPE_INDEXED = 0, TYPE_RGB = 1, TYPE_MUTABLE = 2, TYPE_RLE = 3, TYPE_UNKNOW = 4 };

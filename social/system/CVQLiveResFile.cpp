@@ -103,14 +103,17 @@ int CVQLiveResFile::GetRecordPackedSize(void* record) {
     return (int)(e[1].offset - e[0].offset);
 }
 
+int64_t CVQLiveResFile::DataBytes(const Entry* e) { return (int64_t)e[1].offset - e[0].offset - 4; }
+
 int CVQLiveResFile::GetRecordSize(void* record) {
     const Entry* e = (const Entry*)record;
     m_pStream->SetPosition((int)e->offset);
     int size = m_pStream->ReadUIntLE();
-    int64_t data = (int64_t)GetRecordPackedSize(record) - 4;
-    bool plausible = m_uMode == MODE_STORED ? size == data
+    int64_t data = DataBytes(e);
+    bool inside = e[0].offset <= e[1].offset && (int64_t)e[1].offset <= m_pStream->GetLength();
+    bool plausible = m_uMode == MODE_STORED ? size >= 0 && size == data
                                             : size >= 0 && data > 0 && size <= data * kMaxZlibRatio;
-    if (!plausible) {
+    if (!inside || !plausible) {
         printf("[CVQLiveResFile] Record at %d declares %d bytes\n", (int)e->offset, size);
         return 0;
     }
@@ -129,16 +132,16 @@ int CVQLiveResFile::ReadRecord(void* record, void* dst, unsigned capacity) {
 }
 
 int CVQLiveResFile::ReadStored(const Entry* e, unsigned char* dst, unsigned capacity) {
-    int packed = GetRecordPackedSize((void*)e) - 4;
-    if (packed < 0 || (unsigned)packed > capacity)
+    int64_t packed = DataBytes(e);
+    if (packed < 0 || packed > capacity)
         return -1;
     if (!m_pStream->SetPosition((int)e->offset + 4))
         return -1;
-    return m_pStream->Read(dst, packed) == packed ? 0 : -1;
+    return m_pStream->Read(dst, (int)packed) == packed ? 0 : -1;
 }
 
 int CVQLiveResFile::ReadZlib(const Entry* e, unsigned char* dst, unsigned capacity) {
-    int packed = GetRecordPackedSize((void*)e) - 4;
+    int64_t packed = DataBytes(e);
     int64_t left = (int64_t)m_pStream->GetLength() - e->offset - 4;
     if (packed <= 0 || packed > left)
         return -1;
@@ -150,7 +153,7 @@ int CVQLiveResFile::ReadZlib(const Entry* e, unsigned char* dst, unsigned capaci
     unsigned char* in = (unsigned char*)malloc(packed);
     if (!in)
         return -1;
-    int got = m_pStream->Read(in, packed);
+    int got = m_pStream->Read(in, (int)packed);
     uLongf made = size;
     int z = got == packed ? uncompress(dst, &made, in, packed) : Z_DATA_ERROR;
     free(in);

@@ -46,6 +46,8 @@ private:
         uint32_t offset;
     };
     static bool HashName(const char* name, uint32_t& hash);
+    // The record's bytes after its size field; negative for a broken table.
+    static int64_t DataBytes(const Entry* e);
     int ReadStored(const Entry* e, unsigned char* dst, unsigned capacity);
     int ReadZlib(const Entry* e, unsigned char* dst, unsigned capacity);
 

@@ -43,20 +43,25 @@ void StringManager::Clear(int slot) {
 int StringManager::load(int slot) {
     if (slot < 0 || slot >= SLOT_COUNT)
         return 0;
+    char off[8], bin[8];
+    snprintf(off, sizeof off, "%s.off", kCodes[slot]);
+    snprintf(bin, sizeof bin, "%s.bin", kCodes[slot]);
+    CVQLiveMemoryStream offsets(off);
+    CVQLiveMemoryStream texts(bin);
+    if (offsets.GetLength() < 2)
+        printf("[StringManager] %s missing\n", off);
+    return LoadTables(slot, offsets, texts);
+}
+
+int StringManager::LoadTables(int slot, CVQLiveStream& off, CVQLiveStream& bin) {
+    if (slot < 0 || slot >= SLOT_COUNT)
+        return 0;
     Clear(slot);
-    char name[8];
-    snprintf(name, sizeof name, "%s.off", kCodes[slot]);
-    CVQLiveMemoryStream off(name);
-    int count = 0;
-    if (off.GetLength() < 2) {
-        printf("[StringManager] %s missing\n", name);
-    } else {
-        count = (short)off.ReadUShortLE();
-        int room = (off.GetLength() - 2) / 2;
-        if (count < 0 || count > room) {
-            printf("[StringManager] %s declares %d offsets\n", name, count);
-            count = count < 0 ? 0 : room;
-        }
+    int count = off.GetLength() >= 2 ? (short)off.ReadUShortLE() : 0;
+    int room = off.GetLength() >= 2 ? (off.GetLength() - 2) / 2 : 0;
+    if (count < 0 || count > room) {
+        printf("[StringManager] Table %d declares %d offsets\n", slot, count);
+        count = count < 0 ? 0 : room;
     }
     m_iCount = count;
     m_pOffsets[slot] = new (std::nothrow) uint16_t[count + 1];
@@ -66,14 +71,14 @@ int StringManager::load(int slot) {
         m_pOffsets[slot][i] = (uint16_t)off.ReadUShortLE();
     m_iOffsetCount[slot] = count;
 
-    snprintf(name, sizeof name, "%s.bin", kCodes[slot]);
-    CVQLiveMemoryStream bin(name);
     int length = bin.GetLength();
     // One byte more than the block: a zero that ends its last text.
     m_pTexts[slot] = new (std::nothrow) char[length + 1];
     if (!m_pTexts[slot])
         return -4;
-    bin.Read(m_pTexts[slot], length);
+    length = bin.Read(m_pTexts[slot], length);
+    if (length < 0)
+        length = 0;
     m_pTexts[slot][length] = 0;
     m_iTextLength[slot] = length;
     for (int i = 0; i < length; ++i)

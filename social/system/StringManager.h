@@ -6,6 +6,8 @@
 
 namespace vqlive {
 
+class CVQLiveStream;
+
 class StringManager {
 public:
     enum { SLOT_COUNT = 6, STRING_COUNT = 245 };
@@ -18,6 +20,8 @@ public:
     // 0, or -3 / -4 when the offsets / texts cannot be allocated.
     int load(int slot);
     int load();
+    // Loads a slot from the two tables' bytes.
+    int LoadTables(int slot, CVQLiveStream& off, CVQLiveStream& bin);
     // The text, or "?" for an id outside 0 to 244 or outside what the slot's
     // table holds; slot -1 is the current language.
     const char* getString(int id, int slot) const;

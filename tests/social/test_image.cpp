@@ -4,6 +4,7 @@
 
 #include <GLES/gl.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,6 +187,37 @@ TEST_F(SocialTexture, ShortOrUnknownGtxRecordsGiveANullImage) {
         EXPECT_NE(testing::internal::GetCapturedStdout().find("refused"), std::string::npos);
         EXPECT_TRUE(img->IsNull());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SocialGtx, PaletteTurnsIntoRgba5551) {
+    uint16_t colours[] = {0xF81F, 0x001F, 0x07E0, 0xFFFF, 0x0000};
+    const uint16_t want[] = {0xFFFE, 0x003F, 0x07C1, 0xFFFF, 0x0001};
+    ConvertGtxPalette(colours, 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(colours[i], want[i]) << i;
+}
+
+TEST(SocialGtx, FlipKeepsThePaletteAndTheMiddleRow) {
+    // An 8-bit paletted 2 x 3 record: index = row.
+    Bytes gtx = {0x97, 0x8B, 0, 0, 2, 0, 3, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 256; ++i)
+        gtx.push_back(uint8_t(i)), gtx.push_back(0);
+    for (int row = 0; row < 3; ++row)
+        gtx.push_back(uint8_t(row)), gtx.push_back(uint8_t(row));
+    CVQLiveMemoryStream s(gtx.data(), (int)gtx.size());
+    GtxTexture t = {};
+    ASSERT_TRUE(ReadGtxTexture(s, true, t));
+    EXPECT_EQ(t.size, 512 + 6);
+    EXPECT_EQ(t.pitch, 2);
+    EXPECT_EQ(t.data[0], 0x01);  // colour 0 converted, not moved
+    EXPECT_EQ(t.data[2], 0x03);  // colour 1
+    const uint8_t rows[] = {2, 2, 1, 1, 0, 0};
+    EXPECT_EQ(0, memcmp(t.data + 512, rows, 6));
+    free(t.data);
 }
 
 }  // namespace

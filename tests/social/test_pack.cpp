@@ -106,6 +106,34 @@ TEST_F(SocialPack, StoredRecordLargerThanTheDestinationIsNotRead) {
     EXPECT_EQ(pack.GetRecordPackedSize(pack.FindRecord("empty")), 4);
 }
 
+TEST_F(SocialPack, RecordsThatDoNotHoldTogetherGiveNothing) {
+    const uint32_t a = CVQLiveResFile::ComputeHash("a");
+    auto le = [](Bytes& b, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(uint8_t(v >> (8 * i)));
+    };
+    struct Case { const char* what; uint32_t mode, end, size; } cases[] = {
+        {"stored, table shorter than the size field", 0, 27, 0xFFFFFFFF},
+        {"stored, size field differs from the table", 0, 30, 5},
+        {"stored, end beyond the file", 0, 0xFFFFFF00, 2},
+        {"zlib, more than zlib can make of 2 bytes", 1, 30, 1 << 20},
+        {"zlib, end before the start", 1, 3, 1},
+    };
+    for (const Case& c : cases) {
+        Bytes file;
+        le(file, 1), le(file, c.mode), le(file, a), le(file, 24), le(file, 0), le(file, c.end);
+        le(file, c.size), file.push_back('x'), file.push_back('y');
+        dir.Write("p.pak", file);
+        CVQLiveResFile pack;
+        ASSERT_EQ(pack.Open("p.pak"), 1) << c.what;
+        manager.AddResFile(&pack);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Resource("a"), "") << c.what;
+        EXPECT_NE(testing::internal::GetCapturedStdout(), "") << c.what;
+        manager.RemoveResFile(&pack);
+    }
+}
+
 TEST_F(SocialPack, ManagerKeepsTwoSlotsAndPrefersSlotZero) {
     WritePack("a.pak", VqlPackWriter::STORED, {{"x", "from a"}});
     WritePack("b.pak", VqlPackWriter::ZLIB, {{"x", "from b"}, {"y", "only b"}});

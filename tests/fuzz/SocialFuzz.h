@@ -1,0 +1,29 @@
+// Helpers of the social layer's fuzz targets: a data folder of its own in
+// which the input is written as a file.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+extern char* g_vqliveAdsolutePath;
+
+// Makes a fresh folder the social layer's data folder; false when it cannot.
+inline bool UseFuzzFolder() {
+    static char folder[] = "/tmp/zax_social_fuzzXXXXXX";
+    static bool made = mkdtemp(folder) != nullptr;
+    g_vqliveAdsolutePath = folder;
+    return made;
+}
+
+// Writes the bytes as `name` in the data folder.
+inline bool WriteFuzzFile(const char* name, const unsigned char* data, size_t size) {
+    std::string path = std::string(g_vqliveAdsolutePath) + "/" + name;
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = fwrite(data, 1, size, f) == size;
+    return fclose(f) == 0 && ok;
+}
