@@ -16,20 +16,18 @@ CVQLiveRawFile::CVQLiveRawFile() {
 }
 
 bool CVQLiveRawFile::Open(const char* name, int mode) {
-    char path[256];
-    const char* folder = g_vqliveAdsolutePath ? g_vqliveAdsolutePath : "";
-    int n = snprintf(path, sizeof path, "%s/%s", folder, name);
-    if (n < 0 || n >= (int)sizeof path) {
-        printf("[CVQLiveRawFile] Path too long: %s\n", name);
-        return false;
-    }
-    return OpenPath(path, mode);
+    return OpenIn(256, g_vqliveAdsolutePath ? g_vqliveAdsolutePath : "", "/", name, mode);
 }
 
 bool CVQLiveRawFile::OpenMacOtherPath(const char* name, int mode) {
+    return OpenIn(512, g_vqlSavePath, "", name, mode);
+}
+
+bool CVQLiveRawFile::OpenIn(int room, const char* folder, const char* separator, const char* name,
+                            int mode) {
     char path[512];
-    int n = snprintf(path, sizeof path, "%s%s", g_vqlSavePath, name);
-    if (n < 0 || n >= (int)sizeof path) {
+    int n = snprintf(path, sizeof path, "%s%s%s", folder, separator, name);
+    if (n < 0 || n >= room) {
         printf("[CVQLiveRawFile] Path too long: %s\n", name);
         return false;
     }

@@ -29,6 +29,8 @@ public:
     void Close();
 
 private:
+    // Opens folder + separator + name when the path fits `room` bytes.
+    bool OpenIn(int room, const char* folder, const char* separator, const char* name, int mode);
     bool OpenPath(const char* path, int mode);
 
     FILE* m_pFile = nullptr;

@@ -143,24 +143,23 @@ int CVQLiveMemoryStream::SetPosition(int pos) {
 
 int CVQLiveMemoryStream::Skip(int n) { return SetPosition(GetPosition() + n); }
 
-int CVQLiveMemoryStream::Read(void* dst, int n) {
+int CVQLiveMemoryStream::Room(int n) {
     int left = m_pBuffer ? m_iLength - GetPosition() : 0;
-    if (n > left)
-        n = left;
-    if (n <= 0)
-        return 0;
-    memcpy(dst, m_pCursor, n);
+    return n < left ? (n > 0 ? n : 0) : left;
+}
+
+int CVQLiveMemoryStream::Read(void* dst, int n) {
+    n = Room(n);
+    if (n > 0)
+        memcpy(dst, m_pCursor, n);
     m_pCursor += n;
     return n;
 }
 
 int CVQLiveMemoryStream::Write(const void* src, int n) {
-    int left = m_pBuffer ? m_iLength - GetPosition() : 0;
-    if (n > left)
-        n = left;
-    if (n <= 0)
-        return 0;
-    memcpy(m_pCursor, src, n);
+    n = Room(n);
+    if (n > 0)
+        memcpy(m_pCursor, src, n);
     m_pCursor += n;
     return n;
 }

@@ -92,6 +92,8 @@ public:
 
 private:
     void Allocate(int size);
+    // How many of n bytes fit between the cursor and the end.
+    int Room(int n);
 
     unsigned char* m_pBuffer = nullptr;
     unsigned char* m_pCursor = nullptr;

@@ -21,31 +21,8 @@ namespace {
 
 class SocialTexture : public EglTest {
 protected:
-    // Draws the texture 1:1 into the lower left corner (texel row r of the
-    // upload at window row r) and reads texel (x, r) back as 0xAARRGGBB.
-    uint32_t Texel(unsigned name, int side, int x, int r) {
-        glViewport(0, 0, side, side);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_BLEND);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        static const GLfloat v[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-        static const GLfloat t[] = {0, 0, 1, 0, 0, 1, 1, 1};
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(2, GL_FLOAT, 0, v);
-        glTexCoordPointer(2, GL_FLOAT, 0, t);
-        Gl().Clear(0xFF808080);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glFinish();
-        return Gl().ReadPixel(x, r);
-    }
+    // Texel (x, r) of a square texture: r counts rows of the upload.
+    uint32_t Texel(unsigned name, int side, int x, int r) { return Gl().ReadTexel(name, side, side, x, r); }
     std::unique_ptr<CGLImage> FromGtx(Bytes gtx, bool flip = false) {
         CVQLiveMemoryStream s(gtx.data(), (int)gtx.size());
         return std::unique_ptr<CGLImage>(new CGLImage(s, flip));

@@ -32,6 +32,10 @@ public:
     std::vector<uint32_t> ReadLogicalScreen() const;
     // Clears the colour buffer to an ARGB colour.
     void Clear(uint32_t argb) const;
+    // Draws a texture 1:1 into the lower left corner (texel (x, y) of the
+    // upload at window (x, y)) without blending, and reads texel (x, y) back
+    // as 0xAARRGGBB.
+    uint32_t ReadTexel(unsigned texture, int width, int height, int x, int y) const;
 
 private:
     bool Fail(const char* what);

@@ -135,27 +135,7 @@ protected:
     // window (x, y)) and reads back the colour without alpha.
     uint32_t Texel(int texIdx, int x, int y) {
         const TexInfo* r = mgr->GetTex(texIdx);
-        glViewport(0, 0, r->width, r->height);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_BLEND);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, r->name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        static const GLfloat v[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-        static const GLfloat t[] = {0, 0, 1, 0, 0, 1, 1, 1};
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(2, GL_FLOAT, 0, v);
-        glTexCoordPointer(2, GL_FLOAT, 0, t);
-        Gl().Clear(0xFF808080);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glFinish();
-        return Gl().ReadPixel(x, y) & 0xFFFFFF;
+        return Gl().ReadTexel(r->name, r->width, r->height, x, y) & 0xFFFFFF;
     }
     TextureManager* mgr = TextureManager::getInstance();
 };
