@@ -136,7 +136,7 @@ TEST_F(SocialTexture, GtxRowsComeBottomFirst) {
 TEST_F(SocialTexture, PalettedGtxKeepsMagentaTransparent) {
     Image pic(64, 64);
     pic.Fill(0, 0, 64, 64, Rgba{0, 0, 255, 255});
-    pic.Fill(0, 0, 8, 8, Rgba{0, 0, 0, 0});  // becomes 0xF81F
+    pic.Fill(0, 0, 1, 8, Rgba{0, 0, 0, 0});  // becomes 0xF81F; one column tells the nibble order
     for (GtxKind kind : {GTX_KIND_PALETTE8, GTX_KIND_PALETTE4}) {
         Bytes gtx = WriteGtx(pic, kind);
         ASSERT_FALSE(gtx.empty());
@@ -145,6 +145,7 @@ TEST_F(SocialTexture, PalettedGtxKeepsMagentaTransparent) {
         auto img = FromGtx(gtx);
         ASSERT_FALSE(img->IsNull()) << kind;
         EXPECT_EQ(Texel(img->GLName(), 64, 0, 63) >> 24, 0u) << kind;  // top left, alpha 0
+        EXPECT_EQ(Texel(img->GLName(), 64, 1, 63), 0xFF0000FFu) << kind;
         EXPECT_EQ(Texel(img->GLName(), 64, 20, 20), 0xFF0000FFu) << kind;
     }
 }
