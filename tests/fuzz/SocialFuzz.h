@@ -10,15 +10,28 @@
 
 extern char* g_vqliveAdsolutePath;
 
-// Makes a fresh folder the social layer's data folder; false when it cannot.
-inline bool UseFuzzFolder() {
+inline char* FuzzFolder() {
     static char folder[] = "/tmp/zax_social_fuzzXXXXXX";
-    static bool made = mkdtemp(folder) != nullptr;
-    g_vqliveAdsolutePath = folder;
-    return made;
+    return folder;
 }
 
-// Writes the bytes as `name` in the data folder.
+// Removes the folder and the one file written into it, at exit.
+inline void RemoveFuzzFolder() {
+    std::string file = std::string(FuzzFolder()) + "/fuzz.pak";
+    remove(file.c_str());
+    rmdir(FuzzFolder());
+}
+
+// Makes a fresh folder the social layer's data folder; false when it cannot.
+inline bool UseFuzzFolder() {
+    if (!mkdtemp(FuzzFolder()))
+        return false;
+    atexit(RemoveFuzzFolder);
+    g_vqliveAdsolutePath = FuzzFolder();
+    return true;
+}
+
+// Writes the bytes as `name` (the folder keeps only "fuzz.pak") in the data folder.
 inline bool WriteFuzzFile(const char* name, const unsigned char* data, size_t size) {
     std::string path = std::string(g_vqliveAdsolutePath) + "/" + name;
     FILE* f = fopen(path.c_str(), "wb");
