@@ -1,0 +1,35 @@
+#include "SocialDrawKit.h"
+
+#include "CVQLiveStream.h"
+#include "GtxWriter.h"
+
+std::unique_ptr<vqlive::CGLImage> RgbaTexture(int w, int h, const std::function<uint32_t(int, int)>& colour) {
+    Image picture(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            picture.Set(x, y, ArgbToRgba(colour(x, y)));
+    }
+    Bytes bytes = WriteGtx(picture, GTX_KIND_RGBA8888);
+    vqlive::CVQLiveMemoryStream stream(bytes.data(), static_cast<int>(bytes.size()));
+    return std::unique_ptr<vqlive::CGLImage>(new vqlive::CGLImage(stream, false));
+}
+
+// Glyph modules stand side by side in rows of the texture; the font only
+// needs their sizes, so rows wrap at 256 pixels.
+SocialSpriteLayout GlyphFont::Layout(int glyphs) {
+    SocialSpriteLayout l;
+    SocialSpriteLayout::Frame frame = {};
+    int x = 0;
+    for (int g = 0; g < glyphs; ++g) {
+        const int w = GlyphWidth(g);
+        if (x + w > 256)
+            x = 0;
+        l.modules.push_back({x, 0, w, kHeight});
+        frame.fmodules.push_back({g, 0, 0, 0});
+        x += w;
+    }
+    frame.rect[2] = 20;
+    frame.rect[3] = kHeight;
+    l.frames.push_back(frame);
+    return l;
+}
