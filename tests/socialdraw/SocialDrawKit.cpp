@@ -14,17 +14,19 @@ std::unique_ptr<vqlive::CGLImage> RgbaTexture(int w, int h, const std::function<
     return std::unique_ptr<vqlive::CGLImage>(new vqlive::CGLImage(stream, false));
 }
 
-// Glyph modules stand side by side in rows of the texture; the font only
-// needs their sizes, so rows wrap at 256 pixels.
+// Glyph modules stand side by side in rows of kHeight pixels, each at a
+// place of its own, so a drawn region tells its glyph.
 SocialSpriteLayout GlyphFont::Layout(int glyphs) {
     SocialSpriteLayout l;
     SocialSpriteLayout::Frame frame = {};
-    int x = 0;
+    int x = 0, y = 0;
     for (int g = 0; g < glyphs; ++g) {
         const int w = GlyphWidth(g);
-        if (x + w > 256)
+        if (x + w > 256) {
             x = 0;
-        l.modules.push_back({x, 0, w, kHeight});
+            y += kHeight;
+        }
+        l.modules.push_back({x, y, w, kHeight});
         frame.fmodules.push_back({g, 0, 0, 0});
         x += w;
     }

@@ -56,8 +56,8 @@ public:
 std::unique_ptr<vqlive::CGLImage> RgbaTexture(int w, int h, const std::function<uint32_t(int, int)>& colour);
 
 // Font sprite: glyph g of frame 0 is a module of width GlyphWidth(g) and
-// height 10, solid white in the texture; glyph 0 (space) and the unknown
-// glyph are present. Texture 256 x 16.
+// height 10 at a place of its own in a 256 x 256 texture; glyph 0 (space)
+// and the unknown glyph are present.
 struct GlyphFont {
     static int GlyphWidth(int glyph) { return glyph == 0 ? 4 : 2 + glyph % 5; }
     static const int kGlyphs = 222;

@@ -241,7 +241,7 @@ TEST(SocialGlBatches, SameTextureAndColourShareABatchAndLimitsHold) {
 }
 
 TEST_F(SocialGlTest, OneLineOfTextLightsItsGlyphBoxes) {
-    auto tex = RgbaTexture(256, 16, [](int, int y) { return y < GlyphFont::kHeight ? 0xFFFFFFFFu : 0u; });
+    auto tex = RgbaTexture(256, 256, [](int, int) { return 0xFFFFFFFFu; });
     const Bytes layout = WriteSocialSprite(GlyphFont::Layout());
     CVQLiveASprite sprite(layout.data(), static_cast<int>(layout.size()), 0);
     ASSERT_EQ(sprite.GetFrames(), 1);
