@@ -3,6 +3,7 @@
 #include "CVQLiveASprite.h"
 #include "CVQLiveGraphics.h"
 #include "CVQLiveImage.h"
+#include "VQLiveCharMap.h"
 
 #include <cstring>
 
@@ -12,20 +13,9 @@ namespace {
 struct CharMap {
     unsigned char glyph[128];
     CharMap() {
-        static const int kPairs[][2] = {
-            {0xA1, 212}, {0xA3, 214}, {0xA4, 213}, {0xA5, 215}, {0xB0, 218}, {0xBF, 209}, {0xC0, 161}, {0xC1, 162},
-            {0xC2, 163}, {0xC3, 164}, {0xC4, 165}, {0xC7, 210}, {0xC8, 166}, {0xC9, 167}, {0xCA, 168}, {0xCB, 169},
-            {0xCC, 170}, {0xCD, 171}, {0xCE, 172}, {0xCF, 173}, {0xD1, 183}, {0xD2, 174}, {0xD3, 175}, {0xD4, 176},
-            {0xD5, 177}, {0xD6, 178}, {0xD9, 179}, {0xDA, 180}, {0xDB, 181}, {0xDC, 182}, {0xDF, 207}, {0xE0, 184},
-            {0xE1, 185}, {0xE2, 186}, {0xE3, 187}, {0xE4, 188}, {0xE7, 211}, {0xE8, 189}, {0xE9, 190}, {0xEA, 191},
-            {0xEB, 192}, {0xEC, 193}, {0xED, 194}, {0xEE, 195}, {0xEF, 196}, {0xF1, 206}, {0xF2, 197}, {0xF3, 198},
-            {0xF4, 199}, {0xF5, 200}, {0xF6, 201}, {0xF9, 202}, {0xFA, 203}, {0xFB, 204}, {0xFC, 205},
-            {0xFD, CVQLiveFont::kGlyphYAcute}, {0xFE, CVQLiveFont::kGlyphThorn},
-            {0xFF, CVQLiveFont::kGlyphYDiaeresis},
-        };
-        std::memset(glyph, CVQLiveFont::kUnknownGlyph, sizeof glyph);
-        for (const auto& p : kPairs)
-            glyph[p[0] - 0x80] = static_cast<unsigned char>(p[1]);
+        std::memset(glyph, vqlive::kGlyphUnknown, sizeof glyph);
+        for (const vqlive::CodeGlyph& p : vqlive::kLatinGlyphs)
+            glyph[p.code - 0x80] = static_cast<unsigned char>(p.glyph);
     }
 };
 
@@ -116,11 +106,11 @@ int CVQLiveFont::GetChar(const char* text, int& i) const {
     }
     if (c < 0 || c > 255) {
         if (c == 0x2122)
-            return 216;
+            return vqlive::kGlyphTrademark;
         if (c == 0x20AC)
-            return 213;
+            return vqlive::kGlyphEuro;
         if (c == 0x2022)
-            return 217;
+            return vqlive::kGlyphBullet;
         return kUnknownGlyph;
     }
     if (c >= 128) {

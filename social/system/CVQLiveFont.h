@@ -4,6 +4,8 @@
 // language's thousands separator.
 #pragma once
 
+#include "VQLiveCharMap.h"
+
 #include <string>
 
 class CVQLiveASprite;
@@ -18,13 +20,13 @@ class CVQLiveIndexedImage;
 class CVQLiveFont {
 public:
     static constexpr int kMaxLines = 1000;
-    static constexpr int kUnknownGlyph = 160;
+    static constexpr int kUnknownGlyph = vqlive::kGlyphUnknown;
     static constexpr int kMinusGlyph = 13;
     static constexpr int kDigitGlyph = 16;
     // Glyphs of y acute, thorn and y diaeresis, where the font has them.
-    static constexpr int kGlyphYAcute = 219;
-    static constexpr int kGlyphThorn = 220;
-    static constexpr int kGlyphYDiaeresis = 221;
+    static constexpr int kGlyphYAcute = vqlive::kGlyphYAcute;
+    static constexpr int kGlyphThorn = vqlive::kGlyphThorn;
+    static constexpr int kGlyphYDiaeresis = vqlive::kGlyphYDiaeresis;
 
     CVQLiveFont() {}
     ~CVQLiveFont();

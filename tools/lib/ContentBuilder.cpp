@@ -12,6 +12,7 @@
 #include "GlyphMapWriter.h"
 #include "PackWriter.h"
 #include "ResourceNames.h"
+#include "SocialFontPack.h"
 #include "SocialTextPack.h"
 #include "SoundWriter.h"
 #include "TextPackWriter.h"
@@ -139,6 +140,7 @@ bool ContentBuilder::Load(const std::string& dir, std::string* err) {
     }
     if (!mTexts.count("EN")) return (*err = "the manifest lists no language EN", false);
     if (!LoadTextTable(dir + "/social/en.txt", &mSocialTexts, err)) return false;
+    if (!LoadSocialFontList(dir + "/social/fonts.txt", mManifest.fontDirs, &mSocialFonts, err)) return false;
     Bytes sounds;
     if (!ReadWholeFile(dir + "/sounds.txt", &sounds)) return (*err = "cannot read sounds.txt", false);
     if (!ParseSounds(std::string(sounds.begin(), sounds.end()), &mSounds, err)) return false;
@@ -321,7 +323,15 @@ bool ContentBuilder::BuildSounds(const std::string& outDir, std::string* err) {
 
 bool ContentBuilder::BuildAll(const std::string& outDir, std::string* err) {
     return BuildPacks(outDir, err) && BuildTextPacks(outDir, err) && BuildGlyphMaps(outDir, err) &&
-           BuildSounds(outDir, err) && BuildSocialStrings(outDir, err);
+           BuildSounds(outDir, err) && BuildSocialStrings(outDir, err) && BuildSocialFonts(outDir, err);
+}
+
+bool ContentBuilder::BuildSocialFonts(const std::string& outDir, std::string* err) {
+    Bytes pak;
+    std::string path = outDir + "/vql_font.pak";
+    if (!BuildSocialFontPack(mSocialFonts, &pak, err)) return false;
+    if (!WriteWholeFile(path, pak)) return (*err = "cannot write " + path, false);
+    return true;
 }
 
 bool ContentBuilder::BuildSocialStrings(const std::string& outDir, std::string* err) {

@@ -11,6 +11,7 @@
 #include "ByteWriter.h"
 #include "FontRasterizer.h"
 #include "Manifest.h"
+#include "SocialFontPack.h"
 #include "SoundSynth.h"
 #include "TextTable.h"
 
@@ -31,6 +32,8 @@ public:
     bool BuildSounds(const std::string& outDir, std::string* err);
     // The social layer's string pack vql_str.pak.
     bool BuildSocialStrings(const std::string& outDir, std::string* err);
+    // The social layer's font pack vql_font.pak.
+    bool BuildSocialFonts(const std::string& outDir, std::string* err);
 
     // One sprite's layout and texture for a language (code as in the manifest).
     bool BuildSprite(int id, const std::string& lang, Bytes* bsprite, Bytes* bbm, std::string* err);
@@ -54,6 +57,7 @@ private:
     Manifest mManifest;
     std::map<std::string, std::vector<std::string>> mTexts; // by language code
     TextTable mSocialTexts;                                 // social/en.txt
+    std::vector<SocialFontSpec> mSocialFonts;               // social/fonts.txt
     std::vector<SoundSpec> mSounds;
     Artist mArtist;
 };
