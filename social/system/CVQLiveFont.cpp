@@ -65,7 +65,9 @@ void CVQLiveFont::InitFont(CVQLiveASprite* sprite, vqlive::CVQLiveIndexedImage* 
 
 vqlive::CVQLiveImage* CVQLiveFont::GetImage() const { return mpSprite ? mpSprite->GetImage() : nullptr; }
 
-int CVQLiveFont::Glyph0Height() const { return mpSprite && mpSprite->GetModules() > 0 ? mpSprite->GetModuleHeight(0) : 0; }
+int CVQLiveFont::Glyph0Height() const {
+    return mpSprite && mpSprite->GetModules() > 0 ? mpSprite->GetModuleHeight(0) : 0;
+}
 
 void CVQLiveFont::SetLineSpacingToDefault() { miLineSpacing = Glyph0Height() / 2; }
 
