@@ -13,6 +13,7 @@
 #include "PackWriter.h"
 #include "ResourceNames.h"
 #include "SocialFontPack.h"
+#include "SocialResPack.h"
 #include "SocialTextPack.h"
 #include "SoundWriter.h"
 #include "TextPackWriter.h"
@@ -141,6 +142,10 @@ bool ContentBuilder::Load(const std::string& dir, std::string* err) {
     if (!mTexts.count("EN")) return (*err = "the manifest lists no language EN", false);
     if (!LoadTextTable(dir + "/social/en.txt", &mSocialTexts, err)) return false;
     if (!LoadSocialFontList(dir + "/social/fonts.txt", mManifest.fontDirs, &mSocialFonts, err)) return false;
+    Bytes menu;
+    if (!ReadWholeFile(dir + "/social/menu.txt", &menu)) return (*err = "cannot read social/menu.txt", false);
+    if (!ParseSocialFrames(std::string(menu.begin(), menu.end()), &mSocialFrames, err))
+        return (*err = "social/menu.txt: " + *err, false);
     Bytes sounds;
     if (!ReadWholeFile(dir + "/sounds.txt", &sounds)) return (*err = "cannot read sounds.txt", false);
     if (!ParseSounds(std::string(sounds.begin(), sounds.end()), &mSounds, err)) return false;
@@ -323,7 +328,16 @@ bool ContentBuilder::BuildSounds(const std::string& outDir, std::string* err) {
 
 bool ContentBuilder::BuildAll(const std::string& outDir, std::string* err) {
     return BuildPacks(outDir, err) && BuildTextPacks(outDir, err) && BuildGlyphMaps(outDir, err) &&
-           BuildSounds(outDir, err) && BuildSocialStrings(outDir, err) && BuildSocialFonts(outDir, err);
+           BuildSounds(outDir, err) && BuildSocialStrings(outDir, err) && BuildSocialFonts(outDir, err) &&
+           BuildSocialResources(outDir, err);
+}
+
+bool ContentBuilder::BuildSocialResources(const std::string& outDir, std::string* err) {
+    Bytes pak;
+    std::string path = outDir + "/vql_res.pak";
+    if (!BuildSocialResPack(mArtist, mSocialFrames, mSocialTexts, &pak, err)) return false;
+    if (!WriteWholeFile(path, pak)) return (*err = "cannot write " + path, false);
+    return true;
 }
 
 bool ContentBuilder::BuildSocialFonts(const std::string& outDir, std::string* err) {

@@ -12,6 +12,7 @@
 #include "FontRasterizer.h"
 #include "Manifest.h"
 #include "SocialFontPack.h"
+#include "SocialResPack.h"
 #include "SoundSynth.h"
 #include "TextTable.h"
 
@@ -34,6 +35,8 @@ public:
     bool BuildSocialStrings(const std::string& outDir, std::string* err);
     // The social layer's font pack vql_font.pak.
     bool BuildSocialFonts(const std::string& outDir, std::string* err);
+    // The social layer's sprites "menu" and "flag" in vql_res.pak.
+    bool BuildSocialResources(const std::string& outDir, std::string* err);
 
     // One sprite's layout and texture for a language (code as in the manifest).
     bool BuildSprite(int id, const std::string& lang, Bytes* bsprite, Bytes* bbm, std::string* err);
@@ -58,6 +61,7 @@ private:
     std::map<std::string, std::vector<std::string>> mTexts; // by language code
     TextTable mSocialTexts;                                 // social/en.txt
     std::vector<SocialFontSpec> mSocialFonts;               // social/fonts.txt
+    std::vector<SocialFrameSpec> mSocialFrames;             // social/menu.txt
     std::vector<SoundSpec> mSounds;
     Artist mArtist;
 };

@@ -1,0 +1,119 @@
+// The resource pack the build makes for the social layer: the "menu" and
+// "flag" sprites load with every frame the screens draw, at the sizes the
+// screens rely on, with no module 256 pixels high or more.
+#include "CVQLiveASprite.h"
+#include "CVQLiveResFile.h"
+#include "SocialDrawKit.h"
+#include "support/EglTestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+extern char* g_vqliveAdsolutePath;
+
+namespace {
+
+class SocialResPack : public EglTest {
+protected:
+    void SetUp() override {
+        EglTest::SetUp();
+        if (IsSkipped())
+            return;
+        mSaved = g_vqliveAdsolutePath;
+        g_vqliveAdsolutePath = const_cast<char*>(ZAX_APP_DIR);
+        vqlive::SetResourceManager(&manager);
+        ASSERT_EQ(pack.Open("vql_res.pak"), 1) << "build the data (target zaxdata) first";
+        manager.AddResFile(&pack);
+        menu.reset(new CVQLiveASprite("menu", nullptr, 1, false));
+        flag.reset(new CVQLiveASprite("flag", nullptr, 1, false));
+        manager.RemoveResFile(&pack);
+    }
+    void TearDown() override {
+        menu.reset();
+        flag.reset();
+        vqlive::SetResourceManager(nullptr);
+        g_vqliveAdsolutePath = mSaved;
+        EglTest::TearDown();
+    }
+    // The frames the source lists, from tools/content/social/menu.txt.
+    static std::vector<int> ListedFrames() {
+        std::ifstream in(std::string(ZAX_SOURCE_DIR) + "tools/content/social/menu.txt");
+        std::vector<int> frames;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            int first = 0, last = 0;
+            const size_t dash = line.find('-');
+            first = std::stoi(line);
+            last = dash != std::string::npos && dash < line.find(' ') ? std::stoi(line.substr(dash + 1)) : first;
+            for (int f = first; f <= last; ++f)
+                frames.push_back(f);
+        }
+        return frames;
+    }
+
+    vqlive::CVQLiveResourceManager manager;
+    vqlive::CVQLiveResFile pack;
+    std::unique_ptr<CVQLiveASprite> menu, flag;
+
+private:
+    char* mSaved = nullptr;
+};
+
+TEST_F(SocialResPack, MenuHasEveryListedFrameInModulesUnder256High) {
+    ASSERT_NE(menu->GetImage(), nullptr);
+    EXPECT_FALSE(static_cast<vqlive::CGLImage*>(menu->GetImage())->IsNull());
+    const std::vector<int> listed = ListedFrames();
+    ASSERT_GT(listed.size(), 100u);
+    for (int f : listed) {
+        ASSERT_LT(f, menu->GetFrames());
+        EXPECT_GT(menu->GetFModules(f), 0) << "frame " << f;
+    }
+    // The background is cut into bands under 256 high: the heights read
+    // back (low eight bits) add up to the whole 320.
+    int covered = 0;
+    for (int i = 0; i < menu->GetFModules(0); ++i) {
+        EXPECT_LT(menu->GetFrameModuleHeight(0, i), 256);
+        covered += menu->GetFrameModuleHeight(0, i);
+    }
+    EXPECT_EQ(covered, 320);
+}
+
+TEST_F(SocialResPack, FramesKeepTheSizesAndPlacesTheScreensUse) {
+    const struct {
+        int frame, x, y, w, h;
+    } cases[] = {
+        {303, 0, 0, 36, 36},     // a letter key, drawn at its key's corner
+        {276, 38, 187, 158, 37},  // the game-set buttons' rectangles
+        {278, 204, 187, 158, 37},
+        {136, 236, 182, 63, 45},  // the confirm buttons
+        {138, 101, 182, 63, 45},
+        {227, 0, 0, 64, 64},      // the default avatar
+    };
+    RecordingGraphics g;
+    g.SetClip(0, 0, 400, 320);
+    for (const auto& c : cases) {
+        g.regions.clear();
+        menu->PaintFrame(&g, c.frame, 0, 0, 0);
+        ASSERT_EQ(g.regions.size(), 1u) << c.frame;
+        EXPECT_EQ(g.regions[0].x, c.x) << c.frame;
+        EXPECT_EQ(g.regions[0].y, c.y) << c.frame;
+        EXPECT_EQ(g.regions[0].w, c.w) << c.frame;
+        EXPECT_EQ(g.regions[0].h, c.h) << c.frame;
+    }
+}
+
+TEST_F(SocialResPack, EveryCountryHasAFlagOf78By53) {
+    ASSERT_EQ(flag->GetFrames(), 84);
+    for (int f = 0; f < 84; ++f) {
+        ASSERT_EQ(flag->GetFModules(f), 1);
+        EXPECT_EQ(flag->GetFrameModuleWidth(f, 0), 78);
+        EXPECT_EQ(flag->GetFrameModuleHeight(f, 0), 53);
+    }
+}
+
+}  // namespace

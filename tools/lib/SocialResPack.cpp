@@ -1,0 +1,156 @@
+#include "SocialResPack.h"
+
+#include <sstream>
+
+#include "Atlas.h"
+#include "GtxWriter.h"
+#include "SocialSpriteWriter.h"
+#include "VqlPackWriter.h"
+
+namespace {
+
+const int kBandMax = 255;
+const int kFlagW = 78, kFlagH = 53;
+const int kCountries = 83;        // flags 1 to 83
+const int kFirstCountryText = 52;  // the name of flag k is text 51 + k
+
+// A sprite of frames, each a picture at its place, cut into bands.
+struct SpriteBuild {
+    std::vector<Image> pictures;
+    std::vector<std::vector<std::pair<int, int>>> frames;  // per frame: (picture, y offset of its band)
+    std::vector<std::pair<int, int>> places;               // per frame: x, y
+};
+
+void AddFrame(SpriteBuild& b, int frame, const Image& img, int x, int y) {
+    if (int(b.frames.size()) <= frame) {
+        b.frames.resize(size_t(frame) + 1);
+        b.places.resize(size_t(frame) + 1, {0, 0});
+    }
+    b.places[frame] = {x, y};
+    const int bands = (img.Height() + kBandMax - 1) / kBandMax;
+    const int bandH = bands ? (img.Height() + bands - 1) / bands : 0;
+    for (int top = 0; top < img.Height(); top += bandH) {
+        const int h = std::min(bandH, img.Height() - top);
+        Image band(img.Width(), h);
+        for (int yy = 0; yy < h; ++yy) {
+            for (int xx = 0; xx < img.Width(); ++xx)
+                band.Set(xx, yy, img.At(xx, top + yy));
+        }
+        b.frames[frame].push_back({int(b.pictures.size()), top});
+        b.pictures.push_back(band);
+    }
+}
+
+bool Finish(const SpriteBuild& b, const std::string& name, VqlPackWriter& pack, std::string* err) {
+    std::vector<AtlasPlace> at;
+    Image texture;
+    if (!PackAtlas(b.pictures, true, &at, &texture))
+        return (*err = "the " + name + " sprite does not fit one texture", false);
+    SocialSpriteLayout layout;
+    layout.version = 1;  // two-byte frame rectangles: frames may be 400 wide
+    for (size_t i = 0; i < b.pictures.size(); ++i)
+        layout.modules.push_back({at[i].x, at[i].y, b.pictures[i].Width(), b.pictures[i].Height()});
+    for (size_t f = 0; f < b.frames.size(); ++f) {
+        SocialSpriteLayout::Frame frame = {};
+        int w = 0, h = 0;
+        for (const auto& band : b.frames[f]) {
+            frame.fmodules.push_back({band.first, b.places[f].first, b.places[f].second + band.second, 0});
+            w = std::max(w, b.pictures[band.first].Width());
+            h = band.second + b.pictures[band.first].Height();
+        }
+        frame.rect[0] = b.places[f].first;
+        frame.rect[1] = b.places[f].second;
+        frame.rect[2] = w;
+        frame.rect[3] = h;
+        layout.frames.push_back(frame);
+    }
+    return pack.Add(name + ".bsprite", WriteSocialSprite(layout), err) &&
+           pack.Add(name + ".gtx", WriteGtx(texture, GTX_KIND_RGBA4444), err);
+}
+
+// A flag in the game's look: three bands in colours drawn from the name,
+// with the name's first letters over them; frame 0 is the unknown flag.
+Image Flag(const Artist& artist, int index, const std::string& name) {
+    PictureSpec tag;
+    tag.kind = "digit";
+    tag.w = kFlagW, tag.h = kFlagH;
+    tag.colour = 0xFFFFFFFF;
+    tag.text = index == 0 ? "?" : name.substr(0, 2);
+    Image flag(kFlagW, kFlagH);
+    uint32_t hash = 2166136261u;
+    for (char c : name)
+        hash = (hash ^ uint8_t(c)) * 16777619u;
+    const bool upright = hash & 1;
+    for (int band = 0; band < 3; ++band) {
+        const uint32_t h = hash >> (band * 8 + 1);
+        const Rgba c = index == 0 ? Rgba{120, 120, 130, 255}
+                                  : Rgba{uint8_t(40 + (h & 0xBF)), uint8_t(40 + ((h >> 3) & 0xBF)),
+                                         uint8_t(40 + ((h >> 5) & 0xBF)), 255};
+        if (upright)
+            flag.Fill(band * kFlagW / 3, 0, kFlagW / 3 + 1, kFlagH, c);
+        else
+            flag.Fill(0, band * kFlagH / 3, kFlagW, kFlagH / 3 + 1, c);
+    }
+    Image letters;
+    if (artist.Paint(tag, &letters))
+        flag.Blit(letters, 0, 0);
+    for (int x = 0; x < kFlagW; ++x) {
+        flag.Set(x, 0, Rgba{30, 30, 40, 255});
+        flag.Set(x, kFlagH - 1, Rgba{30, 30, 40, 255});
+    }
+    for (int y = 0; y < kFlagH; ++y) {
+        flag.Set(0, y, Rgba{30, 30, 40, 255});
+        flag.Set(kFlagW - 1, y, Rgba{30, 30, 40, 255});
+    }
+    return flag;
+}
+
+}  // namespace
+
+bool ParseSocialFrames(const std::string& text, std::vector<SocialFrameSpec>* out, std::string* err) {
+    std::istringstream lines(text);
+    std::string line;
+    for (int n = 1; std::getline(lines, line); ++n) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string range, colour;
+        SocialFrameSpec spec;
+        if (!(words >> range >> spec.picture.kind >> spec.x >> spec.y >> spec.picture.w >> spec.picture.h >> colour) ||
+            colour.size() != 6 || spec.picture.w < 1 || spec.picture.h < 1)
+            return (*err = "line " + std::to_string(n) + ": bad frame line", false);
+        std::getline(words >> std::ws, spec.picture.text);
+        spec.picture.colour = 0xFF000000u | uint32_t(std::stoul(colour, nullptr, 16));
+        const size_t dash = range.find('-');
+        const int first = std::stoi(range.substr(0, dash));
+        const int last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
+        if (first < 0 || last < first || last > 511)
+            return (*err = "line " + std::to_string(n) + ": bad frame number", false);
+        for (int f = first; f <= last; ++f) {
+            spec.frame = f;
+            out->push_back(spec);
+        }
+    }
+    return true;
+}
+
+bool BuildSocialResPack(const Artist& artist, const std::vector<SocialFrameSpec>& menu, const TextTable& texts,
+                        Bytes* pak, std::string* err) {
+    SpriteBuild menuSprite;
+    for (const SocialFrameSpec& f : menu) {
+        Image img;
+        if (!artist.Paint(f.picture, &img))
+            return (*err = "menu frame " + std::to_string(f.frame) + ": unknown kind " + f.picture.kind, false);
+        AddFrame(menuSprite, f.frame, img, f.x, f.y);
+    }
+    SpriteBuild flags;
+    for (int k = 0; k <= kCountries; ++k) {
+        auto name = texts.find(kFirstCountryText + k - 1);
+        AddFrame(flags, k, Flag(artist, k, k && name != texts.end() ? name->second : ""), 0, 0);
+    }
+    VqlPackWriter pack;
+    if (!Finish(menuSprite, "menu", pack, err) || !Finish(flags, "flag", pack, err))
+        return false;
+    *pak = pack.Build(VqlPackWriter::ZLIB);
+    return true;
+}
