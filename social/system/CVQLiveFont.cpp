@@ -251,53 +251,47 @@ void CVQLiveFont::EndWithDots(std::string& s) {
         s[n - 3] = '.';
 }
 
-std::string CVQLiveFont::CutEnd(const char* text, int maxWidth) {
-    std::string s(text);
-    if (MeasureWidth(s) > maxWidth) {
-        if (s.size() >= 2)
-            s.replace(s.size() - 2, 2, "..");
-        else if (s.size() == 1)
-            s = ".";
-        while (MeasureWidth(s) > maxWidth) {
-            const size_t n = s.size();
-            if (n > 3) {
-                s[n - 3] = '.';
-                s[n - 2] = '.';
-                s.resize(n - 1);
-            } else if (n == 3) {
-                s = s.compare(1, 2, "..") == 0 ? s.substr(0, 1) + "." : s.substr(0, 1) + "..";
-            } else if (n == 2) {
-                s = s == ".." ? "." : "..";
-            } else if (n == 1 && s != ".") {
-                s = ".";
-            } else {
-                break;
-            }
-        }
-    }
-    EndWithDots(s);
-    return s;
+// The first cut: the last two bytes become "..", or the first byte goes
+// and the next two become "..".
+void CVQLiveFont::FirstCut(std::string& s, bool atEnd) {
+    if (atEnd && s.size() >= 2)
+        s.replace(s.size() - 2, 2, "..");
+    else if (atEnd && s.size() == 1)
+        s = ".";
+    else if (!atEnd && s.size() >= 3)
+        s = ".." + s.substr(3);
 }
 
-std::string CVQLiveFont::CutStart(const char* text, int maxWidth) {
+// One byte fewer, keeping the dots at the cut end; false when nothing
+// shorter is left to try.
+bool CVQLiveFont::ShortenCut(std::string& s, bool atEnd) {
+    const size_t n = s.size();
+    if (n > 3 && atEnd) {
+        s[n - 3] = '.';
+        s[n - 2] = '.';
+        s.resize(n - 1);
+    } else if (n > 3) {
+        s.erase(0, 1);
+        s[1] = '.';
+    } else if (n == 3 && atEnd) {
+        s = s.substr(0, 1) + (s.compare(1, 2, "..") == 0 ? "." : "..");
+    } else if (n == 3) {
+        s = (s.compare(0, 2, "..") == 0 ? "." : "..") + s.substr(2);
+    } else if (n == 2) {
+        s = s == ".." ? "." : "..";
+    } else if (n == 1 && s != ".") {
+        s = ".";
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string CVQLiveFont::Cut(const char* text, int maxWidth, bool atEnd) {
     std::string s(text);
     if (MeasureWidth(s) > maxWidth) {
-        if (s.size() >= 3)
-            s = ".." + s.substr(3);
-        while (MeasureWidth(s) > maxWidth) {
-            const size_t n = s.size();
-            if (n > 3) {
-                s.erase(0, 1);
-                s[1] = '.';
-            } else if (n == 3) {
-                s = s.compare(0, 2, "..") == 0 ? "." + s.substr(2) : ".." + s.substr(2);
-            } else if (n == 2) {
-                s = s == ".." ? "." : "..";
-            } else if (n == 1 && s != ".") {
-                s = ".";
-            } else {
-                break;
-            }
+        FirstCut(s, atEnd);
+        while (MeasureWidth(s) > maxWidth && ShortenCut(s, atEnd)) {
         }
     }
     EndWithDots(s);

@@ -83,8 +83,8 @@ public:
     int GetLineCount() const { return miLines; }
     int GetLineEnd(int line) const { return miLineEnds[line]; }
     // The text cut to maxWidth at its end, or at its start, as drawn.
-    std::string CutEnd(const char* text, int maxWidth);
-    std::string CutStart(const char* text, int maxWidth);
+    std::string CutEnd(const char* text, int maxWidth) { return Cut(text, maxWidth, true); }
+    std::string CutStart(const char* text, int maxWidth) { return Cut(text, maxWidth, false); }
 
 private:
     struct Link;
@@ -97,6 +97,9 @@ private:
     int BreakLines(const char* text, int width, Link* link);
     bool EndLine(int end);
     int MeasureWidth(const std::string& s);
+    std::string Cut(const char* text, int maxWidth, bool atEnd);
+    static void FirstCut(std::string& s, bool atEnd);
+    static bool ShortenCut(std::string& s, bool atEnd);
     static void EndWithDots(std::string& s);
 
     unsigned muColors[2] = {0, 0};

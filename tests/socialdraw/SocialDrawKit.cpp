@@ -3,6 +3,8 @@
 #include "CVQLiveStream.h"
 #include "GtxWriter.h"
 
+extern char* g_vqliveAdsolutePath;
+
 std::unique_ptr<vqlive::CGLImage> RgbaTexture(int w, int h, const std::function<uint32_t(int, int)>& colour) {
     Image picture(w, h);
     for (int y = 0; y < h; ++y) {
@@ -34,4 +36,26 @@ SocialSpriteLayout GlyphFont::Layout(int glyphs) {
     frame.rect[3] = kHeight;
     l.frames.push_back(frame);
     return l;
+}
+
+void SocialPackTest::SetUp() {
+    EglTest::SetUp();
+    if (IsSkipped())
+        return;
+    mSaved = g_vqliveAdsolutePath;
+    g_vqliveAdsolutePath = const_cast<char*>(ZAX_APP_DIR);
+    vqlive::SetResourceManager(&manager);
+    ASSERT_EQ(pack.Open(PackName()), 1) << "build the data (target zaxdata) first";
+    manager.AddResFile(&pack);
+    Load();
+    manager.RemoveResFile(&pack);
+}
+
+void SocialPackTest::TearDown() {
+    if (!IsSkipped()) {
+        Unload();
+        vqlive::SetResourceManager(nullptr);
+        g_vqliveAdsolutePath = mSaved;
+    }
+    EglTest::TearDown();
 }

@@ -6,7 +6,9 @@
 #include "CGLImage.h"
 #include "CVQLiveASprite.h"
 #include "CVQLiveGraphics.h"
+#include "CVQLiveResFile.h"
 #include "SocialSpriteWriter.h"
+#include "support/EglTestContext.h"
 
 #include <cstdint>
 #include <functional>
@@ -63,4 +65,23 @@ struct GlyphFont {
     static const int kGlyphs = 222;
     static const int kHeight = 10;
     static SocialSpriteLayout Layout(int glyphs = kGlyphs);
+};
+
+// A test with a GL context and one pack the build made, open in a resource
+// manager over the application folder while Load runs.
+class SocialPackTest : public EglTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Opens the pack and calls Load; the pack is closed again afterwards.
+    virtual const char* PackName() const = 0;
+    virtual void Load() = 0;
+    // Drops what Load made, while the GL context is still there.
+    virtual void Unload() = 0;
+
+    vqlive::CVQLiveResourceManager manager;
+    vqlive::CVQLiveResFile pack;
+
+private:
+    char* mSaved = nullptr;
 };

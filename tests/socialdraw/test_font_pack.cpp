@@ -3,18 +3,14 @@
 // texture, covering ASCII and the letters of the fonts' map.
 #include "CVQLiveFont.h"
 #include "CVQLiveGraphicsGL.h"
-#include "CVQLiveResFile.h"
 #include "SocialDrawKit.h"
 #include "VQLiveCharMap.h"
-#include "support/EglTestContext.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
 #include <string>
-
-extern char* g_vqliveAdsolutePath;
 
 namespace {
 
@@ -29,40 +25,24 @@ public:
     std::map<std::string, vqlive::CVQLiveImage*> images;
 };
 
-class SocialFontPack : public EglTest {
+class SocialFontPack : public SocialPackTest {
 protected:
-    void SetUp() override {
-        EglTest::SetUp();
-        if (IsSkipped())
-            return;
-        mSaved = g_vqliveAdsolutePath;
-        g_vqliveAdsolutePath = const_cast<char*>(ZAX_APP_DIR);
-        vqlive::SetResourceManager(&manager);
-        ASSERT_EQ(pack.Open("vql_font.pak"), 1) << "build the data (target zaxdata) first";
-        manager.AddResFile(&pack);
+    const char* PackName() const override { return "vql_font.pak"; }
+    void Load() override {
         for (int i = 0; i < 14; ++i) {
             fonts[i].reset(new CVQLiveFont());
             loaded[i] = fonts[i]->Load(("font" + std::to_string(i + 1)).c_str(), "font", &cache);
         }
-        manager.RemoveResFile(&pack);
     }
-    void TearDown() override {
-        // The first font owns the shared texture: the others go first.
+    // The first font owns the shared texture: the others go first.
+    void Unload() override {
         for (int i = 13; i >= 0; --i)
             fonts[i].reset();
-        vqlive::SetResourceManager(nullptr);
-        g_vqliveAdsolutePath = mSaved;
-        EglTest::TearDown();
     }
 
-    vqlive::CVQLiveResourceManager manager;
-    vqlive::CVQLiveResFile pack;
     Cache cache;
     std::unique_ptr<CVQLiveFont> fonts[14];
     bool loaded[14] = {};
-
-private:
-    char* mSaved = nullptr;
 };
 
 TEST_F(SocialFontPack, FourteenFontsShareOneTexture) {

@@ -2,9 +2,7 @@
 // "flag" sprites load with every frame the screens draw, at the sizes the
 // screens rely on, with no module 256 pixels high or more.
 #include "CVQLiveASprite.h"
-#include "CVQLiveResFile.h"
 #include "SocialDrawKit.h"
-#include "support/EglTestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -12,31 +10,18 @@
 #include <sstream>
 #include <string>
 
-extern char* g_vqliveAdsolutePath;
-
 namespace {
 
-class SocialResPack : public EglTest {
+class SocialResPack : public SocialPackTest {
 protected:
-    void SetUp() override {
-        EglTest::SetUp();
-        if (IsSkipped())
-            return;
-        mSaved = g_vqliveAdsolutePath;
-        g_vqliveAdsolutePath = const_cast<char*>(ZAX_APP_DIR);
-        vqlive::SetResourceManager(&manager);
-        ASSERT_EQ(pack.Open("vql_res.pak"), 1) << "build the data (target zaxdata) first";
-        manager.AddResFile(&pack);
+    const char* PackName() const override { return "vql_res.pak"; }
+    void Load() override {
         menu.reset(new CVQLiveASprite("menu", nullptr, 1, false));
         flag.reset(new CVQLiveASprite("flag", nullptr, 1, false));
-        manager.RemoveResFile(&pack);
     }
-    void TearDown() override {
+    void Unload() override {
         menu.reset();
         flag.reset();
-        vqlive::SetResourceManager(nullptr);
-        g_vqliveAdsolutePath = mSaved;
-        EglTest::TearDown();
     }
     // The frames the source lists, from tools/content/social/menu.txt.
     static std::vector<int> ListedFrames() {
@@ -56,12 +41,7 @@ protected:
         return frames;
     }
 
-    vqlive::CVQLiveResourceManager manager;
-    vqlive::CVQLiveResFile pack;
     std::unique_ptr<CVQLiveASprite> menu, flag;
-
-private:
-    char* mSaved = nullptr;
 };
 
 TEST_F(SocialResPack, MenuHasEveryListedFrameInModulesUnder256High) {
