@@ -28,7 +28,6 @@ const unsigned kBrewStringColor[9] = {0xFFFFFF00, 0xFF000000, 0x00FF0000, 0x0000
                                       0xDDDDEE00, 0x11112200, 0x00CFFF00, 0x00005200};
 
 const int kSpaceGlyph = 0;
-const int kNewline = -10;  // GetChar's value for '\n' less 32, kept apart from glyphs
 
 bool IsBlankOrEnd(char c) { return c == ' ' || c == '\n' || c == '\0'; }
 

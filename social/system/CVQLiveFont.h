@@ -115,7 +115,6 @@ private:
     int miSubEnd = -1;
     int miWidth = 0;
     int miHeight = 0;
-    int miTextMode = 0;
     unsigned muFontColor = 0xFFFFFFFFu;
     int miMarquee = 0;
     bool mbNoSeparator = false;

@@ -48,7 +48,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < sprite.GetAFrames(a); ++i)
             sprite.PaintAFrame(&g, a, i, 100, 100, 0);
     }
-    static volatile long sink;
-    sink = g.sum;
     return 0;
 }
