@@ -260,12 +260,16 @@ int CVQLiveASprite::GetModuleHeight(int module) const {
     return mModuleH[module] & 0xFF;
 }
 
+// A frame the sprite lacks (a sprite that failed to load, or an older
+// pack) measures 0 and draws nothing, rather than reading past the tables.
+bool CVQLiveASprite::HasFrame(int frame) const { return frame >= 0 && frame < GetFrames(); }
+
 int CVQLiveASprite::GetFrameWidth(int frame) const {
-    return mFrameRects.empty() ? 0 : mFrameRects[4 * frame + 2] & 0xFF;
+    return mFrameRects.empty() || !HasFrame(frame) ? 0 : mFrameRects[4 * frame + 2] & 0xFF;
 }
 
 int CVQLiveASprite::GetFrameHeight(int frame) const {
-    return mFrameRects.empty() ? 0 : mFrameRects[4 * frame + 3] & 0xFF;
+    return mFrameRects.empty() || !HasFrame(frame) ? 0 : mFrameRects[4 * frame + 3] & 0xFF;
 }
 
 int CVQLiveASprite::CollisionAt(int frame, int k) const {
@@ -386,6 +390,8 @@ void CVQLiveASprite::PaintFModule(vqlive::CVQLiveGraphics* g, int frame, int i, 
 
 void CVQLiveASprite::PaintFrame(vqlive::CVQLiveGraphics* g, int frame, int x, int y, int flags, int hx,
                                 int hy) const {
+    if (!HasFrame(frame))
+        return;
     for (int i = 0; i < GetFModules(frame); ++i)
         PaintFModule(g, frame, i, x, y, flags, hx, hy);
 }

@@ -111,6 +111,7 @@ private:
     void Clear();
     void FreeOwnedImage();
     bool CheckIndices() const;
+    bool HasFrame(int frame) const;
     const uint8_t* FModule(int frame, int i) const;
     int CollisionAt(int frame, int k) const;
     const AFrame& AFrameOf(int anim, int i) const;

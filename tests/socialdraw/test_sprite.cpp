@@ -89,6 +89,19 @@ TEST(SocialSprite, CutOrInconsistentRecordsAreRefused) {
     EXPECT_FALSE(s.Load(shortRecords.data(), static_cast<int>(shortRecords.size()), 0));
 }
 
+TEST(SocialSprite, AFrameTheSpriteLacksDrawsNothingAndMeasuresZero) {
+    CVQLiveASprite empty;
+    RecordingGraphics g;
+    g.SetClip(0, 0, 400, 320);
+    empty.PaintFrame(&g, 0, 0, 0, 0);
+    std::unique_ptr<CVQLiveASprite> s(Parse(TwoFrames(991)));
+    s->PaintFrame(&g, 2, 0, 0, 0);
+    s->PaintFrame(&g, -1, 0, 0, 0);
+    EXPECT_TRUE(g.regions.empty());
+    EXPECT_EQ(s->GetFrameWidth(2), 0);
+    EXPECT_EQ(empty.GetFrameHeight(0), 0);
+}
+
 TEST(SocialSprite, ReadsFromAnOffset) {
     Bytes bytes(7, 0xEE);
     const Bytes record = WriteSocialSprite(TwoFrames(991));
