@@ -201,14 +201,7 @@ void CVQLiveFont::DrawStringEN(vqlive::CVQLiveGraphics* g, const char* text, int
     AdjustTextSpace();
     if (anchor & (vqlive::kAnchorHCenter | vqlive::kAnchorVCenter | vqlive::kAnchorRight | vqlive::kAnchorBottom)) {
         UpdateStringSizeEN(text);
-        if (anchor & vqlive::kAnchorRight)
-            x -= miWidth;
-        else if (anchor & vqlive::kAnchorHCenter)
-            x -= miWidth >> 1;
-        if (anchor & vqlive::kAnchorBottom)
-            y -= miHeight;
-        else if (anchor & vqlive::kAnchorVCenter)
-            y -= miHeight >> 1;
+        Anchor(anchor, x, y);
     }
     const int lineStart = x + (miCharSpacing >> 1);
     int pen = lineStart;
@@ -236,6 +229,18 @@ void CVQLiveFont::DrawStringEN(vqlive::CVQLiveGraphics* g, const char* text, int
         }
     }
     RestoreTextSpace();
+}
+
+// Moves the point by the last measured size as the anchor bits say.
+void CVQLiveFont::Anchor(int anchor, int& x, int& y) const {
+    if (anchor & vqlive::kAnchorRight)
+        x -= miWidth;
+    else if (anchor & vqlive::kAnchorHCenter)
+        x -= miWidth >> 1;
+    if (anchor & vqlive::kAnchorBottom)
+        y -= miHeight;
+    else if (anchor & vqlive::kAnchorVCenter)
+        y -= miHeight >> 1;
 }
 
 int CVQLiveFont::MeasureWidth(const std::string& s) {
@@ -440,14 +445,7 @@ void CVQLiveFont::DrawNumber(vqlive::CVQLiveGraphics* g, int n, int x, int y, in
         return;
     long long v = n < 0 ? -static_cast<long long>(n) : n;
     UpdateStringSize(static_cast<int>(v > 0x7FFFFFFF ? 0x7FFFFFFF : v));
-    if (anchor & vqlive::kAnchorRight)
-        x -= miWidth;
-    else if (anchor & vqlive::kAnchorHCenter)
-        x -= miWidth >> 1;
-    if (anchor & vqlive::kAnchorBottom)
-        y -= miHeight;
-    else if (anchor & vqlive::kAnchorVCenter)
-        y -= miHeight >> 1;
+    Anchor(anchor, x, y);
     const int sep = Separator();
     int pen = x + miWidth;
     auto draw = [&](int glyph) {

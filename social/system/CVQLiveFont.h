@@ -97,6 +97,7 @@ private:
     int BreakLines(const char* text, int width, Link* link);
     bool EndLine(int end);
     int MeasureWidth(const std::string& s);
+    void Anchor(int anchor, int& x, int& y) const;
     std::string Cut(const char* text, int maxWidth, bool atEnd);
     static void FirstCut(std::string& s, bool atEnd);
     static bool ShortenCut(std::string& s, bool atEnd);
