@@ -236,4 +236,90 @@ TEST_F(RecordedTableTest, RecordedFramesShowWhatWholeFramesShow) {
     EXPECT_GT(moving, 5);  // the frames do change
 }
 
+// The table's passing pictures, one moment of each: the call, a challenge and
+// its result, a draw banner, the jump-in banner and the turn timer. Each must
+// show where it belongs (not at a corner of the screen), landscape and turned.
+struct Moment {
+    const char* name;
+    bool turned;
+    void (*set)(CGameStateMatch*);
+    int x0, y0, x1, y1;  // where the picture shows
+};
+
+void SetCall(CGameStateMatch* m) {
+    m->mbPaintZAX = true;
+    m->meSbCallZAX = eSouth;
+    m->miFrameDelay = 35 - 20;
+}
+
+void SetChallengeWon(CGameStateMatch* m) {
+    m->mbPaintDoubt = true;
+    m->miDoubtResult = 1;
+    m->meDoubtOne = CGameStateMatch::eDoubtOne_North;
+    m->miDoubtAnimCtrl = 74 - 40;
+}
+
+void SetLog(CGameStateMatch* m, CGameStateMatch::ELogType type) {
+    m->meCrtState = CGameStateMatch::ePlayCards;
+    m->mbLogPaint = true;
+    m->miDoubtAnimCtrl = 0;
+    CGameStateMatch::miLOG_type = type;
+    CGameStateMatch::miLOG_POS = eNorth;
+    CGameStateMatch::miLOG_DrawNum = 4;
+    CGameStateMatch::miLogTimeCtrl = 36 - 10;
+}
+
+void SetDrawFour(CGameStateMatch* m) { SetLog(m, CGameStateMatch::eLogDrawFour); }
+void SetJump(CGameStateMatch* m) { SetLog(m, CGameStateMatch::eLogJump); }
+void SetTimer(CGameStateMatch* m) { m->miPlayCardTimer = 6; }
+
+const Moment kMoments[] = {
+    {"call", false, SetCall, 150, 110, 250, 210},
+    {"call_turned", true, SetCall, 150, 110, 250, 210},
+    {"challenge_won", false, SetChallengeWon, 150, 110, 310, 240},
+    {"challenge_won_turned", true, SetChallengeWon, 150, 110, 310, 240},
+    {"draw_four", false, SetDrawFour, 120, 40, 300, 140},
+    {"draw_four_turned", true, SetDrawFour, 0, 0, 400, 320},
+    {"jump_in_turned", true, SetJump, 0, 0, 400, 320},
+    {"timer", false, SetTimer, 0, 0, 400, 320},
+    {"timer_turned", true, SetTimer, 0, 0, 400, 320},
+};
+
+class TableMomentTest : public RealPaintTest, public testing::WithParamInterface<Moment> {};
+
+TEST_P(TableMomentTest, ShowsOverTheTable) {
+    const Moment& mo = GetParam();
+    if (mo.turned)
+        mGame.meLeanMode = CGame::eLean90;
+    MatchPaintScene* scene = Scene();
+    ASSERT_TRUE(scene->Ready());
+    CGameStateMatch* match = scene->Match();
+    testing::internal::CaptureStdout();
+    match->Paint();
+    Shoot();
+    const std::vector<uint32_t> plain = mShot;
+    mo.set(match);
+    match->Paint();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    Shoot();
+    TableShot_Save(mo.name, mShot);
+    int inside = 0, corner = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const size_t i = static_cast<size_t>(y) * 400 + x;
+            if (mShot[i] == plain[i])
+                continue;
+            inside += x >= mo.x0 && x < mo.x1 && y >= mo.y0 && y < mo.y1;
+            corner += x < 40 && y < 40;
+        }
+    EXPECT_GT(inside, 400);
+    EXPECT_LT(corner, 50);
+    CGameStateMatch::miLogTimeCtrl = 0;
+    match->mbLogPaint = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, TableMomentTest, testing::ValuesIn(kMoments),
+                         [](const testing::TestParamInfo<Moment>& i) { return std::string(i.param.name); });
+
 }  // namespace

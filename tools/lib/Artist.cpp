@@ -79,6 +79,19 @@ void Arrow(Image& img, int x0, int y0, int x1, int y1, Rgba c) {
     }
 }
 
+// A dial's rim, clear inside: a ring three pixels wide with ten ticks.
+void PaintRim(Image& img, Rgba c) {
+    double cx = (img.Width() - 1) / 2.0, cy = (img.Height() - 1) / 2.0, r = std::min(cx, cy);
+    const double kTurn = 6.283185307;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) {
+            double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
+            double a = std::atan2(dy, dx) / kTurn * 10;
+            bool tick = d >= r - 7 && d < r && std::fabs(a - std::round(a)) < 0.08;
+            if ((d >= r - 3 && d < r) || tick) img.Set(x, y, d >= r - 1 ? Shade(c, -60) : c);
+        }
+}
+
 } // namespace
 
 uint32_t CardColour(int colour) {
@@ -240,6 +253,8 @@ bool Artist::PaintKind(const PictureSpec& s, Image& img) const {
         PaintTablePicture(img, s.colour, s.value == 1);
     } else if (s.kind == "scene") {
         PaintScene(img, s.value);
+    } else if (s.kind == "rim") {
+        PaintRim(img, c);
     } else if (s.kind == "ring") {
         int r = std::min(img.Width(), img.Height()) / 2;
         Ellipse(img, img.Width() / 2, img.Height() / 2, r - 1, r - 1, c);
