@@ -2,11 +2,17 @@
 // content tool's placeholder, a box lettered with its own sprite and frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 
 #include "Artist.h"
 #include "ContentTestData.h"
 #include "Manifest.h"
+#include "TextTable.h"
 
 namespace {
 
@@ -98,6 +104,52 @@ TEST_F(ShownFramesTest, NoShownFrameIsAPlaceholder) {
 TEST_F(ShownFramesTest, EveryTableHasItsDirectionRing) {
     for (int sprite = 112; sprite <= 124; sprite += 2)
         for (int f : {0, 1, 2, 3, 4, 6}) EXPECT_FALSE(IsPlaceholder(manifest.FrameOf(sprite, f))) << sprite << " " << f;
+}
+
+// True when a frame's text holds a word: two letters in a row, the game's
+// name aside (symbols, counts and single marks are the same in every language).
+bool HoldsWord(std::string text) {
+    for (size_t at = text.find("ZAX"); at != std::string::npos; at = text.find("ZAX")) text.erase(at, 3);
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (std::isalpha((unsigned char)text[i]) && std::isalpha((unsigned char)text[i + 1])) return true;
+    return false;
+}
+
+// Words German shares with English.
+const std::set<int> kSameInGerman = {46, 228, 381};
+
+// A picture with words lies in a pack per language and takes its words from
+// the text packs, so that each language's pack letters them in its own words:
+// no English word may be painted into every language's picture.
+TEST_F(ShownFramesTest, WordPicturesAreLetteredInEachLanguage) {
+    std::map<std::string, TextTable> texts;
+    for (const std::string& lang : manifest.languages) {
+        std::string code = lang, err;
+        std::transform(code.begin(), code.end(), code.begin(), [](char c) { return char(std::tolower(c)); });
+        ASSERT_TRUE(LoadTextTable(SourceFile("tools/content/text/" + code + ".txt"), &texts[lang], &err)) << err;
+    }
+    int words = 0;
+    for (const auto& [id, sprite] : manifest.sprites) {
+        bool perLanguage = sprite.pack.find("%L") != std::string::npos;
+        for (const auto& [f, frame] : sprite.frames) {
+            bool fromPack = frame.text.size() > 1 && frame.text[0] == '@';
+            if (!fromPack) {
+                EXPECT_FALSE(perLanguage && HoldsWord(frame.text))
+                    << "sprite " << id << " frame " << f << " paints \"" << frame.text << "\" in every language";
+                continue;
+            }
+            EXPECT_TRUE(perLanguage) << "sprite " << id << " frame " << f << " lies in a pack of all languages";
+            const int text = std::atoi(frame.text.c_str() + 1);
+            ++words;
+            for (const auto& [lang, table] : texts) {
+                EXPECT_TRUE(table.count(text)) << lang << " lacks text " << text << " (sprite " << id << ")";
+            }
+            if (texts["DE"].count(text) && texts["EN"].count(text) && !kSameInGerman.count(text)) {
+                EXPECT_NE(texts["DE"].at(text), texts["EN"].at(text)) << "text " << text;
+            }
+        }
+    }
+    EXPECT_GT(words, 60); // the captions, banners, buttons and results
 }
 
 TEST(Placeholder, IsAnUndescribedOrUnletteredFrame) {
