@@ -122,3 +122,31 @@ TEST(ContentBuilder, LanguagePacksCarryTheirOwnTexts) {
 }
 
 } // namespace
+
+namespace {
+
+// Pictures with words are painted in each language's own words: the texture
+// of every language differs from the English one.
+TEST(ContentBuilder, WordPicturesDifferByLanguage) {
+    ContentBuilder b;
+    std::string err;
+    ASSERT_TRUE(b.Load(SourceFile("tools/content"), &err)) << err;
+    const struct {
+        int sprite;
+        const char* what;
+    } pictures[] = {{21, "skipped banner"}, {24, "jump-in banner"},         {25, "go banner"},
+                    {30, "copyright"},      {96, "captions"},               {97, "career rounds"},
+                    {125, "win title"},     {126, "lose plates"},           {44, "answer and catch buttons"}};
+    for (const auto& p : pictures) {
+        Bytes enSprite, enTexture;
+        ASSERT_TRUE(b.BuildSprite(p.sprite, "EN", &enSprite, &enTexture, &err)) << err;
+        for (const std::string& lang : b.GetManifest().languages) {
+            if (lang == "EN") continue;
+            Bytes sprite, texture;
+            ASSERT_TRUE(b.BuildSprite(p.sprite, lang, &sprite, &texture, &err)) << err;
+            EXPECT_NE(texture, enTexture) << p.what << " in " << lang;
+        }
+    }
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Artist.h"
+#include "ContentBuilder.h"
 #include "ContentTestData.h"
 #include "Manifest.h"
 #include "TextTable.h"
@@ -140,6 +141,7 @@ TEST_F(ShownFramesTest, WordPicturesAreLetteredInEachLanguage) {
             }
             EXPECT_TRUE(perLanguage) << "sprite " << id << " frame " << f << " lies in a pack of all languages";
             const int text = std::atoi(frame.text.c_str() + 1);
+            EXPECT_LT(text, kTextCount) << "sprite " << id << " frame " << f << ": no pack holds text " << text;
             ++words;
             for (const auto& [lang, table] : texts) {
                 EXPECT_TRUE(table.count(text)) << lang << " lacks text " << text << " (sprite " << id << ")";

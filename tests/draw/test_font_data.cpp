@@ -63,30 +63,34 @@ protected:
         DrawTest::TearDown();
     }
 
-    // Draws every frame of the font in a grid and returns, for each frame,
-    // its pixels inside its frame rectangle (1 where inked).
+    // Draws every frame of the font in a grid, a screen at a time, and
+    // returns, for each frame, its pixels inside its frame rectangle (1
+    // where inked).
     std::vector<std::vector<bool>> GlyphPictures(ASprite* font) {
         int cellW = 1, cellH = 1;
         for (int f = 0; f < font->_nFrames; ++f) {
             cellW = std::max(cellW, font->GetFrameWidth(f) + 2);
             cellH = std::max(cellH, font->GetFrameHeight(f) + 2);
         }
-        const int columns = 400 / cellW;
-        EXPECT_LE((font->_nFrames + columns - 1) / columns * cellH, 320) << "glyphs do not fit one screen";
-        ClearScreen();
-        for (int f = 0; f < font->_nFrames; ++f)
-            font->DrawChar_Japan(f, (f % columns) * cellW + 1, (f / columns) * cellH + 1);
-        const Screen screen = ReadScreen();
+        const int columns = 400 / cellW, perScreen = columns * (320 / cellH);
+        EXPECT_GT(perScreen, 0) << "a glyph does not fit the screen";
         std::vector<std::vector<bool>> pictures;
-        for (int f = 0; f < font->_nFrames; ++f) {
-            const int x0 = (f % columns) * cellW + 1 + font->_frames_rc[4 * f];
-            const int y0 = (f / columns) * cellH + 1 + font->_frames_rc[4 * f + 1];
-            std::vector<bool> pic;
-            for (int y = 0; y < font->GetFrameHeight(f); ++y)
-                for (int x = 0; x < font->GetFrameWidth(f); ++x)
-                    pic.push_back(x0 + x >= 0 && x0 + x < 400 && y0 + y >= 0 && y0 + y < 320 &&
-                                  (screen.At(x0 + x, y0 + y) & 0xFFFFFF) != 0);
-            pictures.push_back(pic);
+        for (int first = 0; perScreen > 0 && first < font->_nFrames; first += perScreen) {
+            const int last = std::min(font->_nFrames, first + perScreen);
+            ClearScreen();
+            for (int f = first; f < last; ++f)
+                font->DrawChar_Japan(f, ((f - first) % columns) * cellW + 1, ((f - first) / columns) * cellH + 1);
+            const Screen screen = ReadScreen();
+            for (int f = first; f < last; ++f) {
+                const int x0 = ((f - first) % columns) * cellW + 1 + font->_frames_rc[4 * f];
+                const int y0 = ((f - first) / columns) * cellH + 1 + font->_frames_rc[4 * f + 1];
+                std::vector<bool> pic;
+                for (int y = 0; y < font->GetFrameHeight(f); ++y)
+                    for (int x = 0; x < font->GetFrameWidth(f); ++x)
+                        pic.push_back(x0 + x >= 0 && x0 + x < 400 && y0 + y >= 0 && y0 + y < 320 &&
+                                      (screen.At(x0 + x, y0 + y) & 0xFFFFFF) != 0);
+                pictures.push_back(pic);
+            }
         }
         return pictures;
     }

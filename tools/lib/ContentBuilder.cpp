@@ -172,7 +172,11 @@ std::string ContentBuilder::ResolveText(const std::string& text, const std::stri
     int id = atoi(text.c_str() + 1);
     const std::vector<std::string>& t = mTexts.at(mTexts.count(lang) ? lang : "EN");
     std::string s = (id >= 0 && id < int(t.size())) ? t[id] : text;
-    s.erase(std::remove(s.begin(), s.end(), '|'), s.end()); // break marks are not lettered
+    // The Korean layout breaks lines at '|'; elsewhere '|' only allows a break.
+    if (lang == "KR")
+        std::replace(s.begin(), s.end(), '|', '\n');
+    else
+        s.erase(std::remove(s.begin(), s.end(), '|'), s.end());
     std::replace(s.begin(), s.end(), '~', '\n');
     return s;
 }
