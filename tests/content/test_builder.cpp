@@ -136,7 +136,8 @@ TEST(ContentBuilder, WordPicturesDifferByLanguage) {
         const char* what;
     } pictures[] = {{21, "skipped banner"}, {24, "jump-in banner"},         {25, "go banner"},
                     {30, "copyright"},      {96, "captions"},               {97, "career rounds"},
-                    {125, "win title"},     {126, "lose plates"},           {44, "answer and catch buttons"}};
+                    {125, "win title"},     {126, "lose plates"},           {44, "answer and catch buttons"},
+                    {45, "reward banner"},  {46, "rewards"}};
     for (const auto& p : pictures) {
         Bytes enSprite, enTexture;
         ASSERT_TRUE(b.BuildSprite(p.sprite, "EN", &enSprite, &enTexture, &err)) << err;
