@@ -19,6 +19,7 @@
 //   CGameStateMainMenuStatics.cpp  statistics
 //   CGameStateMainMenuCups.cpp     reward cups
 //   CGameStateMainMenuLater.cpp    screens that are a caption and Back
+//   CGameStateMainMenuLobby.cpp    LAN lobby: host or join, room list, room
 //   CGameStateMainMenuMulti.cpp    multiplayer mode and the one-device seats
 //   CGameStateMainMenuPuzzle.cpp   reward puzzle and its unlock animation
 #pragma once
@@ -26,6 +27,7 @@
 #include "CGameState.h"
 
 class CMenu;
+class Client;
 class RewardGridsData;
 struct sUserProfile;
 
@@ -207,6 +209,23 @@ public:
     void HandleLaterInput();
     void OnInputCustom(eKSLInputCode, eKSLInputType, int, int) {}
 
+    // ---- LAN lobby (CGameStateMainMenuLobby.cpp) ------------------------------
+    void paintWifi();
+    void HandleWifiActionInput();
+    void HandleWifiActionSelect();
+    void paintRoomList();
+    void HandleRoomListInput();
+    void HandleRoomListSelect();
+    void paintRoomInfo();
+    void HandleRoomInfoInput();
+    // force: leave as for Back, without a flash.
+    void HandleRoomInfoSelect(bool force);
+    // A guest leaves its room for the room list.
+    void DisconnectFromRoom();
+    // A guest's connection to its room ended (kicked, or the host is gone).
+    bool GuestLostRoom() const;
+    void ReportRoom();
+
     // ---- Multiplayer mode and one-device seats (CGameStateMainMenuMulti.cpp) --
     void paintMultiPlayMode();
     void HandleMUltiplayModeInput();
@@ -339,6 +358,7 @@ public:
     int miTempFlagID = 0, miBeginFlagID = 0;
     int miRankPage = 0, miRankMaxPage = 0;
     char mcResString[16] = {};
+    char mcShownRoom[160] = {};  // the room as ReportRoom last said it
 
     // Set to 0 when the select-profile screen opens, 1 once its OK was taken.
     static int M1A_SELECT_PROFILE_STEP;
@@ -397,6 +417,13 @@ private:
     void PaintHelpPage(int page, int x, int& bodyTop, int& topBand, int& bottomTop);
     void PaintHelpTitles(int page, int x, int topBand);
     void PaintHelpEdges(int bottomTop);
+    void TapLobbyList(CMenu* m, int first, int count);
+    void OpenLobbyScreen(EMainMenuState state, CMenu* m, bool resetSelect);
+    void TapRoomButton(Client* c, int button);
+    void TapSeatButton(int button);
+    bool PaintStartReady(const Client* c);
+    void PaintSeat(const Client* c, int k);
+    void PaintRoomRules();
 };
 
 // Whether the local Wi-Fi network, or Bluetooth, can be used. This platform

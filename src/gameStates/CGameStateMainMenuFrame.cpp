@@ -171,7 +171,17 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
         break;
     case eMainMenu_WifiAction:
         ReleaseMatchLinks(false);
-        UpdateLaterScreen();
+        MenuStep(mpMenuWifiAction, [this] { HandleWifiActionSelect(); });
+        break;
+    case eMainMenu_RoomList:
+        MenuStep(mpMenuRoomList, [this] { HandleRoomListSelect(); });
+        break;
+    case eMainMenu_RoomInfo:
+        ReportRoom();
+        if (GuestLostRoom())
+            DisconnectFromRoom();
+        else
+            MenuStep(mpMenuRoomInfo, [this] { HandleRoomInfoSelect(false); });
         break;
     case eMainMenu_RewardGrids:
         eMainMenu_RewardGrids_update();
@@ -179,8 +189,6 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     case eMainMenu_Help:
         updateHelp();
         break;
-    case eMainMenu_RoomList:
-    case eMainMenu_RoomInfo:
     case eMainMenu_OnlineLogin:
     case eMainMenu_OnlineAction:
     case eMainMenu_OnlineRoomList:
@@ -276,15 +284,21 @@ void CGameStateMainMenu::Paint() {
     case eMainMenu_RewardGrids:
         eMainMenu_RewardGrids_paint();
         break;
+    case eMainMenu_WifiAction:
+        paintWifi();
+        break;
+    case eMainMenu_RoomList:
+        paintRoomList();
+        break;
+    case eMainMenu_RoomInfo:
+        paintRoomInfo();
+        break;
     case eMainMenu_MultiPlay:
         paintMultiPlay();
         break;
     case eMainMenu_MUltiplayMode:
         paintMultiPlayMode();
         break;
-    case eMainMenu_RoomList:
-    case eMainMenu_RoomInfo:
-    case eMainMenu_WifiAction:
     case eMainMenu_OnlineConfig:
     case eMainMenu_OnlineRegister:
     case eMainMenu_OnlineLogin:
@@ -415,12 +429,12 @@ void CGameStateMainMenu::HandleInput() {
     case eMainMenu_Statics:
         HandleStaticsInput();
         break;
+    case eMainMenu_WifiAction: HandleWifiActionInput(); break;
+    case eMainMenu_RoomList: HandleRoomListInput(); break;
+    case eMainMenu_RoomInfo: HandleRoomInfoInput(); break;
+    case eMainMenu_Disconnect: DisconnectFromRoom(); break;
     case eMainMenu_MUltiplayMode: HandleMUltiplayModeInput(); break;
     case eMainMenu_MultiPlay:
-    case eMainMenu_RoomList:
-    case eMainMenu_RoomInfo:
-    case eMainMenu_WifiAction:
-    case eMainMenu_Disconnect:
     case eMainMenu_OnlineConfig:
     case eMainMenu_OnlineRegister:
     case eMainMenu_OnlineLogin:

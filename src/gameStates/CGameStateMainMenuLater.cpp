@@ -1,5 +1,5 @@
-// Screens of the main menu that are a caption and Back (the lobbies and the
-// title's Friends entry): each shows the table background,
+// Screens of the main menu that are a caption and Back (the online lobby and
+// the title's Friends entry): each shows the table background,
 // its name (Friends: what they need) and the Back button, and Back returns to
 // the title.
 #include <cstdio>
@@ -17,9 +17,6 @@ namespace {
 int ScreenNameText(int subState) {
     switch (subState) {
     case CGameState::eMainMenu_OnlineLogin: return 464;
-    case CGameState::eMainMenu_WifiAction:
-    case CGameState::eMainMenu_RoomList:
-    case CGameState::eMainMenu_RoomInfo: return 463;
     case CGameState::eMainMenu_VQLive: return 540;
     default: return -1;
     }

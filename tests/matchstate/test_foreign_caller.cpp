@@ -20,13 +20,10 @@ namespace {
 const char* const kForeign = "192.0.2.1";  // a documentation address, only inside the namespace
 
 bool SetUpNamespace() {
-    if (unshare(CLONE_NEWNET) != 0)
+    if (!EnterLoopbackOnlyNamespace())
         return false;
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    ifreq ifr = {};
-    strcpy(ifr.ifr_name, "lo");
-    ifr.ifr_flags = IFF_UP | IFF_LOOPBACK | IFF_RUNNING;
-    bool ok = ioctl(fd, SIOCSIFFLAGS, &ifr) == 0;
+    bool ok = fd >= 0;
     ifreq alias = {};
     strcpy(alias.ifr_name, "lo:1");
     sockaddr_in* a = reinterpret_cast<sockaddr_in*>(&alias.ifr_addr);

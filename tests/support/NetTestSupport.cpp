@@ -1,7 +1,10 @@
 #include "NetTestSupport.h"
 
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <vector>
@@ -11,6 +14,21 @@
 bool RunsInCi() {
     const char* ci = getenv("CI");
     return ci && strcmp(ci, "true") == 0;
+}
+
+bool LoopbackOnlyEnvironment::smMade = false;
+
+bool EnterLoopbackOnlyNamespace() {
+    if (unshare(CLONE_NEWNET) != 0)
+        return false;
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq ifr = {};
+    strcpy(ifr.ifr_name, "lo");
+    ifr.ifr_flags = IFF_UP | IFF_LOOPBACK | IFF_RUNNING;
+    bool ok = fd >= 0 && ioctl(fd, SIOCSIFFLAGS, &ifr) == 0;
+    if (fd >= 0)
+        close(fd);
+    return ok;
 }
 
 int BoundPort(const Socket& s) {

@@ -36,6 +36,24 @@ void FloodWith(int fd, Message& msg, const std::atomic<bool>& stop);
 // Port a listening socket was given.
 int BoundPort(const Socket& s);
 
+// Moves this process into a network namespace of its own with only the
+// loopback interface up, so that what a test sends (broadcasts included)
+// never leaves it; false when no namespace can be made.
+bool EnterLoopbackOnlyNamespace();
+
+// A test program that must not reach any network registers this once (with
+// ::testing::AddGlobalTestEnvironment): the whole program then runs in a
+// loopback-only namespace; its tests check Made() and skip (fail in CI)
+// without it.
+class LoopbackOnlyEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { smMade = EnterLoopbackOnlyNamespace(); }
+    static bool Made() { return smMade; }
+
+private:
+    static bool smMade;
+};
+
 // True when the tests run in CI (CI=true in the environment).
 bool RunsInCi();
 
