@@ -102,16 +102,10 @@ void FrameDraw::BeginFrame() {
     mStack.assign(1, Matrix{});
     memcpy(mStack[0].m, kIdentity, sizeof(kIdentity));
     mStack[0].history = 1469598103934665603ull;
-    Op op;
-    op.kind = eFrameClear;
-    Add(op);
+    AddKind(eFrameClear);
 }
 
-void FrameDraw::Clear() {
-    Op op;
-    op.kind = eClear;
-    Add(op);
-}
+void FrameDraw::Clear() { AddKind(eClear); }
 
 void FrameDraw::Quad(GLuint texture, const GLfixed color[4], const GLfloat vertices[12], const GLfloat* texCoords) {
     Op op;
@@ -125,17 +119,9 @@ void FrameDraw::Quad(GLuint texture, const GLfixed color[4], const GLfloat verti
     Add(op);
 }
 
-void FrameDraw::PushMatrix() {
-    Op op;
-    op.kind = ePush;
-    Add(op);
-}
+void FrameDraw::PushMatrix() { AddKind(ePush); }
 
-void FrameDraw::PopMatrix() {
-    Op op;
-    op.kind = ePop;
-    Add(op);
-}
+void FrameDraw::PopMatrix() { AddKind(ePop); }
 
 void FrameDraw::Translate(GLfloat x, GLfloat y) {
     Op op;
@@ -168,6 +154,12 @@ void FrameDraw::Rotate(GLfixed angle, GLfixed x, GLfixed y, GLfixed z) {
     op.m[1] = x;
     op.m[2] = y;
     op.m[3] = z;
+    Add(op);
+}
+
+void FrameDraw::AddKind(EKind kind) {
+    Op op;
+    op.kind = kind;
     Add(op);
 }
 

@@ -76,6 +76,7 @@ private:
     };
 
     void Add(Op& op);
+    void AddKind(EKind kind);
     static void Run(const Op& op);
     void Track(Op& op);
     static bool Same(const Op& a, const Op& b);
