@@ -13,7 +13,6 @@
 #include <miniupnpc/miniwget.h>
 #include <miniupnpc/upnpcommands.h>
 
-#include "Memory.h"
 
 PortMapper* PortMapper::spInstance = nullptr;
 
@@ -49,7 +48,7 @@ PortMapper::~PortMapper() { FreeUPNPUrls(&urls); }
 
 PortMapper* PortMapper::GetInstance() {
     if (!spInstance)
-        spInstance = new (POOL_DYNAMIC) PortMapper();
+        spInstance = new PortMapper();
     return spInstance;
 }
 
