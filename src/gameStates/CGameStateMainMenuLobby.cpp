@@ -31,6 +31,7 @@ const int kRules = 5;
 const int kRuleNames[kRules] = {23, 28, 29, 25, 26};
 const int kNoRoomText = 198;
 const int kComputerText = 56;
+const int kReadyPressedFrame = 18;
 
 // Room info 2101 from client 0 with the user's name and icon.
 void SendRoomInfo(Client* c, const sUserProfile* u, bool ready, const bool rules[kRules]) {
@@ -310,9 +311,10 @@ void CGameStateMainMenu::paintRoomInfo() {
 }
 
 // The start or ready button; false on a guest whose seat has not arrived,
-// which shows nothing more of the room.
+// which shows nothing more of the room. A guest's pressed Ready has a look of
+// its own, so that it does not read Start.
 bool CGameStateMainMenu::PaintStartReady(const Client* c) {
-    int frame = 0, pressed = 16;
+    int frame = 0, pressed = kReadyPressedFrame;
     if (mbCreateSever) {
         bool can = RoomCanStart(c);
         frame = can ? 5 : 6;

@@ -12,6 +12,7 @@ using S = CGameState;
 namespace {
 const int kNoRoomText = 198, kComputerText = 56;
 const int kLobbySprite = 72, kButtonSprite = 33, kIconSprite = 41;
+const int kStartPressedButton = 103, kStartPressedFrame = 16, kReadyPressedFrame = 18;
 }  // namespace
 
 class LobbyPaint : public LobbyFixture {
@@ -90,4 +91,20 @@ TEST_F(LobbyPaint, HostRoomShowsSeatsRulesAndAStartThatWaits) {
     EXPECT_TRUE(Drew(kIconSprite, 16));
     EXPECT_TRUE(Drew(kIconSprite, 18));
     EXPECT_FALSE(Drew(kIconSprite, 17));
+}
+
+// A guest's Ready held down shows its own pressed look, not the host's Start.
+TEST_F(LobbyPaint, GuestsPressedReadyIsNotStart) {
+    BrowseRooms();
+    OfferRoom(1);
+    Tap(kRoomRow);
+    Settle();
+    Client* c = Client::GetClientInstance(0);
+    ASSERT_TRUE(FramesUntil([c] { return c->GetSlotID() == 1; }));
+    game->mbBnIsTouch = true;
+    game->gBnTouchX = game->GetBnCenterX(kStartPressedButton);
+    game->gBnTouchY = game->GetBnCenterY(kStartPressedButton);
+    PaintOnce();
+    EXPECT_TRUE(Drew(kButtonSprite, kReadyPressedFrame));
+    EXPECT_FALSE(Drew(kButtonSprite, kStartPressedFrame));
 }
