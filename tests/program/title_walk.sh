@@ -22,8 +22,10 @@ back_to '0 title'
 click 68 300 141 '5 '
 back_to '0 title'
 click 69 300 198 '21 '
+keep_shot title_walk_multiplayer
 # The multiplayer modes: one device opens the seats; Back, Back.
 click 173 228 235 '17 '
+keep_shot title_walk_seats
 back_to '21 '
 back_to '0 title'
 click 70 250 255 '25 '

@@ -255,6 +255,13 @@ bool Artist::PaintKind(const PictureSpec& s, Image& img) const {
         PaintScene(img, s.value);
     } else if (s.kind == "rim") {
         PaintRim(img, c);
+    } else if (s.kind == "iconbutton") { // a button with its symbol in a disc at the left end; the screen letters it
+        RoundBox(img, c, 8, true);
+        int r = img.Height() / 2 - 6;
+        Ellipse(img, 6 + r, img.Height() / 2, r, r, Shade(c, -50));
+        Image symbol(2 * r, 2 * r);
+        Letter(symbol, s.text, 2, Rgba{255, 255, 255, 255}, true);
+        img.Blit(symbol, 6, img.Height() / 2 - r);
     } else if (s.kind == "ring") {
         int r = std::min(img.Width(), img.Height()) / 2;
         Ellipse(img, img.Width() / 2, img.Height() / 2, r - 1, r - 1, c);
