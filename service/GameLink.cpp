@@ -44,6 +44,8 @@ bool GameLink::HandleFrame(const unsigned char* body, int len, AccountStore& sto
     }
     if (body[1] == 'a')
         AppendFrame(out, "ga");
+    else if (body[1] == 'g' && mpBoard && IsLoggedIn())
+        mpBoard->Relay(miId, body, len);
     else if (body[1] == 'r' && len >= 3)
         HandleRequest(body, len, store, out);
     return true;
@@ -66,11 +68,15 @@ bool GameLink::HandleConnection(const unsigned char* body, int len, std::string&
     return false;
 }
 
-// The login ("g r i", the user id as a string, then an integer); every other
-// request is answered with an error until rooms exist.
+// The login ("g r i", the user id as a string, then an integer); the room
+// requests of a logged-in link go to the board, all else is refused.
 void GameLink::HandleRequest(const unsigned char* body, int len, AccountStore& store, std::string& out) {
     std::string reply = "gr";
     reply += char(body[2]);
+    if (body[2] != 'i' && mpBoard && IsLoggedIn()) {
+        mpBoard->Request(miId, msNickname, body, len);
+        return;
+    }
     if (body[2] != 'i') {
         AppendFrame(out, reply + "eu");
         return;

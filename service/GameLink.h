@@ -1,17 +1,27 @@
 // One game's link to the service's game server: frames of a length byte and a
 // body, the connect handshake ("s w" and "s r" with the same number, answered
 // by "s s"), the login by user id ("g r i") and the keep-alive echo ("g a").
+// Once logged in, a link bound to the room board hands it its room requests
+// and relays.
 #pragma once
 
 #include <string>
 
 #include "AccountStore.h"
+#include "RoomBoard.h"
 
 class GameLink {
 public:
     // Takes bytes read from the game; the frames to send back are appended to
     // out. False when the link must be closed (after sending out).
     bool Receive(const unsigned char* data, size_t len, AccountStore& store, std::string& out);
+
+    // Room requests and relays go to board as the link with this id; an
+    // unbound link refuses them.
+    void Bind(RoomBoard* board, int id) {
+        mpBoard = board;
+        miId = id;
+    }
 
     bool IsEstablished() const { return mbEstablished; }
     bool IsLoggedIn() const { return !msNickname.empty(); }
@@ -26,6 +36,8 @@ private:
     int miChallenge = 0;
     bool mbEstablished = false;
     std::string msNickname;
+    RoomBoard* mpBoard = nullptr;
+    int miId = -1;
 };
 
 // Appends one frame (length byte and body, at most 255 bytes) to out.

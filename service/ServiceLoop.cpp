@@ -115,6 +115,8 @@ void ServiceLoop::Accept(int listener, bool web) {
     client->fd = fd;
     client->web = web;
     client->lastActive = NowSeconds();
+    client->id = miNextId++;
+    client->link.Bind(&mRooms, client->id);
     mClients.push_back(std::move(client));
 }
 
@@ -137,8 +139,19 @@ void ServiceLoop::Read(Client& client) {
     } else if (!client.link.Receive(buf, size_t(n), mStore, client.out)) {
         client.closing = true;
     }
-    if (!client.out.empty())
+    DeliverRoomFrames();
+    if (client.fd >= 0 && !client.out.empty())
         Write(client);
+}
+
+// Hands the room board's frames to their links; a link gone drops its own.
+void ServiceLoop::DeliverRoomFrames() {
+    for (auto& frame : mRooms.TakeOutbox()) {
+        for (auto& client : mClients) {
+            if (client->id == frame.first && client->fd >= 0 && !client->closing)
+                client->out += frame.second;
+        }
+    }
 }
 
 // The request's one reply line, or 400 for what is not a web API request.
@@ -184,7 +197,13 @@ void ServiceLoop::DropIdle(unsigned now) {
             client->fd = -1;
         }
     }
+    // A closed game link leaves its room.
+    for (auto& client : mClients) {
+        if (client->fd < 0 && !client->web)
+            mRooms.Closed(client->id);
+    }
     mClients.erase(std::remove_if(mClients.begin(), mClients.end(),
                                   [](const std::unique_ptr<Client>& c) { return c->fd < 0; }),
                    mClients.end());
+    DeliverRoomFrames();
 }

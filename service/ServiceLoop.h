@@ -10,6 +10,7 @@
 
 #include "AccountStore.h"
 #include "GameLink.h"
+#include "RoomBoard.h"
 #include "ServiceSettings.h"
 #include "WebApi.h"
 
@@ -26,6 +27,7 @@ public:
 private:
     struct Client {
         int fd = -1;
+        int id = 0;
         bool web = false;
         bool closing = false;  // close once out has gone
         unsigned lastActive = 0;
@@ -38,10 +40,13 @@ private:
     void ServeWeb(Client& client);
     void Write(Client& client);
     void DropIdle(unsigned now);
+    void DeliverRoomFrames();
 
     const ServiceSettings& mSettings;
     AccountStore& mStore;
     WebApi mApi;
+    RoomBoard mRooms;
+    int miNextId = 1;
     int miWebListener = -1;
     int miGameListener = -1;
     std::vector<std::unique_ptr<Client>> mClients;
