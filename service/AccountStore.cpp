@@ -21,7 +21,9 @@ public:
     bool Bind(int index, const std::string& text) {
         return sqlite3_bind_text(mpStmt, index, text.data(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     }
+    bool Bind(int index, int value) { return sqlite3_bind_int(mpStmt, index, value) == SQLITE_OK; }
     int Step() { return sqlite3_step(mpStmt); }
+    int Int(int index) { return sqlite3_column_int(mpStmt, index); }
     std::string Column(int index) {
         const unsigned char* text = sqlite3_column_text(mpStmt, index);
         int len = sqlite3_column_bytes(mpStmt, index);
@@ -56,7 +58,10 @@ bool AccountStore::Open(const std::string& path) {
     return Exec("CREATE TABLE IF NOT EXISTS accounts ("
                 " uid TEXT PRIMARY KEY,"
                 " nickname TEXT NOT NULL UNIQUE,"
-                " pwhash TEXT NOT NULL)");
+                " pwhash TEXT NOT NULL)") &&
+           Exec("CREATE TABLE IF NOT EXISTS scores ("
+                " uid TEXT PRIMARY KEY REFERENCES accounts(uid),"
+                " score INTEGER NOT NULL)");
 }
 
 void AccountStore::Close() {
@@ -117,5 +122,43 @@ bool AccountStore::NicknameOf(const std::string& uid, std::string& nickname) {
     if (!find.Ok() || !find.Bind(1, uid) || find.Step() != SQLITE_ROW)
         return false;
     nickname = find.Column(0);
+    return true;
+}
+
+bool AccountStore::PostScore(const std::string& uid, int score) {
+    std::string nickname;
+    if (!NicknameOf(uid, nickname))
+        return false;
+    Statement upsert(mpDb, "INSERT INTO scores (uid, score) VALUES (?1, ?2)"
+                           " ON CONFLICT(uid) DO UPDATE SET score = excluded.score");
+    return upsert.Ok() && upsert.Bind(1, uid) && upsert.Bind(2, score) && upsert.Step() == SQLITE_DONE;
+}
+
+// A row's rank is one more than the number of better scores.
+bool AccountStore::TopScores(int count, std::vector<ScoreRow>& rows) {
+    rows.clear();
+    if (!mpDb)
+        return false;
+    Statement top(mpDb, "SELECT a.nickname, s.score,"
+                        " (SELECT COUNT(*) FROM scores b WHERE b.score > s.score) + 1"
+                        " FROM scores s JOIN accounts a ON a.uid = s.uid"
+                        " ORDER BY s.score DESC, a.nickname LIMIT ?1");
+    if (!top.Ok() || !top.Bind(1, count))
+        return false;
+    int rc;
+    while ((rc = top.Step()) == SQLITE_ROW)
+        rows.push_back({top.Int(2), top.Column(0), top.Int(1)});
+    return rc == SQLITE_DONE;
+}
+
+bool AccountStore::OwnScore(const std::string& uid, ScoreRow& row) {
+    if (!mpDb)
+        return false;
+    Statement own(mpDb, "SELECT a.nickname, s.score,"
+                        " (SELECT COUNT(*) FROM scores b WHERE b.score > s.score) + 1"
+                        " FROM scores s JOIN accounts a ON a.uid = s.uid WHERE s.uid = ?1");
+    if (!own.Ok() || !own.Bind(1, uid) || own.Step() != SQLITE_ROW)
+        return false;
+    row = {own.Int(2), own.Column(0), own.Int(1)};
     return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -27,6 +28,19 @@ public:
     ELogin Login(const std::string& nickname, const std::string& password, std::string& uid);
     // The nickname of a user id; false when no account has that id.
     bool NicknameOf(const std::string& uid, std::string& nickname);
+
+    // One leaderboard row: rank (1 for the best; equal scores share a rank).
+    struct ScoreRow {
+        int rank = 0;
+        std::string nickname;
+        int score = 0;
+    };
+    // Keeps the account's online score (the game posts its whole score).
+    bool PostScore(const std::string& uid, int score);
+    // The best count rows, best first (equal scores by name).
+    bool TopScores(int count, std::vector<ScoreRow>& rows);
+    // The account's own row; false when it has posted no score.
+    bool OwnScore(const std::string& uid, ScoreRow& row);
 
     // A nickname the service accepts: 1 to 24 bytes, no control byte and no
     // field separator (names travel inside "|"-separated texts).

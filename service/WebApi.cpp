@@ -1,8 +1,33 @@
 #include "WebApi.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 namespace {
 
-enum { eFunRanking = 12, eFunLogin = 15, eFunFriends = 61, eFunAvatar = 70 };
+enum { eFunPostScore = 0, eFunRanking = 12, eFunLogin = 15, eFunCountries = 53, eFunFriends = 61, eFunAvatar = 70 };
+
+// Rows a leaderboard holds at most.
+const int RANKING_ROWS = 50;
+
+// A whole decimal number in int range; false for anything else.
+bool ParseInt(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 11)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX)
+        return false;
+    value = int(v);
+    return true;
+}
+
+std::string RowText(const AccountStore::ScoreRow& row) {
+    return std::to_string(row.rank) + "|" + row.nickname + "|" + std::to_string(row.score) + "|";
+}
 
 std::string Head(int function) { return "f|" + std::to_string(function) + "|r|s|"; }
 
@@ -24,6 +49,10 @@ std::string WebApi::Answer(const RequestText& request) {
         return Ranking(request);
     case eFunAvatar:
         return Avatar(request);
+    case eFunPostScore:
+        return PostScore(request);
+    case eFunCountries:
+        return Countries(request);
     default:
         return WebErrorReply(request.function, eWebErrorOther);
     }
@@ -59,11 +88,40 @@ std::string WebApi::FriendList(const RequestText& request) {
     return Head(eFunFriends) + "c|0|l|";
 }
 
-// No scores are kept yet: no own entry ("n") and no rows.
+// The own row behind "y" ("n" without a posted score), then the best rows,
+// as many as asked ("p"), at most 50.
 std::string WebApi::Ranking(const RequestText& request) {
     if (!KnownUser(request))
         return WebErrorReply(eFunRanking, eWebErrorNoSuchUser);
-    return Head(eFunRanking) + "n|";
+    int wanted = RANKING_ROWS;
+    if (!request.Field("p").empty() && !ParseInt(request.Field("p"), wanted))
+        return WebErrorReply(eFunRanking, eWebErrorOther);
+    AccountStore::ScoreRow own;
+    std::vector<AccountStore::ScoreRow> rows;
+    if (!mStore.TopScores(std::clamp(wanted, 0, RANKING_ROWS), rows))
+        return WebErrorReply(eFunRanking, eWebErrorOther);
+    std::string reply = Head(eFunRanking) + (mStore.OwnScore(request.Field("u"), own) ? "y|" + RowText(own) : "n|");
+    for (const auto& row : rows)
+        reply += RowText(row);
+    return reply;
+}
+
+// The game posts its whole online score ("s"); a negative one counts as 0.
+std::string WebApi::PostScore(const RequestText& request) {
+    int score = 0;
+    if (!KnownUser(request) || !ParseInt(request.Field("s"), score))
+        return WebErrorReply(eFunPostScore, eWebErrorOther);
+    if (!mStore.PostScore(request.Field("u"), std::max(score, 0)))
+        return WebErrorReply(eFunPostScore, eWebErrorOther);
+    return Head(eFunPostScore);
+}
+
+// No country is kept for any player: no name/code pairs, so the game shows
+// its default flag.
+std::string WebApi::Countries(const RequestText& request) {
+    if (!KnownUser(request))
+        return WebErrorReply(eFunCountries, eWebErrorNoSuchUser);
+    return Head(eFunCountries);
 }
 
 // No pictures are kept yet: the name with an empty avatar text, which the

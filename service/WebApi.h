@@ -29,6 +29,8 @@ private:
     std::string FriendList(const RequestText& request);
     std::string Ranking(const RequestText& request);
     std::string Avatar(const RequestText& request);
+    std::string PostScore(const RequestText& request);
+    std::string Countries(const RequestText& request);
     bool KnownUser(const RequestText& request);
 
     AccountStore& mStore;

@@ -25,40 +25,6 @@
 
 namespace {
 
-std::string Blob(const std::string& text) {
-    std::unique_ptr<char[]> blob(vqlive::SSEncDec_String2Blob(text.c_str()));
-    return blob ? blob.get() : "";
-}
-
-// One HTTP exchange with the service: the whole response (bounded, 10 s).
-std::string HttpGet(int port, const std::string& target) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(uint16_t(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string response;
-    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
-        if (fd >= 0)
-            close(fd);
-        return response;
-    }
-    std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    for (int i = 0; i < 100; ++i) {
-        pollfd p = {fd, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        char buf[1024];
-        ssize_t n = recv(fd, buf, sizeof(buf), 0);
-        if (n <= 0)
-            break;
-        response.append(buf, size_t(n));
-    }
-    close(fd);
-    return response;
-}
-
 // Waits (bounded, 10 s) until a loopback connection to port is established.
 bool WaitForClientOf(int port) {
     char wanted[16];
@@ -77,20 +43,6 @@ bool WaitForClientOf(int port) {
         usleep(10000);
     }
     return false;
-}
-
-std::string ApiTarget(const std::string& text) { return "/ope/GenericZephnet_v1.php?v=4&b=" + Blob(text); }
-
-// The body of a 200 answer whose Content-Length matches it (the reply line),
-// or the whole response when it is not one.
-std::string ReplyLine(const std::string& response) {
-    size_t head = response.find("\r\n\r\n");
-    if (response.compare(0, 17, "HTTP/1.1 200 OK\r\n") != 0 || head == std::string::npos)
-        return response;
-    std::string body = response.substr(head + 4);
-    if (response.find("Content-Length: " + std::to_string(body.size()) + "\r\n") == std::string::npos)
-        return response;
-    return body;
 }
 
 std::string LoginText(const std::string& name, const std::string& password) {

@@ -46,3 +46,14 @@ private:
 
 // The program's path in the application folder.
 std::string OnlineServicePath();
+
+// Web requests to the service as the game sends them.
+// The request text packed as the game packs it.
+std::string Blob(const std::string& text);
+// One HTTP exchange with the service: the whole response (bounded, 10 s).
+std::string HttpGet(int port, const std::string& target);
+// The web API's request target for a request text.
+std::string ApiTarget(const std::string& text);
+// The body of a 200 answer whose Content-Length matches it (the reply line),
+// or the whole response when it is not one.
+std::string ReplyLine(const std::string& response);
