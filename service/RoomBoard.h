@@ -13,9 +13,9 @@
 
 class RoomBoard {
 public:
-    static const int MAX_SEATS = 4;
-    static const int SETTINGS_BYTES = 24;
-    static const int MAX_LIST = 12;
+    static constexpr int MAX_SEATS = 4;
+    static constexpr int SETTINGS_BYTES = 24;
+    static constexpr int MAX_LIST = 12;
 
     // One request body ("g r <op> ...") of a logged-in link named nickname;
     // the reply and any pushes go to the outbox.

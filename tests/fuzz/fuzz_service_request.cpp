@@ -1,12 +1,13 @@
 // The online service's readers of outside bytes: a web request (HTTP head,
-// query, blob text, request text) and a game link's frames, with an empty
-// account store in memory.
+// query, blob text, request text), a game link's frames, with an empty
+// account store in memory, and the room board's request and relay bodies.
 #include <cassert>
 #include <cstdint>
 #include <string>
 
 #include "AccountStore.h"
 #include "GameLink.h"
+#include "RoomBoard.h"
 #include "WebApi.h"
 #include "WebRequest.h"
 
@@ -27,5 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameLink link;
     std::string out;
     link.Receive(data, size, store, out);
+
+    // A started room of two, then the bytes as a member's relay and request
+    // and as its creator's request.
+    RoomBoard board;
+    std::string create = "grc\3ann\30" + std::string(24, '\0');
+    board.Request(1, "ann", reinterpret_cast<const unsigned char*>(create.data()), int(create.size()));
+    const unsigned char join[] = "grj\3ann";
+    board.Request(2, "bob", join, 7);
+    board.Request(1, "ann", reinterpret_cast<const unsigned char*>("grs"), 3);
+    int len = int(size < 255 ? size : 255);
+    board.Relay(2, data, len);
+    board.Request(2, "bob", data, len);
+    board.Request(1, "ann", data, len);
+    for (const auto& frame : board.TakeOutbox())
+        assert(!frame.second.empty() && size_t(static_cast<unsigned char>(frame.second[0])) + 1 == frame.second.size());
     return 0;
 }
