@@ -61,7 +61,11 @@ bool AccountStore::Open(const std::string& path) {
                 " pwhash TEXT NOT NULL)") &&
            Exec("CREATE TABLE IF NOT EXISTS scores ("
                 " uid TEXT PRIMARY KEY REFERENCES accounts(uid),"
-                " score INTEGER NOT NULL)");
+                " score INTEGER NOT NULL)") &&
+           Exec("CREATE TABLE IF NOT EXISTS friends ("
+                " uid TEXT NOT NULL REFERENCES accounts(uid),"
+                " friend TEXT NOT NULL REFERENCES accounts(uid),"
+                " PRIMARY KEY (uid, friend))");
 }
 
 void AccountStore::Close() {
@@ -161,4 +165,29 @@ bool AccountStore::OwnScore(const std::string& uid, ScoreRow& row) {
         return false;
     row = {own.Int(2), own.Column(0), own.Int(1)};
     return true;
+}
+
+bool AccountStore::AddFriend(const std::string& uid, const std::string& name) {
+    std::string own;
+    if (!NicknameOf(uid, own))
+        return false;
+    Statement find(mpDb, "SELECT uid FROM accounts WHERE nickname = ?1");
+    if (!find.Ok() || !find.Bind(1, name) || find.Step() != SQLITE_ROW || find.Column(0) == uid)
+        return false;
+    Statement add(mpDb, "INSERT OR IGNORE INTO friends (uid, friend) VALUES (?1, ?2)");
+    return add.Ok() && add.Bind(1, uid) && add.Bind(2, find.Column(0)) && add.Step() == SQLITE_DONE;
+}
+
+bool AccountStore::Friends(const std::string& uid, std::vector<std::string>& names) {
+    names.clear();
+    if (!mpDb)
+        return false;
+    Statement list(mpDb, "SELECT a.nickname FROM friends f JOIN accounts a ON a.uid = f.friend"
+                         " WHERE f.uid = ?1 ORDER BY f.rowid");
+    if (!list.Ok() || !list.Bind(1, uid))
+        return false;
+    int rc;
+    while ((rc = list.Step()) == SQLITE_ROW)
+        names.push_back(list.Column(0));
+    return rc == SQLITE_DONE;
 }

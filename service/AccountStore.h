@@ -42,6 +42,12 @@ public:
     // The account's own row; false when it has posted no score.
     bool OwnScore(const std::string& uid, ScoreRow& row);
 
+    // Puts the account called name on the friend list of uid; false for an
+    // unknown name or the account itself.
+    bool AddFriend(const std::string& uid, const std::string& name);
+    // The nicknames on uid's friend list, in the order they were added.
+    bool Friends(const std::string& uid, std::vector<std::string>& names);
+
     // A nickname the service accepts: 1 to 24 bytes, no control byte and no
     // field separator (names travel inside "|"-separated texts).
     static bool IsAcceptableName(const std::string& name);

@@ -7,7 +7,15 @@
 
 namespace {
 
-enum { eFunPostScore = 0, eFunRanking = 12, eFunLogin = 15, eFunCountries = 53, eFunFriends = 61, eFunAvatar = 70 };
+enum {
+    eFunPostScore = 0,
+    eFunRanking = 12,
+    eFunLogin = 15,
+    eFunCountries = 53,
+    eFunAddFriend = 59,
+    eFunFriends = 61,
+    eFunAvatar = 70,
+};
 
 // Rows a leaderboard holds at most.
 const int RANKING_ROWS = 50;
@@ -53,6 +61,8 @@ std::string WebApi::Answer(const RequestText& request) {
         return PostScore(request);
     case eFunCountries:
         return Countries(request);
+    case eFunAddFriend:
+        return AddFriend(request);
     default:
         return WebErrorReply(request.function, eWebErrorOther);
     }
@@ -81,11 +91,29 @@ bool WebApi::KnownUser(const RequestText& request) {
     return mStore.NicknameOf(request.Field("u"), nickname);
 }
 
-// No friends are kept yet: an empty list.
+// The count, then one entry per friend: "^"-separated sub-fields with the
+// name at 1, the state at 5 (never "4", which the game skips) and the
+// language at 8.
 std::string WebApi::FriendList(const RequestText& request) {
+    std::vector<std::string> names;
     if (!KnownUser(request))
         return WebErrorReply(eFunFriends, eWebErrorNoSuchUser);
-    return Head(eFunFriends) + "c|0|l|";
+    if (!mStore.Friends(request.Field("u"), names))
+        return WebErrorReply(eFunFriends, eWebErrorOther);
+    std::string reply = Head(eFunFriends) + "c|" + std::to_string(names.size()) + "|l|";
+    for (const std::string& name : names)
+        reply += "^" + name + "^^^^0^^^EN|";
+    return reply;
+}
+
+// The game asks for a friend by name ("n"); the name goes straight on the
+// asker's list.
+std::string WebApi::AddFriend(const RequestText& request) {
+    if (!KnownUser(request))
+        return WebErrorReply(eFunAddFriend, eWebErrorNoSuchUser);
+    if (!mStore.AddFriend(request.Field("u"), request.Field("n")))
+        return WebErrorReply(eFunAddFriend, eWebErrorOther);
+    return Head(eFunAddFriend);
 }
 
 // The own row behind "y" ("n" without a posted score), then the best rows,

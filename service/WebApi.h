@@ -31,6 +31,7 @@ private:
     std::string Avatar(const RequestText& request);
     std::string PostScore(const RequestText& request);
     std::string Countries(const RequestText& request);
+    std::string AddFriend(const RequestText& request);
     bool KnownUser(const RequestText& request);
 
     AccountStore& mStore;

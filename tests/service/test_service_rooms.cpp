@@ -389,6 +389,25 @@ TEST_F(ServiceRoomsTest, ScoresAndTheLeaderboardSurviveARestart) {
     }
 }
 
+TEST_F(ServiceRoomsTest, FriendListsSurviveARestart) {
+    Uid("bob");
+    Uid("carl");
+    struct Add {
+        const char* name;
+        const char* reply;
+    } adds[] = {{"bob", "f|59|r|s|"}, {"ann", "f|59|r|e|0|"}, {"nobody", "f|59|r|e|0|"},
+                {"bob", "f|59|r|s|"}, {"carl", "f|59|r|s|"}};
+    for (const Add& a : adds)
+        EXPECT_EQ(Web("59", "ann", std::string("n|") + a.name + "|m|ZAX Friend!|"), a.reply) << a.name;
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(Web("61", "ann", "a|0|"), "f|61|r|s|c|2|l|^bob^^^^0^^^EN|^carl^^^^0^^^EN|") << run;
+        EXPECT_EQ(Web("61", "bob", "a|0|"), "f|61|r|s|c|0|l|") << run;
+        service->Stop();
+        ASSERT_TRUE(service->Start()) << service->Output();
+    }
+    EXPECT_EQ(Web("53", "ann", "nf|0|u1|ann|u2|bob|"), "f|53|r|s|");
+}
+
 TEST_F(ServiceRoomsTest, TheLeaderboardHoldsFiftyRows) {
     for (int i = 0; i < 52; ++i) {
         std::string uid = Uid("p" + std::to_string(i + 10));
