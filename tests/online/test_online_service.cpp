@@ -58,7 +58,7 @@ protected:
     }
     // The user id of a web login, or "" when it failed.
     std::string LoginUid(const std::string& name, const std::string& password) {
-        std::string line = ReplyLine(HttpGet(service->WebPort(), ApiTarget(LoginText(name, password))));
+        std::string line = ServiceWebReply(service->WebPort(), LoginText(name, password));
         const std::string head = "f|15|r|s|u|";
         if (line.compare(0, head.size(), head) != 0 || line.back() != '|')
             return "";
@@ -71,27 +71,27 @@ protected:
 }  // namespace
 
 TEST_F(OnlineServiceTest, AnswersOriginAndAbsoluteTargetsWithOneReplyLine) {
-    std::string origin = ApiTarget(LoginText("ann", "wrong"));
+    std::string origin = ServiceApiTarget(LoginText("ann", "wrong"));
     std::string absolute = "http://127.0.0.1:" + std::to_string(service->WebPort()) + origin;
-    EXPECT_EQ(ReplyLine(HttpGet(service->WebPort(), origin)), "f|15|r|e|49|");
-    EXPECT_EQ(ReplyLine(HttpGet(service->WebPort(), absolute)), "f|15|r|e|49|");
-    EXPECT_EQ(ReplyLine(HttpGet(service->WebPort(), ApiTarget(LoginText("nobody", "x")))), "f|15|r|e|67|");
+    EXPECT_EQ(ServiceReplyLine(ServiceHttpGet(service->WebPort(), origin)), "f|15|r|e|49|");
+    EXPECT_EQ(ServiceReplyLine(ServiceHttpGet(service->WebPort(), absolute)), "f|15|r|e|49|");
+    EXPECT_EQ(ServiceWebReply(service->WebPort(), LoginText("nobody", "x")), "f|15|r|e|67|");
 }
 
 TEST_F(OnlineServiceTest, RefusesWhatIsNotAnApiRequest) {
     const char* targets[] = {"/other.php?v=4&b=AAAA", "/ope/GenericZephnet_v1.php?v=4",
                              "/ope/GenericZephnet_v1.php?v=4&b=a.b", "/ope/GenericZephnet_v1.php?v=4&b=AAAA"};
     for (const char* target : targets)
-        EXPECT_EQ(HttpGet(service->WebPort(), target).compare(0, 24, "HTTP/1.1 400 Bad Request"), 0) << target;
+        EXPECT_EQ(ServiceHttpGet(service->WebPort(), target).compare(0, 24, "HTTP/1.1 400 Bad Request"), 0) << target;
 }
 
 TEST_F(OnlineServiceTest, TheLoginChainAnswersTheGamesRequests) {
     std::string uid = LoginUid("ann", "s3cret-pw");
     ASSERT_FALSE(uid.empty());
     std::string i = std::string("|i|") + OnlineService::PRODUCT_ID + "|u|" + uid + "|";
-    EXPECT_EQ(ReplyLine(HttpGet(service->WebPort(), ApiTarget("f|61" + i + "a|0|"))), "f|61|r|s|c|0|l|");
-    EXPECT_EQ(ReplyLine(HttpGet(service->WebPort(), ApiTarget("f|12" + i + "p|50|t|1|l|0|"))), "f|12|r|s|n|");
-    EXPECT_EQ(ReplyLine(HttpGet(service->WebPort(), ApiTarget("f|70" + i + "n|ann|d|1|"))), "f|70|r|s|n|ann|d|");
+    EXPECT_EQ(ServiceWebReply(service->WebPort(), "f|61" + i + "a|0|"), "f|61|r|s|c|0|l|");
+    EXPECT_EQ(ServiceWebReply(service->WebPort(), "f|12" + i + "p|50|t|1|l|0|"), "f|12|r|s|n|");
+    EXPECT_EQ(ServiceWebReply(service->WebPort(), "f|70" + i + "n|ann|d|1|"), "f|70|r|s|n|ann|d|");
 }
 
 TEST_F(OnlineServiceTest, NamesOutsideAsciiSurviveThePacking) {
@@ -200,7 +200,7 @@ TEST_F(GameOnService, TheWholeLoginChainLeavesNoSecretInAnyOutput) {
     EXPECT_EQ(bodies, "ss gris ");
     EXPECT_NE(traces.find("gri"), std::string::npos) << traces;
     service->Stop();
-    std::string blob = Blob(LoginText("ann", "s3cret-pw"));
+    std::string blob = ServiceBlob(LoginText("ann", "s3cret-pw"));
     for (const std::string& output : {traces, service->Output()}) {
         EXPECT_EQ(output.find(uid), std::string::npos) << output;
         EXPECT_EQ(output.find("s3cret-pw"), std::string::npos) << output;

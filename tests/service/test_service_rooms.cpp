@@ -96,7 +96,8 @@ protected:
     std::string Uid(const std::string& name) {
         std::string uid = "id-" + name;
         if (mUids.insert(uid).second) {
-            std::string sql = "INSERT INTO accounts (uid, nickname, pwhash) VALUES ('" + uid + "', '" + name + "', '-')";
+            std::string sql =
+                "INSERT INTO accounts (uid, nickname, pwhash) VALUES ('" + uid + "', '" + name + "', '-')";
             EXPECT_EQ(sqlite3_exec(mpDb, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << name;
         }
         return uid;
@@ -115,7 +116,7 @@ protected:
     // The reply line of a web request text of name's account.
     std::string Web(const std::string& function, const std::string& name, const std::string& rest) {
         std::string text = "f|" + function + "|i|" + OnlineService::PRODUCT_ID + "|u|" + Uid(name) + "|" + rest;
-        return ReplyLine(HttpGet(service->WebPort(), ApiTarget(text)));
+        return ServiceWebReply(service->WebPort(), text);
     }
 
     void TearDown() override { sqlite3_close(mpDb); }

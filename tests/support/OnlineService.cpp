@@ -100,12 +100,12 @@ bool OnlineService::AddAccount(const std::string& name, const std::string& passw
     return pclose(p) == 0;
 }
 
-std::string Blob(const std::string& text) {
+std::string ServiceBlob(const std::string& text) {
     std::unique_ptr<char[]> blob(vqlive::SSEncDec_String2Blob(text.c_str()));
     return blob ? blob.get() : "";
 }
 
-std::string HttpGet(int port, const std::string& target) {
+std::string ServiceHttpGet(int port, const std::string& target) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr = {};
     addr.sin_family = AF_INET;
@@ -133,9 +133,11 @@ std::string HttpGet(int port, const std::string& target) {
     return response;
 }
 
-std::string ApiTarget(const std::string& text) { return "/ope/GenericZephnet_v1.php?v=4&b=" + Blob(text); }
+std::string ServiceApiTarget(const std::string& text) {
+    return "/ope/GenericZephnet_v1.php?v=4&b=" + ServiceBlob(text);
+}
 
-std::string ReplyLine(const std::string& response) {
+std::string ServiceReplyLine(const std::string& response) {
     size_t head = response.find("\r\n\r\n");
     if (response.compare(0, 17, "HTTP/1.1 200 OK\r\n") != 0 || head == std::string::npos)
         return response;
@@ -143,4 +145,8 @@ std::string ReplyLine(const std::string& response) {
     if (response.find("Content-Length: " + std::to_string(body.size()) + "\r\n") == std::string::npos)
         return response;
     return body;
+}
+
+std::string ServiceWebReply(int port, const std::string& text) {
+    return ServiceReplyLine(ServiceHttpGet(port, ServiceApiTarget(text)));
 }
