@@ -1,15 +1,86 @@
-// The online service facade: the per-frame entry, the teardown and the room
-// calls. This build has no online service, so each of them does nothing.
+// The game's one entry to the online service: a process-wide facade that owns
+// the data block. Requests are sent (or silently refused when their state is
+// missing), replies are applied by the per-frame update, and the menus poll.
 #pragma once
+#include "GameRoom.h"
+#include "ZephnetData.h"
+
+enum RequestType { RT_LIST = 0, RT_FIRST = 1, RT_NEXT = 2, RT_PREV = 3 };
 
 class Zephnet {
 public:
-    static void ZephnetUpdate() {}
-    static void release() {}
-    // Leaves the current online room.
-    static void ExitRoom() {}
-    // Posting a finished online hand's points and leaving the joined room:
-    // nothing to do while no service exists.
+    // The service host and game-server port of facades made from now on.
+    static void SetServiceAddress(const char* host, int gamePort);
+    // What the data block needs of the game; copied into facades made from
+    // now on and into the current one.
+    static void SetHooks(const ZephnetHooks& hooks);
+
+    static Zephnet* GetInstance();
+    static bool HasInstance() { return g_pZephnet != nullptr; }
+    static void release();
+    // Once a frame, after the match server and clients; never creates the
+    // facade.
+    static void ZephnetUpdate();
+    // Set by the online match client when the host tells the clients to leave.
+    static void RequestExitOnlineRoom() { shouldExitOnlineRoom = true; }
+    static bool canExit();
+
+    virtual ~Zephnet();
+    Zephnet(const Zephnet&) = delete;
+    Zephnet& operator=(const Zephnet&) = delete;
+
+    void Reset() { m_pData->Reset(); }
+    int HttpLogin(const char* name, const char* pwd) { return m_pData->HttpLogin(name, pwd); }
+    // The second argument is not used.
+    int login(const char* name, const char*) { return m_pData->login(name); }
+    int ServerConfig() { return m_pData->ServerConfig(); }
+
+    ZN_RESULT GetHttpResult() const { return m_pData->m_httpResult; }
+    ZN_RESULT GetHttpLoginResult() const { return m_pData->m_httpResult; }
+    void SetHttpResult(ZN_RESULT result) { m_pData->m_httpResult = result; }
+    int GetLoginResult() const;
+    void SeLoginError() { m_pData->m_loginState = LOGIN_FAILE; }
+    bool IsDisconnection() const { return !m_pData->mbIsConnected; }
+    bool IsKickOut() const { return !m_pData->mbJoinedSession; }
+    bool IsRoomFull() const { return m_pData->mbIsRoomFull; }
+    // A session that ended normally still counts as started.
+    bool IsGameStartted() const;
+    int GetSelfID() const { return m_pData->m_selfID; }
+    const char* GetLocalNickName() const { return m_pData->msLocalNickName; }
+    const char* GetName(int seat) const { return m_pData->moJoinedRoom.GetPlayerName(seat); }
+    const GameRoom& GetmJoinedRoom() const { return m_pData->moJoinedRoom; }
+    // An empty room outside 0..99.
+    const GameRoom& GetRoom(int index) const { return m_pData->GetRoom(index); }
+    int GetRoomCount() const { return m_pData->miRoomCount; }
+
+    void CreateGame(const GameInfo* info);
+    void JoinRoom(const char* roomName);
+    void JoinRoom(int roomIndex);
+    // The menu's paging: called every frame; time is the refresh interval in
+    // calls. Pages stop at the last one whose rooms fit the list.
+    void RequestRoomList(RequestType type, int time, int page);
+    void KickOutPlayer(int seat) { m_pData->KickOutPlayer(seat); }
+    void SendStartGame() { m_pData->StartGame(); }
+    void GetRoomDetails() { m_pData->GetRoomDetails(&m_pData->moJoinedRoom); }
+
+    // Leaving a session, when a facade exists: ExitRoom also ends the match
+    // objects; ExitRoomEx (after a finished match) keeps them.
+    static void ExitRoom();
+    static void ExitRoomEx();
+    // Posting a finished online hand's points comes with the leaderboard.
     static void EndAddScore(int) {}
-    static void ExitRoomEx() {}
+
+    void CreateServer();
+    void CreateClient();
+    void SendToServer(const char* buffer, int length) { m_pData->SendToServer(buffer, length); }
+    void SendToClient(int receiver, const char* buffer, int length) { m_pData->SendToClient(receiver, buffer, length); }
+
+    TZephnetData* GetData() { return m_pData; }
+
+private:
+    Zephnet();
+
+    static Zephnet* g_pZephnet;
+    static bool shouldExitOnlineRoom;
+    TZephnetData* m_pData;
 };

@@ -100,41 +100,57 @@ void Connection::Cleanup() {
 }
 
 // The TCP connect to the game server, bounded by the send time-out.
-bool Connection::OpenSocket() {
-    if (!the_server_address || the_server_port == 0) {
+int Connection::OpenLink(const char* address, int port) {
+    if (!address || port == 0) {
         printf("\nConnection::Connect ERR >> no server address or port");
-        return false;
+        return INVALID_SOCKET;
     }
     addrinfo hints = {};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    int rc = getaddrinfo(the_server_address, nullptr, &hints, &found);
+    int rc = getaddrinfo(address, nullptr, &hints, &found);
     if (rc != 0 || !found) {
         printf("\nerror: %s", gai_strerror(rc));
-        return false;
+        return INVALID_SOCKET;
     }
     sockaddr_in addr = *reinterpret_cast<sockaddr_in*>(found->ai_addr);
     freeaddrinfo(found);
-    addr.sin_port = htons(uint16_t(the_server_port));
-    m_Socket = socket(AF_INET, SOCK_STREAM, 0);
-    if (m_Socket < 0) {
-        printf("\nCWinNetwork::CWinNetwork: socket failed: %d\n", m_Socket);
-        m_Socket = INVALID_SOCKET;
-        return false;
+    addr.sin_port = htons(uint16_t(port));
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) {
+        printf("\nCWinNetwork::CWinNetwork: socket failed: %d\n", fd);
+        return INVALID_SOCKET;
     }
-    SetTimeouts(m_Socket);
-    if (connect(m_Socket, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
-        Cleanup();
-        return false;
+    SetTimeouts(fd);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        close(fd);
+        return INVALID_SOCKET;
     }
-    return true;
+    return fd;
+}
+
+bool Connection::OpenSocket() {
+    m_Socket = OpenLink(the_server_address, the_server_port);
+    return m_Socket != INVALID_SOCKET;
 }
 
 bool Connection::Connect() {
     Cleanup();
     if (!OpenSocket())
         return false;
+    return Establish();
+}
+
+bool Connection::AdoptSocket(int socket) {
+    Cleanup();
+    if (socket == INVALID_SOCKET)
+        return false;
+    m_Socket = socket;
+    return Establish();
+}
+
+bool Connection::Establish() {
     time_of_last_request = int(GetMicroseconds());
     mbSocketBinded = false;
     miLastOutoingAddTime = 0;

@@ -27,6 +27,11 @@ public:
 
     // Opens the TCP link and establishes it; true when connected and established.
     bool Connect();
+    // The blocking half of Connect, safe on any thread: resolves and connects,
+    // touching no connection; the socket, or INVALID_SOCKET.
+    static int OpenLink(const char* address, int port);
+    // The rest of Connect on a socket from OpenLink (owned from now on).
+    bool AdoptSocket(int socket);
     // Closes the link and drops every queued packet and the retry copy.
     void Disconnect();
     // Empties the receive buffer and closes the socket.
@@ -118,6 +123,7 @@ private:
     bool SendWeb(bool formed, const std::string& text, const char* tmpl);
 
     bool OpenSocket();
+    bool Establish();
     void CutFrames();
     void DeleteQueue(DataPacket*& head, DataPacket*& tail);
     bool SendRequest(DataPacket* packet, bool retry);
