@@ -55,7 +55,8 @@ public:
     void SetRoom(const GameRoom& other);
 
     int GetPlayerCount() const { return miPlayerCount; }
-    void SetPlayerCount(int count) { miPlayerCount = count; }
+    // A listed room's count as the service gives it, kept to 0..4.
+    void SetPlayerCount(int count) { miPlayerCount = count < 0 ? 0 : (count > MAX_PLAYER_COUNT ? MAX_PLAYER_COUNT : count); }
     // Seat numbers outside 0..3 give null, "" or PLAYER_NONE.
     const PlayerData* GetPlayer(int seat) const;
     const char* GetPlayerName(int seat) const;

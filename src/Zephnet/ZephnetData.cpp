@@ -197,6 +197,10 @@ void TZephnetData::JoinRoom(const char* roomName) {
         ExitRoom(false);
     moJoinedRoom.Clear();
     moJoinedRoom.SetTitle(roomName);
+    BeginJoin();
+}
+
+void TZephnetData::BeginJoin() {
     mbSessionStarted = false;
     mbIsRoomFull = false;
     mbJoinedSession = true;
@@ -210,11 +214,7 @@ void TZephnetData::JoinRoom(int roomIndex) {
     if (mbJoinedSession)
         ExitRoom(false);
     moJoinedRoom.SetRoom(maoGameRooms[roomIndex]);
-    mbSessionStarted = false;
-    mbIsRoomFull = false;
-    mbJoinedSession = true;
-    SetPendingRequest('j');
-    m_connection.sendJoinSessionPackage(moJoinedRoom.GetName());
+    BeginJoin();
 }
 
 void TZephnetData::RequestRoomList(int startIndex) {

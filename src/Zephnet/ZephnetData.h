@@ -151,6 +151,7 @@ private:
     bool LoggedIn() const { return mbIsConnected && mbIsLoggedIn; }
     void SetNickName(const char* name);
     void LeaveSession();
+    void BeginJoin();
     void SendRelay(uint8_t recipient, const char* buffer, int length);
     void DeliverLocal(bool toServer, const char* buffer, int length);
     void SaveLogin();
@@ -172,6 +173,8 @@ private:
     void ProcessStartPush(DataPacket* packet);
     void ProcessFunctionPacket(DataPacket* packet);
     bool ReadWebStatus(DataPacket* packet, uint8_t& status);
+    // True for a success; a failure is applied (network or error result).
+    bool ReadWebSuccess(DataPacket* packet);
     void WebNetError();
     void WebError();
     void ProcessConfigPacket(DataPacket* packet);

@@ -372,6 +372,17 @@ bool TZephnetData::ReadWebStatus(DataPacket* packet, uint8_t& status) {
     return packet->getByte(r) && r == 'r' && packet->getByte(status);
 }
 
+bool TZephnetData::ReadWebSuccess(DataPacket* packet) {
+    uint8_t status = 0;
+    if (!ReadWebStatus(packet, status))
+        return false;
+    if (status == 't')
+        WebNetError();
+    else if (status == 'e')
+        WebError();
+    return status == 's';
+}
+
 void TZephnetData::WebNetError() {
     SetPendingRequest(0);
     m_httpResult = ZN_RESULT_NET_ERROR;
@@ -454,18 +465,7 @@ void TZephnetData::ProcessLoginPacket(DataPacket* packet) {
 }
 
 void TZephnetData::ProcessConfigPacket(DataPacket* packet) {
-    uint8_t status = 0;
-    if (!ReadWebStatus(packet, status))
-        return;
-    if (status == 't') {
-        WebNetError();
-        return;
-    }
-    if (status == 'e') {
-        WebError();
-        return;
-    }
-    if (status != 's')
+    if (!ReadWebSuccess(packet))
         return;
     char field[256];
     for (int i = 0; i < 3; i++)
@@ -483,18 +483,7 @@ void TZephnetData::ProcessConfigPacket(DataPacket* packet) {
 }
 
 void TZephnetData::ProcessFriendListPacket(DataPacket* packet) {
-    uint8_t status = 0;
-    if (!ReadWebStatus(packet, status))
-        return;
-    if (status == 't') {
-        WebNetError();
-        return;
-    }
-    if (status == 'e') {
-        WebError();
-        return;
-    }
-    if (status != 's')
+    if (!ReadWebSuccess(packet))
         return;
     uint8_t marker = 0;
     int count = 0;
@@ -527,18 +516,7 @@ void TZephnetData::ProcessFriendListPacket(DataPacket* packet) {
 // Only the login's part of the ranking reply: its rows come with the
 // leaderboard.
 void TZephnetData::PorcessRequestScore(DataPacket* packet) {
-    uint8_t status = 0;
-    if (!ReadWebStatus(packet, status))
-        return;
-    if (status == 't') {
-        WebNetError();
-        return;
-    }
-    if (status == 'e') {
-        WebError();
-        return;
-    }
-    if (status != 's')
+    if (!ReadWebSuccess(packet))
         return;
     m_hasRanking = true;
     if (!mbLoginRequestScore) {
