@@ -131,6 +131,8 @@ int TZephnetData::login(const char* name) {
         m_connection.sendLoginPackage(msLocalNickName, msUid);
         return ZN_RESULT_DOING;
     }
+    if (!HttpThread::JobSlotEmpty())
+        return ZN_RESULT_DOING; // the running job reads the address: it answers this login too
     const char* address = m_connection.GetServerAddress();
     s_jobAddress = address ? address : "";
     s_jobPort = m_connection.GetServerPort();

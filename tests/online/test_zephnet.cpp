@@ -370,6 +370,18 @@ TEST_F(ZephnetData, TheHostsOwnMessagesStayLocal) {
     EXPECT_TRUE(data.m_connection.IsOutgoingQueueEmpty());
 }
 
+TEST(ZephnetFacade, TheFrameUpdateNeverMakesTheFacade) {
+    ASSERT_FALSE(Zephnet::HasInstance());
+    Zephnet::RequestExitOnlineRoom();
+    Zephnet::ZephnetUpdate();
+    EXPECT_FALSE(Zephnet::HasInstance());
+    Zephnet* z = Zephnet::GetInstance();
+    z->GetData()->mbJoinedSession = true;
+    Zephnet::ZephnetUpdate(); // the request was consumed without a facade
+    EXPECT_FALSE(z->IsKickOut());
+    Zephnet::release();
+}
+
 TEST_F(ZephnetData, ExitRoomExKeepsTheSessionCountedAsStarted) {
     Zephnet* z = Zephnet::GetInstance();
     TZephnetData& d = *z->GetData();
