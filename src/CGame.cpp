@@ -22,6 +22,7 @@
 #include "SoundCue.h"
 #include "TextureManager.h"
 #include "Zephnet.h"
+#include "ZephnetGameHooks.h"
 #include "cSoundMngSDL.h"
 #include "cString.h"
 
@@ -148,6 +149,7 @@ void CGame::Initialize() {
     miFrameDelayMenu = 0;
     Graphics::getInstance()->SetTexMgr(TextureManager::getInstance());
     TextureManager::getInstance()->Init();
+    Zephnet::SetHooks(ZephnetGameHooks());
     mbYes = true;
     miLastWinner = -1;
     memset(miLastScore, 0, sizeof(miLastScore));
