@@ -20,6 +20,7 @@ int Client::miBindPlayerID[Client::SLOT_COUNT] = {};
 int Client::miBindSlotID[Client::SLOT_COUNT] = {};
 int Client::miClientCardID = 0;
 Message Client::msgRecv(false);
+void (*Client::mpfnMessageApplied)(const Client&) = nullptr;
 
 int Client::GameMode() { return gp_GameApp ? gp_GameApp->meGameMode : CGame::eNone; }
 
@@ -296,6 +297,8 @@ int Client::ReceiveWaiting() {
         msFlood.Count();
         _client_socket->timeout_ = NET_CurrentFrame();
         ClientProcessMsg(&msgRecv);
+        if (mpfnMessageApplied)
+            mpfnMessageApplied(*this);
     }
     bool flood = _client_socket && msFlood.EndFrame();
     if (flood)

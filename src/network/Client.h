@@ -156,6 +156,9 @@ public:
     static int miBindSlotID[SLOT_COUNT];
     static int miClientCardID;
     static Message msgRecv;
+    // Told after each message from the server has been applied, so that a
+    // check can compare this client's table with the host's message by message.
+    static void (*mpfnMessageApplied)(const Client& client);
 
 private:
     // The running game's mode (CGame::eNone without a game), and whether it

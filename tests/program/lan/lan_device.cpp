@@ -6,6 +6,7 @@
 //   join        join the first room listed
 //   fill        (host) make every empty seat a computer seat
 //   kick SEAT   (host) kick a seat
+//   start       (host) start the match with the seats as they are
 //   quit        end
 // It prints what a check waits on, each line starting with the frame:
 //   listed ADDRESS NAME seats=N wait=F   a room is listed F frames after its
@@ -16,6 +17,17 @@
 //   held-kicked N                        (host) kicked connections still held
 //   closed after=F                       the connection to the host is gone, F
 //                                        frames after its last message
+//   state S reconnects=N silent=F        the client's join state changed; N
+//                                        attempts to reach a new host so far,
+//                                        F frames since the host was last heard
+//   match ...                            this device's table after a message
+//                                        from the server changed it (by seat:
+//                                        hand sizes, turn, direction, colour,
+//                                        pile ends and sizes)
+//   server                               this device runs the rules server
+//   winner SEAT                          the hand is over on this device
+// Its seat plays at once on its turn, by the match screen's own choice for a
+// player whose time has run out (a card that follows, else a draw).
 #include <poll.h>
 #include <unistd.h>
 
@@ -25,7 +37,12 @@
 #include <string>
 #include <thread>
 
+#include "CCard.h"
+#include "CCardList.h"
+#include "CCardManager.h"
 #include "CGame.h"
+#include "CGameStateMatch.h"
+#include "CMatchCanvas.h"
 #include "CGameProfile.h"
 #include "CPlayer.h"
 #include "Client.h"
@@ -35,8 +52,7 @@
 #include "support/RoomTestSupport.h"
 
 namespace {
-const int kFrameMicros = 1000000 / 30;
-const uint32_t kFrameLimit = 30 * 600;  // ends by itself after ten minutes
+const uint32_t kFrameLimit = 30 * 600 * 4;  // ends by itself, after ten minutes at most
 
 struct Device {
     CGame* game = nullptr;
@@ -49,7 +65,13 @@ struct Device {
     bool connected = false;
     uint32_t lastReceive = 0;
     bool quit = false;
+    CGameStateMatch* match = nullptr;
+    int state = -1;
+    bool server = false;
+    bool over = false;
 };
+
+Device* gDevice = nullptr;
 
 void Sayf(const std::string& line) {
     // The game's own lines end without their newline: this one starts with one.
@@ -77,6 +99,10 @@ void Command(Device& d, const std::string& line) {
         }
     } else if (line.rfind("kick ", 0) == 0 && Server::GetServerInstance()) {
         Server::GetServerInstance()->KickPlayer(atoi(line.c_str() + 5));
+    } else if (line == "start" && Own()) {
+        Message m(true);
+        MSG_Begin(m, eCMsgStartGame);
+        Own()->SendMsg(m);
     } else if (line == "quit") {
         d.quit = true;
     }
@@ -167,6 +193,84 @@ void WatchConnection(Device& d, Client* c) {
     d.connected = connected;
 }
 
+// ---- The match ------------------------------------------------------------------------
+
+class QuietCanvas : public CMatchCanvas::Recorder {
+public:
+    void OnOp(const CMatchCanvas::tOp&) override {}
+};
+
+std::string CardName(const CCardListNode* n) {
+    if (!n)
+        return "-";
+    // A wild shows the colour named for it on the namer's device only.
+    int type = n->data->miType;
+    return std::to_string(type) + "/" + std::to_string(type >= CCard::eTypeWild ? 0 : n->data->miColor);
+}
+
+// This device's copy of the match by seat, the same on every device.
+std::string TableOf(const Client& c, const CGameStateMatch& m) {
+    std::string out = "match hands";
+    for (int seat = 0; seat < Client::SLOT_COUNT; seat++) {
+        CPlayer* p = c.GetPlayerInfo(seat).mpBindPlayer;
+        out += " " + (p && p->mpCardList ? std::to_string(p->mpCardList->GetLength()) : std::string("-"));
+    }
+    const CCardList* discard = m.mpCardManager->mpDiscardPile;
+    const CCardList* draw = m.mpCardManager->mpDrawPile;
+    out += " turn " + std::to_string(Client::GetSlotViaPlayerID(m.meCrtTurn));
+    out += " dir " + std::to_string((int)m.meCrtDirection);
+    out += " colour " + std::to_string(CGameStateMatch::miCurrentColor);
+    out += " discard " + std::to_string(discard->GetLength()) + " " + CardName(discard->GetLeftHead()) + " " +
+           CardName(discard->GetRightHead());
+    out += " draw " + std::to_string(draw->GetLength());
+    return out;
+}
+
+void MessageApplied(const Client& c) {
+    static std::string last;
+    if (!gDevice || !gDevice->match || c.GetMatch() != gDevice->match)
+        return;
+    std::string table = TableOf(c, *gDevice->match);
+    if (table != last)
+        Sayf(table);
+    last = table;
+}
+
+// The match screen as the frame loop makes it when the room starts.
+void StartMatch(Device& d) {
+    d.game->meCtrGameState = CGameState::GameStateMatch;
+    d.match = new CGameStateMatch(d.game, CGameState::GameStateMatch);
+    d.match->Initialize();
+}
+
+// The match screen's frame; on this device's turn its time runs out at once.
+void PlayMatch(Device& d) {
+    CGameStateMatch* m = d.match;
+    CPlayer* onTurn = m->meCrtTurn >= eSouth && m->meCrtTurn < eLocationCount ? m->mpPlayerList[m->meCrtTurn] : nullptr;
+    if (m->meCrtState == CGameStateMatch::ePlayCards && onTurn && onTurn->meDisplayLocation == eSouth &&
+        onTurn->mePlayerType == CPlayer::eHumanPlayer)
+        m->miPlayCardTimer = 0;
+    m->OnInput(KSL_IC_NOKEY, KSL_IT_NOTYPE, 0, 0);
+    m->Update(0);
+    m->Paint();
+    if (!d.over && d.game->miLastWinner >= 0) {
+        d.over = true;
+        Sayf("winner " + std::to_string(Client::GetSlotViaPlayerID(d.game->miLastWinner)));
+    }
+}
+
+void WatchState(Device& d, Client* c) {
+    if (c->GetClientState() != d.state) {
+        d.state = c->GetClientState();
+        Sayf("state " + std::to_string(d.state) + " reconnects=" + std::to_string(c->miReconnectTime) +
+             " silent=" + std::to_string(g_dwCurrentFrm - d.lastReceive));
+    }
+    if (!d.server && Server::GetServerInstance()) {
+        d.server = true;
+        Sayf("server");
+    }
+}
+
 void Frame(Device& d) {
     g_dwCurrentFrm++;
     ReadCommands(d);
@@ -176,11 +280,16 @@ void Frame(Device& d) {
         s->update();
     if (c)
         c->update();
+    if (c && !d.match && c->GameStartNow())
+        StartMatch(d);
+    if (d.match)
+        PlayMatch(d);
     if (c && c->GetClientState() == Client::JS_SEARCH_GAME)
         WatchRooms(d, c, waiting);
     if (c) {
         WatchConnection(d, c);
         WatchSeats(d, c);
+        WatchState(d, c);
     }
     if (Server* s = Server::GetServerInstance(); s && s->HeldKickedConnections() != d.held) {
         d.held = s->HeldKickedConnections();
@@ -191,17 +300,27 @@ void Frame(Device& d) {
 
 int main(int argc, char** argv) {
     Device d;
+    gDevice = &d;
     d.game = OpenTestGame("lan_device");
+    CCard::init_CardCoordConst();
+    QuietCanvas canvas;
+    CMatchCanvas::SetRecorder(&canvas, false);
+    Client::mpfnMessageApplied = MessageApplied;
     snprintf(d.game->CurrentUser()->Name, 32, "%s", argc > 1 ? argv[1] : "Device");
     d.game->meGameMode = CGame::eMultiPlayer_Wifi;
     Sayf("ready");
+    // Frames a second: the game's 30 unless the check asks for more.
+    int rate = argc > 2 ? atoi(argv[2]) : 30;
+    const auto frame = std::chrono::microseconds(1000000 / (rate > 0 ? rate : 30));
     auto next = std::chrono::steady_clock::now();
     while (!d.quit && g_dwCurrentFrm < kFrameLimit) {
         Frame(d);
-        // The game's frame rate, so that frames mean the same time on every device.
-        next += std::chrono::microseconds(kFrameMicros);
+        // One rate on every device, so that frames mean the same time everywhere.
+        next += frame;
         std::this_thread::sleep_until(next);
     }
+    delete d.match;
+    CMatchCanvas::SetRecorder(nullptr, true);
     CloseTestGame(d.game);
     return 0;
 }

@@ -1,0 +1,93 @@
+# Shared by the LAN checks: a bridge in a network namespace of the check's
+# own, and devices on it, each a network namespace of its own with an address
+# and a default route (so that the room broadcast leaves), running the
+# headless device program (tests/program/lan/lan_device.cpp) on commands from
+# a pipe. Sourced by a check started as CHECK ZAX BUILD_DIR; the check names
+# its devices in `names` first, and may set their frames a second in `rate`.
+device=${ZAX_LAN_DEVICE:-$2/bin/zax_lan_device}
+[ -x "$device" ] || { echo "FAIL: no device program at $device"; exit 1; }
+
+# The bridge lives in a namespace of the check's own; the script starts itself
+# anew inside it.
+if [ "${zax_lan_of:-}" != "$$" ]; then
+  export zax_lan_of=$$ PATH="$PATH:/usr/sbin:/sbin"
+  [ "$(id -u)" = 0 ] || { echo "FAIL: the devices' namespaces need root here"; exit 1; }
+  unshare -n true || { echo "FAIL: no network namespace can be made here"; exit 1; }
+  exec unshare -n bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+declare -a pids=() ins=()
+
+finish() {
+  local status=$?
+  # A device already gone has no reader on its pipe: the write then fails
+  # instead of ending the check.
+  trap '' PIPE
+  for i in "${!pids[@]}"; do
+    kill -CONT "${pids[$i]}" 2>/dev/null || true
+    echo quit >&"${ins[$i]}" 2>/dev/null || true
+  done
+  for i in "${!pids[@]}"; do
+    # A device ends itself on quit; one that does not within 30 s is killed.
+    for _ in $(seq 300); do kill -0 "${pids[$i]}" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "${pids[$i]}" 2>/dev/null || true
+    wait "${pids[$i]}" 2>/dev/null || true
+  done
+  [ -n "${ZAX_KEEP:-}" ] || rm -rf "$work"
+  exit "$status"
+}
+trap finish EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for i in "${!names[@]}"; do
+    echo "--- ${names[$i]}"
+    tail -n 30 "$work/out$i" 2>/dev/null || true
+    grep -v '^ALSA\|^$' "$work/err$i" 2>/dev/null | tail -n 5 || true
+  done
+  exit 1
+}
+
+# Waits until device I has printed a line matching PATTERN, SECONDS at most
+# (default 60); prints the first such line.
+wait_line() {
+  local i=$1 pattern=$2 seconds=${3:-60} line
+  for _ in $(seq $((seconds * 10))); do
+    line=$(grep -m1 -e "$pattern" "$work/out$i" 2>/dev/null || true)
+    [ -n "$line" ] && { echo "$line"; return 0; }
+    kill -0 "${pids[$i]}" 2>/dev/null || fail "${names[$i]} ended while waiting for '$pattern'"
+    sleep 0.1
+  done
+  fail "${names[$i]} did not print '$pattern' within $seconds s"
+}
+
+# The last seat table device I printed.
+last_table() { grep ' table ' "$work/out$i" | tail -n 1 | cut -d' ' -f2-; }
+
+say() { echo "$2" >&"${ins[$1]}"; }
+
+ip link set lo up
+ip link add lanbr type bridge
+ip link set lanbr up
+
+# Device I: a process waiting in a namespace of its own until its link is
+# set up, then the device program reading its commands from a pipe.
+start_device() {
+  local i=$1 fd
+  mkfifo "$work/in$i"
+  unshare -n bash -c 'read -r _; exec "$0" "$1" "$2"' "$device" "${names[$i]}" "${rate:-30}" \
+    <"$work/in$i" >"$work/out$i" 2>"$work/err$i" &
+  pids[$i]=$!
+  exec {fd}>"$work/in$i"
+  ins[$i]=$fd
+  ip link add "lan$i" type veth peer name "dev$i"
+  ip link set "lan$i" master lanbr up
+  ip link set "dev$i" netns "${pids[$i]}"
+  nsenter -t "${pids[$i]}" -n sh -c "ip link set lo up && ip link set dev$i name eth0 &&
+    ip addr add 10.231.0.$((i + 1))/24 dev eth0 && ip link set eth0 up && ip route add default dev eth0" \
+    || fail "the network of ${names[$i]} cannot be set up"
+  echo go >&"$fd"
+  wait_line "$i" ' ready$' >/dev/null
+}
+
