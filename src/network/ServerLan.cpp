@@ -124,7 +124,8 @@ int Server::OwnSeat(int otherwise) const {
 }
 
 // Every seat is back: the match goes on, and each device learns the seats
-// and who left.
+// and who left. The turn is named again: a move sent to the lost host was
+// lost with it, and its seat must be asked for one anew.
 void Server::ResumeRecoveredMatch(int lastSeat) {
     meServerState = eServerPlay;
     SetRecoverServer(false);
@@ -146,4 +147,7 @@ void Server::ResumeRecoveredMatch(int lastSeat) {
     Message leave(true);
     MSG_BuildLeave(leave, miServerCardID, mpMatch->mcLeaveName);
     sendmsg(leave, -1);
+    Message turn(true);
+    MSG_BuildChangeTurn(turn, {miServerCardID, miServerTurn});
+    sendmsg(turn, -1);
 }

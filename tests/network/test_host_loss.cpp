@@ -168,8 +168,11 @@ TEST_F(HostLoss, WithoutAnotherDeviceToCarryOnTheNetworkIsGivenUp) {
 }
 
 TEST_F(HostLoss, TheNextHumanSeatRebuildsTheServerAndTheSeatsComeBackToIt) {
-    for (int k = 0; k < Client::SLOT_COUNT; k++)
+    // Every seat has acted, its move sent to the host that is then lost.
+    for (int k = 0; k < Client::SLOT_COUNT; k++) {
         client->player_Info[k].mpBindPlayer = match->mpPlayerList[k];
+        match->mpPlayerList[k]->mbIsPlayed = true;
+    }
     client->SetSlotID(1);
     NET_SetGamePort(0);
     close(hostFd);
@@ -200,4 +203,11 @@ TEST_F(HostLoss, TheNextHumanSeatRebuildsTheServerAndTheSeatsComeBackToIt) {
     close(guest);
     EXPECT_EQ(server->meServerState, Server::eServerPlay);
     EXPECT_EQ(client->GetClientState(), Client::JS_JOINED_GAME);
+    // The seat on turn is asked for its move anew.
+    for (int i = 0; i < 10 && match->mpPlayerList[server->miServerTurn]->mbIsPlayed; i++) {
+        g_dwCurrentFrm++;
+        server->update();
+        client->update();
+    }
+    EXPECT_FALSE(client->player_Info[server->miServerTurn].mpBindPlayer->mbIsPlayed);
 }

@@ -164,7 +164,7 @@ TEST_F(RecoveredServer, SeatsComeBackByAddressAndPlayGoesOnOnceAllAre) {
         codes.push_back(server->sent[i].code());
     codes.erase(std::remove(codes.begin(), codes.end(), (int)eSMsgKeepAlive), codes.end());
     EXPECT_EQ(codes, (std::vector<int>{eSMsgSetSlot, eSMsgPlayerType, eSMsgPlayerType, eSMsgPlayerType,
-                                       eSMsgPlayerType, eSMsgResumeGame, eSMsgLeaveGame}));
+                                       eSMsgPlayerType, eSMsgResumeGame, eSMsgLeaveGame, eSMsgChangeTurn}));
     std::vector<int> guest = CodesWaiting(peers[1]);
     EXPECT_TRUE(Has(guest, eSMsgPlayerType) && Has(guest, eSMsgLeaveGame));
 }

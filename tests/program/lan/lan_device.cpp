@@ -243,13 +243,37 @@ void StartMatch(Device& d) {
     d.match->Initialize();
 }
 
-// The match screen's frame; on this device's turn its time runs out at once.
+// A wild in a hand that has nothing else to follow with, so that hands end
+// sooner than by drawing; -1 when there is none or a penalty stands.
+int WildToPlay(const CGameStateMatch& m, const CPlayer& p) {
+    if (m.mbPlayedDrawTwo || m.mbPlayedDrawFour || !p.mpCardList)
+        return -1;
+    int wild = -1, at = 0;
+    for (CCardListNode* n = p.mpCardList->GetLeftHead(); n; n = n->right, at++) {
+        const CCard* c = n->data;
+        if (CCard::IsWildType(c->miType))
+            wild = wild < 0 ? at : wild;
+        else if (c->miType == CGameStateMatch::miCurrentType || c->miColor == CGameStateMatch::miCurrentColor)
+            return -1;
+    }
+    return wild;
+}
+
+// The match screen's frame; on this device's turn its time runs out at once
+// and the match screen plays its own choice, or the wild chosen here.
 void PlayMatch(Device& d) {
     CGameStateMatch* m = d.match;
     CPlayer* onTurn = m->meCrtTurn >= eSouth && m->meCrtTurn < eLocationCount ? m->mpPlayerList[m->meCrtTurn] : nullptr;
     if (m->meCrtState == CGameStateMatch::ePlayCards && onTurn && onTurn->meDisplayLocation == eSouth &&
-        onTurn->mePlayerType == CPlayer::eHumanPlayer)
+        onTurn->mePlayerType == CPlayer::eHumanPlayer) {
         m->miPlayCardTimer = 0;
+        int wild = onTurn->mbDecide ? -1 : WildToPlay(*m, *onTurn);
+        if (wild >= 0) {
+            onTurn->miCardSelect = onTurn->miChooseToPlay = wild;
+            onTurn->miWildColor = CCard::eColorYellow;
+            onTurn->mbDecide = true;
+        }
+    }
     m->OnInput(KSL_IC_NOKEY, KSL_IT_NOTYPE, 0, 0);
     m->Update(0);
     m->Paint();
