@@ -25,7 +25,8 @@
 //                                        hand sizes, turn, direction, colour,
 //                                        pile ends and sizes)
 //   server                               this device runs the rules server
-//   winner SEAT                          the hand is over on this device
+//   winner SEAT                          SEAT's hand is empty: this device
+//                                        stops its match screen there
 // Its seat plays at once on its turn, by the match screen's own choice for a
 // player whose time has run out (a card that follows, else a draw).
 #include <poll.h>
@@ -263,6 +264,21 @@ int WildToPlay(const CGameStateMatch& m, const CPlayer& p) {
 // and the match screen plays its own choice, or the wild chosen here.
 void PlayMatch(Device& d) {
     CGameStateMatch* m = d.match;
+    if (d.over)
+        return;
+    // The hand ends with an empty hand; the results that follow need the
+    // table's pictures, which a headless device has not loaded.
+    Client* c = Own();
+    for (int seat = 0; c && m->mpCardManager->mpDrawPile->GetLength() < CCardManager::DECK_SIZE &&
+                       seat < Client::SLOT_COUNT;
+         seat++) {
+        CPlayer* p = c->GetPlayerInfo(seat).mpBindPlayer;
+        if (p && p->mpCardList && p->mpCardList->GetLength() == 0) {
+            d.over = true;
+            Sayf("winner " + std::to_string(seat));
+            return;
+        }
+    }
     CPlayer* onTurn = m->meCrtTurn >= eSouth && m->meCrtTurn < eLocationCount ? m->mpPlayerList[m->meCrtTurn] : nullptr;
     if (m->meCrtState == CGameStateMatch::ePlayCards && onTurn && onTurn->meDisplayLocation == eSouth &&
         onTurn->mePlayerType == CPlayer::eHumanPlayer) {
@@ -277,10 +293,6 @@ void PlayMatch(Device& d) {
     m->OnInput(KSL_IC_NOKEY, KSL_IT_NOTYPE, 0, 0);
     m->Update(0);
     m->Paint();
-    if (!d.over && d.game->miLastWinner >= 0) {
-        d.over = true;
-        Sayf("winner " + std::to_string(Client::GetSlotViaPlayerID(d.game->miLastWinner)));
-    }
 }
 
 void WatchState(Device& d, Client* c) {
