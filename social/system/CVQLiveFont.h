@@ -77,8 +77,17 @@ public:
     void DrawPage(vqlive::CVQLiveGraphics* g, const char* text, int x, int y, int anchor, int maxLines);
     void DrawScrollString(vqlive::CVQLiveGraphics* g, const char* text, int x, int y, int width);
     void DrawNumber(vqlive::CVQLiveGraphics* g, int n, int x, int y, int anchor);
+    // The page drawing of other text modes: nothing is drawn.
     void DrawStringCH() {}
     int DrawPageEN() { return 0; }
+    int DrawPageCH(int x, int y, int width, int height, int firstLine, int lineCount) const {
+        return firstLine + lineCount > miLines ? 0 : x + y + width * height;
+    }
+    int DrawPage(vqlive::CVQLiveGraphics*, const char*, int x, int y, int width, int height, int anchor,
+                 int firstLine, int lineCount) {
+        (void)anchor;
+        return miTextMode > 5 ? DrawPageCH(x, y, width, height, firstLine, lineCount) : DrawPageEN();
+    }
 
     int GetLineCount() const { return miLines; }
     int GetLineEnd(int line) const { return miLineEnds[line]; }
@@ -116,6 +125,7 @@ private:
     int miSubEnd = -1;
     int miWidth = 0;
     int miHeight = 0;
+    int miTextMode = 0;  // read only by the nine-argument DrawPage
     unsigned muFontColor = 0xFFFFFFFFu;
     int miMarquee = 0;
     bool mbNoSeparator = false;

@@ -184,6 +184,47 @@ TEST_F(RawPeerLink, AFrameSplitAcrossReadsIsQueuedWhenItsLastByteArrives) {
     EXPECT_EQ(conn->GetHeldBytes(), 0);
 }
 
+// The single-read receive queues what one read brought as one framed
+// packet, and only when the read holds the whole frame.
+TEST_F(RawPeerLink, OneReadIsQueuedAsOneFramedPacketWhenWhole) {
+    Write({4, 'g', 'r', 'j', 's'});
+    DataPacket* packet = nullptr;
+    for (int i = 0; i < 5000 && !packet; ++i) {
+        receiveDataCallback(conn.get());
+        packet = conn->getNextIncomingPacket();
+        if (!packet)
+            usleep(1000);
+    }
+    ASSERT_NE(packet, nullptr);
+    EXPECT_EQ(Bytes(packet->getMessageBody(), packet->getMessageBody() + packet->getMessageLen()), Text("grjs"));
+    delete packet;
+    // A length byte that reaches past the read is no packet.
+    Write({9, 'g', 'r'});
+    for (int i = 0; i < 50; ++i) {
+        conn->receiveData();
+        usleep(1000);
+    }
+    EXPECT_EQ(conn->getNextIncomingPacket(), nullptr);
+    EXPECT_TRUE(conn->is_connected());
+}
+
+TEST(ConnectionAddress, DottedAddressesReadWithTheFirstPartLowest) {
+    struct Case {
+        const char* text;
+        uint32_t value;
+    } cases[] = {
+        {"1.2.3.4", 0x04030201u},
+        {"192.168.0.10", 0x0A00A8C0u},
+        {"127.0.0.1", 0x0100007Fu},
+        {"10.20", 0x0000140Au},
+        {"", 0},
+        {"0000000000000007.1.1.1", 0x01010100u},  // a part counts by its first 15 characters
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetIPAddrFromString(c.text), c.value) << c.text;
+    EXPECT_EQ(GetIPAddrFromString(nullptr), 0u);
+}
+
 TEST_F(RawPeerLink, APeerThatClosesEndsTheLinkAtOnce) {
     close(peer);
     peer = -1;

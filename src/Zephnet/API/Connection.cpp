@@ -295,6 +295,49 @@ bool Connection::TestAndReceiveData() {
     return true;
 }
 
+void Connection::receiveData() {
+    if (m_Socket == INVALID_SOCKET || !mbSocketBinded) {
+        printf("\nreceiveData: invalid socket.");
+        return;
+    }
+    unsigned char bytes[1024];
+    ssize_t n = recv(m_Socket, bytes, sizeof(bytes), MSG_DONTWAIT);
+    if (n == 0) {
+        printf("\nERROR: the server closed the link.");
+        Disconnect();
+        return;
+    }
+    // Only a whole frame becomes a packet: its length byte must not reach
+    // past what was read.
+    if (n < 1 || n < bytes[0] + 1)
+        return;
+    DataPacket* packet = new DataPacket();
+    packet->setMessageBody(bytes);
+    addIncomingPacket(packet);
+}
+
+void sendDataCallback(void* connection) { static_cast<Connection*>(connection)->sendData(); }
+void receiveDataCallback(void* connection) { static_cast<Connection*>(connection)->receiveData(); }
+void socketBindCallback(void* connection) { static_cast<Connection*>(connection)->dnsResolved(); }
+void dnsResponseCallback(void* connection) { static_cast<Connection*>(connection)->dnsResolved(); }
+
+uint32_t GetIPAddrFromString(const char* text) {
+    uint32_t address = 0;
+    for (int part = 0; part < 4 && text && *text; ++part) {
+        char digits[16];
+        int n = 0;
+        while (*text && *text != '.' && n < 15)
+            digits[n++] = *text++;
+        digits[n] = '\0';
+        while (*text && *text != '.')
+            ++text;  // a part longer than 15 characters counts by its first 15
+        address |= (uint32_t(strtoul(digits, nullptr, 10)) & 0xFF) << (8 * part);
+        if (*text == '.')
+            ++text;
+    }
+    return address;
+}
+
 // Queues every whole frame held and keeps an incomplete one at the front.
 void Connection::CutFrames() {
     int pos = 0;

@@ -10,6 +10,16 @@
 #include <string>
 
 class DataPacket;
+class Connection;
+
+// Calls on a connection passed as an untyped pointer.
+void sendDataCallback(void* connection);
+void receiveDataCallback(void* connection);
+void socketBindCallback(void* connection);
+void dnsResponseCallback(void* connection);
+// A dotted address a.b.c.d (each part a decimal number of at most 15
+// characters) with a in the lowest byte and d in the highest.
+uint32_t GetIPAddrFromString(const char* text);
 
 class Connection {
 public:
@@ -73,6 +83,9 @@ public:
 
     void dnsResolved();
     void socketBind();
+    // One read of what has arrived, queued as one framed packet when it holds
+    // a whole frame; the per-frame receive step is TestAndReceiveData.
+    void receiveData();
 
     // Requests to the game server. Each returns false, sending nothing, when
     // a value is missing or too long or the body would exceed 255 bytes.
