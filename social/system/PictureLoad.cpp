@@ -30,10 +30,38 @@ bool PngSize(const unsigned char* d, int n, int& w, int& h) {
     return true;
 }
 
+// Every chunk lies within the data and the last is IEND. The decoder reads a
+// PNG through a reader that does not stop at the end of the data, so a file
+// cut short had it decode made-up bytes for tens of seconds.
+bool PngChunksEnd(const unsigned char* d, int n) {
+    long long at = 8;
+    while (at + 12 <= n) {
+        const long long length = Be32(d + at);
+        if (length > 0x7FFFFFFF)
+            return false;
+        const bool end = memcmp(d + at + 4, "IEND", 4) == 0;
+        at += 12 + length;
+        if (at > n)
+            return false;
+        if (end)
+            return true;
+    }
+    return false;
+}
+
 bool BmpSize(const unsigned char* d, int n, int& w, int& h) {
-    if (n < 26 || d[0] != 'B' || d[1] != 'M')
+    if (n < 30 || d[0] != 'B' || d[1] != 'M')
         return false;
-    if (Le32(d + 14) == 12) {
+    // Only the header sizes and depths of real BMP files: the decoder sizes
+    // its picture from any others without a check.
+    const long long header = Le32(d + 14);
+    const int depth = header == 12 ? Le16(d + 24) : Le16(d + 28);
+    const bool knownHeader = header == 12 || header == 40 || header == 52 || header == 56 || header == 108 ||
+                             header == 124;
+    const bool knownDepth = depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
+    if (!knownHeader || !knownDepth)
+        return false;
+    if (header == 12) {
         w = Le16(d + 18);
         h = Le16(d + 20);
         return true;
@@ -121,6 +149,10 @@ SDL_Surface* Decode(const void* data, int length, int type) {
 }
 
 bool WithinLimits(int w, int h, int maxSide, long long maxPixels) {
+    if (w < 1 || h < 1) {
+        printf("[CGLImage] Picture of %d x %d refused: empty\n", w, h);
+        return false;
+    }
     if (w > maxSide || h > maxSide || (long long)w * h > maxPixels) {
         printf("[CGLImage] Picture of %d x %d refused: too large\n", w, h);
         return false;
@@ -146,6 +178,18 @@ SDL_Surface* LoadPicture(const void* data, int length, int type, int maxSide, lo
     if (!ReadPictureSize((const unsigned char*)data, length, type, w, h) ||
         !WithinLimits(w, h, maxSide, maxPixels))
         return nullptr;
+    // The GIF loader gives only palettised surfaces, which are never used,
+    // and it reads a damaged file forever or past its pictures: a GIF ends
+    // here, with the result decoding it would have had.
+    if (type == PICTURE_GIF) {
+        printf("[CGLImage] GIF picture refused: only 3 or 4 bytes a pixel are used\n");
+        return nullptr;
+    }
+    const bool png = type != PICTURE_BMP && type != PICTURE_JPEG && type != PICTURE_TGA;
+    if (png && !PngChunksEnd((const unsigned char*)data, length)) {
+        printf("[CGLImage] PNG picture refused: cut short\n");
+        return nullptr;
+    }
     SDL_Surface* s = Decode(data, length, type);
     if (!s)
         return nullptr;

@@ -31,6 +31,8 @@ namespace {
 // Bilinear scaling of pixels of `bytes` bytes (3 or 4), channel by channel.
 int* Resize(const unsigned char* pixels, int bytes, int width, int height, int newWidth,
             int newHeight) {
+    if (width < 1 || height < 1 || newWidth < 1 || newHeight < 1)
+        return nullptr;
     int* out = new (std::nothrow) int[(size_t)newWidth * newHeight + 1];
     if (!out)
         return nullptr;

@@ -12,6 +12,8 @@
 #include "CGLImage.h"
 #include "CVQLiveStream.h"
 #include "GtxWriter.h"
+#include "PictureLoad.h"
+#include "PictureScale.h"
 #include "SocialFixture.h"
 #include "support/EglTestContext.h"
 
@@ -116,6 +118,46 @@ TEST_F(SocialTexture, DataThatIsNoUsablePictureGivesANullImage) {
             EXPECT_TRUE(img.IsNull()) << type;
         }
     }
+}
+
+// GIF pictures decode only to palettised surfaces, which are never used: they
+// are refused before the decoder, which reads this one, whose extension runs
+// past the data, forever.
+TEST_F(SocialTexture, GifIsRefusedBeforeItIsDecoded) {
+    std::vector<unsigned char> gif = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 4, 0, 0, 0, 0};
+    gif.insert(gif.end(), {0x21, 0xF9, 4, 0, 0, 0});  // an extension whose chain never ends
+    testing::internal::CaptureStdout();
+    CGLImage img((char*)gif.data(), (int)gif.size(), false, PICTURE_GIF);
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(img.IsNull());
+    EXPECT_NE(said.find("GIF picture refused"), std::string::npos);
+    void* png = nullptr;
+    int pngLength = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(createSmallPNG(gif.data(), (int)gif.size(), PICTURE_GIF, png, &pngLength), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(png, nullptr);
+}
+
+// Headers the decoders would size a picture from without a check: an empty
+// picture and a BMP header of no known size are refused before decoding.
+TEST_F(SocialTexture, EmptyPicturesAndUnknownBmpHeadersAreRefused) {
+    std::vector<unsigned char> tga(18 + 12, 0);
+    tga[2] = 2;  // true colour, width and height 0
+    tga[16] = 24;
+    std::vector<unsigned char> bmp(60, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    bmp[14] = 0x29;  // header size 0x29, no BMP version has it
+    bmp[18] = 2;     // 2 x 2
+    bmp[22] = 2;
+    bmp[28] = 24;
+    testing::internal::CaptureStdout();
+    CGLImage empty((char*)tga.data(), (int)tga.size(), true, PICTURE_TGA);
+    CGLImage odd((char*)bmp.data(), (int)bmp.size(), false, PICTURE_BMP);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(empty.IsNull());
+    EXPECT_TRUE(odd.IsNull());
 }
 
 TEST_F(SocialTexture, GtxRowsComeBottomFirst) {
