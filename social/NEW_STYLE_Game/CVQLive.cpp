@@ -1,5 +1,12 @@
 #include "CVQLive.h"
 
+#include "CredentialStore.h"
+#include "VQLiveUserFiles.h"
+
+extern char* g_vqliveAdsolutePath;
+
+static VQLiveUserFiles UserFiles() { return VQLiveUserFiles(g_vqliveAdsolutePath, CredentialStore::GetInstance()); }
+
 CVQLive::CVQLive(void*, void*, void*, int lang, char*, bool) : miLang(lang) {}
 
 CVQLive::~CVQLive() {}
@@ -10,8 +17,12 @@ bool CVQLive::IsTerminal() const { return true; }
 
 void CVQLive::handleTouch(float, float, bool) {}
 
-bool CVQLive::SaveUserInfo(bool, const char*, const char*, int) { return false; }
+bool CVQLive::SaveUserInfo(bool remember, const char* user, const char* password, int value) {
+    return UserFiles().SaveUserInfo(remember, user, password, value);
+}
 
-bool CVQLive::ReadUserInfo(char*, int, char*, int, int*) { return false; }
+bool CVQLive::ReadUserInfo(char* user, int userLen, char* password, int pwdLen, int* value) {
+    return UserFiles().ReadUserInfo(user, userLen, password, pwdLen, value);
+}
 
-void CVQLive::NotifyTrophy(int) {}
+void CVQLive::NotifyTrophy(int index) { UserFiles().NotifyTrophy(index); }

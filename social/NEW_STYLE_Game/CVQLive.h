@@ -1,5 +1,6 @@
 // The social layer's application object. This build has no social screens:
-// it ends as soon as it is opened, keeps no login and records no trophy.
+// it ends as soon as it is opened. The saved login and the trophies live in
+// its data folder (VQLiveUserFiles).
 #pragma once
 
 class CVQLive {
@@ -14,10 +15,12 @@ public:
     // Latest raw touch, for the layer's next frame.
     void handleTouch(float x, float y, bool pressed);
 
-    // Saved online login; false while no login can be stored.
+    // Saved online login, in the data folder; the password goes to the
+    // credential store.
     static bool SaveUserInfo(bool remember, const char* user, const char* password, int value);
-    // False: there is no saved login to read.
+    // False when there is no saved login to read.
     static bool ReadUserInfo(char* user, int userLen, char* password, int pwdLen, int* value);
+    // Marks a trophy earned in trophy.sav.
     static void NotifyTrophy(int index);
 
     int GetLanguage() const { return miLang; }

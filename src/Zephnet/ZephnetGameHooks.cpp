@@ -1,5 +1,7 @@
 #include "ZephnetGameHooks.h"
 
+#include <sodium.h>
+
 #include <cstdio>
 
 #include "CGame.h"
@@ -14,6 +16,7 @@ ZephnetHooks ZephnetGameHooks() {
         snprintf(u, sizeof u, "%s", user);
         snprintf(p, sizeof p, "%s", password);
         SaveUserInfo(remember, u, p);
+        sodium_memzero(p, sizeof p);
     };
     h.setOnlineRule = [](int index, bool on) {
         if (gp_GameApp && index >= 0 && index < 5)

@@ -1,0 +1,263 @@
+#include "VQLiveUserFiles.h"
+
+#include "CredentialStore.h"
+#include "Online/Common/ZNApi.h"
+#include "SaveFile.h"
+
+#include <sodium.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char kProfileFile[] = "profile.sav";
+const char kTrophyFile[] = "trophy.sav";
+const int kPathSize = 4096;
+
+// Same length; the first keeps the password in clear.
+const char kProfileHeaderV1[] = "_VQLive_Profile_Head_V_0.0.0.1";
+const char kProfileHeaderV2[] = "_VQLive_Profile_Head_V_0.0.0.2";
+const int kHeaderSize = sizeof(kProfileHeaderV1);
+const int kRememberAt = kHeaderSize;
+const int kNameAt = kRememberAt + 1;
+const int kPasswordAt = kNameAt + VQLIVE_PROFILE_FIELD;
+const int kStampAt = kPasswordAt + VQLIVE_PROFILE_FIELD;
+const int kProfileMaxSize = kStampAt + 4;
+
+const char kTrophyHeader[] = "_Trophy_Header_";
+const int kTrophyHeaderSize = sizeof(kTrophyHeader) - 1;
+const int kAccountAt = kTrophyHeaderSize;
+const int kFlagsAt = kAccountAt + 4;
+
+// The key in the credential entry: hex of the 16 key bytes.
+const int kKeyTextSize = 2 * VQLIVE_PROFILE_FIELD;
+
+static_assert(sizeof(kProfileHeaderV2) == kHeaderSize, "both headers are 31 bytes");
+static_assert(kStampAt == 64, "the password field ends at byte 64");
+static_assert(kFlagsAt + VQLIVE_TROPHY_COUNT == VQLIVE_TROPHY_FILE_SIZE, "trophy flags fill the file");
+
+int GetInt32(const unsigned char* p) {
+    uint32_t value = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return static_cast<int32_t>(value);
+}
+
+void PutInt32(unsigned char* p, int value) {
+    uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// Copies a zero-padded field of at most `field` characters into out (size
+// bytes, always terminated when size > 0).
+void CopyField(const unsigned char* field, int fieldSize, char* out, int size) {
+    size_t n = strnlen(reinterpret_cast<const char*>(field), size_t(fieldSize));
+    if (n > size_t(size - 1))
+        n = size_t(size - 1);
+    memcpy(out, field, n);
+    out[n] = '\0';
+}
+
+// Replaces path whole through a temporary, so a failed write leaves the old
+// file, and the new one is the user's only whatever mode the old one had.
+bool ReplaceFile(const char* path, const unsigned char* data, int size) {
+    char tmp[kPathSize + 8];
+    if (snprintf(tmp, sizeof(tmp), "%s.new", path) >= int(sizeof(tmp)))
+        return false;
+    unlink(tmp);
+    if (WriteSynced(tmp, data, size_t(size), 0600) && RenameStep(tmp, path) && SyncFolderOf(path))
+        return true;
+    unlink(tmp);
+    return false;
+}
+
+bool ReadFile(const char* path, unsigned char* image, int capacity, size_t* fileSize) {
+    memset(image, 0, size_t(capacity));
+    size_t length = 0;
+    return ReadSaveBytes(path, reinterpret_cast<char*>(image), size_t(capacity), &length, fileSize) == eSaveReadOk;
+}
+
+}  // namespace
+
+VQLiveUserFiles::VQLiveUserFiles(const char* folder, CredentialStore* store) : mpFolder(folder), mpStore(store) {}
+
+bool VQLiveUserFiles::BuildPath(const char* fileName, char* path, int size) const {
+    if (!mpFolder || !*mpFolder)  // never the file system's root by mistake
+        return false;
+    int n = snprintf(path, size_t(size), "%s/%s", mpFolder, fileName);
+    return n > 0 && n < size;
+}
+
+// One entry per data folder: the folder's real path, fingerprinted.
+void VQLiveUserFiles::StoreEntryName(char* out, int size) const {
+    char real[PATH_MAX];
+    const char* folder = realpath(mpFolder, real) ? real : mpFolder;
+    snprintf(out, size_t(size), "vqlive.profile.%016llx",
+             static_cast<unsigned long long>(Fingerprint(folder, strlen(folder))));
+}
+
+// ---------------------------------------------------------------------------
+// profile.sav
+
+bool VQLiveUserFiles::StorePassword(const unsigned char* key, const char* password) {
+    char entry[CREDENTIAL_NAME_MAX + 1], secret[kKeyTextSize + VQLIVE_PROFILE_FIELD + 1];
+    StoreEntryName(entry, sizeof(entry));
+    sodium_bin2hex(secret, kKeyTextSize + 1, key, VQLIVE_PROFILE_FIELD);
+    size_t n = password ? strnlen(password, VQLIVE_PROFILE_FIELD) : 0;
+    memcpy(secret + kKeyTextSize, password, n);
+    secret[kKeyTextSize + n] = '\0';
+    bool ok = mpStore && mpStore->Put(entry, secret);
+    sodium_memzero(secret, sizeof(secret));
+    return ok;
+}
+
+// The stored password when the entry carries this file's key, else empty.
+void VQLiveUserFiles::FetchPassword(const unsigned char* key, char* password, int size) {
+    char entry[CREDENTIAL_NAME_MAX + 1], secret[CREDENTIAL_SECRET_MAX + 1], keyText[kKeyTextSize + 1];
+    password[0] = '\0';
+    StoreEntryName(entry, sizeof(entry));
+    sodium_bin2hex(keyText, sizeof(keyText), key, VQLIVE_PROFILE_FIELD);
+    if (mpStore && mpStore->Get(entry, secret, sizeof(secret)) && strlen(secret) >= size_t(kKeyTextSize) &&
+        memcmp(secret, keyText, kKeyTextSize) == 0)
+        CopyField(reinterpret_cast<unsigned char*>(secret + kKeyTextSize), VQLIVE_PROFILE_FIELD, password, size);
+    sodium_memzero(secret, sizeof(secret));
+}
+
+bool VQLiveUserFiles::SaveUserInfo(bool remember, const char* name, const char* password, int timeStamp) {
+    char path[kPathSize];
+    bool havePath = BuildPath(kProfileFile, path, sizeof(path));
+    unsigned char image[kProfileMaxSize] = {};
+    memcpy(image, kProfileHeaderV2, kHeaderSize);
+    image[kRememberAt] = remember ? 1 : 0;
+    if (name)
+        memcpy(image + kNameAt, name, strnlen(name, VQLIVE_PROFILE_FIELD));
+    if (havePath && remember) {
+        randombytes_buf(image + kPasswordAt, VQLIVE_PROFILE_FIELD);
+        if (!StorePassword(image + kPasswordAt, password)) {
+            vqlive::ZN_DEBUG_OUT("SaveProfile(), password not stored, %s kept\n", kProfileFile);
+            return false;
+        }
+    } else if (havePath && mpStore) {
+        char entry[CREDENTIAL_NAME_MAX + 1];
+        StoreEntryName(entry, sizeof(entry));
+        mpStore->Remove(entry);
+    }
+    int size = timeStamp > 0 ? kProfileMaxSize : kStampAt;
+    if (timeStamp > 0)
+        PutInt32(image + kStampAt, timeStamp);
+    if (!havePath || !ReplaceFile(path, image, size)) {
+        vqlive::ZN_DEBUG_OUT("SaveProfile(), Error   file %s \n", havePath ? path : kProfileFile);
+        return false;
+    }
+    return true;
+}
+
+bool VQLiveUserFiles::ReadUserInfo(char* name, int nameSize, char* password, int passwordSize, int* timeStamp) {
+    if (!name || nameSize <= 0 || !password || passwordSize <= 0)
+        return false;
+    char path[kPathSize];
+    unsigned char image[kProfileMaxSize];
+    size_t fileSize = 0;
+    if (!BuildPath(kProfileFile, path, sizeof(path)) || !ReadFile(path, image, sizeof(image), &fileSize)) {
+        vqlive::ZN_DEBUG_OUT("LoadProfile(), File %s not found \n", kProfileFile);
+        return false;
+    }
+    bool oldForm = memcmp(image, kProfileHeaderV1, kHeaderSize) == 0;
+    if (fileSize <= size_t(kHeaderSize) || (!oldForm && memcmp(image, kProfileHeaderV2, kHeaderSize) != 0))
+        return false;
+    memset(name, 0, size_t(nameSize));
+    memset(password, 0, size_t(passwordSize));
+    bool remember = image[kRememberAt] != 0;
+    if (timeStamp)
+        *timeStamp = fileSize > size_t(kStampAt) ? GetInt32(image + kStampAt) : 0;
+    CopyField(image + kNameAt, VQLIVE_PROFILE_FIELD, name, nameSize);
+    if (remember && oldForm)
+        CopyField(image + kPasswordAt, VQLIVE_PROFILE_FIELD, password, passwordSize);
+    else if (remember)
+        FetchPassword(image + kPasswordAt, password, passwordSize);
+    if (oldForm)
+        UpgradeProfile(image, int(fileSize));
+    sodium_memzero(image, sizeof(image));
+    return true;
+}
+
+// Rewrites a first-version file as it stands, its password moved to the store.
+void VQLiveUserFiles::UpgradeProfile(const unsigned char* image, int fileSize) {
+    char name[VQLIVE_PROFILE_FIELD + 1], password[VQLIVE_PROFILE_FIELD + 1];
+    CopyField(image + kNameAt, VQLIVE_PROFILE_FIELD, name, sizeof(name));
+    CopyField(image + kPasswordAt, VQLIVE_PROFILE_FIELD, password, sizeof(password));
+    int stamp = fileSize > kStampAt ? GetInt32(image + kStampAt) : 0;
+    SaveUserInfo(image[kRememberAt] != 0, name, password, stamp);
+    sodium_memzero(password, sizeof(password));
+}
+
+// ---------------------------------------------------------------------------
+// trophy.sav
+
+// The file over zeros (all zeros when it cannot be read).
+bool VQLiveUserFiles::ReadTrophyFile(unsigned char* image) {
+    char path[kPathSize];
+    size_t fileSize = 0;
+    if (BuildPath(kTrophyFile, path, sizeof(path)) && ReadFile(path, image, VQLIVE_TROPHY_FILE_SIZE, &fileSize))
+        return true;
+    memset(image, 0, VQLIVE_TROPHY_FILE_SIZE);
+    return false;
+}
+
+bool VQLiveUserFiles::WriteTrophyFile(const unsigned char* image, const char* failure) {
+    char path[kPathSize];
+    bool havePath = BuildPath(kTrophyFile, path, sizeof(path));
+    if (havePath && ReplaceFile(path, image, VQLIVE_TROPHY_FILE_SIZE))
+        return true;
+    vqlive::ZN_DEBUG_OUT(failure, havePath ? path : kTrophyFile);
+    return false;
+}
+
+static bool TrophyHeaderFits(const unsigned char* image) {
+    return memcmp(image, kTrophyHeader, kTrophyHeaderSize) == 0;
+}
+
+int VQLiveUserFiles::ReadTrophyAccount() {
+    unsigned char image[VQLIVE_TROPHY_FILE_SIZE];
+    return ReadTrophyFile(image) ? GetInt32(image + kAccountAt) : -1;
+}
+
+bool VQLiveUserFiles::BindTrophyAccount(int account) {
+    unsigned char image[VQLIVE_TROPHY_FILE_SIZE];
+    ReadTrophyFile(image);
+    // Flags of another account go; flags earned before any binding stay.
+    if (TrophyHeaderFits(image) && GetInt32(image + kAccountAt) != -1)
+        memset(image + kFlagsAt, 0, VQLIVE_TROPHY_COUNT);
+    memcpy(image, kTrophyHeader, kTrophyHeaderSize);
+    PutInt32(image + kAccountAt, account);
+    return WriteTrophyFile(image, "BindTrophyAccount(), Error creating file %s \n");
+}
+
+unsigned char* VQLiveUserFiles::LoadTrophyData(int account) {
+    unsigned char image[VQLIVE_TROPHY_FILE_SIZE];
+    if (!ReadTrophyFile(image) || !TrophyHeaderFits(image) || GetInt32(image + kAccountAt) != account)
+        return nullptr;
+    unsigned char* flags = new unsigned char[VQLIVE_TROPHY_COUNT];
+    memcpy(flags, image + kFlagsAt, VQLIVE_TROPHY_COUNT);
+    return flags;
+}
+
+bool VQLiveUserFiles::NotifyTrophy(int trophy) {
+    if (trophy < 0 || trophy >= VQLIVE_TROPHY_COUNT)
+        return false;
+    unsigned char image[VQLIVE_TROPHY_FILE_SIZE];
+    if (!ReadTrophyFile(image))
+        vqlive::ZN_DEBUG_OUT("[NotifyTrophy] No trophy profile, Create a new profile!\n");
+    if (!TrophyHeaderFits(image)) {
+        vqlive::ZN_DEBUG_OUT("[NotifyTrophy] Header check failed! Clear ALL RECORD!\n");
+        memset(image, 0, sizeof(image));
+        memcpy(image, kTrophyHeader, kTrophyHeaderSize);
+        PutInt32(image + kAccountAt, -1);
+    }
+    image[kFlagsAt + trophy] = 1;
+    return WriteTrophyFile(image, "SaveTrophyData(), Error creating file %s \n");
+}
