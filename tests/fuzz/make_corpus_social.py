@@ -95,3 +95,32 @@ write('fuzz_social_picture', 'png_rgba', b'\x00' + png(5, 3, True))
 write('fuzz_social_picture', 'png_rgb_crop', b'\x08' + png(4, 6, False))
 write('fuzz_social_picture', 'bmp24', b'\x01' + bmp24(5, 4))
 write('fuzz_social_picture', 'bmp24_crop', b'\x09' + bmp24(7, 3))
+
+
+# Saved login: the first version (password in clear), with and without the
+# login time stamp, the second version (a key in the password field), cut.
+def profile(version, remember, name, field, stamp=None):
+    head = ('_VQLive_Profile_Head_V_0.0.0.%d' % version).encode() + b'\0'
+    data = head + bytes([remember]) + name.ljust(16, b'\0') + field.ljust(16, b'\0')
+    return data + (struct.pack('<i', stamp) if stamp is not None else b'')
+
+
+write('fuzz_vqlive_profile', 'old_stamp', profile(1, 1, b'ann', b'pw-ann', 1234))
+write('fuzz_vqlive_profile', 'old_full_fields', profile(1, 1, b'abcdefghijklmnop', b'0123456789abcdef'))
+write('fuzz_vqlive_profile', 'old_forgotten', profile(1, 0, b'bob', b''))
+write('fuzz_vqlive_profile', 'new_key', profile(2, 1, b'cy', bytes(range(1, 17)), 99))
+write('fuzz_vqlive_profile', 'cut', profile(1, 1, b'ann', b'pw')[:40])
+
+
+# Trophies: the trophy number to mark (two bytes), then trophy.sav.
+def trophies(mark, account, earned, header=b'_Trophy_Header_'):
+    flags = bytearray(1005)
+    for t in earned:
+        flags[t] = 1
+    return struct.pack('<H', mark) + header + struct.pack('<i', account) + bytes(flags)
+
+
+write('fuzz_vqlive_trophy', 'unbound', trophies(3, -1, [0, 4, 1004]))
+write('fuzz_vqlive_trophy', 'bound', trophies(1004, 7, [1, 2]))
+write('fuzz_vqlive_trophy', 'damaged', trophies(5, 7, [1], b'_Trophy_Heade?_'))
+write('fuzz_vqlive_trophy', 'short', trophies(1005, 9, [])[:12])
