@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 extern char* g_vqliveAdsolutePath;
@@ -39,4 +40,21 @@ inline bool WriteFuzzFile(const char* name, const unsigned char* data, size_t si
         return false;
     bool ok = fwrite(data, 1, size, f) == size;
     return fclose(f) == 0 && ok;
+}
+
+// A fresh data folder for targets that write files beside the input,
+// removed with all it holds at exit.
+inline char* OwnFuzzFolder() {
+    static char folder[] = "/tmp/zax_social_fuzzXXXXXX";
+    static const bool made = [] {
+        if (!mkdtemp(folder))
+            abort();
+        atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        });
+        return true;
+    }();
+    (void)made;
+    return folder;
 }

@@ -3,24 +3,15 @@
 // gives the same login.
 #include <cassert>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "CredentialStore.h"
 #include "FuzzFile.h"
 #include "NEW_STYLE_Game/VQLiveUserFiles.h"
-
-namespace fs = std::filesystem;
+#include "SocialFuzz.h"
 
 namespace {
-
-std::string& Folder() {
-    static std::string folder;
-    return folder;
-}
 
 struct Login {
     bool ok;
@@ -40,22 +31,14 @@ Login Read(VQLiveUserFiles& files) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SilenceStdout();
-    char pattern[] = "/tmp/zax_vqlive_profileXXXXXX";
-    if (!mkdtemp(pattern))
-        abort();
-    Folder() = pattern;
-    atexit([] {
-        std::error_code ec;
-        fs::remove_all(Folder(), ec);
-    });
-    CredentialStore::GetInstance()->SetFolder((Folder() + "/store/").c_str());
+    g_vqliveAdsolutePath = OwnFuzzFolder();
+    CredentialStore::GetInstance()->SetFolder((std::string(OwnFuzzFolder()) + "/store/").c_str());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::ofstream(Folder() + "/profile.sav", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    VQLiveUserFiles files(Folder().c_str(), CredentialStore::GetInstance());
+    WriteFuzzFile("profile.sav", data, size);
+    VQLiveUserFiles files(OwnFuzzFolder(), CredentialStore::GetInstance());
     Login first = Read(files);
     if (!first.ok) {
         assert(strcmp(first.name, "keep") == 0 && strcmp(first.password, "keep") == 0);

@@ -2,27 +2,19 @@
 // what is written afterwards is a whole file of the right form.
 #include <cassert>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "FuzzFile.h"
 #include "NEW_STYLE_Game/VQLiveUserFiles.h"
-
-namespace fs = std::filesystem;
+#include "SocialFuzz.h"
 
 namespace {
 
-std::string& Folder() {
-    static std::string folder;
-    return folder;
-}
-
 std::string File() {
-    std::ifstream in(Folder() + "/trophy.sav", std::ios::binary);
+    std::ifstream in(std::string(OwnFuzzFolder()) + "/trophy.sav", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -30,14 +22,7 @@ std::string File() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SilenceStdout();
-    char pattern[] = "/tmp/zax_vqlive_trophyXXXXXX";
-    if (!mkdtemp(pattern))
-        abort();
-    Folder() = pattern;
-    atexit([] {
-        std::error_code ec;
-        fs::remove_all(Folder(), ec);
-    });
+    g_vqliveAdsolutePath = OwnFuzzFolder();
     return 0;
 }
 
@@ -46,9 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
     int trophy = data[0] | data[1] << 8;
-    std::ofstream(Folder() + "/trophy.sav", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data + 2), std::streamsize(size - 2));
-    VQLiveUserFiles files(Folder().c_str(), nullptr);
+    WriteFuzzFile("trophy.sav", data + 2, size - 2);
+    VQLiveUserFiles files(OwnFuzzFolder(), nullptr);
     int account = files.ReadTrophyAccount();
     unsigned char* flags = files.LoadTrophyData(account);
     std::string before = File();
