@@ -198,12 +198,16 @@ void VQLiveUserFiles::UpgradeProfile(const unsigned char* image, int fileSize) {
 // ---------------------------------------------------------------------------
 // trophy.sav
 
-// The file over zeros (all zeros when it cannot be read).
-bool VQLiveUserFiles::ReadTrophyFile(unsigned char* image) {
+// The file over zeros (all zeros when it cannot be read); *whole tells a
+// file of exactly the right size.
+bool VQLiveUserFiles::ReadTrophyFile(unsigned char* image, bool* whole) {
     char path[kPathSize];
     size_t fileSize = 0;
-    if (BuildPath(kTrophyFile, path, sizeof(path)) && ReadFile(path, image, VQLIVE_TROPHY_FILE_SIZE, &fileSize))
+    if (BuildPath(kTrophyFile, path, sizeof(path)) && ReadFile(path, image, VQLIVE_TROPHY_FILE_SIZE, &fileSize)) {
+        if (whole)
+            *whole = fileSize == size_t(VQLIVE_TROPHY_FILE_SIZE);
         return true;
+    }
     memset(image, 0, VQLIVE_TROPHY_FILE_SIZE);
     return false;
 }
@@ -223,12 +227,12 @@ static bool TrophyHeaderFits(const unsigned char* image) {
 
 int VQLiveUserFiles::ReadTrophyAccount() {
     unsigned char image[VQLIVE_TROPHY_FILE_SIZE];
-    return ReadTrophyFile(image) ? GetInt32(image + kAccountAt) : -1;
+    return ReadTrophyFile(image, nullptr) ? GetInt32(image + kAccountAt) : -1;
 }
 
 bool VQLiveUserFiles::BindTrophyAccount(int account) {
     unsigned char image[VQLIVE_TROPHY_FILE_SIZE];
-    ReadTrophyFile(image);
+    ReadTrophyFile(image, nullptr);
     // Flags of another account go; flags earned before any binding stay.
     if (TrophyHeaderFits(image) && GetInt32(image + kAccountAt) != -1)
         memset(image + kFlagsAt, 0, VQLIVE_TROPHY_COUNT);
@@ -239,7 +243,7 @@ bool VQLiveUserFiles::BindTrophyAccount(int account) {
 
 unsigned char* VQLiveUserFiles::LoadTrophyData(int account) {
     unsigned char image[VQLIVE_TROPHY_FILE_SIZE];
-    if (!ReadTrophyFile(image) || !TrophyHeaderFits(image) || GetInt32(image + kAccountAt) != account)
+    if (!ReadTrophyFile(image, nullptr) || !TrophyHeaderFits(image) || GetInt32(image + kAccountAt) != account)
         return nullptr;
     unsigned char* flags = new unsigned char[VQLIVE_TROPHY_COUNT];
     memcpy(flags, image + kFlagsAt, VQLIVE_TROPHY_COUNT);
@@ -250,8 +254,13 @@ bool VQLiveUserFiles::NotifyTrophy(int trophy) {
     if (trophy < 0 || trophy >= VQLIVE_TROPHY_COUNT)
         return false;
     unsigned char image[VQLIVE_TROPHY_FILE_SIZE];
-    if (!ReadTrophyFile(image))
+    bool whole = false;
+    if (!ReadTrophyFile(image, &whole))
         vqlive::ZN_DEBUG_OUT("[NotifyTrophy] No trophy profile, Create a new profile!\n");
+    // The game reports every earned trophy again at each start: a file that
+    // already holds it is left alone.
+    if (whole && TrophyHeaderFits(image) && image[kFlagsAt + trophy] == 1)
+        return true;
     if (!TrophyHeaderFits(image)) {
         vqlive::ZN_DEBUG_OUT("[NotifyTrophy] Header check failed! Clear ALL RECORD!\n");
         memset(image, 0, sizeof(image));

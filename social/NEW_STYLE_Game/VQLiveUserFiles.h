@@ -52,7 +52,7 @@ private:
     bool StorePassword(const unsigned char* key, const char* password);
     void FetchPassword(const unsigned char* key, char* password, int size);
     void UpgradeProfile(const unsigned char* image, int fileSize);
-    bool ReadTrophyFile(unsigned char* image);
+    bool ReadTrophyFile(unsigned char* image, bool* whole);
     bool WriteTrophyFile(const unsigned char* image, const char* failure);
     void StoreEntryName(char* out, int size) const;
 

@@ -278,6 +278,21 @@ TEST_F(UserFilesTest, FirstTrophyMakesAnUnboundFile) {
     EXPECT_EQ(Trophies()[1023], 1);
 }
 
+// Trophies are reported again at each start; a file that holds them already
+// is not written again, one that is not whole is.
+TEST_F(UserFilesTest, TrophyAlreadyEarnedWritesNothing) {
+    ASSERT_TRUE(files.NotifyTrophy(3));
+    struct stat before, after;
+    ASSERT_EQ(stat((folder + "/trophy.sav").c_str(), &before), 0);
+    ASSERT_TRUE(files.NotifyTrophy(3));
+    ASSERT_EQ(stat((folder + "/trophy.sav").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    dir.Write("data/trophy.sav", TrophyFile(-1, {3}) + "tail");
+    ASSERT_TRUE(files.NotifyTrophy(3));
+    EXPECT_EQ(Trophies(), TrophyFile(-1, {3}));
+}
+
 TEST_F(UserFilesTest, TrophyOutOfRangeChangesNothing) {
     for (int trophy : {-1, 1005, 1 << 30}) {
         EXPECT_FALSE(files.NotifyTrophy(trophy)) << trophy;
