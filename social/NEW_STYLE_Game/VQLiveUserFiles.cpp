@@ -108,7 +108,8 @@ bool VQLiveUserFiles::StorePassword(const unsigned char* key, const char* passwo
     StoreEntryName(entry, sizeof(entry));
     sodium_bin2hex(secret, kKeyTextSize + 1, key, VQLIVE_PROFILE_FIELD);
     size_t n = password ? strnlen(password, VQLIVE_PROFILE_FIELD) : 0;
-    memcpy(secret + kKeyTextSize, password, n);
+    if (n > 0)
+        memcpy(secret + kKeyTextSize, password, n);
     secret[kKeyTextSize + n] = '\0';
     bool ok = mpStore && mpStore->Put(entry, secret);
     sodium_memzero(secret, sizeof(secret));
@@ -180,17 +181,17 @@ bool VQLiveUserFiles::ReadUserInfo(char* name, int nameSize, char* password, int
     else if (remember)
         FetchPassword(image + kPasswordAt, password, passwordSize);
     if (oldForm)
-        UpgradeProfile(image, int(fileSize));
+        UpgradeProfile(image, fileSize > size_t(kStampAt));
     sodium_memzero(image, sizeof(image));
     return true;
 }
 
 // Rewrites a first-version file as it stands, its password moved to the store.
-void VQLiveUserFiles::UpgradeProfile(const unsigned char* image, int fileSize) {
+void VQLiveUserFiles::UpgradeProfile(const unsigned char* image, bool hasStamp) {
     char name[VQLIVE_PROFILE_FIELD + 1], password[VQLIVE_PROFILE_FIELD + 1];
     CopyField(image + kNameAt, VQLIVE_PROFILE_FIELD, name, sizeof(name));
     CopyField(image + kPasswordAt, VQLIVE_PROFILE_FIELD, password, sizeof(password));
-    int stamp = fileSize > kStampAt ? GetInt32(image + kStampAt) : 0;
+    int stamp = hasStamp ? GetInt32(image + kStampAt) : 0;
     SaveUserInfo(image[kRememberAt] != 0, name, password, stamp);
     sodium_memzero(password, sizeof(password));
 }

@@ -51,7 +51,7 @@ private:
     bool BuildPath(const char* fileName, char* path, int size) const;
     bool StorePassword(const unsigned char* key, const char* password);
     void FetchPassword(const unsigned char* key, char* password, int size);
-    void UpgradeProfile(const unsigned char* image, int fileSize);
+    void UpgradeProfile(const unsigned char* image, bool hasStamp);
     bool ReadTrophyFile(unsigned char* image, bool* whole);
     bool WriteTrophyFile(const unsigned char* image, const char* failure);
     void StoreEntryName(char* out, int size) const;

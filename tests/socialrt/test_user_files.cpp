@@ -106,6 +106,7 @@ TEST_F(UserFilesTest, SavedLoginBytesAndReadBack) {
         {true, "abcdefghijklmnop", "0123456789abcdef", 0, 64},
         {false, "bob", "not-kept", 99, 68},
         {true, "cy", "", -3, 64},
+        {true, "dee", nullptr, 0, 64},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,14 +122,14 @@ TEST_F(UserFilesTest, SavedLoginBytesAndReadBack) {
             EXPECT_EQ(file.substr(64), Int32(c.stamp));
         }
         EXPECT_EQ(Mode("profile.sav"), 0600u);
-        if (*c.password) {
+        if (c.password && *c.password) {
             EXPECT_TRUE(NoFileHolds(c.password));
         }
 
         Login login = Read();
         EXPECT_TRUE(login.ok);
         EXPECT_EQ(login.name, c.name);
-        EXPECT_EQ(login.password, c.remember ? c.password : "");
+        EXPECT_EQ(login.password, c.remember && c.password ? c.password : "");
         EXPECT_EQ(login.stamp, c.stamp > 0 ? c.stamp : 0);
     }
 }
