@@ -158,6 +158,44 @@ public:
     int PlayAnim(int animIndex, int posX, int posY, int flags, int hx, int hy);
     void PaintAFrame(int anim, int aframe, int posX, int posY, int flags, int hx, int hy);
 
+    // ---- further painters and the batch path (ASpriteBatch.cpp); the game
+    // uses none of them.
+
+    // The application's frame counter, handed in by the application object;
+    // PaintFlashFrame's veil steps with it.
+    static const int* mpFrameCounter;
+
+    // A frame under a white veil whose alpha steps 63, 71, 79, 87, 95 every 7 frames.
+    void PaintFlashFrame(int frame, int posX, int posY, int flags, int hx, int hy);
+    // Selection zoom: seven zoom steps when the slot's first frame changes.
+    int PaintAniOutIn(int anim, int posX, int posY, float inScale);
+    static void EndFrmOutIn();
+
+    // Rectangle of the batch path; T is not above B.
+    struct tRect {
+        int L, R, B, T;
+    };
+    static bool PointInRect(int x, int y, tRect rect);
+    static void GetClipRect(tRect src, tRect clip, tRect& Result);
+
+    void BeginBatchFrm(int x, int y);
+    void AddFrm(int frame, int posX, int posY, int flags, int hx, int hy);
+    void AddFModule(int frame, int indexf, int posX, int posY, int flags, int hx, int hy);
+    // For sprites whose frame-modules are laid out by character code.
+    void AddFModule2(int frame, int indexf, int posX, int posY, int flags, int hx, int hy);
+    void EndBatchFrm();
+    void PaintModule(int module, int posX, int posY, int flags);
+    void PaintFModule(int frame, int index, int posX, int posY, int flags);
+    void PaintModuleIn3D(int module, int posX, int posY);
+    // Turns a 16.16 point by g2DCommRI's rotation.
+    static void MatrixCoordChange(int x, int y, int& destX, int& destY);
+
+    // Replaces the sprite's images by one texture given by file name.
+    void LoadImage(const char* filename);
+    // A palette derived from pal: type < 0 gives pal itself, 0 null, 4 greys
+    // (a new array from the sprite's memory type, owned by the caller).
+    int* GenPalette(int type, int* pal, int length);
+
     // ---- bitmap-font text (ASpriteText.cpp)
 
     static const int kMaxPageLines = 24;     // lines of a Latin page
@@ -267,6 +305,8 @@ public:
     bool mbIsDrawString = false;
 
 private:
+    bool QueueQuad(int module, int offX, int offY, int posX, int posY, int flags, int hx, int hy, bool clip);
+    const struct _TexInfo* CurrentTexture() const;
     void LoadGlyphMap(const char* name);
     void SetUpImages(int spriteId, int palIdx);
     bool ReadLayout(CMemoryStream& s, const char** why);

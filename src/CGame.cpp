@@ -148,6 +148,7 @@ void CGame::Initialize() {
     msOption.miKeySencsitivity = 21;
     miFrameDelayMenu = 0;
     Graphics::getInstance()->SetTexMgr(TextureManager::getInstance());
+    ASprite::mpFrameCounter = &miFrameCounter;
     TextureManager::getInstance()->Init();
     Zephnet::SetHooks(ZephnetGameHooks());
     mbYes = true;

@@ -358,6 +358,13 @@ void FrameDraw::TexturesChanging() {
     Replay(mSent, nullptr);
 }
 
+void FrameDraw::DirectDraw() {
+    if (!mRecording)
+        return;
+    mWholeNext = true;
+    TexturesChanging();
+}
+
 DrawRect FrameDraw::EndFrame() {
     if (!mRecording)
         return kWholeView;
@@ -370,7 +377,8 @@ DrawRect FrameDraw::EndFrame() {
         if (!changed.Empty())
             Replay(0, &changed);
     }
-    mWhole = false;
+    mWhole = mWholeNext;
+    mWholeNext = false;
     mLastDraws.swap(mDraws);
     mDraws.clear();
     mOps.clear();

@@ -48,6 +48,10 @@ public:
     void TexturesChanging();
     // The next frame is drawn whole (the panel holds something else).
     void Invalidate() { mWhole = true; }
+    // GL drawing outside the list follows: what was recorded is drawn first,
+    // and this frame and the next are drawn whole, so the outside drawing
+    // keeps its place in the frame and is gone when it is not repeated.
+    void DirectDraw();
 
     // Ends a recorded frame: draws what differs from the last frame drawn and
     // returns that part of the viewport, empty when nothing changed. With
@@ -86,6 +90,7 @@ private:
 
     bool mRecording = false;
     bool mWhole = true;
+    bool mWholeNext = false;
     std::vector<Op> mOps;
     size_t mSent = 0;  // ops of this frame already sent to GL
     // This frame's and the last drawn frame's draws, in order.

@@ -1,6 +1,7 @@
 #include "Graphics.h"
 
 #include "FrameDraw.h"
+#include "Memory.h"
 
 #include <GLES/gl.h>
 
@@ -75,10 +76,15 @@ Graphics* Graphics::getInstance() {
     return &instance;
 }
 
+bool Graphics::mUseHVCenter = false;
+
 Graphics::Graphics() {
     SetColor((int)0xFFFFFFFF);
+    _pixBuffer = static_cast<unsigned char*>(::operator new[](kPixBufferBytes, POOL_DYNAMIC));
     ResetTexColor();
 }
+
+Graphics::~Graphics() { ::operator delete[](_pixBuffer, 0); }
 
 void Graphics::SetColor(int argb) {
     _nativeColorR = Channel(argb, 16);

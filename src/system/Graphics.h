@@ -3,6 +3,8 @@
 // primitives. Sprites draw their own textured quads with its tint and clip.
 #pragma once
 
+#include <GLES/gl.h>
+
 #include <cstdint>
 
 // Texture record of the texture manager.
@@ -31,32 +33,57 @@ enum {
     IS_LEAN = 8192
 };
 
-// Built-in GL drawing states; only the selector g2DCustomShaderVector and the
-// texture formats refer to them.
+// Built-in GL state vectors (GLState.h); each name says what it sets.
 enum tKSLBuiltinStateVector {
     KSL_BSV_INVALID = -1,
     KSL_BSV_EXPERIMENTAL = 0,
     KSL_BSV_UNIFORMBLENDING = 1,
     KSL_BSV_COLOR = 2,
+    KSL_BSV_COLORBLENDING = 3,
     KSL_BSV_COLORDEPTH = 4,
+    KSL_BSV_A8NEARESTMODWITHUNIFORM = 5,
     KSL_BSV_A8NEARESTMODWITHUNIFORMBLENDING = 6,
+    KSL_BSV_A8LINEARMODWITHUNIFORM = 7,
     KSL_BSV_A8LINEARMODWITHUNIFORMBLENDING = 8,
+    KSL_BSV_A8NEARESTMODWITHCOLORBLENDING = 9,
+    KSL_BSV_A8LINEARMODWITHCOLORBLENDING = 10,
+    KSL_BSV_4444NEAREST = 11,
+    KSL_BSV_4444LINEAR = 12,
     KSL_BSV_4444NEARESTBLENDING = 13,
     KSL_BSV_4444LINEARBLENDING = 14,
+    KSL_BSV_4444NEARESTMODWITHUNIFORMBLENDING = 15,
     KSL_BSV_4444LINEARMODWITHUNIFORMBLENDING = 16,
     KSL_BSV_4444LINEARMODWITHUNIFORMADDITIVEBLENDING = 17,
     KSL_BSV_565NEAREST = 18,
+    KSL_BSV_565NEARESTMODWITHUNIFORM = 19,
     KSL_BSV_565NEARESTMASKWITHA8NEARESTBLENDING = 20,
     KSL_BSV_565LINEAR = 21,
     KSL_BSV_565LINEARMODWITHUNIFORM = 22,
+    KSL_BSV_565LINEARMODWITHCOLOR = 23,
+    KSL_BSV_5551NEAREST = 24,
     KSL_BSV_5551NEARESTBLENDING = 25,
+    KSL_BSV_5551LINEAR = 26,
     KSL_BSV_5551LINEARBLENDING = 27,
+    KSL_BSV_5551LINEARMODWITHUNIFORMBLENDING = 28,
+    KSL_BSV_8888NEAREST = 29,
+    KSL_BSV_8888LINEAR = 30,
     KSL_BSV_8888NEARESTBLENDING = 31,
+    KSL_BSV_8888NEARESTMODWITHUNIFORMBLENDING = 32,
     KSL_BSV_8888LINEARBLENDING = 33,
+    KSL_BSV_8888LINEARMODWITHUNIFORMBLENDING = 34,
+    KSL_BSV_8888LINEARMODWITHCOLORBLENDING = 35,
+    KSL_BSV_8888LINEARMODWITHUNIFORMADDITIVEBLENDING = 36,
+    KSL_BSV_8888NEARESTMODWITHCOLORBLENDING = 37,
     KSL_BSV_P8_565NEAREST = 38,
     KSL_BSV_P8_8888NEARESTBLENDING = 39,
     KSL_BSV_P8_8888LINEARBLENDING = 40,
     KSL_BSV_CUSTOM_1 = 41,
+    KSL_BSV_CUSTOM_2 = 42,
+    KSL_BSV_CUSTOM_3 = 43,
+    KSL_BSV_CUSTOM_4 = 44,
+    KSL_BSV_CUSTOM_5 = 45,
+    KSL_BSV_CUSTOM_6 = 46,
+    KSL_BSV_CUSTOM_7 = 47,
     KSL_BSV_CUSTOM_8 = 48,
     KSL_BSV_NUM_VECTORS = 49
 };
@@ -93,6 +120,59 @@ void GFX_ResetScale();
 void GFX_SetRotate(float angle, char isXYZ);
 void GFX_ResetRotate();
 void GFX_ResetSprCommRI();
+
+// Display functions of the batch and 3D paths: clear, and 2D or 3D matrices
+// pushed and popped around them.
+void GFX_Clear(int col);
+void GFX_2DBeginRendering();
+void GFX_2DEndRendering();
+void Begin3D();
+void End3D();
+
+// 16.16 rectangle of the batch paths, y measured upwards.
+struct tKSLRect {
+    int mX, mY, mW, mH;
+};
+// Intersection of src and clip into dest; false (dest untouched) when they
+// do not overlap.
+bool KSLRect_Clip(tKSLRect* dest, const tKSLRect* src, const tKSLRect* clip);
+
+// Vertex arrays for the geometry drawers; 16.16 values.
+struct tKSLGeometry {
+    GLenum mGeometryMode;
+    int mCount;
+    const int* mpVertexPositions;  // 4 values a vertex
+    const int* mpVertexColors;     // 4 values a vertex
+    const int* mpTextureCoords;    // 2 values a vertex (texture unit 0)
+    const int* mpTextureCoords1;
+    const int* mpVertexNormals;    // 3 values a vertex
+};
+struct tKSLGeometry_Float {
+    GLenum mGeometryMode;
+    int mCount;
+    const float* mpVertexPositions;  // 3 values a vertex
+    const float* mpVertexColors;
+    const float* mpTextureCoords;    // 2 values a vertex
+    const float* mpTextureCoords1;
+    const float* mpVertexNormals;
+    const unsigned short* mpTextureIndex;
+};
+void KSLGeometry_DrawDirect(const tKSLGeometry* geom);
+void KSLGeometry_DrawDirect_Float(const tKSLGeometry_Float* geom);
+void KSLGeometry_DrawObject(const tKSLGeometry* geom);
+
+// Quads queued by the sprite's batch path: four vertices (x, y, z, w) and four
+// texture coordinates in texels a quad, 16.16.
+struct ObjRenderQueueInfo {
+    static const int kMaxQuads = 1280;
+    int v[kMaxQuads * 16];
+    int t[kMaxQuads * 8];
+    int dx[kMaxQuads * 2], dy[kMaxQuads * 2];
+    int texName[kMaxQuads / 2], quadHead[kMaxQuads / 2];
+    int count;
+    int objCount;
+};
+extern ObjRenderQueueInfo gRenderQI;
 
 struct Rect2D {
     int16_t x, y, w, h;
@@ -147,6 +227,40 @@ public:
 
     void SetRotFirst() { mbRotFirst = true; }
 
+    // ---- paths the game does not use (GraphicsPaths.cpp, GraphicsPrims.cpp).
+    // They place a point (x, y) at (x, 320 - y), y upwards, unless told.
+
+    // One textured quad of a texture's region; not clipped.
+    void DrawRegion(const _TexInfo* tex, int dx, int dy, int sx, int sy, int sw, int sh, int flags);
+    bool IsHVCenter() const;
+    // Draws the queued quads with g2DCommRI's texture and transform.
+    void Flush2D();
+    void Flush2DGeom(const tKSLGeometry* geom);
+    // One quad of the record's module rectangle through the 3D path.
+    void DrawRegionIn3D(const ObjCommonRenderInfo& texInfo);
+    void Flush3D();
+    // A whole texture of the manager at (dx, 320 - dy).
+    void DrawImage(int iTex, int dx, int dy);
+
+    // Points and circles place (x, y) at (x - 200, 160 - y).
+    void DrawPoint(int x, int y);
+    void _drawPoint(int x, int y);
+    void DrawSymetryPoints(int xc, int yc, int x, int y);
+    void DrawCircle2(int orgX, int orgY, int width);
+    void DrawArc(int x, int y, int width, int height, int startAngle, int arcAngle);
+    void FillTriangle(int x1, int y1, int x2, int y2, int x3, int y3);
+    void DrawRect(int x, int y, int w, int h, int border);
+    void DrawRect(const tKSLRect* rect);
+    // On the logical screen, like the primitives the game uses.
+    void DrawColorPoint(int x, int y, int color);
+    void DrawColorCircle(int x, int y, int a, int b, int color);
+    void DrawPos(int x, int y);
+
+    void GetClipRect(tKSLRect* rect) const;
+    bool _clipRect2Gfx(tKSLRect* rect) const;
+    bool _clipRect2Tex(int& dx, int& dy, int& sx, int& sy, int& sw, int& sh) const;
+    unsigned char* _getOffset(int x, int y) const;
+
     // Read directly by the sprite painter.
     int mfTransX = 0, mfTransY = 0, mfTransZ = 0;  // 16.16
     Rect2D _clipR = {0, 0, SCREEN_W, SCREEN_H};
@@ -155,9 +269,16 @@ public:
     bool mbRotFirst = false;
     int _nativeColorR = 0, _nativeColorG = 0, _nativeColorB = 0, _nativeColorA = 0;
     int _texColorR = 0, _texColorG = 0, _texColorB = 0, _texColorA = 0;
+    static bool mUseHVCenter;  // one-shot centring of the quad path
+    bool _bUseTexColor = false;
+    static const int kPixBufferBytes = 32768;
+    int _pixShift = 1, _pixPitch = 128 * 2;
+    unsigned char* _pixBuffer = nullptr;
+    tKSLGeometry _geom = {};
 
 private:
     Graphics();
+    ~Graphics();
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 };

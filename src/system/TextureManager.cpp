@@ -152,6 +152,8 @@ void TextureManager::LoadFile(void* object, CFileStream* pFS) {
     stream.Attach(*pFS, true);
     if (texIdx >= 0)
         static_cast<TextureManager*>(object)->GenTex(&stream, texIdx);
+    else
+        static_cast<TextureManager*>(object)->LoadImageList(stream.getData(), stream.getLength());
 }
 
 void TextureManager::GenTex(CMemoryStream* pFS, int texIdx) {

@@ -69,6 +69,14 @@ public:
     bool Init();
     const TexInfo* GetTex(int texIdx) const;
     void Release(int texIdx);
+    // Release of each of size texture numbers.
+    void Release(const int* pal, int size);
+    // The first texture number of that exact file name; others are caller errors.
+    int GetTexIndex(const char* filename) const;
+    // Debug listing of the loaded textures and their memory.
+    void PrintTexInfo() const;
+    // Loads of texture -1 come here; there are none.
+    void LoadImageList(char* buf, int size);
     void Delete(int texIdx);
     void Reset();
     void DeleteTextureAll();
@@ -104,3 +112,12 @@ private:
 
 // Loads texture texIdx (again, if it is loaded) and returns its file name.
 const char* LoadTexture(int texIdx);
+// Loads a texture by file name and returns its number.
+int LoadTexture(const char* filename);
+
+// Row id of gGLShaders, unchecked.
+const CustomShaderInfo* GetShaderInfo(int id);
+// Applies the GL state vector for drawing a texture of that shader-info id:
+// the forced one, else the first row of the same format that suits the
+// pending rotation, scale and tint.
+void setStateVector(int id);
