@@ -1,0 +1,98 @@
+#include "VQZephnetHttp.h"
+
+#include <sodium.h>
+
+#include <cstring>
+
+#include "CDozaSocket.h"
+#include "Online/Common/ZNApi.h"
+
+namespace vqlive {
+
+bool UrlHost(const char* url, std::string& host) {
+    const char* first = url ? strchr(url, '/') : nullptr;
+    if (first == nullptr || first[1] != '/')
+        return false;
+    const char* start = first + 2;
+    size_t length = strcspn(start, "/");
+    if (length == 0 || length > size_t(VQZEPHNET_HOST_MAX))
+        return false;
+    host.assign(start, length);
+    return true;
+}
+
+VQZephnetHttp::VQZephnetHttp(const char* host, int port, const char* version)
+    : mpSocket(VQZephnetSocketFactory::GetSocket(host, port, this)), mpVersion(version) {}
+
+VQZephnetHttp::~VQZephnetHttp() {
+    mpSocket->Cancel();
+    delete mpSocket;
+    WipeRequest();
+}
+
+void VQZephnetHttp::WipeRequest() {
+    if (!msRequest.empty())
+        sodium_memzero(&msRequest[0], msRequest.size());
+    msRequest.clear();
+}
+
+void VQZephnetHttp::Cancel() {
+    mpSocket->Cancel();
+    WipeRequest();
+}
+
+bool VQZephnetHttp::Begin(const char* url, std::string& host) {
+    WipeRequest();
+    msResponse.clear();
+    mbHasResponse = false;
+    return mpVersion != nullptr && UrlHost(url, host);
+}
+
+bool VQZephnetHttp::sendByGet(const char* url, const char* parameter) {
+    ZN_DEBUG_OUT("VQZephnetHttp::sendByGet()\n");
+    std::string host;
+    if (url == nullptr || parameter == nullptr || !Begin(url, host)) {
+        ZN_DEBUG_OUT("VQZephnetHttp::sendByGet() invalid parameters\n");
+        return false;
+    }
+    msRequest = std::string("GET ") + url + "?" + parameter + "&v=" + mpVersion + " HTTP/1.1\r\nHost: " + host +
+                "\r\n\r\n";
+    if (msRequest.size() > size_t(VQZEPHNET_GET_MAX)) {
+        ZN_DEBUG_OUT("VQZephnetHttp::sendByGet() request of %d bytes too long\n", int(msRequest.size()));
+        WipeRequest();
+        return false;
+    }
+    mpSocket->Start();
+    return true;
+}
+
+bool VQZephnetHttp::sendByPost(const char* url, const char* parameter) {
+    ZN_DEBUG_OUT("VQZephnetHttp::sendByPost()\n");
+    std::string host;
+    if (url == nullptr || parameter == nullptr || !Begin(url, host)) {
+        ZN_DEBUG_OUT("VQZephnetHttp::sendByPost() invalid parameters\n");
+        return false;
+    }
+    std::string body = std::string(parameter) + "&v=" + mpVersion;
+    msRequest = std::string("POST ") + url + " HTTP/1.1\r\nHost: " + host +
+                "\r\nContent-type: application/x-www-form-urlencoded\r\nContent-length: " +
+                std::to_string(body.size()) + "\r\n\r\n" + body;
+    sodium_memzero(&body[0], body.size());
+    mpSocket->Start();
+    return true;
+}
+
+void VQZephnetHttp::SetResponseData(const char* data, int length) {
+    msResponse.assign(data, size_t(length > 0 ? length : 0));
+    mbHasResponse = true;
+    // The request has been answered: its bytes are no longer needed.
+    WipeRequest();
+}
+
+void VQZephnetHttp::TakeResponse(std::string& out) {
+    out.swap(msResponse);
+    msResponse.clear();
+    mbHasResponse = false;
+}
+
+}  // namespace vqlive

@@ -1,0 +1,310 @@
+#include "VQZephnetWebComponent.h"
+
+#include <sodium.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "Online/Common/SSEncDec.h"
+#include "Online/Common/ZNApi.h"
+
+namespace vqlive {
+
+namespace {
+
+const char CONFIG_FILE[] = "oconf.bar";
+const size_t CONFIG_KEY_MAX = 31;
+const size_t CONFIG_VALUE_MAX = 255;
+// Largest request text a POST carries (pictures go this way).
+const size_t POST_TEXT_MAX = 4 * 1024 * 1024;
+const int DISPATCH_TOKEN_MAX = 1024;
+// Replies name function numbers; "g" adds 500, so keep room for it.
+const long FUNCTION_NUMBER_LIMIT = 1000000000L;
+
+// The decimal value of a token as atoi reads it, clamped so that no sum with
+// a function offset overflows.
+int TokenValue(const char* text) {
+    errno = 0;
+    long value = strtol(text, nullptr, 10);
+    if (value > FUNCTION_NUMBER_LIMIT)
+        return int(FUNCTION_NUMBER_LIMIT);
+    if (value < -FUNCTION_NUMBER_LIMIT)
+        return int(-FUNCTION_NUMBER_LIMIT);
+    return int(value);
+}
+
+void Wipe(std::string& text) {
+    if (!text.empty())
+        sodium_memzero(&text[0], text.size());
+    text.clear();
+}
+
+std::string TrimLeadingSpaces(const std::string& text) {
+    size_t start = text.find_first_not_of(' ');
+    return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+std::string ReadFile(const std::string& path, bool& ok) {
+    std::string data;
+    FILE* file = fopen(path.c_str(), "rb");
+    ok = file != nullptr;
+    if (!file)
+        return data;
+    char chunk[1024];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof(chunk), file)) > 0)
+        data.append(chunk, n);
+    fclose(file);
+    return data;
+}
+
+}  // namespace
+
+uint32_t VQZephnetMonotonicMs() {
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+VQZephnetComponent::~VQZephnetComponent() { delete[] mpUid; }
+
+void VQZephnetComponent::SetUID(const char* uid) {
+    delete[] mpUid;
+    mpUid = uid ? ZN_API_STRNEW(uid) : nullptr;
+}
+
+VQZephnetWebComponent::VQZephnetWebComponent(const char* configFolder) {
+    LoadConfig(configFolder);
+    mpHttp = new VQZephnetHttp(msHost.c_str(), miPort, GetVersion());
+}
+
+VQZephnetWebComponent::~VQZephnetWebComponent() {
+    delete mpHttp;
+    miSendTime = 0;
+    miFunctionId = -1;
+}
+
+int VQZephnetWebComponent::LoadConfig(const char* folder) {
+    bool ok = false;
+    std::string data = folder ? ReadFile(std::string(folder) + "/" + CONFIG_FILE, ok) : std::string();
+    if (!ok) {
+        ZN_DEBUG_OUT("[VQZephnetUser] load config - %s not found \n", CONFIG_FILE);
+        return 0;
+    }
+    size_t pos = 0;
+    while (pos < data.size()) {
+        size_t end = data.find('\n', pos);
+        std::string line = data.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? data.size() : end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            break;
+        size_t colon = line.find(':');
+        std::string key = TrimLeadingSpaces(line.substr(0, colon)).substr(0, CONFIG_KEY_MAX);
+        std::string value =
+            colon == std::string::npos ? std::string() : TrimLeadingSpaces(line.substr(colon + 1)).substr(0, CONFIG_VALUE_MAX);
+        if (key == "TGI")
+            miGameId = uint32_t(TokenValue(value.c_str()));
+        else if (key == "ZephnetURL")
+            SetUrl(value);
+        else if (key == "ZNPHPVerNo") {
+            msVersion = value;
+            mbHasVersion = true;
+        }
+    }
+    return 1;
+}
+
+// "scheme://host[:port]/path": without a port the service listens on 80. A
+// URL whose host or port cannot be read is not kept, so every send is
+// refused.
+void VQZephnetWebComponent::SetUrl(const std::string& url) {
+    msUrl.clear();
+    msHost.clear();
+    msPath.clear();
+    miPort = VQZEPHNET_DEFAULT_PORT;
+    std::string host;
+    if (!UrlHost(url.c_str(), host))
+        return;
+    size_t hostStart = url.find("//") + 2;
+    size_t pathStart = hostStart + host.size();
+    size_t colon = host.rfind(':');
+    if (colon != std::string::npos) {
+        std::string digits = host.substr(colon + 1);
+        char* end = nullptr;
+        long port = strtol(digits.c_str(), &end, 10);
+        if (digits.empty() || *end != '\0' || port < 1 || port > 65535)
+            return;
+        miPort = int(port);
+        host.erase(colon);
+    }
+    msHost = host;
+    msPath = url.substr(pathStart);
+    msUrl = url;
+}
+
+void VQZephnetWebComponent::Refuse(int functionId) {
+    if (mpObserver)
+        mpObserver->OnRequestFailure(functionId, VQZEPHNET_REQUEST_REFUSED);
+}
+
+int VQZephnetWebComponent::SendByGet(const char* text) {
+    std::string request = text ? text : "";
+    if (!request.empty() && request.back() != '|')
+        request += '|';
+    bool ok = StartSend(request.c_str(), false);
+    Wipe(request);
+    return ok ? 1 : 0;
+}
+
+int VQZephnetWebComponent::SendByPost(const char* text) { return StartSend(text ? text : "", true) ? 1 : 0; }
+
+bool VQZephnetWebComponent::StartSend(const char* text, bool post) {
+    char number[16];
+    ZN_API_PARSE_DATA(text, number, sizeof(number), 1, '|');
+    int functionId = TokenValue(number);
+    if (mbEnable)
+        Cancel();  // no queue: a late reply would reach a changed screen
+    size_t length = strlen(text);
+    if (length > (post ? POST_TEXT_MAX : size_t(VQZEPHNET_GET_TEXT_MAX))) {
+        ZN_DEBUG_OUT("Request %d refused: %d bytes\n", functionId, int(length));
+        Refuse(functionId);
+        return false;
+    }
+    std::unique_ptr<char[]> blob(SSEncDec_String2Blob(text));
+    std::string parameter = std::string("b=") + (blob ? blob.get() : "");
+    if (blob)
+        sodium_memzero(blob.get(), strlen(blob.get()));
+    mbEnable = true;
+    miFunctionId = functionId;
+    miSendTime = Now();
+    ZN_DEBUG_OUT(post ? "SendByPost request %d, %d bytes\n" : "SendByGet request %d, %d bytes\n", functionId,
+                 int(parameter.size()));
+    const char* url = msUrl.empty() ? nullptr : msUrl.c_str();
+    bool started = blob && (post ? mpHttp->sendByPost(url, parameter.c_str()) : mpHttp->sendByGet(url, parameter.c_str()));
+    mbStartFailed = !started;
+    Wipe(parameter);
+    return started;
+}
+
+void VQZephnetWebComponent::Finish() {
+    mbEnable = false;
+    ZN_DEBUG_OUT("VQZephnetWebComponent::Update(): m_enable is changed to false!!\n");
+}
+
+int VQZephnetWebComponent::Update() {
+    if (!mbEnable)
+        return 0;
+    if (mbStartFailed) {
+        // The send never started: there is no reply to read.
+        mbStartFailed = false;
+        Finish();
+        if (mpObserver)
+            mpObserver->OnNetworkError();
+        return 1;
+    }
+    mpHttp->UpdateRequest();
+    if (mpHttp->IsInProgress()) {
+        if (uint32_t(Now() - miSendTime) > VQZEPHNET_TIMEOUT_MS) {
+            int functionId = miFunctionId;
+            Cancel();
+            if (mpObserver)
+                mpObserver->OnRequestTimeout(functionId);
+        }
+        return 1;
+    }
+    Finish();
+    if (mpHttp->IsErrorOccurred() || mpHttp->GetResponse() == nullptr) {
+        ZN_DEBUG_OUT("VQZephnetWebComponent error report \n");
+        if (mpObserver)
+            mpObserver->OnNetworkError();
+        return 1;
+    }
+    return OnUpdateParse();
+}
+
+void VQZephnetWebComponent::Cancel() {
+    ZN_DEBUG_OUT("VQZephnetWebComponent::Update(): Cancel!!\n");
+    mbEnable = false;
+    mbStartFailed = false;
+    mpHttp->Cancel();
+    miSendTime = 0;
+    miFunctionId = -1;
+}
+
+int VQZephnetWebComponent::OnUpdateParse() {
+    mpHttp->TakeResponse(msReply);
+    StartResponseParser(msReply.c_str());
+    char token[DISPATCH_TOKEN_MAX];
+    GetNextResponseToken(token, sizeof(token));
+    char series = strcmp(token, "f") == 0 ? 'f' : strcmp(token, "g") == 0 ? 'g' : 0;
+    if (series == 0) {
+        if (mpObserver)
+            mpObserver->OnNetworkError();
+        return 1;
+    }
+    int functionId = GetFunctionID(series, TokenValue(GetNextResponseToken(token, sizeof(token))));
+    bool isReply = strcmp(GetNextResponseToken(token, sizeof(token)), "r") == 0;
+    GetNextResponseToken(token, sizeof(token));
+    if (isReply && strcmp(token, "s") == 0)
+        return OnUpdateSuccess(functionId);
+    if (isReply && strcmp(token, "e") == 0)
+        return OnUpdateFailure(functionId);
+    // Not a reply, or one that is neither success nor failure: a waiting
+    // screen must still hear that its request ended.
+    if (mpObserver)
+        mpObserver->OnNetworkError();
+    return 1;
+}
+
+int VQZephnetWebComponent::OnUpdateSuccess(int functionId) {
+    const char* payload = mpParsePos ? mpParsePos : "";
+    if (mpObserver)
+        mpObserver->OnRequestSuccess(functionId, const_cast<char*>(payload), int(strlen(payload)));
+    return 1;
+}
+
+int VQZephnetWebComponent::OnUpdateFailure(int functionId) {
+    int code = GetNextResponseIntToken();
+    if (mpObserver)
+        mpObserver->OnRequestFailure(functionId, code);
+    return 1;
+}
+
+char* VQZephnetWebComponent::GetNextResponseToken(char* buffer, int size) {
+    const char* p = mpParsePos ? mpParsePos : "";
+    size_t length = strcspn(p, "|");
+    size_t copied = length < size_t(size - 1) ? length : size_t(size - 1);
+    memcpy(buffer, p, copied);
+    buffer[copied] = '\0';
+    if (mpParsePos)
+        mpParsePos = p[length] == '|' ? p + length + 1 : p + length;
+    return buffer;
+}
+
+bool VQZephnetWebComponent::IsNextResponseStringToken(const char* text) {
+    char token[VQZEPHNET_TOKEN_MAX];
+    return strcmp(GetNextResponseToken(token, sizeof(token)), text) == 0;
+}
+
+int VQZephnetWebComponent::GetNextResponseIntToken() {
+    char token[VQZEPHNET_TOKEN_MAX];
+    return TokenValue(GetNextResponseToken(token, sizeof(token)));
+}
+
+bool VQZephnetWebComponent::IsNextResponseIntToken(int value) { return GetNextResponseIntToken() == value; }
+
+int VQZephnetWebComponent::GetFunctionID(char series, int number) {
+    if (series == 'f')
+        return number;
+    if (series == 'g')
+        return number + 500;
+    return -1;
+}
+
+}  // namespace vqlive
