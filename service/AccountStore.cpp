@@ -1,5 +1,7 @@
 #include "AccountStore.h"
 
+#include <cstdint>
+
 #include <sodium.h>
 #include <sqlite3.h>
 
@@ -65,7 +67,10 @@ bool AccountStore::Open(const std::string& path) {
            Exec("CREATE TABLE IF NOT EXISTS friends ("
                 " uid TEXT NOT NULL REFERENCES accounts(uid),"
                 " friend TEXT NOT NULL REFERENCES accounts(uid),"
-                " PRIMARY KEY (uid, friend))");
+                " PRIMARY KEY (uid, friend))") &&
+           Exec("CREATE TABLE IF NOT EXISTS sessions ("
+                " uid TEXT PRIMARY KEY REFERENCES accounts(uid),"
+                " stamp INTEGER NOT NULL)");
 }
 
 void AccountStore::Close() {
@@ -117,6 +122,33 @@ AccountStore::ELogin AccountStore::Login(const std::string& nickname, const std:
         return eLoginBadPassword;
     uid = find.Column(0);
     return eLoginOk;
+}
+
+bool AccountStore::StartSession(const std::string& uid, int& stamp) {
+    if (!mpDb)
+        return false;
+    // Random, so that a login in the same second still replaces the older.
+    int fresh = int(randombytes_uniform(uint32_t(INT32_MAX - 1))) + 1;
+    Statement upsert(mpDb, "INSERT OR REPLACE INTO sessions (uid, stamp) VALUES (?1, ?2)");
+    if (!upsert.Ok() || !upsert.Bind(1, uid) || !upsert.Bind(2, fresh) || upsert.Step() != SQLITE_DONE)
+        return false;
+    stamp = fresh;
+    return true;
+}
+
+bool AccountStore::SessionAlive(const std::string& uid, int stamp) {
+    if (!mpDb)
+        return false;
+    Statement find(mpDb, "SELECT 1 FROM sessions WHERE uid = ?1 AND stamp = ?2");
+    return find.Ok() && find.Bind(1, uid) && find.Bind(2, stamp) && find.Step() == SQLITE_ROW;
+}
+
+bool AccountStore::EndSession(const std::string& uid, int stamp) {
+    if (!mpDb)
+        return false;
+    Statement remove(mpDb, "DELETE FROM sessions WHERE uid = ?1 AND stamp = ?2");
+    return remove.Ok() && remove.Bind(1, uid) && remove.Bind(2, stamp) && remove.Step() == SQLITE_DONE &&
+           sqlite3_changes(mpDb) == 1;
 }
 
 bool AccountStore::NicknameOf(const std::string& uid, std::string& nickname) {

@@ -42,6 +42,14 @@ public:
     // The account's own row; false when it has posted no score.
     bool OwnScore(const std::string& uid, ScoreRow& row);
 
+    // Web sessions: one an account; a new login replaces the older one.
+    // StartSession gives the new session's stamp (1 or more).
+    bool StartSession(const std::string& uid, int& stamp);
+    // True when stamp names the account's current session.
+    bool SessionAlive(const std::string& uid, int stamp);
+    // Ends the current session when stamp names it; false otherwise.
+    bool EndSession(const std::string& uid, int stamp);
+
     // Puts the account called name on the friend list of uid; false for an
     // unknown name or the account itself.
     bool AddFriend(const std::string& uid, const std::string& name);

@@ -11,6 +11,8 @@ enum {
     eFunPostScore = 0,
     eFunRanking = 12,
     eFunLogin = 15,
+    eFunKeepAlive = 16,
+    eFunLogout = 17,
     eFunCountries = 53,
     eFunAddFriend = 59,
     eFunFriends = 61,
@@ -51,6 +53,10 @@ std::string WebApi::Answer(const RequestText& request) {
     switch (request.function) {
     case eFunLogin:
         return Login(request);
+    case eFunKeepAlive:
+        return KeepAlive(request);
+    case eFunLogout:
+        return Logout(request);
     case eFunFriends:
         return FriendList(request);
     case eFunRanking:
@@ -74,9 +80,13 @@ std::string WebApi::Login(const RequestText& request) {
         return WebErrorReply(eFunLogin, eWebErrorNoUsername);
     if (password.empty())
         return WebErrorReply(eFunLogin, eWebErrorNoPassword);
+    int stamp = 0;
     switch (mStore.Login(name, password, uid)) {
     case AccountStore::eLoginOk:
-        return Head(eFunLogin) + "u|" + uid + "|";
+        // A new login ends the account's older session.
+        if (!mStore.StartSession(uid, stamp))
+            return WebErrorReply(eFunLogin, eWebErrorOther);
+        return Head(eFunLogin) + "u|" + uid + "|t|" + std::to_string(stamp) + "|";
     case AccountStore::eLoginNoSuchName:
         return WebErrorReply(eFunLogin, eWebErrorNoSuchUser);
     case AccountStore::eLoginBadPassword:
@@ -84,6 +94,26 @@ std::string WebApi::Login(const RequestText& request) {
     default:
         return WebErrorReply(eFunLogin, eWebErrorOther);
     }
+}
+
+// The session ("t") must be the account's current one: a login elsewhere
+// has replaced an older session.
+std::string WebApi::KeepAlive(const RequestText& request) {
+    int stamp = 0;
+    if (!KnownUser(request))
+        return WebErrorReply(eFunKeepAlive, eWebErrorNoSuchUser);
+    if (!ParseInt(request.Field("t"), stamp) || !mStore.SessionAlive(request.Field("u"), stamp))
+        return WebErrorReply(eFunKeepAlive, eWebErrorStateUnknown);
+    return Head(eFunKeepAlive) + "t|" + std::to_string(stamp) + "|";
+}
+
+std::string WebApi::Logout(const RequestText& request) {
+    int stamp = 0;
+    if (!KnownUser(request))
+        return WebErrorReply(eFunLogout, eWebErrorNoSuchUser);
+    if (!ParseInt(request.Field("t"), stamp) || !mStore.EndSession(request.Field("u"), stamp))
+        return WebErrorReply(eFunLogout, eWebErrorStateUnknown);
+    return Head(eFunLogout);
 }
 
 bool WebApi::KnownUser(const RequestText& request) {

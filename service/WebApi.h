@@ -14,6 +14,7 @@ enum EWebError {
     eWebErrorNoUsername = 46,
     eWebErrorNoPassword = 47,
     eWebErrorBadLogin = 49,
+    eWebErrorStateUnknown = 61,
     eWebErrorNoSuchUser = 67,
 };
 
@@ -26,6 +27,8 @@ public:
 
 private:
     std::string Login(const RequestText& request);
+    std::string KeepAlive(const RequestText& request);
+    std::string Logout(const RequestText& request);
     std::string FriendList(const RequestText& request);
     std::string Ranking(const RequestText& request);
     std::string Avatar(const RequestText& request);

@@ -62,7 +62,8 @@ protected:
         const std::string head = "f|15|r|s|u|";
         if (line.compare(0, head.size(), head) != 0 || line.back() != '|')
             return "";
-        return line.substr(head.size(), line.size() - head.size() - 1);
+        // The session's "t" follows the user id.
+        return line.substr(head.size(), line.find('|', head.size()) - head.size());
     }
     TempDir dir;
     std::unique_ptr<OnlineService> service;

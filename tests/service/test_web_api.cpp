@@ -2,6 +2,8 @@
 // account store.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "AccountStore.h"
 #include "WebApi.h"
 #include "support/TempDir.h"
@@ -20,6 +22,14 @@ protected:
         EXPECT_TRUE(ParseRequestText(text, request)) << text;
         return api.Answer(request);
     }
+    // The session stamp behind "t|" in a reply; -1 without one.
+    static int StampOf(const std::string& reply) {
+        size_t at = reply.find("|t|");
+        return at == std::string::npos ? -1 : atoi(reply.c_str() + at + 3);
+    }
+    std::string Session(int function, int stamp) {
+        return Ask("f|" + std::to_string(function) + "|i|4711|u|" + uid + "|t|" + std::to_string(stamp) + "|");
+    }
     TempDir dir;
     AccountStore store;
     WebApi api{store, "4711"};
@@ -29,7 +39,9 @@ protected:
 }  // namespace
 
 TEST_F(WebApiTest, LoginAnswersTheUserIdOrTheErrorCodeTheGameKnows) {
-    EXPECT_EQ(Ask("f|15|i|4711|u|ann|p|secret|n|0|"), "f|15|r|s|u|" + uid + "|");
+    std::string ok = Ask("f|15|i|4711|u|ann|p|secret|n|0|");
+    EXPECT_EQ(ok.substr(0, ok.find("|t|") + 3), "f|15|r|s|u|" + uid + "|t|");
+    EXPECT_GT(StampOf(ok), 0);
     EXPECT_EQ(Ask("f|15|i|4711|u|ann|p|wrong|n|0|"), "f|15|r|e|49|");
     EXPECT_EQ(Ask("f|15|i|4711|u|bob|p|secret|n|0|"), "f|15|r|e|67|");
     EXPECT_EQ(Ask("f|15|i|4711|u||p|secret|n|0|"), "f|15|r|e|46|");
@@ -60,4 +72,25 @@ TEST_F(WebApiTest, AccountsKeepUniqueAcceptableNames) {
     std::string name;
     ASSERT_TRUE(store.NicknameOf(other, name));
     EXPECT_EQ(name, "J\xC3\xB8rn");
+}
+
+TEST_F(WebApiTest, KeepAliveAndLogoutNeedTheCurrentSession) {
+    int first = StampOf(Ask("f|15|i|4711|u|ann|p|secret|n|0|t|0|"));
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(Session(16, first), "f|16|r|s|t|" + std::to_string(first) + "|");
+    EXPECT_EQ(Session(16, first + 1), "f|16|r|e|61|");
+    EXPECT_EQ(Ask("f|16|i|4711|u|nobody|t|1|"), "f|16|r|e|67|");
+    EXPECT_EQ(Ask("f|16|i|4711|u|" + uid + "|t|x|"), "f|16|r|e|61|");
+
+    // A second login replaces the first session.
+    int second = StampOf(Ask("f|15|i|4711|u|ann|p|secret|n|0|t|0|"));
+    ASSERT_GT(second, 0);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(Session(16, first), "f|16|r|e|61|");
+    EXPECT_EQ(Session(17, first), "f|17|r|e|61|");
+    EXPECT_EQ(Session(16, second), "f|16|r|s|t|" + std::to_string(second) + "|");
+
+    EXPECT_EQ(Session(17, second), "f|17|r|s|");
+    EXPECT_EQ(Session(16, second), "f|16|r|e|61|");
+    EXPECT_EQ(Session(17, second), "f|17|r|e|61|");
 }
