@@ -48,6 +48,23 @@ bool VQZephnetHttp::Begin(const char* url, std::string& host) {
     return mpVersion != nullptr && UrlHost(url, host);
 }
 
+namespace {
+
+const char GET_PROTOCOL[] = " HTTP/1.1\r\nHost: ";
+const char HEAD_END[] = "\r\n\r\n";
+
+size_t GetLength(const char* url, const std::string& host, size_t parameterLength, const char* version) {
+    return 4 + strlen(url) + 1 + parameterLength + 3 + strlen(version) + sizeof(GET_PROTOCOL) - 1 + host.size() +
+           sizeof(HEAD_END) - 1;
+}
+
+}  // namespace
+
+bool VQZephnetHttp::FitsGet(const char* url, size_t parameterLength) const {
+    std::string host;
+    return mpVersion && UrlHost(url, host) && GetLength(url, host, parameterLength, mpVersion) <= size_t(VQZEPHNET_GET_MAX);
+}
+
 bool VQZephnetHttp::sendByGet(const char* url, const char* parameter) {
     ZN_DEBUG_OUT("VQZephnetHttp::sendByGet()\n");
     std::string host;
@@ -55,13 +72,11 @@ bool VQZephnetHttp::sendByGet(const char* url, const char* parameter) {
         ZN_DEBUG_OUT("VQZephnetHttp::sendByGet() invalid parameters\n");
         return false;
     }
-    msRequest = std::string("GET ") + url + "?" + parameter + "&v=" + mpVersion + " HTTP/1.1\r\nHost: " + host +
-                "\r\n\r\n";
-    if (msRequest.size() > size_t(VQZEPHNET_GET_MAX)) {
-        ZN_DEBUG_OUT("VQZephnetHttp::sendByGet() request of %d bytes too long\n", int(msRequest.size()));
-        WipeRequest();
+    if (GetLength(url, host, strlen(parameter), mpVersion) > size_t(VQZEPHNET_GET_MAX)) {
+        ZN_DEBUG_OUT("VQZephnetHttp::sendByGet() request too long\n");
         return false;
     }
+    msRequest = std::string("GET ") + url + "?" + parameter + "&v=" + mpVersion + GET_PROTOCOL + host + HEAD_END;
     mpSocket->Start();
     return true;
 }

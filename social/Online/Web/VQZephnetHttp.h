@@ -31,6 +31,9 @@ public:
     bool sendByGet(const char* url, const char* parameter);
     bool sendByPost(const char* url, const char* parameter);
 
+    // Whether a GET of a parameter of this length fits the request buffer.
+    bool FitsGet(const char* url, size_t parameterLength) const;
+
     void UpdateRequest() { mpSocket->Run(); }
     bool IsInProgress() const { return mpSocket->IsInProgress(); }
     bool IsErrorOccurred() const { return mpSocket->IsErrorOccurred(); }

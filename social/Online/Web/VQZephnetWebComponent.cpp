@@ -171,7 +171,11 @@ bool VQZephnetWebComponent::StartSend(const char* text, bool post) {
     if (mbEnable)
         Cancel();  // no queue: a late reply would reach a changed screen
     size_t length = strlen(text);
-    if (length > (post ? POST_TEXT_MAX : size_t(VQZEPHNET_GET_TEXT_MAX))) {
+    size_t packed = (length * 8 + 5) / 6;
+    bool tooLong = post ? length > POST_TEXT_MAX
+                        : length > size_t(VQZEPHNET_GET_TEXT_MAX) ||
+                              (!msUrl.empty() && !mpHttp->FitsGet(msUrl.c_str(), 2 + packed));
+    if (tooLong) {
         ZN_DEBUG_OUT("Request %d refused: %d bytes\n", functionId, int(length));
         Refuse(functionId);
         return false;

@@ -1,0 +1,138 @@
+// Stand-ins for the web components' tests: a scripted socket that the
+// component's exchange gets from the socket factory, an observer that writes
+// every callback down as a line, and a clock the test sets.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "Online/Common/VQZephnetObserver.h"
+#include "Online/Web/CDozaSocket.h"
+#include "support/TempDir.h"
+
+namespace webtest {
+
+class ScriptedSocket : public vqlive::VQZephnetSocket {
+public:
+    ScriptedSocket(const char* host, int port, vqlive::VQZephnetSocketObserver* observer)
+        : VQZephnetSocket(host, port, observer), msHost(host ? host : ""), miPortMade(port) {
+        spLast = this;
+    }
+    ~ScriptedSocket() override {
+        if (spLast == this)
+            spLast = nullptr;
+    }
+
+    // The last socket the factory made, while it lives.
+    static ScriptedSocket* spLast;
+    static vqlive::VQZephnetSocket* Make(const char* host, int port, vqlive::VQZephnetSocketObserver* observer) {
+        return new ScriptedSocket(host, port, observer);
+    }
+
+    bool CreateSocket() override { return true; }
+    bool Connect() override {
+        if (mbConnectPending) {
+            miConnectState = vqlive::ZCONNECT_PENDING;
+            return false;
+        }
+        miConnectState = mbConnectFails ? vqlive::ZCONNECT_FAILED : vqlive::ZCONNECT_DONE;
+        mbOpen = !mbConnectFails;
+        return mbOpen;
+    }
+    bool CloseSocket() override {
+        miCloses++;
+        mbOpen = false;
+        return true;
+    }
+    int Select(int) override { return mbOpen && (!mChunks.empty() || mbPeerClosed) ? 1 : 0; }
+    int Send(const char* data, int length) override {
+        mSent.emplace_back(data, size_t(length));
+        return mbSendFails ? -1 : length;
+    }
+    int Recv(char* buffer, int size) override {
+        if (mChunks.empty())
+            return -1;
+        std::string& chunk = mChunks.front();
+        int n = int(chunk.size()) < size ? int(chunk.size()) : size;
+        chunk.copy(buffer, size_t(n));
+        chunk.erase(0, size_t(n));
+        if (chunk.empty())
+            mChunks.pop_front();
+        return n;
+    }
+    int GetLastError() override { return 0; }
+
+    // A whole HTTP reply with a matching Content-Length.
+    void Reply(const std::string& body) {
+        mChunks.push_back("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    }
+
+    std::string msHost;
+    int miPortMade;
+    bool mbConnectPending = false;
+    bool mbConnectFails = false;
+    bool mbSendFails = false;
+    bool mbPeerClosed = false;
+    bool mbOpen = false;
+    int miCloses = 0;
+    std::deque<std::string> mChunks;
+    std::vector<std::string> mSent;
+};
+
+// Puts the scripted socket into the factory for a test's lifetime.
+class ScriptedFactory {
+public:
+    ScriptedFactory() { vqlive::VQZephnetSocketFactory::SetMaker(ScriptedSocket::Make); }
+    ~ScriptedFactory() { vqlive::VQZephnetSocketFactory::SetMaker(nullptr); }
+};
+
+class RecordingObserver : public vqlive::VQZephnetObserver {
+public:
+    std::vector<std::string> events;
+    // Runs inside OnRequestSuccess, before the payload is written down.
+    void (*onSuccess)(RecordingObserver&) = nullptr;
+    void* context = nullptr;
+
+    void OnMenuItemClicked(int) override {}
+    void OnNetworkError() override { events.push_back("network"); }
+    void OnRequestTimeout(int id) override { events.push_back("timeout " + std::to_string(id)); }
+    void OnRequestSuccess(int id, char* data, int length) override {
+        if (onSuccess)
+            onSuccess(*this);
+        events.push_back("success " + std::to_string(id) + " [" + std::string(data, size_t(length)) + "]");
+    }
+    void OnRequestFailure(int id, int code) override {
+        events.push_back("failure " + std::to_string(id) + " " + std::to_string(code));
+    }
+    void OnChatConnected() override {}
+    void OnChatDisconnect(int) override {}
+    void OnChatRoster(const char*, const char*, const char*, int) override {}
+    void OnChatRosterPresence(const char*, const char*, const char*, int) override {}
+    void OnChatSession(char*) override {}
+    void OnChatMessage(char*, char*) override {}
+    void OnChatAddBuddy(const char*) override {}
+    void OnChatRemoveBuddy(const char*) override {}
+    void OnChatBuddyRequest(const char*, const char*) override {}
+    void OnChatRoomInvitation(const char*, const char*, const char*, const char*, const char*) override {}
+    void OnChatRoomMessage(const char*, const char*, const char*) override {}
+    void OnChatRoomFound(const char*, const char*) override {}
+    void OnChatRoomPresence(const char*, const char*, int) override {}
+    void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
+    void OnChatRoomConfigResult(const char*, bool) override {}
+};
+
+// The time the components read, set by the test.
+extern uint32_t g_testNow;
+inline uint32_t TestClock() { return g_testNow; }
+
+// A configuration folder with "oconf.bar" for the URL.
+inline void WriteConfig(const TempDir& dir, const std::string& url, const std::string& tgi = "5") {
+    dir.Write("oconf.bar", "TGI:" + tgi + "\nZephnetURL:" + url + "\nZNPHPVerNo:3\n");
+}
+
+// The request text packed in the "b" parameter of request bytes.
+std::string UnpackedRequest(const std::string& requestBytes);
+
+}  // namespace webtest
