@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Online/Web/VQZephnetWebComponent.h"
-#include "WebFakes.h"
+#include "support/WebFakes.h"
 
 using namespace vqlive;
 using webtest::RecordingObserver;
@@ -64,7 +64,8 @@ TEST_F(WebComponent, RepliesReachTheObserverOnce) {
         {"", "network"},
         {"<html><body>502</body></html>", "network"},
         {"f|75|r|s|", "success 75 []"},
-        {"f|2147483647|r|s|", "success 1000000000 []"},
+        {"f|99999999999|r|s|", "success 2147483647 []"},
+        {"g|2147483647|r|s|", "success -1 []"},
     };
     for (const auto& c : cases) {
         observer.events.clear();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Online/Web/VQZephnetHttp.h"
-#include "WebFakes.h"
+#include "support/WebFakes.h"
 
 using namespace vqlive;
 using webtest::ScriptedSocket;

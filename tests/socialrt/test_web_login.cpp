@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Online/Web/VQZephnetLogin.h"
-#include "WebFakes.h"
+#include "support/WebFakes.h"
 
 using namespace vqlive;
 using webtest::RecordingObserver;

@@ -183,7 +183,7 @@ bool CDozaSocket::Connect() {
     if (miConnectState != ZCONNECT_DONE)
         return false;
     mpJob.reset();
-    ZN_DEBUG_OUT("Finish");
+    ZN_DEBUG_OUT("Finish\n");
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <sodium.h>
 
-#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -23,18 +22,13 @@ const size_t CONFIG_VALUE_MAX = 255;
 // Largest request text a POST carries (pictures go this way).
 const size_t POST_TEXT_MAX = 4 * 1024 * 1024;
 const int DISPATCH_TOKEN_MAX = 1024;
-// Replies name function numbers; "g" adds 500, so keep room for it.
-const long FUNCTION_NUMBER_LIMIT = 1000000000L;
-
-// The decimal value of a token as atoi reads it, clamped so that no sum with
-// a function offset overflows.
+// The decimal value of a token as atoi reads it, clamped to the int range.
 int TokenValue(const char* text) {
-    errno = 0;
-    long value = strtol(text, nullptr, 10);
-    if (value > FUNCTION_NUMBER_LIMIT)
-        return int(FUNCTION_NUMBER_LIMIT);
-    if (value < -FUNCTION_NUMBER_LIMIT)
-        return int(-FUNCTION_NUMBER_LIMIT);
+    long long value = strtoll(text, nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
     return int(value);
 }
 
@@ -307,7 +301,7 @@ int VQZephnetWebComponent::GetFunctionID(char series, int number) {
     if (series == 'f')
         return number;
     if (series == 'g')
-        return number + 500;
+        return number > INT_MAX - 500 ? -1 : number + 500;
     return -1;
 }
 

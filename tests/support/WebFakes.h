@@ -1,13 +1,15 @@
-// Stand-ins for the web components' tests: a scripted socket that the
+// Stand-ins for the web components' tests and fuzz targets: a scripted socket that the
 // component's exchange gets from the socket factory, an observer that writes
 // every callback down as a line, and a clock the test sets.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Online/Common/SSEncDec.h"
 #include "Online/Common/VQZephnetObserver.h"
 #include "Online/Web/CDozaSocket.h"
 #include "support/TempDir.h"
@@ -26,7 +28,7 @@ public:
     }
 
     // The last socket the factory made, while it lives.
-    static ScriptedSocket* spLast;
+    inline static ScriptedSocket* spLast = nullptr;
     static vqlive::VQZephnetSocket* Make(const char* host, int port, vqlive::VQZephnetSocketObserver* observer) {
         return new ScriptedSocket(host, port, observer);
     }
@@ -124,7 +126,7 @@ public:
 };
 
 // The time the components read, set by the test.
-extern uint32_t g_testNow;
+inline uint32_t g_testNow = 0;
 inline uint32_t TestClock() { return g_testNow; }
 
 // A configuration folder with "oconf.bar" for the URL.
@@ -133,6 +135,15 @@ inline void WriteConfig(const TempDir& dir, const std::string& url, const std::s
 }
 
 // The request text packed in the "b" parameter of request bytes.
-std::string UnpackedRequest(const std::string& requestBytes);
+inline std::string UnpackedRequest(const std::string& requestBytes) {
+    size_t start = requestBytes.find("b=");
+    if (start == std::string::npos)
+        return "";
+    start += 2;
+    size_t end = requestBytes.find('&', start);
+    std::string blob = requestBytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::unique_ptr<char[]> text(vqlive::SSEncDec_Blob2String(blob.c_str()));
+    return text ? text.get() : "";
+}
 
 }  // namespace webtest
