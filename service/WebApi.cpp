@@ -54,9 +54,8 @@ std::string WebApi::Answer(const RequestText& request) {
     case eFunLogin:
         return Login(request);
     case eFunKeepAlive:
-        return KeepAlive(request);
     case eFunLogout:
-        return Logout(request);
+        return Session(request, request.function);
     case eFunFriends:
         return FriendList(request);
     case eFunRanking:
@@ -96,24 +95,18 @@ std::string WebApi::Login(const RequestText& request) {
     }
 }
 
-// The session ("t") must be the account's current one: a login elsewhere
-// has replaced an older session.
-std::string WebApi::KeepAlive(const RequestText& request) {
+// A keep-alive or logout: the session ("t") must be the account's current
+// one, since a login elsewhere replaces an older session. A logout ends it.
+std::string WebApi::Session(const RequestText& request, int function) {
     int stamp = 0;
     if (!KnownUser(request))
-        return WebErrorReply(eFunKeepAlive, eWebErrorNoSuchUser);
-    if (!ParseInt(request.Field("t"), stamp) || !mStore.SessionAlive(request.Field("u"), stamp))
-        return WebErrorReply(eFunKeepAlive, eWebErrorStateUnknown);
-    return Head(eFunKeepAlive) + "t|" + std::to_string(stamp) + "|";
-}
-
-std::string WebApi::Logout(const RequestText& request) {
-    int stamp = 0;
-    if (!KnownUser(request))
-        return WebErrorReply(eFunLogout, eWebErrorNoSuchUser);
-    if (!ParseInt(request.Field("t"), stamp) || !mStore.EndSession(request.Field("u"), stamp))
-        return WebErrorReply(eFunLogout, eWebErrorStateUnknown);
-    return Head(eFunLogout);
+        return WebErrorReply(function, eWebErrorNoSuchUser);
+    const std::string uid = request.Field("u");
+    bool current = ParseInt(request.Field("t"), stamp) &&
+                   (function == eFunLogout ? mStore.EndSession(uid, stamp) : mStore.SessionAlive(uid, stamp));
+    if (!current)
+        return WebErrorReply(function, eWebErrorStateUnknown);
+    return function == eFunLogout ? Head(function) : Head(function) + "t|" + std::to_string(stamp) + "|";
 }
 
 bool WebApi::KnownUser(const RequestText& request) {

@@ -27,8 +27,7 @@ public:
 
 private:
     std::string Login(const RequestText& request);
-    std::string KeepAlive(const RequestText& request);
-    std::string Logout(const RequestText& request);
+    std::string Session(const RequestText& request, int function);
     std::string FriendList(const RequestText& request);
     std::string Ranking(const RequestText& request);
     std::string Avatar(const RequestText& request);

@@ -177,6 +177,7 @@ bool CDozaSocket::Connect() {
             return false;
         }
         miConnectState = ZCONNECT_PENDING;
+        return false;  // the worker's outcome is read from the next call on
     }
     if (miConnectState == ZCONNECT_PENDING && mpJob)
         PollWorker();

@@ -41,11 +41,16 @@ void VQZephnetHttp::Cancel() {
     WipeRequest();
 }
 
-bool VQZephnetHttp::Begin(const char* url, std::string& host) {
+bool VQZephnetHttp::Begin(const char* method, const char* url, const char* parameter, std::string& host) {
+    ZN_DEBUG_OUT("VQZephnetHttp::%s()\n", method);
     WipeRequest();
     msResponse.clear();
     mbHasResponse = false;
-    return mpVersion != nullptr && UrlHost(url, host);
+    if (url == nullptr || parameter == nullptr || mpVersion == nullptr || !UrlHost(url, host)) {
+        ZN_DEBUG_OUT("VQZephnetHttp::%s() invalid parameters\n", method);
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -62,37 +67,38 @@ size_t GetLength(const char* url, const std::string& host, size_t parameterLengt
 
 bool VQZephnetHttp::FitsGet(const char* url, size_t parameterLength) const {
     std::string host;
-    return mpVersion && UrlHost(url, host) && GetLength(url, host, parameterLength, mpVersion) <= size_t(VQZEPHNET_GET_MAX);
+    return mpVersion && UrlHost(url, host) &&
+           GetLength(url, host, parameterLength, mpVersion) <= size_t(VQZEPHNET_GET_MAX);
 }
 
+// The request is built by appending into one buffer: no temporary copy of
+// the packed parameter is left behind unwiped.
 bool VQZephnetHttp::sendByGet(const char* url, const char* parameter) {
-    ZN_DEBUG_OUT("VQZephnetHttp::sendByGet()\n");
     std::string host;
-    if (url == nullptr || parameter == nullptr || !Begin(url, host)) {
-        ZN_DEBUG_OUT("VQZephnetHttp::sendByGet() invalid parameters\n");
+    if (!Begin("sendByGet", url, parameter, host))
         return false;
-    }
-    if (GetLength(url, host, strlen(parameter), mpVersion) > size_t(VQZEPHNET_GET_MAX)) {
+    size_t length = GetLength(url, host, strlen(parameter), mpVersion);
+    if (length > size_t(VQZEPHNET_GET_MAX)) {
         ZN_DEBUG_OUT("VQZephnetHttp::sendByGet() request too long\n");
         return false;
     }
-    msRequest = std::string("GET ") + url + "?" + parameter + "&v=" + mpVersion + GET_PROTOCOL + host + HEAD_END;
+    msRequest.reserve(length);
+    msRequest.append("GET ").append(url).append("?").append(parameter).append("&v=").append(mpVersion);
+    msRequest.append(GET_PROTOCOL).append(host).append(HEAD_END);
     mpSocket->Start();
     return true;
 }
 
 bool VQZephnetHttp::sendByPost(const char* url, const char* parameter) {
-    ZN_DEBUG_OUT("VQZephnetHttp::sendByPost()\n");
     std::string host;
-    if (url == nullptr || parameter == nullptr || !Begin(url, host)) {
-        ZN_DEBUG_OUT("VQZephnetHttp::sendByPost() invalid parameters\n");
+    if (!Begin("sendByPost", url, parameter, host))
         return false;
-    }
-    std::string body = std::string(parameter) + "&v=" + mpVersion;
-    msRequest = std::string("POST ") + url + " HTTP/1.1\r\nHost: " + host +
-                "\r\nContent-type: application/x-www-form-urlencoded\r\nContent-length: " +
-                std::to_string(body.size()) + "\r\n\r\n" + body;
-    sodium_memzero(&body[0], body.size());
+    size_t bodyLength = strlen(parameter) + 3 + strlen(mpVersion);
+    std::string head = std::string("POST ") + url + " HTTP/1.1\r\nHost: " + host +
+                       "\r\nContent-type: application/x-www-form-urlencoded\r\nContent-length: " +
+                       std::to_string(bodyLength) + "\r\n\r\n";
+    msRequest.reserve(head.size() + bodyLength);
+    msRequest.append(head).append(parameter).append("&v=").append(mpVersion);
     mpSocket->Start();
     return true;
 }

@@ -49,7 +49,9 @@ public:
     void SetResponseData(const char* data, int length) override;
 
 private:
-    bool Begin(const char* url, std::string& host);
+    // Forgets the last request and reply; false when the arguments or the
+    // configuration cannot make a request.
+    bool Begin(const char* method, const char* url, const char* parameter, std::string& host);
     // Overwrites the request bytes (they may carry a packed password).
     void WipeRequest();
 

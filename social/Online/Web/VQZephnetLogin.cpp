@@ -27,15 +27,19 @@ int VQZephnetLogin::SendLogin(const char* user, const char* password, int t, int
         Refuse(eLogin);
         return 0;
     }
-    std::string text = "f|" + std::to_string(eLogin) + "|i|" + std::to_string(miGameId) + "|u|" + user + "|p|" +
-                       password;
+    // Appended into one buffer, wiped below: no copy of the password stays.
+    std::string text;
+    text.reserve(TEXT_MAX);
+    text.append("f|" + std::to_string(eLogin) + "|i|" + std::to_string(miGameId) + "|u|").append(user);
+    text.append("|p|").append(password);
     if (o > 0)
-        text += "|o|" + std::to_string(o);
+        text.append("|o|" + std::to_string(o));
     if (d)
-        text += std::string("|d|") + d;
+        text.append("|d|").append(d);
     if (deviceId)
-        text += std::string("|udid|") + deviceId;
-    text += "|un|1|n|" + std::to_string(n ? 1 : 0) + "|l|" + (l ? l : "") + "|t|" + std::to_string(t);
+        text.append("|udid|").append(deviceId);
+    text.append("|un|1|n|" + std::to_string(n ? 1 : 0) + "|l|").append(l ? l : "");
+    text.append("|t|" + std::to_string(t));
     // The trace carries no credential, not even the text's length.
     ZN_DEBUG_OUT("[Login] request %d\n", eLogin);
     int sent = text.size() < size_t(TEXT_MAX) ? SendByGet(text.c_str()) : (Refuse(eLogin), 0);

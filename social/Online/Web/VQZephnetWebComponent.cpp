@@ -148,7 +148,9 @@ void VQZephnetWebComponent::Refuse(int functionId) {
 }
 
 int VQZephnetWebComponent::SendByGet(const char* text) {
-    std::string request = text ? text : "";
+    std::string request;
+    request.reserve(text ? strlen(text) + 2 : 1);
+    request.append(text ? text : "");
     if (!request.empty() && request.back() != '|')
         request += '|';
     bool ok = StartSend(request.c_str(), false);
@@ -175,7 +177,9 @@ bool VQZephnetWebComponent::StartSend(const char* text, bool post) {
         return false;
     }
     std::unique_ptr<char[]> blob(SSEncDec_String2Blob(text));
-    std::string parameter = std::string("b=") + (blob ? blob.get() : "");
+    std::string parameter;
+    parameter.reserve(packed + 3);
+    parameter.append("b=").append(blob ? blob.get() : "");
     if (blob)
         sodium_memzero(blob.get(), strlen(blob.get()));
     mbEnable = true;
