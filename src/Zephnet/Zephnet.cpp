@@ -1,5 +1,6 @@
 #include "Zephnet.h"
 
+#include <cstdio>
 #include <string>
 
 #include "API/HttpThread.h"
@@ -57,6 +58,13 @@ void Zephnet::ZephnetUpdate() {
     }
     if (g_pZephnet)
         g_pZephnet->m_pData->update();
+}
+
+bool Zephnet::Load() { return s_hooks.hasOnlineName && s_hooks.hasOnlineName(); }
+
+void Zephnet::EndAddScore(int addScore) {
+    if (g_pZephnet)
+        g_pZephnet->m_pData->EndAddScore(addScore);
 }
 
 bool Zephnet::canExit() { return HttpThread::JobSlotEmpty(); }
@@ -147,4 +155,8 @@ void Zephnet::CreateClient() {
     ReleaseMatch();
     if (m_pData->mHooks.createOnlineClient)
         m_pData->mHooks.createOnlineClient();
+}
+
+void MakeUid(char* g_id, size_t size, const char* name, const char* uid) {
+    snprintf(g_id, size, "%s_%s", name ? name : "", uid ? uid : "");
 }

@@ -2,6 +2,8 @@
 // the data block. Requests are sent (or silently refused when their state is
 // missing), replies are applied by the per-frame update, and the menus poll.
 #pragma once
+#include <cstddef>
+
 #include "GameRoom.h"
 #include "ZephnetData.h"
 
@@ -18,6 +20,8 @@ public:
     static Zephnet* GetInstance();
     static bool HasInstance() { return g_pZephnet != nullptr; }
     static void release();
+    // True when the active game profile holds an online account name.
+    static bool Load();
     // Once a frame, after the match server and clients; never creates the
     // facade.
     static void ZephnetUpdate();
@@ -67,8 +71,20 @@ public:
     // objects; ExitRoomEx (after a finished match) keeps them.
     static void ExitRoom();
     static void ExitRoomEx();
-    // Posting a finished online hand's points comes with the leaderboard.
-    static void EndAddScore(int) {}
+    // The leaderboard and the online score.
+    void RequestRank() { m_pData->RequestRank(); }
+    bool HasRanking() const { return m_pData->m_hasRanking; }
+    int GetScore() const { return m_pData->mLocalPlayer.iScore; }
+    int GetRankingIndex() const { return m_pData->mLocalPlayer.iRank; }
+    int GetLeaderBoardCount() const { return m_pData->miTotalLeaderBoardCount; }
+    // Rows 0..49; a cleared row for any other index.
+    const char* GetLeaderBoardName(int index) const { return m_pData->GetLeaderBoardEntry(index).sNickName; }
+    int GetLeaderBoardRank(int index) const { return m_pData->GetLeaderBoardEntry(index).iRank; }
+    int GetLeaderBoardScore(int index) const { return m_pData->GetLeaderBoardEntry(index).iScore; }
+    void PostScore(int score) { m_pData->PostScore(score); }
+    void BeginAddScore() { m_pData->BeginAddScore(); }
+    // The score board's call after an online match, when a facade exists.
+    static void EndAddScore(int addScore);
 
     void CreateServer();
     void CreateClient();
@@ -84,3 +100,7 @@ private:
     static bool shouldExitOnlineRoom;
     TZephnetData* m_pData;
 };
+
+// name, "_" and uid into g_id, cut to its size.
+void MakeUid(char* g_id, size_t size, const char* name, const char* uid);
+template <size_t N> void MAKE_UID(char (&g_id)[N], const char* name, const char* uid) { MakeUid(g_id, N, name, uid); }

@@ -6,8 +6,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "API/Connection.h"
+#include "API/OnlineScoring.h"
 #include "GameRoom.h"
 
 class DataPacket;
@@ -66,6 +68,10 @@ struct ZephnetHooks {
     // resumes the match and lets the computer play a seat.
     void (*reCreateStart)() = nullptr;
     void (*playerToAI)(int seat) = nullptr;
+    // The online score kept in the active game profile.
+    void (*setOnlineScore)(int score) = nullptr;
+    // The active game profile holds an online account name.
+    bool (*hasOnlineName)() = nullptr;
 };
 
 class TZephnetData {
@@ -109,6 +115,16 @@ public:
     // Replies.
     void ProcessPacket(DataPacket* packet);
 
+    // The leaderboard and the online score.
+    void RequestRank();
+    // A negative score counts as 0.
+    void PostScore(int score);
+    void BeginAddScore();
+    // Posts the score noted by BeginAddScore plus addScore, once.
+    void EndAddScore(int addScore);
+    // A cleared row outside 0..49.
+    const SLeaderBoardEntry& GetLeaderBoardEntry(int index) const;
+
     void SetPendingRequest(int code) { miPendingRequest = uint8_t(code); }
     const GameRoom& GetRoom(int index) const;
 
@@ -127,6 +143,11 @@ public:
     // A copy: a leave push may shift the seats before the kick's reply.
     char msPendingKickName[ZN_NAME_MAX + 1] = {};
     int32_t miTotalLeaderBoardCount = 0;
+    SLeaderBoardEntry mLeaderBoard[LEADERBOARD_ROWS];
+    SLeaderBoardEntry mLocalPlayer;
+    // The avatar cache and country table; without them the ranking reply
+    // still asks for countries and, at the login, the own avatar.
+    LeaderBoardNeighbours* mpNeighbours = nullptr;
     uint8_t miRoomCount = 0;
     GameRoom maoGameRooms[ZN_ROOM_SLOTS];
     int32_t miRoomStartingIndex = 0;
@@ -182,6 +203,9 @@ private:
     void ProcessHttpLoginPacket(DataPacket* packet);
     void ProcessFriendListPacket(DataPacket* packet);
     void PorcessRequestScore(DataPacket* packet);
+    void ReadRankingRows(DataPacket* packet, bool login);
+    void SendCountryBatch(std::vector<std::string>& batch);
+    void FinishLoginRanking();
     void ProcessGetUserAvatarPacket(DataPacket* packet);
 };
 

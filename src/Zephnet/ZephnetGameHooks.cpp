@@ -5,7 +5,20 @@
 #include <cstdio>
 
 #include "CGame.h"
+#include "CGameProfile.h"
 #include "SocialEntry.h"
+
+namespace {
+
+// The current user's record of the active profile; null without one.
+sUserProfile* ActiveUser() {
+    CGameProfile* profile = CGameProfile::mpActiveProfile;
+    if (!profile || profile->msProfile.miCurUser < 0 || profile->msProfile.miCurUser >= PROFILE_USER_SLOTS)
+        return nullptr;
+    return &profile->msProfile.msUserData[profile->msProfile.miCurUser];
+}
+
+} // namespace
 
 ZephnetHooks ZephnetGameHooks() {
     ZephnetHooks h;
@@ -21,6 +34,14 @@ ZephnetHooks ZephnetGameHooks() {
     h.setOnlineRule = [](int index, bool on) {
         if (gp_GameApp && index >= 0 && index < 5)
             gp_GameApp->onlineRules[index] = on;
+    };
+    h.setOnlineScore = [](int score) {
+        if (sUserProfile* user = ActiveUser())
+            user->miOnlineScore = score;
+    };
+    h.hasOnlineName = [] {
+        sUserProfile* user = ActiveUser();
+        return user && user->onlineName[0] != '\0';
     };
     return h;
 }

@@ -7,6 +7,7 @@
 
 #include "API/DataPacket.h"
 #include "ZephnetData.h"
+#include "ZephnetEvents.h"
 #include "ZephnetFriends.h"
 
 namespace {
@@ -125,10 +126,12 @@ void TZephnetData::ProcessRequestPacket(DataPacket* packet) {
         return;
     SetPendingRequest(0);
     m_connection.cleanRetryData();
-    if (status == 's')
+    if (status == 's') {
         ProcessRequestSuccessPacket(packet, request);
-    else
+        NotifyResult(RequestEvent(request), NETWORK_RESULT_SUCCESS);
+    } else {
         ProcessRequestErrorPacket(packet, request);
+    }
 }
 
 void TZephnetData::ProcessRequestSuccessPacket(DataPacket* packet, unsigned char request) {
@@ -169,6 +172,7 @@ void TZephnetData::ProcessRequestSuccessPacket(DataPacket* packet, unsigned char
 void TZephnetData::ProcessRequestErrorPacket(DataPacket* packet, unsigned char request) {
     uint8_t reason = 0;
     packet->getByte(reason);
+    NotifyResult(RequestEvent(request), ErrorResult(reason));
     char name[256];
     switch (request) {
     case 'c':
@@ -365,6 +369,7 @@ void TZephnetData::ProcessStartPush(DataPacket* packet) {
     m_gameState = GAME_T_STARTTED;
     if (mHooks.initOnlineStart)
         mHooks.initOnlineStart();
+    BeginAddScore();
 }
 
 bool TZephnetData::ReadWebStatus(DataPacket* packet, uint8_t& status) {
@@ -511,20 +516,6 @@ void TZephnetData::ProcessFriendListPacket(DataPacket* packet) {
     SetPendingRequest(ZN_REQ_RANKING);
     m_hasRanking = false;
     m_connection.sendRequestScore(msUid);
-}
-
-// Only the login's part of the ranking reply: its rows come with the
-// leaderboard.
-void TZephnetData::PorcessRequestScore(DataPacket* packet) {
-    if (!ReadWebSuccess(packet))
-        return;
-    m_hasRanking = true;
-    if (!mbLoginRequestScore) {
-        m_httpResult = ZN_RESULT_OK;
-        return;
-    }
-    mbLoginRequestScore = false;
-    m_connection.sendGetAvatarPacket(msUid, msLocalNickName);
 }
 
 // Only the login's part of the avatar reply: the pictures come with the

@@ -1,22 +1,33 @@
-// The online facade against the project's own service: the web login chain
-// and the game-server login, driven by frame updates as the menus drive them.
+// The online facade against the project's own service: the web login chain,
+// the game-server login, a room made, joined and started, the leaderboard
+// and the score posted after a match, driven by frame updates as the menus
+// drive them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <sqlite3.h>
 #include <string>
 #include <unistd.h>
 
 #include "API/HttpThread.h"
+#include "AccountStore.h"
 #include "Zephnet.h"
 #include "support/OnlineService.h"
+#include "support/ServiceLink.h"
 #include "support/TempDir.h"
 
 namespace {
 
+std::string Str(const std::string& text) { return char(text.size()) + text; }
+
+std::string Int(int v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+
 class ZephnetOnService : public ::testing::Test {
 protected:
     void SetUp() override {
-        service.reset(new OnlineService(dir.Path() + "service.db"));
+        service.reset(new OnlineService(DbPath()));
         ASSERT_TRUE(service->AddAccount("ann", "s3cret-pw"));
         ASSERT_TRUE(service->Start()) << service->Output();
         HttpSettings settings;
@@ -42,6 +53,35 @@ protected:
             usleep(1000);
         }
         return false;
+    }
+
+    std::string DbPath() const { return dir.Path() + "service.db"; }
+    // The user id of an account.
+    std::string Uid(const std::string& name, const std::string& password) {
+        AccountStore store;
+        std::string uid;
+        EXPECT_TRUE(store.Open(DbPath()));
+        EXPECT_EQ(store.Login(name, password, uid), AccountStore::eLoginOk) << name;
+        return uid;
+    }
+    // Runs SQL on the service's database (kept by the service meanwhile).
+    void Sql(const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 2000);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    }
+    void PostSeedScore(const std::string& uid, int score) {
+        Sql("INSERT OR REPLACE INTO scores (uid, score) VALUES ('" + uid + "', " + std::to_string(score) + ")");
+    }
+    void LogIn() {
+        ASSERT_EQ(zephnet->HttpLogin("ann", "s3cret-pw"), ZN_RESULT_DOING);
+        ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
+        ASSERT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_OK);
+        ASSERT_EQ(zephnet->login("ann", ""), ZN_RESULT_DOING);
+        ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetLoginResult() != ZN_RESULT_DOING; }));
+        ASSERT_EQ(zephnet->GetLoginResult(), ZN_RESULT_OK);
     }
 
     TempDir dir;
@@ -84,4 +124,85 @@ TEST_F(ZephnetOnService, AGameServerLoginToAStoppedServiceFails) {
     zephnet->login("ann", "");
     ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetLoginResult() != ZN_RESULT_DOING; }));
     EXPECT_EQ(zephnet->GetLoginResult(), ZN_RESULT_ERROR);
+}
+
+TEST_F(ZephnetOnService, ARoomIsMadeJoinedAndStartedAndTheMatchPostsItsScoreOnce) {
+    ASSERT_TRUE(service->AddAccount("bob", "bob-pw"));
+    std::string annUid = Uid("ann", "s3cret-pw"), bobUid = Uid("bob", "bob-pw");
+    PostSeedScore(annUid, 120);
+    LogIn();
+    EXPECT_EQ(zephnet->GetScore(), 120);
+
+    GameInfo info;
+    info.ruleFlag = 0x15;
+    info.CPUNumber = 2;
+    strcpy(info.serverIP, "127.0.0.1");
+    info.serverPort = 0x0A0B0C0D; // the record's last byte is not zero
+    zephnet->CreateGame(&info);
+    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetData()->miPendingRequest == 0; }));
+    ASSERT_FALSE(zephnet->IsKickOut());
+
+    RawLink bob(service->GamePort());
+    ASSERT_TRUE(bob.Send("sw" + Int(4321)) && bob.Send("sr" + Int(4321)));
+    ASSERT_EQ(bob.Next(), "ss");
+    ASSERT_TRUE(bob.Send("gri" + Str(bobUid) + Int(0)));
+    ASSERT_EQ(bob.Next(), "gris");
+    // The room as the service holds it: every byte of the settings arrived.
+    ASSERT_TRUE(bob.Send("grd" + Str("ann")));
+    EXPECT_EQ(bob.Next(), "grds" + std::string(1, '\1') + Str("ann") +
+                              Str(std::string(reinterpret_cast<const char*>(&info), sizeof info)));
+    ASSERT_TRUE(bob.Send("grj" + Str("ann")));
+    ASSERT_EQ(bob.Next(), "grjs");
+    ASSERT_TRUE(UpdateUntil([&] { return std::string(zephnet->GetName(1)) == "bob"; }));
+
+    zephnet->SendStartGame();
+    ASSERT_TRUE(UpdateUntil([&] { return zephnet->IsGameStartted(); }));
+    EXPECT_EQ(zephnet->GetSelfID(), 0);
+    EXPECT_STREQ(zephnet->GetName(0), "ann");
+    EXPECT_STREQ(zephnet->GetName(1), "bob");
+    EXPECT_EQ(bob.Next(), "gps" + std::string(1, '\2') + Str("ann") + Str("bob"));
+
+    Zephnet::EndAddScore(30);
+    Zephnet::EndAddScore(30);
+    zephnet->RequestRank(); // answered after the post: one worker, in order
+    ASSERT_TRUE(UpdateUntil([&] { return zephnet->HasRanking(); }));
+    EXPECT_EQ(zephnet->GetScore(), 150);
+    EXPECT_EQ(zephnet->GetRankingIndex(), 1);
+
+    service->Stop();
+    EXPECT_EQ(Occurrences(service->Output(), "web function 0\n"), 1u) << service->Output();
+    AccountStore store;
+    AccountStore::ScoreRow own;
+    ASSERT_TRUE(store.Open(DbPath()));
+    ASSERT_TRUE(store.OwnScore(annUid, own));
+    EXPECT_EQ(own.score, 150);
+}
+
+TEST_F(ZephnetOnService, TheLeaderboardReadsFiftyRowsTheOwnRowAndAsksTheirCountries) {
+    for (int i = 0; i < 55; i++) {
+        std::string name = "p" + std::to_string(i + 10);
+        Sql("INSERT INTO accounts (uid, nickname, pwhash) VALUES ('id-" + name + "', '" + name + "', '-')");
+        PostSeedScore("id-" + name, 1000 - i);
+    }
+    PostSeedScore(Uid("ann", "s3cret-pw"), 7);
+    LogIn();
+
+    zephnet->RequestRank();
+    EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_DOING);
+    ASSERT_TRUE(UpdateUntil([&] { return zephnet->HasRanking(); }));
+    EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_OK);
+    EXPECT_EQ(zephnet->GetLeaderBoardCount(), 50);
+    EXPECT_STREQ(zephnet->GetLeaderBoardName(0), "p10");
+    EXPECT_EQ(zephnet->GetLeaderBoardScore(0), 1000);
+    EXPECT_EQ(zephnet->GetLeaderBoardRank(49), 50);
+    EXPECT_STREQ(zephnet->GetLeaderBoardName(49), "p59");
+    EXPECT_EQ(zephnet->GetLeaderBoardRank(50), -1);
+    EXPECT_EQ(zephnet->GetRankingIndex(), 56);
+    EXPECT_EQ(zephnet->GetScore(), 7);
+
+    // Batches at rows 0, 10, 20, 30 and 40 and one for rows 41 to 49; the
+    // login's own ranking asked for none.
+    EXPECT_TRUE(service->WaitForOutput("web function 53\n", 6)) << service->Output();
+    service->Stop();
+    EXPECT_EQ(Occurrences(service->Output(), "web function 53\n"), 6u) << service->Output();
 }

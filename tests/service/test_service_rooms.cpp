@@ -1,20 +1,18 @@
 // The service program's rooms, relay and leaderboard over loopback, driven by
-// raw game links written here: the frames the game sends, the frames it
+// raw game links: the frames the game sends, the frames it
 // expects back. Every wait is on a frame or a reply, bounded.
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <poll.h>
 #include <set>
 #include <sqlite3.h>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 #include "AccountStore.h"
 #include "support/NetTestSupport.h"
 #include "support/OnlineService.h"
+#include "support/ServiceLink.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -22,48 +20,6 @@ namespace {
 std::string Str(const std::string& text) { return char(text.size()) + text; }
 
 std::string Int(int v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-
-// A game's link to the game server, byte for byte.
-class RawLink {
-public:
-    explicit RawLink(int port) : miFd(RawConnect(port)) {}
-    ~RawLink() { Close(); }
-    void Close() {
-        if (miFd >= 0)
-            close(miFd);
-        miFd = -1;
-    }
-    bool Send(const std::string& body) {
-        std::string frame = char(body.size()) + body;
-        return miFd >= 0 && send(miFd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
-    }
-    // The next frame's body; "" when none comes within 5 s.
-    std::string Next() {
-        for (int i = 0; i < 50; ++i) {
-            if (!msIn.empty() && msIn.size() >= 1 + size_t(static_cast<unsigned char>(msIn[0]))) {
-                size_t len = static_cast<unsigned char>(msIn[0]);
-                std::string body = msIn.substr(1, len);
-                msIn.erase(0, 1 + len);
-                return body;
-            }
-            pollfd p = {miFd, POLLIN, 0};
-            if (miFd < 0 || poll(&p, 1, 100) <= 0)
-                continue;
-            char buf[1024];
-            ssize_t n = recv(miFd, buf, sizeof(buf), 0);
-            if (n <= 0)
-                return "";
-            msIn.append(buf, size_t(n));
-        }
-        return "";
-    }
-    // Nothing else came before the echo of a keep-alive sent now.
-    bool NothingWaiting() { return Send("ga") && Next() == "ga"; }
-
-private:
-    int miFd;
-    std::string msIn;
-};
 
 const std::string NONE(1, '\0');
 

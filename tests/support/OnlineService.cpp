@@ -66,6 +66,22 @@ void OnlineService::ReadOutput(int waitMs) {
         msOutput.append(buf, size_t(n));
 }
 
+size_t Occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+bool OnlineService::WaitForOutput(const std::string& text, size_t count) {
+    for (int i = 0; i < 100; ++i) {
+        if (Occurrences(msOutput, text) >= count)
+            return true;
+        ReadOutput(100);
+    }
+    return false;
+}
+
 void OnlineService::Stop() {
     if (mPid > 0) {
         kill(mPid, SIGTERM);

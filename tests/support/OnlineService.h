@@ -32,6 +32,9 @@ public:
     int GamePort() const { return miGamePort; }
     // Everything the program printed so far (read while starting and stopping).
     const std::string& Output() const { return msOutput; }
+    // Reads what the program prints until text has appeared count times in
+    // all (at most 10 s); false when it has not.
+    bool WaitForOutput(const std::string& text, size_t count);
 
 private:
     void ReadOutput(int waitMs);
@@ -43,6 +46,9 @@ private:
     int miGamePort = 0;
     std::string msOutput;
 };
+
+// How often what appears in text.
+size_t Occurrences(const std::string& text, const std::string& what);
 
 // The program's path in the application folder.
 std::string OnlineServicePath();

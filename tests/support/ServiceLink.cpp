@@ -1,0 +1,40 @@
+#include "ServiceLink.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "NetTestSupport.h"
+
+RawLink::RawLink(int port) : miFd(RawConnect(port)) {}
+
+void RawLink::Close() {
+    if (miFd >= 0)
+        close(miFd);
+    miFd = -1;
+}
+
+bool RawLink::Send(const std::string& body) {
+    std::string frame = char(body.size()) + body;
+    return miFd >= 0 && send(miFd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
+}
+
+std::string RawLink::Next() {
+    for (int i = 0; i < 50; ++i) {
+        if (!msIn.empty() && msIn.size() >= 1 + size_t(static_cast<unsigned char>(msIn[0]))) {
+            size_t len = static_cast<unsigned char>(msIn[0]);
+            std::string body = msIn.substr(1, len);
+            msIn.erase(0, 1 + len);
+            return body;
+        }
+        pollfd p = {miFd, POLLIN, 0};
+        if (miFd < 0 || poll(&p, 1, 100) <= 0)
+            continue;
+        char buf[1024];
+        ssize_t n = recv(miFd, buf, sizeof(buf), 0);
+        if (n <= 0)
+            return "";
+        msIn.append(buf, size_t(n));
+    }
+    return "";
+}

@@ -1,0 +1,24 @@
+// A game's link to the online service's game server, byte for byte: the
+// frames a test writes and the frames it reads back, every wait bounded.
+#pragma once
+
+#include <string>
+
+class RawLink {
+public:
+    explicit RawLink(int port);
+    ~RawLink() { Close(); }
+    RawLink(const RawLink&) = delete;
+    RawLink& operator=(const RawLink&) = delete;
+
+    void Close();
+    bool Send(const std::string& body);
+    // The next frame's body; "" when none comes within 5 s.
+    std::string Next();
+    // Nothing else came before the echo of a keep-alive sent now.
+    bool NothingWaiting() { return Send("ga") && Next() == "ga"; }
+
+private:
+    int miFd;
+    std::string msIn;
+};
