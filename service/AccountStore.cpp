@@ -10,6 +10,9 @@ namespace {
 const int UID_BYTES = 16;
 const size_t NAME_MAX_BYTES = 24;
 const size_t PASSWORD_MAX_BYTES = 63;
+// Longest avatar text kept: what fits a request text.
+const size_t AVATAR_MAX_BYTES = 4000;
+const int FLAG_MAX = 83;
 
 // A prepared statement released on every path.
 class Statement {
@@ -44,6 +47,15 @@ std::string NewUid() {
     return hex;
 }
 
+// No control byte and no field separator: the text travels inside
+// "|"-separated texts.
+bool FieldSafe(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F || c == '|')
+            return false;
+    return true;
+}
+
 }  // namespace
 
 AccountStore::~AccountStore() { Close(); }
@@ -70,7 +82,13 @@ bool AccountStore::Open(const std::string& path) {
                 " PRIMARY KEY (uid, friend))") &&
            Exec("CREATE TABLE IF NOT EXISTS sessions ("
                 " uid TEXT PRIMARY KEY REFERENCES accounts(uid),"
-                " stamp INTEGER NOT NULL)");
+                " stamp INTEGER NOT NULL)") &&
+           Exec("CREATE TABLE IF NOT EXISTS avatars ("
+                " uid TEXT PRIMARY KEY REFERENCES accounts(uid),"
+                " avatar TEXT NOT NULL)") &&
+           Exec("CREATE TABLE IF NOT EXISTS countries ("
+                " uid TEXT PRIMARY KEY REFERENCES accounts(uid),"
+                " flag INTEGER NOT NULL)");
 }
 
 void AccountStore::Close() {
@@ -86,11 +104,7 @@ bool AccountStore::Exec(const char* sql) {
 bool AccountStore::IsAcceptableName(const std::string& name) {
     if (name.empty() || name.size() > NAME_MAX_BYTES)
         return false;
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7F || c == '|')
-            return false;
-    }
-    return true;
+    return FieldSafe(name);
 }
 
 bool AccountStore::CreateAccount(const std::string& nickname, const std::string& password) {
@@ -222,4 +236,50 @@ bool AccountStore::Friends(const std::string& uid, std::vector<std::string>& nam
     while ((rc = list.Step()) == SQLITE_ROW)
         names.push_back(list.Column(0));
     return rc == SQLITE_DONE;
+}
+
+bool AccountStore::SetAvatar(const std::string& uid, const std::string& text) {
+    std::string nickname;
+    if (text.empty() || text.size() > AVATAR_MAX_BYTES || !NicknameOf(uid, nickname))
+        return false;
+    if (!FieldSafe(text))
+        return false;
+    Statement upsert(mpDb, "INSERT INTO avatars (uid, avatar) VALUES (?1, ?2)"
+                           " ON CONFLICT(uid) DO UPDATE SET avatar = excluded.avatar");
+    return upsert.Ok() && upsert.Bind(1, uid) && upsert.Bind(2, text) && upsert.Step() == SQLITE_DONE;
+}
+
+bool AccountStore::AvatarOf(const std::string& nickname, std::string& text) {
+    text.clear();
+    if (!mpDb)
+        return false;
+    Statement find(mpDb, "SELECT v.avatar FROM avatars v JOIN accounts a ON a.uid = v.uid WHERE a.nickname = ?1");
+    if (!find.Ok() || !find.Bind(1, nickname))
+        return false;
+    int rc = find.Step();
+    if (rc == SQLITE_ROW)
+        text = find.Column(0);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+bool AccountStore::SetCountry(const std::string& uid, int flag) {
+    std::string nickname;
+    if (flag < 1 || flag > FLAG_MAX || !NicknameOf(uid, nickname))
+        return false;
+    Statement upsert(mpDb, "INSERT INTO countries (uid, flag) VALUES (?1, ?2)"
+                           " ON CONFLICT(uid) DO UPDATE SET flag = excluded.flag");
+    return upsert.Ok() && upsert.Bind(1, uid) && upsert.Bind(2, flag) && upsert.Step() == SQLITE_DONE;
+}
+
+bool AccountStore::CountryOf(const std::string& nickname, int& flag) {
+    flag = 0;
+    if (!mpDb)
+        return false;
+    Statement find(mpDb, "SELECT c.flag FROM countries c JOIN accounts a ON a.uid = c.uid WHERE a.nickname = ?1");
+    if (!find.Ok() || !find.Bind(1, nickname))
+        return false;
+    int rc = find.Step();
+    if (rc == SQLITE_ROW)
+        flag = find.Int(0);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }

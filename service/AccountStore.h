@@ -56,6 +56,16 @@ public:
     // The nicknames on uid's friend list, in the order they were added.
     bool Friends(const std::string& uid, std::vector<std::string>& names);
 
+    // The avatar text of uid (a one-character avatar number, or '"' and a
+    // picture in Base64); false for an unknown uid or an unacceptable text.
+    bool SetAvatar(const std::string& uid, const std::string& text);
+    // The avatar text of the account called nickname; empty when it has none.
+    bool AvatarOf(const std::string& nickname, std::string& text);
+    // The country (flag id 1..83) of uid; false for an unknown uid or id.
+    bool SetCountry(const std::string& uid, int flag);
+    // The flag id of the account called nickname; 0 when it has none.
+    bool CountryOf(const std::string& nickname, int& flag);
+
     // A nickname the service accepts: 1 to 24 bytes, no control byte and no
     // field separator (names travel inside "|"-separated texts).
     static bool IsAcceptableName(const std::string& name);

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "CountryCodes.h"
+
 namespace {
 
 enum {
@@ -14,9 +16,11 @@ enum {
     eFunKeepAlive = 16,
     eFunLogout = 17,
     eFunCountries = 53,
+    eFunSetCountry = 54,
     eFunAddFriend = 59,
     eFunFriends = 61,
     eFunAvatar = 70,
+    eFunSetAvatar = 71,
 };
 
 // Rows a leaderboard holds at most.
@@ -48,8 +52,12 @@ std::string WebErrorReply(int function, int code) {
 }
 
 std::string WebApi::Answer(const RequestText& request) {
-    if (request.kind != 'f' || request.Field("i") != mProductId)
+    if (request.Field("i") != mProductId)
         return WebErrorReply(request.function, eWebErrorOther);
+    // Setting the country is the one request whose first key is "g".
+    if (request.kind == 'g')
+        return request.function == eFunSetCountry ? SetCountry(request)
+                                                  : WebErrorReply(request.function, eWebErrorOther);
     switch (request.function) {
     case eFunLogin:
         return Login(request);
@@ -62,6 +70,8 @@ std::string WebApi::Answer(const RequestText& request) {
         return Ranking(request);
     case eFunAvatar:
         return Avatar(request);
+    case eFunSetAvatar:
+        return SetAvatar(request);
     case eFunPostScore:
         return PostScore(request);
     case eFunCountries:
@@ -167,19 +177,47 @@ std::string WebApi::PostScore(const RequestText& request) {
     return Head(eFunPostScore);
 }
 
-// No country is kept for any player: no name/code pairs, so the game shows
-// its default flag.
+// The asked names ("u1", "u2", ...) that have a country, each with its code.
 std::string WebApi::Countries(const RequestText& request) {
     if (!KnownUser(request))
         return WebErrorReply(eFunCountries, eWebErrorNoSuchUser);
-    return Head(eFunCountries);
+    std::string reply = Head(eFunCountries);
+    for (int i = 1;; i++) {
+        std::string name = request.Field("u" + std::to_string(i));
+        int flag = 0;
+        if (name.empty())
+            break;
+        if (!mStore.CountryOf(name, flag))
+            return WebErrorReply(eFunCountries, eWebErrorOther);
+        if (flag > 0)
+            reply += name + "|" + IndexToCountry(flag) + "|";
+    }
+    return reply;
 }
 
-// No pictures are kept yet: the name with an empty avatar text, which the
-// game stores as avatar 0 without a picture.
+// The flag id ("nc") of the asker.
+std::string WebApi::SetCountry(const RequestText& request) {
+    int flag = 0;
+    if (!KnownUser(request) || !ParseInt(request.Field("nc"), flag) || !mStore.SetCountry(request.Field("u"), flag))
+        return WebErrorReply(eFunSetCountry, eWebErrorOther);
+    return Head(eFunSetCountry);
+}
+
+// The player's name ("n") and avatar text; the text is empty for a player
+// who has set none.
 std::string WebApi::Avatar(const RequestText& request) {
-    std::string name = request.Field("n");
+    std::string name = request.Field("n"), text;
     if (!KnownUser(request) || !AccountStore::IsAcceptableName(name))
         return WebErrorReply(eFunAvatar, eWebErrorNoSuchUser);
-    return Head(eFunAvatar) + "n|" + name + "|d|";
+    if (!mStore.AvatarOf(name, text))
+        return WebErrorReply(eFunAvatar, eWebErrorOther);
+    return Head(eFunAvatar) + "n|" + name + "|d|" + (text.empty() ? "" : text + "|");
+}
+
+// The asker's avatar text ("d"): a one-character avatar number, or '"' and
+// a picture in Base64.
+std::string WebApi::SetAvatar(const RequestText& request) {
+    if (!KnownUser(request) || !mStore.SetAvatar(request.Field("u"), request.Field("d")))
+        return WebErrorReply(eFunSetAvatar, eWebErrorOther);
+    return Head(eFunSetAvatar);
 }

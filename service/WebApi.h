@@ -31,6 +31,8 @@ private:
     std::string FriendList(const RequestText& request);
     std::string Ranking(const RequestText& request);
     std::string Avatar(const RequestText& request);
+    std::string SetAvatar(const RequestText& request);
+    std::string SetCountry(const RequestText& request);
     std::string PostScore(const RequestText& request);
     std::string Countries(const RequestText& request);
     std::string AddFriend(const RequestText& request);

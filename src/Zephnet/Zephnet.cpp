@@ -4,6 +4,7 @@
 #include <string>
 
 #include "API/HttpThread.h"
+#include "ZephnetAvatars.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ Zephnet::Zephnet() : m_pData(new TZephnetData(s_serviceHost.c_str(), WEB_PATH, s
 }
 
 Zephnet::~Zephnet() {
+    clearAvatarData(false);
     ReleaseMatch();
     delete m_pData;
 }

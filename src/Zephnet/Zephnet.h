@@ -86,6 +86,15 @@ public:
     // The score board's call after an online match, when a facade exists.
     static void EndAddScore(int addScore);
 
+    // Friends, avatars and countries.
+    void addFriend(const char* name);
+    void GetFriendState(const char* name);
+    void applyAvatarRequest();
+    // The flag id of a player: 0 when unknown, 1 for the own name unknown.
+    int GetFlagID(const char* name) const;
+    // The name and password are not used.
+    void SendSetCountry(const char* name, const char* pwd, int country);
+
     void CreateServer();
     void CreateClient();
     void SendToServer(const char* buffer, int length) { m_pData->SendToServer(buffer, length); }

@@ -10,6 +10,7 @@
 #include "API/HttpThread.h"
 #include "Client.h"
 #include "Server.h"
+#include "ZephnetFriends.h"
 
 namespace {
 
@@ -111,7 +112,10 @@ void TZephnetData::update() {
         m_connection.keepConnectionAlive();
 }
 
-void TZephnetData::SetNickName(const char* name) { CopyCut(msLocalNickName, name, sizeof msLocalNickName); }
+void TZephnetData::SetNickName(const char* name) {
+    CopyCut(msLocalNickName, name, sizeof msLocalNickName);
+    ZephnetSetOwnName(msLocalNickName);
+}
 
 int TZephnetData::HttpLogin(const char* name, const char* pwd) {
     CopyCut(s_username, name, sizeof s_username);

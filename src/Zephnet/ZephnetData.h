@@ -72,6 +72,8 @@ struct ZephnetHooks {
     void (*setOnlineScore)(int score) = nullptr;
     // The active game profile holds an online account name.
     bool (*hasOnlineName)() = nullptr;
+    // Keeps the player's own flag (g_FlagID) in the profile's options.
+    void (*keepOwnFlag)() = nullptr;
 };
 
 class TZephnetData {
@@ -124,6 +126,11 @@ public:
     void EndAddScore(int addScore);
     // A cleared row outside 0..49.
     const SLeaderBoardEntry& GetLeaderBoardEntry(int index) const;
+    // Avatars and countries.
+    void applyAvatarRequest();
+    // The flag id known for a player; -1 when unknown.
+    int GetCountry(const char* name) const;
+    void AddCountryTable(const char* name, int country);
 
     void SetPendingRequest(int code) { miPendingRequest = uint8_t(code); }
     const GameRoom& GetRoom(int index) const;
@@ -145,8 +152,8 @@ public:
     int32_t miTotalLeaderBoardCount = 0;
     SLeaderBoardEntry mLeaderBoard[LEADERBOARD_ROWS];
     SLeaderBoardEntry mLocalPlayer;
-    // The avatar cache and country table; without them the ranking reply
-    // still asks for countries and, at the login, the own avatar.
+    // Stands in for the avatar cache and country table (tests watch the
+    // ranking reply's calls through it); null uses the real ones.
     LeaderBoardNeighbours* mpNeighbours = nullptr;
     uint8_t miRoomCount = 0;
     GameRoom maoGameRooms[ZN_ROOM_SLOTS];
@@ -167,6 +174,9 @@ public:
     ZephnetHooks mHooks;
     // The service host the configuration reply may set back.
     std::string msDefaultHost;
+    // Players' countries: a name and its flag id, each name once.
+    std::vector<std::string> m_countryTableName;
+    std::vector<int32_t> m_countryTableID;
 
 private:
     bool LoggedIn() const { return mbIsConnected && mbIsLoggedIn; }
@@ -207,6 +217,13 @@ private:
     void SendCountryBatch(std::vector<std::string>& batch);
     void FinishLoginRanking();
     void ProcessGetUserAvatarPacket(DataPacket* packet);
+    void StoreAvatarReply(DataPacket* packet);
+    void ProcessGetUserStatePacket(DataPacket* packet);
+    void ProcessGetCountryPacket(DataPacket* packet);
+    void ProcessSetCountryPacket(DataPacket* packet);
+    // Queues the avatars of a room's seats; keepSeat and the own name keep a
+    // cached picture, the others are fetched again.
+    void QueueSeatAvatars(const GameRoom& room, int keepSeat);
 };
 
 // The web login's error code mapped to its result; erase tells whether the

@@ -1,67 +1,179 @@
 #include "ZephnetFriends.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <strings.h>
+#include <vector>
 
+#include "API/DataPacket.h"
 #include "CGame.h"
+#include "Zephnet.h"
 
 namespace {
-char sFriends[ZEPHNET_MAX_FRIENDS][ZEPHNET_NAME_SIZE];
-int sFriendCount = 0;
-char sToAdd[ZEPHNET_MAX_FRIENDS][ZEPHNET_NAME_SIZE];
-int sToAddCount = 0;
+char friendList[ZEPHNET_MAX_FRIENDS][ZEPHNET_NAME_SIZE];
+char friendListLang[ZEPHNET_MAX_FRIENDS][ZEPHNET_LANG_SIZE];
+int friendNum = 0;
+char friendToAddList[ZEPHNET_MAX_FRIENDS][ZEPHNET_NAME_SIZE];
+int friendToAddNum = 0;
 char sOwnName[ZEPHNET_NAME_SIZE];
 char sLastInvited[ZEPHNET_NAME_SIZE];
 
+// Longest friend-list entry a reply carries.
+const int FRIEND_ENTRY_MAX = 65534;
+// Sub-fields of a friend entry are cut at this many characters.
+const int SUBFIELD_MAX = 63;
+
 void CopyName(char* to, const char* from) { snprintf(to, ZEPHNET_NAME_SIZE, "%s", from ? from : ""); }
+void CopyLang(char* to, const char* lang) { snprintf(to, ZEPHNET_LANG_SIZE, "%s", lang ? lang : "EN"); }
 
-// Empty names and the player's own name are never friends or requests.
-bool Usable(const char* name) { return name && name[0] && strcasecmp(name, sOwnName) != 0; }
-
-bool InList(char (*list)[ZEPHNET_NAME_SIZE], int count, const char* name) {
+int Find(char (*list)[ZEPHNET_NAME_SIZE], int count, const char* name) {
     for (int i = 0; i < count; i++)
         if (strcasecmp(list[i], name) == 0)
-            return true;
-    return false;
+            return i;
+    return -1;
+}
+
+// Sub-field n of a friend entry ("^"-separated).
+std::string SubField(const char* entry, int n) {
+    const char* p = entry;
+    for (int i = 0; i < n; i++) {
+        p = strchr(p, '^');
+        if (!p)
+            return "";
+        p++;
+    }
+    size_t len = strcspn(p, "^");
+    return std::string(p, len < size_t(SUBFIELD_MAX) ? len : size_t(SUBFIELD_MAX));
 }
 }  // namespace
 
-int getFriendCount() { return sFriendCount; }
+void clearFriendList() {
+    friendNum = friendToAddNum = 0;
+    for (int i = 0; i < ZEPHNET_MAX_FRIENDS; i++)
+        friendList[i][0] = friendListLang[i][0] = friendToAddList[i][0] = '\0';
+}
 
-const char* getFriend(int index) { return index >= 0 && index < sFriendCount ? sFriends[index] : ""; }
+void resetFriendList() {
+    clearFriendList();
+    if (gp_GameApp)
+        gp_GameApp->resetInviteData();
+}
 
-bool isFriend(const char* name) { return Usable(name) && InList(sFriends, sFriendCount, name); }
+int getFriendCount() { return friendNum; }
 
-bool isFriendToAdd(const char* name) { return Usable(name) && InList(sToAdd, sToAddCount, name); }
+const char* getFriend(int index) { return index >= 0 && index < friendNum ? friendList[index] : ""; }
+
+void addToFriendList(const char* name, const char* lang) {
+    if (friendNum >= ZEPHNET_MAX_FRIENDS)
+        return;
+    CopyName(friendList[friendNum], name);
+    CopyLang(friendListLang[friendNum], lang);
+    friendNum++;
+}
+
+const char* getFriendLang(const char* name) {
+    int i = name ? Find(friendList, friendNum, name) : -1;
+    return i >= 0 ? friendListLang[i] : "EN";
+}
+
+void updateFriendLang(const char* name, const char* lang) {
+    int i = tryAddToFriendToAddList(name) ? Find(friendList, friendNum, name) : -1;
+    if (i >= 0)
+        CopyLang(friendListLang[i], lang);
+}
+
+bool tryAddToFriendToAddList(const char* name) { return name && name[0] && strcasecmp(name, sOwnName) != 0; }
+
+bool isFriend(const char* name) { return tryAddToFriendToAddList(name) && Find(friendList, friendNum, name) >= 0; }
+
+bool isFriendToAdd(const char* name) {
+    return tryAddToFriendToAddList(name) && Find(friendToAddList, friendToAddNum, name) >= 0;
+}
 
 void inviteFriend(const char* name) {
-    if (!Usable(name))
+    if (!tryAddToFriendToAddList(name))
         return;
     CopyName(sLastInvited, name);
+    if (Zephnet::HasInstance())
+        Zephnet::GetInstance()->GetFriendState(name);
 }
 
 void addToFriendToAddList(const char* name) {
-    if (!Usable(name) || sToAddCount >= ZEPHNET_MAX_FRIENDS || InList(sToAdd, sToAddCount, name))
+    if (!tryAddToFriendToAddList(name) || friendToAddNum >= ZEPHNET_MAX_FRIENDS || isFriendToAdd(name))
         return;
-    CopyName(sToAdd[sToAddCount++], name);
-}
-
-// A new friend list also closes the friend picker.
-void ZephnetSetFriendList(const char* const* names, int count) {
-    sFriendCount = 0;
-    if (gp_GameApp)
-        gp_GameApp->resetInviteData();
-    for (int i = 0; i < count && sFriendCount < ZEPHNET_MAX_FRIENDS; i++)
-        CopyName(sFriends[sFriendCount++], names[i]);
+    CopyName(friendToAddList[friendToAddNum++], name);
+    if (Zephnet::HasInstance())
+        Zephnet::GetInstance()->addFriend(name);
 }
 
 void ZephnetSetOwnName(const char* name) { CopyName(sOwnName, name); }
 
-int ZephnetFriendToAddCount() { return sToAddCount; }
+int ZephnetFriendToAddCount() { return friendToAddNum; }
 
 const char* ZephnetLastInvited() { return sLastInvited; }
 
 void ZephnetClearFriends() {
-    sFriendCount = sToAddCount = 0;
+    clearFriendList();
     sOwnName[0] = sLastInvited[0] = '\0';
+}
+
+void Zephnet::addFriend(const char* name) {
+    m_pData->m_httpResult = ZN_RESULT_DOING;
+    m_pData->m_connection.sendAddFriendPacket(m_pData->msUid, name);
+}
+
+void Zephnet::GetFriendState(const char* name) {
+    m_pData->m_httpResult = ZN_RESULT_DOING;
+    m_pData->m_connection.sendGetFriendStatesPacket(m_pData->msUid, name);
+}
+
+// The count behind "c", then behind "l" one entry per friend: sub-field 1 the
+// name, 5 the state (4: not listed), 8 the language. Friends read before a
+// missing field stay.
+void TZephnetData::ProcessFriendListPacket(DataPacket* packet) {
+    if (!ReadWebSuccess(packet))
+        return;
+    resetFriendList();
+    uint8_t marker = 0;
+    int count = 0;
+    if (!packet->getByte(marker) || marker != 'c' || !packet->getIntFromString(count) || !packet->getByte(marker) ||
+        marker != 'l') {
+        m_httpResult = ZN_RESULT_ERROR;
+        return;
+    }
+    std::vector<char> entry(FRIEND_ENTRY_MAX + 1);
+    for (int i = 0; i < count; i++) {
+        if (!packet->getString(entry.data(), int(entry.size()))) {
+            m_httpResult = ZN_RESULT_ERROR;
+            return;
+        }
+        if (SubField(entry.data(), 5) != "4")
+            addToFriendList(SubField(entry.data(), 1).c_str(), SubField(entry.data(), 8).c_str());
+    }
+    mbLoginRequestScore = true;
+    SetPendingRequest(ZN_REQ_RANKING);
+    m_hasRanking = false;
+    m_connection.sendRequestScore(msUid);
+}
+
+// The friend's name behind "n", the state behind "t", then the language
+// behind "l" and, for a friend online (state 2), the application id behind
+// "a". Only the language is kept here: the invitation that the state decides
+// comes with the chat.
+void TZephnetData::ProcessGetUserStatePacket(DataPacket* packet) {
+    uint8_t status = 0, marker = 0;
+    if (!ReadWebStatus(packet, status) || status != 's')
+        return;
+    char name[ZEPHNET_NAME_SIZE];
+    int state = 0;
+    if (!packet->getByte(marker) || marker != 'n' || !packet->getString(name, sizeof name))
+        return;
+    if (!packet->getByte(marker) || marker != 't' || !packet->getIntFromString(state))
+        return;
+    if (packet->getByte(marker) && marker == 'l') {
+        char lang[16];
+        if (packet->getString(lang, sizeof lang))
+            updateFriendLang(name, lang[0] ? lang : "EN");
+    }
 }

@@ -43,5 +43,10 @@ ZephnetHooks ZephnetGameHooks() {
         sUserProfile* user = ActiveUser();
         return user && user->onlineName[0] != '\0';
     };
+    h.keepOwnFlag = [] {
+        sUserProfile* user = ActiveUser();
+        if (user)
+            user->GameOptionIn[5] = g_FlagID;
+    };
     return h;
 }

@@ -1,5 +1,6 @@
 // The game's side of the online data block's hooks: who hosts, the
-// remember-me save, the room's house rules and the profile's online account.
+// remember-me save, the room's house rules, the profile's online account
+// and the own country.
 #pragma once
 #include "ZephnetData.h"
 

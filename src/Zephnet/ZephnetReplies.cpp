@@ -2,13 +2,13 @@
 // connection packets, relayed match messages, request replies, the pushes
 // about the joined room and the web replies of the login.
 #include <cstring>
-#include <string>
-#include <vector>
+#include <strings.h>
 
 #include "API/DataPacket.h"
 #include "ZephnetData.h"
 #include "ZephnetEvents.h"
 #include "ZephnetFriends.h"
+#include "ZephnetAvatars.h"
 
 namespace {
 
@@ -16,8 +16,6 @@ namespace {
 const int RELAY_HEADER = 5;
 const int TITLE_FIELD = ZN_TITLE_MAX + 1;
 const int NAME_FIELD = ZN_NAME_MAX + 1;
-// Longest friend-list entry a reply carries.
-const int FRIEND_ENTRY_MAX = 65534;
 
 struct LoginError {
     int code;
@@ -33,19 +31,6 @@ const LoginError kLoginErrors[] = {
     {61, ZN_RESULT_ERROR_STATE_UNKNOWN, false},
     {67, ZN_RESULT_ERROR_USERNAME_NOTEXISTS, true},
 };
-
-// Sub-field n of a friend entry ("^"-separated), cut at 63 characters.
-std::string SubField(const char* entry, int n) {
-    const char* p = entry;
-    for (int i = 0; i < n; i++) {
-        p = strchr(p, '^');
-        if (!p)
-            return "";
-        p++;
-    }
-    size_t len = strcspn(p, "^");
-    return std::string(p, len < 63 ? len : 63);
-}
 
 } // namespace
 
@@ -178,6 +163,10 @@ void TZephnetData::ProcessRequestErrorPacket(DataPacket* packet, unsigned char r
     case 'c':
         mbJoinedSession = false;
         break;
+    case 'd':
+        if (mpDetailsRoom)
+            QueueSeatAvatars(*mpDetailsRoom, 1);
+        break;
     case 'i':
         m_loginState = LOGIN_FAILE;
         if (reason == 'n')
@@ -206,16 +195,19 @@ void TZephnetData::ProcessDetailsPacket(DataPacket* packet) {
     if (!room || !packet->getByte(count))
         return;
     room->Clear();
-    for (int i = 0; i < count; i++) {
+    bool allNames = true;
+    for (int i = 0; i < count && allNames; i++) {
         char name[NAME_FIELD];
-        if (!packet->getStringNoAlloc(name, sizeof name))
-            return;
-        room->SetPlayerName(i, name);
-        room->OnPlayerConnect(i);
+        allNames = packet->getStringNoAlloc(name, sizeof name);
+        if (allNames) {
+            room->SetPlayerName(i, name);
+            room->OnPlayerConnect(i);
+        }
     }
+    QueueSeatAvatars(*room, 0);
     const uint8_t* settings = nullptr;
     uint8_t len = 0;
-    if (!packet->getString(settings, len))
+    if (!allNames || !packet->getString(settings, len))
         return;
     GameInfo info;
     ReadGameInfo(info, settings, len);
@@ -223,6 +215,14 @@ void TZephnetData::ProcessDetailsPacket(DataPacket* packet) {
     room->SetGameInfo(&info);
     for (int i = 0; i < 5 && mHooks.setOnlineRule; i++)
         mHooks.setOnlineRule(i, (info.ruleFlag >> i) & 1);
+}
+
+void TZephnetData::QueueSeatAvatars(const GameRoom& room, int keepSeat) {
+    for (int i = 0; i < MAX_PLAYER_COUNT; i++) {
+        const char* name = room.GetPlayerName(i);
+        addAvatarRequest(name, i != keepSeat && strcasecmp(name, msLocalNickName) != 0);
+    }
+    applyAvatarRequest();
 }
 
 void TZephnetData::ProcessListPacket(DataPacket* packet) {
@@ -243,6 +243,9 @@ void TZephnetData::ProcessListPacket(DataPacket* packet) {
         maoGameRooms[index].SetTitle(title);
         maoGameRooms[index].SetPlayerCount(players);
     }
+    for (int i = 0; i < read; i++)
+        addAvatarRequest(GetRoom(start + i).GetName(), true);
+    applyAvatarRequest();
     for (int i = 0; i < read; i++) {
         const uint8_t* settings = nullptr;
         uint8_t len = 0;
@@ -319,6 +322,8 @@ void TZephnetData::ProcessJoinPush(DataPacket* packet) {
     char name[NAME_FIELD];
     if (!packet->getByte(unused) || !packet->getStringNoAlloc(name, sizeof name))
         return;
+    addAvatarRequest(name, true);
+    applyAvatarRequest();
     int seat = moJoinedRoom.FindEmptyPlayerId();
     if (seat < 0)
         return;
@@ -416,8 +421,17 @@ void TZephnetData::ProcessFunctionPacket(DataPacket* packet) {
     case ZN_REQ_HTTP_LOGIN:
         ProcessHttpLoginPacket(packet);
         break;
+    case 53:
+        ProcessGetCountryPacket(packet);
+        break;
+    case 54:
+        ProcessSetCountryPacket(packet);
+        break;
     case 61:
         ProcessFriendListPacket(packet);
+        break;
+    case 64:
+        ProcessGetUserStatePacket(packet);
         break;
     case 70:
         ProcessGetUserAvatarPacket(packet);
@@ -485,51 +499,4 @@ void TZephnetData::ProcessConfigPacket(DataPacket* packet) {
         packet->getString(field, sizeof field))
         m_connection.SetPhpAddress("/ope/GenericZephnet_v1.php");
     m_httpResult = ZN_RESULT_OK;
-}
-
-void TZephnetData::ProcessFriendListPacket(DataPacket* packet) {
-    if (!ReadWebSuccess(packet))
-        return;
-    uint8_t marker = 0;
-    int count = 0;
-    std::vector<std::string> names;
-    bool complete = packet->getByte(marker) && marker == 'c' && packet->getIntFromString(count) &&
-                    packet->getByte(marker) && marker == 'l';
-    std::vector<char> entry(FRIEND_ENTRY_MAX + 1);
-    for (int i = 0; complete && i < count; i++) {
-        if (!packet->getString(entry.data(), int(entry.size()))) {
-            complete = false;
-            break;
-        }
-        if (SubField(entry.data(), 5) != "4")
-            names.push_back(SubField(entry.data(), 1));
-    }
-    std::vector<const char*> list;
-    for (const std::string& n : names)
-        list.push_back(n.c_str());
-    ZephnetSetFriendList(list.data(), int(list.size()));
-    if (!complete) {
-        m_httpResult = ZN_RESULT_ERROR;
-        return;
-    }
-    mbLoginRequestScore = true;
-    SetPendingRequest(ZN_REQ_RANKING);
-    m_hasRanking = false;
-    m_connection.sendRequestScore(msUid);
-}
-
-// Only the login's part of the avatar reply: the pictures come with the
-// avatar cache.
-void TZephnetData::ProcessGetUserAvatarPacket(DataPacket* packet) {
-    uint8_t status = 0;
-    if (!ReadWebStatus(packet, status))
-        return;
-    if (status == 's') {
-        if (m_httpResult != ZN_RESULT_ERROR)
-            m_httpResult = ZN_RESULT_OK;
-    } else if (status == 't') {
-        m_httpResult = ZN_RESULT_NET_ERROR;
-    } else if (status == 'e') {
-        m_httpResult = ZN_RESULT_ERROR;
-    }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "API/DataPacket.h"
+#include "ZephnetAvatars.h"
 #include "ZephnetData.h"
 
 namespace {
@@ -74,6 +75,8 @@ void TZephnetData::PorcessRequestScore(DataPacket* packet) {
         m_httpResult = ZN_RESULT_OK;
         if (mpNeighbours)
             mpNeighbours->clearAvatarData(true);
+        else
+            clearAvatarData(true);
     }
     m_hasRanking = true;
     uint8_t own = 0;
@@ -108,7 +111,10 @@ void TZephnetData::ReadRankingRows(DataPacket* packet, bool login) {
             continue;
         if (mpNeighbours)
             mpNeighbours->addAvatarRequest(entry.sNickName, false);
-        if (!mpNeighbours || mpNeighbours->GetCountry(entry.sNickName) == -1)
+        else
+            addAvatarRequest(entry.sNickName, false);
+        const int country = mpNeighbours ? mpNeighbours->GetCountry(entry.sNickName) : GetCountry(entry.sNickName);
+        if (country == -1)
             batch.push_back(entry.sNickName);
         if (row % COUNTRY_BATCH_ROWS == 0)
             SendCountryBatch(batch);
@@ -118,6 +124,9 @@ void TZephnetData::ReadRankingRows(DataPacket* packet, bool login) {
     if (mpNeighbours) {
         mpNeighbours->EnableAvatar();
         mpNeighbours->applyAvatarRequest();
+    } else {
+        EnableAvatar();
+        applyAvatarRequest();
     }
     SendCountryBatch(batch);
 }
@@ -143,12 +152,21 @@ void TZephnetData::SendCountryBatch(std::vector<std::string>& batch) {
 // The login's ranking ends with the own avatar; its reply ends the login.
 void TZephnetData::FinishLoginRanking() {
     mbLoginRequestScore = false;
-    if (!mpNeighbours) {
-        m_connection.sendGetAvatarPacket(msUid, msLocalNickName);
+    if (mpNeighbours) {
+        mpNeighbours->clearAvatarRequest();
+        mpNeighbours->EnableAvatar();
+        mpNeighbours->addAvatarRequest(msLocalNickName, false);
+        mpNeighbours->applyAvatarRequest();
         return;
     }
-    mpNeighbours->clearAvatarRequest();
-    mpNeighbours->EnableAvatar();
-    mpNeighbours->addAvatarRequest(msLocalNickName, false);
-    mpNeighbours->applyAvatarRequest();
+    clearAvatarRequest();
+    EnableAvatar();
+    addAvatarRequest(msLocalNickName, false);
+    // An own avatar cached by an earlier login is not asked for again, so
+    // its reply cannot end this login.
+    int id = 0;
+    vqlive::CGLImage* image = nullptr;
+    if (getAvatarData(msLocalNickName, id, &image))
+        m_httpResult = ZN_RESULT_OK;
+    applyAvatarRequest();
 }

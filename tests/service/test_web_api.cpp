@@ -94,3 +94,46 @@ TEST_F(WebApiTest, KeepAliveAndLogoutNeedTheCurrentSession) {
     EXPECT_EQ(Session(16, second), "f|16|r|e|61|");
     EXPECT_EQ(Session(17, second), "f|17|r|e|61|");
 }
+
+TEST_F(WebApiTest, AnAvatarTextIsKeptAndAnsweredByName) {
+    const std::string set = "f|71|i|4711|u|" + uid + "|d|";
+    EXPECT_EQ(Ask(set + "\"iVBORw0KGgo=|"), "f|71|r|s|");
+    EXPECT_EQ(Ask("f|70|i|4711|u|" + uid + "|n|ANN|d|1|"), "f|70|r|s|n|ANN|d|");  // names match exactly
+    EXPECT_EQ(Ask("f|70|i|4711|u|" + uid + "|n|ann|d|1|"), "f|70|r|s|n|ann|d|\"iVBORw0KGgo=|");
+    EXPECT_EQ(Ask(set + "A|"), "f|71|r|s|");
+    EXPECT_EQ(Ask("f|70|i|4711|u|" + uid + "|n|ann|d|1|"), "f|70|r|s|n|ann|d|A|");
+    // Refused: no text, one longer than a request carries, an unknown asker.
+    EXPECT_EQ(Ask(set + "|"), "f|71|r|e|0|");
+    EXPECT_FALSE(store.SetAvatar(uid, std::string(4001, 'A')));
+    EXPECT_FALSE(store.SetAvatar(uid, "A\nB"));
+    EXPECT_EQ(Ask("f|71|i|4711|u|nobody|d|A|"), "f|71|r|e|0|");
+    EXPECT_EQ(Ask("f|70|i|4711|u|" + uid + "|n|ann|d|1|"), "f|70|r|s|n|ann|d|A|");
+}
+
+TEST_F(WebApiTest, CountriesAreSetByFlagIdAndAnsweredAsCodes) {
+    ASSERT_TRUE(store.CreateAccount("bob", "pw"));
+    ASSERT_TRUE(store.CreateAccount("cid", "pw"));
+    std::string bob;
+    ASSERT_EQ(store.Login("bob", "pw", bob), AccountStore::eLoginOk);
+    EXPECT_EQ(Ask("g|54|i|4711|u|" + uid + "|nc|83|"), "f|54|r|s|");
+    EXPECT_EQ(Ask("g|54|i|4711|u|" + bob + "|nc|1|"), "f|54|r|s|");
+    EXPECT_EQ(Ask("g|54|i|4711|u|" + bob + "|nc|24|"), "f|54|r|s|");
+    // ann VE, bob changed from US to DE, cid has none, dan is nobody.
+    EXPECT_EQ(Ask("f|53|i|4711|u|" + uid + "|nf|0|u1|ann|u2|cid|u3|bob|u4|dan|"), "f|53|r|s|ann|VE|bob|DE|");
+    EXPECT_EQ(Ask("f|53|i|4711|u|" + uid + "|nf|0|"), "f|53|r|s|");
+    struct Refused {
+        std::string text;
+    } refused[] = {
+        {"g|54|i|4711|u|" + uid + "|nc|0|"},
+        {"g|54|i|4711|u|" + uid + "|nc|84|"},
+        {"g|54|i|4711|u|" + uid + "|nc|x|"},
+        {"g|54|i|4711|u|nobody|nc|5|"},
+        {"f|54|i|4711|u|" + uid + "|nc|5|"},  // the set request's first key is g
+        {"g|54|i|1|u|" + uid + "|nc|5|"},
+    };
+    for (const Refused& r : refused)
+        EXPECT_EQ(Ask(r.text), "f|54|r|e|0|") << r.text;
+    EXPECT_EQ(Ask("g|53|i|4711|u|" + uid + "|nf|0|"), "f|53|r|e|0|");
+    EXPECT_EQ(Ask("f|53|i|4711|u|nobody|nf|0|u1|ann|"), "f|53|r|e|67|");
+    EXPECT_EQ(Ask("f|53|i|4711|u|" + uid + "|nf|0|u1|ann|"), "f|53|r|s|ann|VE|");
+}

@@ -1,5 +1,5 @@
 // A data folder of the social layer for one test, with the resource manager
-// registered, and small helpers to make pictures.
+// registered.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "CVQLiveResFile.h"
 #include "support/TempDir.h"
+#include "support/TestPictures.h"
 
 extern char* g_vqliveAdsolutePath;
 
@@ -30,11 +31,3 @@ protected:
 private:
     char* mSavedPath = nullptr;
 };
-
-// A w x h PNG (RGBA, or RGB when alpha is false) whose pixel (x, y) is
-// colour(x, y) as 0xAARRGGBB.
-std::vector<unsigned char> MakePng(int w, int h, bool alpha, unsigned (*colour)(int x, int y));
-// The same picture as a 24-bit BMP, blue first as BMP stores it.
-std::vector<unsigned char> MakeBmp(int w, int h, unsigned (*colour)(int x, int y));
-// A PNG signature and header declaring w x h, with no image data.
-std::vector<unsigned char> PngHeaderOnly(int w, int h);

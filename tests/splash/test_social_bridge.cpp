@@ -10,6 +10,13 @@
 
 namespace {
 
+// A friend list as a new friend-list reply leaves it.
+void NewFriendList(const char* const* names, int count) {
+    resetFriendList();
+    for (int i = 0; i < count; i++)
+        addToFriendList(names[i], "EN");
+}
+
 class SocialBridge : public SplashFixture {
 protected:
     void SetUp() override {
@@ -105,7 +112,7 @@ TEST_F(SocialBridge, ClearingTheActionLeavesEverythingElse) {
 
 TEST_F(SocialBridge, OnlyStrangersMayBeOfferedAsFriends) {
     const char* friends[] = {"Alice", "Bob"};
-    ZephnetSetFriendList(friends, 2);
+    NewFriendList(friends, 2);
     ZephnetSetOwnName("Me");
     addToFriendToAddList("Carol");
     EXPECT_FALSE(game->CanAddFriend("alice"));
@@ -115,7 +122,7 @@ TEST_F(SocialBridge, OnlyStrangersMayBeOfferedAsFriends) {
 
 TEST_F(SocialBridge, PickerPagesThroughNineFriendsAndInvitesTheChosenOne) {
     const char* friends[] = {"f0", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "Bartholomew"};
-    ZephnetSetFriendList(friends, 9);
+    NewFriendList(friends, 9);
     CGame::stInviteFriend data = {};
     data.mbIsAddRequest = true;
     data.miMaxFriendNum = 9;
@@ -148,7 +155,7 @@ TEST_F(SocialBridge, ANewFriendListClosesThePicker) {
     game->tInviteFriendData.mbIsAddRequest = true;
     game->tInviteFriendData.miBeginID = 4;
     const char* friends[] = {"Alice"};
-    ZephnetSetFriendList(friends, 1);
+    NewFriendList(friends, 1);
     EXPECT_FALSE(game->tInviteFriendData.mbIsAddRequest);
     EXPECT_EQ(game->tInviteFriendData.miBeginID, 0u);
 }

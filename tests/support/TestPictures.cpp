@@ -1,4 +1,4 @@
-#include "SocialFixture.h"
+#include "TestPictures.h"
 
 #include <SDL/SDL.h>
 #include <png.h>
