@@ -12,10 +12,15 @@
 
 #include "API/HttpThread.h"
 #include "AccountStore.h"
+#include "CGLImage.h"
+#include "Online/Common/Base64.h"
 #include "Zephnet.h"
+#include "ZephnetAvatars.h"
+#include "support/EglTestContext.h"
 #include "support/OnlineService.h"
 #include "support/ServiceLink.h"
 #include "support/TempDir.h"
+#include "support/TestPictures.h"
 
 namespace {
 
@@ -205,4 +210,54 @@ TEST_F(ZephnetOnService, TheLeaderboardReadsFiftyRowsTheOwnRowAndAsksTheirCountr
     EXPECT_TRUE(service->WaitForOutput("web function 53\n", 6)) << service->Output();
     service->Stop();
     EXPECT_EQ(Occurrences(service->Output(), "web function 53\n"), 6u) << service->Output();
+}
+
+namespace {
+
+unsigned Blue(int, int) { return 0xFF0000FF; }
+
+// The picture as the avatar text the service keeps: '"' and the PNG in Base64.
+std::string PictureAvatarText() {
+    std::vector<unsigned char> png = MakePng(64, 64, true, Blue);
+    char* text = nullptr;
+    int len = 0;
+    vqlive::base64_encode(reinterpret_cast<const char*>(png.data()), int(png.size()), text, len);
+    std::string avatar = std::string("\"") + text;
+    delete[] text;
+    return avatar;
+}
+
+} // namespace
+
+TEST_F(ZephnetOnService, ACountryAndAnAvatarSetOnTheServiceComeBackThroughTheClient) {
+    EglTestContext gl;
+    if (!gl.Ok())
+        GTEST_SKIP() << gl.Error();
+    const std::string product = OnlineService::PRODUCT_ID;
+    std::string reply = ServiceWebReply(service->WebPort(), "f|15|i|" + product + "|u|ann|p|s3cret-pw|n|0|");
+    ASSERT_EQ(reply.compare(0, 11, "f|15|r|s|u|"), 0) << reply;
+    std::string uid = reply.substr(11, reply.size() - 12);
+    ASSERT_EQ(ServiceWebReply(service->WebPort(), "f|71|i|" + product + "|u|" + uid + "|d|" + PictureAvatarText() + "|"),
+              "f|71|r|s|");
+
+    // The login fetches the own avatar.
+    zephnet->HttpLogin("ann", "s3cret-pw");
+    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
+    ASSERT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_OK);
+    int id = 0;
+    vqlive::CGLImage* image = nullptr;
+    ASSERT_TRUE(getAvatarData("ann", id, &image));
+    EXPECT_EQ(id, 33);
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->IsNull());
+    EXPECT_EQ(image->GetWidth(), 64);
+
+    EXPECT_EQ(zephnet->GetFlagID("ann"), 1); // no country known yet: the own name's default
+    zephnet->SendSetCountry("ann", "s3cret-pw", 24);
+    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpResult() != ZN_RESULT_DOING; }));
+    EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_OK);
+    TZephnetData& data = *zephnet->GetData();
+    ASSERT_TRUE(data.m_connection.sendGetPlayersCountry(data.msUid, "ann", 1));
+    EXPECT_TRUE(UpdateUntil([&] { return zephnet->GetFlagID("ann") == 24; }));
+    EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_OK);
 }
