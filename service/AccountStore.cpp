@@ -56,6 +56,14 @@ bool FieldSafe(const std::string& text) {
     return true;
 }
 
+// The first step of a look-up whose one parameter is a nickname: a row, done
+// (no row) or an error.
+int StepByName(sqlite3* db, Statement& find, const std::string& nickname) {
+    if (!db || !find.Ok() || !find.Bind(1, nickname))
+        return SQLITE_ERROR;
+    return find.Step();
+}
+
 }  // namespace
 
 AccountStore::~AccountStore() { Close(); }
@@ -251,12 +259,8 @@ bool AccountStore::SetAvatar(const std::string& uid, const std::string& text) {
 
 bool AccountStore::AvatarOf(const std::string& nickname, std::string& text) {
     text.clear();
-    if (!mpDb)
-        return false;
     Statement find(mpDb, "SELECT v.avatar FROM avatars v JOIN accounts a ON a.uid = v.uid WHERE a.nickname = ?1");
-    if (!find.Ok() || !find.Bind(1, nickname))
-        return false;
-    int rc = find.Step();
+    int rc = StepByName(mpDb, find, nickname);
     if (rc == SQLITE_ROW)
         text = find.Column(0);
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
@@ -273,12 +277,8 @@ bool AccountStore::SetCountry(const std::string& uid, int flag) {
 
 bool AccountStore::CountryOf(const std::string& nickname, int& flag) {
     flag = 0;
-    if (!mpDb)
-        return false;
     Statement find(mpDb, "SELECT c.flag FROM countries c JOIN accounts a ON a.uid = c.uid WHERE a.nickname = ?1");
-    if (!find.Ok() || !find.Bind(1, nickname))
-        return false;
-    int rc = find.Step();
+    int rc = StepByName(mpDb, find, nickname);
     if (rc == SQLITE_ROW)
         flag = find.Int(0);
     return rc == SQLITE_ROW || rc == SQLITE_DONE;

@@ -27,36 +27,22 @@ void TZephnetData::AddCountryTable(const char* name, int country) {
 
 // Pairs of name and code until a field is missing.
 void TZephnetData::ProcessGetCountryPacket(DataPacket* packet) {
-    uint8_t status = 0;
-    if (!ReadWebStatus(packet, status))
+    if (!ReadWebSuccess(packet, true))
         return;
-    if (status == 't') {
-        WebNetError();
-    } else if (status == 'e') {
-        m_httpResult = ZN_RESULT_ERROR;
-    } else if (status == 's') {
-        m_httpResult = ZN_RESULT_OK;
-        char name[COUNTRY_FIELD], code[COUNTRY_FIELD];
-        while (packet->getString(name, sizeof name) && packet->getString(code, sizeof code))
-            AddCountryTable(name, CountryToIndex(code));
-    }
+    m_httpResult = ZN_RESULT_OK;
+    char name[COUNTRY_FIELD], code[COUNTRY_FIELD];
+    while (packet->getString(name, sizeof name) && packet->getString(code, sizeof code))
+        AddCountryTable(name, CountryToIndex(code));
 }
 
 void TZephnetData::ProcessSetCountryPacket(DataPacket* packet) {
-    uint8_t status = 0;
-    if (!ReadWebStatus(packet, status))
+    if (!ReadWebSuccess(packet, true))
         return;
-    if (status == 't') {
-        WebNetError();
-    } else if (status == 'e') {
-        m_httpResult = ZN_RESULT_ERROR;
-    } else if (status == 's') {
-        m_httpResult = ZN_RESULT_OK;
-        if (mHooks.keepOwnFlag)
-            mHooks.keepOwnFlag();
-        SetPendingRequest(0);
-        m_connection.cleanRetryData();
-    }
+    m_httpResult = ZN_RESULT_OK;
+    if (mHooks.keepOwnFlag)
+        mHooks.keepOwnFlag();
+    SetPendingRequest(0);
+    m_connection.cleanRetryData();
 }
 
 int Zephnet::GetFlagID(const char* name) const {

@@ -204,8 +204,9 @@ private:
     void ProcessStartPush(DataPacket* packet);
     void ProcessFunctionPacket(DataPacket* packet);
     bool ReadWebStatus(DataPacket* packet, uint8_t& status);
-    // True for a success; a failure is applied (network or error result).
-    bool ReadWebSuccess(DataPacket* packet);
+    // True for a success; a failure is applied (network or error result;
+    // an error also clears the pending request unless errorKeepsPending).
+    bool ReadWebSuccess(DataPacket* packet, bool errorKeepsPending = false);
     void WebNetError();
     void WebError();
     void ProcessConfigPacket(DataPacket* packet);

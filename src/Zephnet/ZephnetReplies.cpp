@@ -382,12 +382,14 @@ bool TZephnetData::ReadWebStatus(DataPacket* packet, uint8_t& status) {
     return packet->getByte(r) && r == 'r' && packet->getByte(status);
 }
 
-bool TZephnetData::ReadWebSuccess(DataPacket* packet) {
+bool TZephnetData::ReadWebSuccess(DataPacket* packet, bool errorKeepsPending) {
     uint8_t status = 0;
     if (!ReadWebStatus(packet, status))
         return false;
     if (status == 't')
         WebNetError();
+    else if (status == 'e' && errorKeepsPending)
+        m_httpResult = ZN_RESULT_ERROR;
     else if (status == 'e')
         WebError();
     return status == 's';
