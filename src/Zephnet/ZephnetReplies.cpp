@@ -236,6 +236,7 @@ void TZephnetData::ProcessListPacket(DataPacket* packet) {
         uint8_t players = 0;
         if (!packet->getStringNoAlloc(title, sizeof title) || !packet->getByte(players))
             break;
+        addAvatarRequest(title, true);
         long long index = (long long)start + read;
         if (index < 0 || index >= ZN_ROOM_SLOTS)
             continue;
@@ -243,8 +244,6 @@ void TZephnetData::ProcessListPacket(DataPacket* packet) {
         maoGameRooms[index].SetTitle(title);
         maoGameRooms[index].SetPlayerCount(players);
     }
-    for (int i = 0; i < read; i++)
-        addAvatarRequest(GetRoom(start + i).GetName(), true);
     applyAvatarRequest();
     for (int i = 0; i < read; i++) {
         const uint8_t* settings = nullptr;
