@@ -1,17 +1,46 @@
-// The social layer's application object. This build has no social screens:
-// it ends as soon as it is opened. The saved login and the trophies live in
-// its data folder (VQLiveUserFiles).
+// The social layer's application object: it owns what the social screens
+// draw with (graphics, camera, fonts, sprites, texts, packs, touch) and the
+// stack of screens, and runs one frame of the layer per call of Update. The
+// saved login and the trophies live in its data folder (VQLiveUserFiles).
 #pragma once
 
-class CVQLive {
+#include "CVQLiveASprite.h"
+#include "CVQLiveDisplay.h"
+#include "CVQLiveGL3DCamera.h"
+#include "CVQLiveGlRenderer.h"
+#include "VQLiveStateHandler.h"
+
+class CVQLiveFont;
+class VQLiveStateChatInvitation;
+
+namespace vqlive {
+class CGLImage;
+class CVQLiveGraphicsGL;
+class CVQLiveResFile;
+class CVQLiveResourceManager;
+class CVQLiveTouchpad;
+class StringManager;
+}  // namespace vqlive
+
+class CVQLive : public VQLiveStateHandler, public CVQLiveImageCache {
 public:
-    CVQLive(void* app, void* graphics, void* resources, int lang, char* path, bool fromGame);
-    ~CVQLive();
+    static constexpr int kStackSlots = 20;  // slot 0 is never used
+    static constexpr int kFonts = 14;
+    static constexpr int kSprites = 2;
+    static constexpr int kImages = 20;
+    static constexpr int kImageName = 20;
+    static constexpr int kLanguages = 6;
+
+    // Nothing is loaded until the first Update. A language index outside
+    // 0..5 stands for English.
+    CVQLive(void* app, void* graphics, void* resources, int lang, char* dField, bool showLeaderboard);
+    ~CVQLive() override;
+    CVQLive(const CVQLive&) = delete;
+    CVQLive& operator=(const CVQLive&) = delete;
 
     // One frame of the layer; returns its terminate flag.
     bool Update();
-    // True once the layer's last screen is gone: the frame loop then deletes it.
-    bool IsTerminal() const;
+    bool IsTerminal() const { return m_bTerminal; }
     // Latest raw touch, for the layer's next frame.
     void handleTouch(float x, float y, bool pressed);
 
@@ -23,8 +52,96 @@ public:
     // Marks a trophy earned in trophy.sav.
     static void NotifyTrophy(int index);
 
-    int GetLanguage() const { return miLang; }
+    // VQLiveStateHandler
+    bool PushVQLiveState(VQLiveState* state) override;
+    bool PopVQLiveState(bool switchState) override;
+    VQLiveState* GetCurState() override;
+    void TerminateGame() override { m_bTerminal = true; }
+    void ClearScreen() override;
+    CVQLiveFont* GetFont(int index) override { return m_pFont[index]; }
+    vqlive::CVQLiveGraphics* GetGraphics() override;
+    CVQLiveASprite* GetASprite(int index) override { return m_pSprite[index]; }
+    void DrawButton(vqlive::_TouchRect rect) override;
+    void DrawImage(vqlive::CVQLiveImage* image, int x, int y, int anchor) override;
+
+    // CVQLiveImageCache: a name of 20 characters or more, or a full table,
+    // is refused and the picture stays uncached.
+    vqlive::CVQLiveImage* GetImageByName(const char* name) override;
+    void RegisterImage(const char* name, vqlive::CVQLiveImage* image) override;
+    vqlive::CVQLiveResourceManager* GetResourceManager() { return m_pResourceManager; }
+
+    vqlive::CVQLiveDisplay* GetDisplay() { return m_pDisplay; }
+    unsigned GetCurMTime() const;
+    // The language as given to the constructor.
+    int GetLanguage() const { return m_iLanguage; }
+    // The string tables' language number of the layer's language.
+    int getLang() const;
+    // The chat room screen, also among screens popped in this frame.
+    VQLiveState* GetChatState();
+    // Deletes the screens above the nearest chat room screen at once.
+    bool PopToStateChat();
+    void UpdateOrientation();
+    void SetupScreen(vqlive::DisplayMode mode);
+    void SetInviteToPlay(bool on) { m_bInviteToPlay = on; }
+    void DropGameModeChooseScreen() { m_bDropGameModeChoose = true; }
+    int SetOrientation(int orientation) { return orientation; }
+    void SetupLandscape(int orientation);
+    int GetCurrentDisplayMode() const { return m_pDisplay->GetDisplayMode(); }
+    int GetStateTop() const { return m_iStateTop; }
+
+    // The chat-invitation pop-up while one exists; it clears this itself.
+    VQLiveStateChatInvitation* m_pInvitation;
+    // The disconnect notice that the next frame pushes.
+    VQLiveState* m_pDisconnect;
+
+    const char* m_pszDField;
+    char m_szUdid[64];
+    bool m_bShowLeaderboard;
+    bool m_bInviteToPlay;
+    bool m_bDropGameModeChoose;
+    char m_szMenuBannerText[417];
+    vqlive::CVQLiveImage* m_pMenuBannerImage;
 
 private:
-    int miLang;
+    void Initialize();
+    void InitFont();
+    void InitVQLiveStateStack();
+    void InitStrings();
+    void PopVQLiveStateAction();
+    void ShowWaitingScreens();
+    bool IsStacked(const VQLiveState* state) const;
+    void Paint();
+    int LanguageSlot() const;
+
+    vqlive::StringManager* m_pStringManager;
+    CVQLiveASprite* m_pSprite[kSprites];
+    bool m_bPopPending;
+    bool m_bTerminal;
+    vqlive::CVQLiveResFile* m_pResFile;
+    vqlive::CVQLiveResourceManager* m_pResourceManager;
+    vqlive::CVQLiveDisplay* m_pDisplay;
+    CVQLiveGlRenderer m_renderer;
+    CVQLiveGL3DCamera m_camera;
+    int m_iScreenWidth;
+    int m_iScreenHeight;
+    vqlive::CVQLiveGraphicsGL* m_pGraphics;
+    CVQLiveFont* m_pFont[kFonts];
+    vqlive::CVQLiveTouchpad* m_pTouchpad;
+    VQLiveState* m_pStateStack[kStackSlots];
+    int m_iStateTop;
+    void* m_pApp;
+    void* m_pAppGraphics;
+    void* m_pAppResources;
+    int m_iLanguage;
+    float m_fTouchX;
+    float m_fTouchY;
+    bool m_bTouchDown;
+    int m_iImageCount;
+    char m_szImageName[kImages][kImageName];
+    vqlive::CVQLiveImage* m_pImage[kImages];
 };
+
+// The one application object while the layer is open, else null.
+extern CVQLive* g_pVQLiveInstance;
+// The logged-in user's avatar picture; the layer deletes it when it closes.
+extern vqlive::CGLImage* g_pAvatarImage;

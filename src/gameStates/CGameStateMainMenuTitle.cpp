@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <SDL/SDL_mixer.h>
+
 #include "ASprite.h"
 #include "CGame.h"
 #include "CGameProfile.h"
@@ -13,6 +15,7 @@
 #include "Client.h"
 #include "Graphics.h"
 #include "Server.h"
+#include "SocialEntry.h"
 #include "cSoundMngSDL.h"
 #include "cString.h"
 #include "fontManager.h"
@@ -165,9 +168,13 @@ void CGameStateMainMenu::HandleMainSelect() {
         meMenuCtrlState = eMainMenu_MUltiplayMode;
         break;
     case eMM_VQLive:
-        // Friends, messages and chat need the online service, which this
-        // build lacks: a screen says so, and Back returns to the title.
-        meMenuCtrlState = eMainMenu_VQLive;
+        // The social layer runs over the game from the next pass on; the
+        // title stays the sub-state to come back to.
+        if (sUserProfile* u = CGame::CurrentUser())
+            ++u->EnterKPBNum;
+        if (Mix_PlayingMusic())
+            Mix_PauseMusic();
+        m_VQLiveNew(g_LanguageInternalId);
         break;
     case -1:
         break;

@@ -13,6 +13,7 @@ struct _event {
     int32_t x = 0;
     int32_t y = 0;
 };
+typedef _event _TOUCH_EVENT;
 
 struct _TouchPoint {
     int32_t x = 0;
