@@ -15,6 +15,7 @@
 #include "Server.h"
 #include "cString.h"
 #include "MenuFixture.h"
+#include "NEW_STYLE_Game/CVQLive.h"
 #include "SocialEntry.h"
 
 using S = CGameState;
@@ -99,21 +100,22 @@ TEST_F(MenuState, EveryDispatchValueReachesItsHandlerOrItsWrongStateLine) {
     }
 }
 
-// The title's Friends entry leads to a screen that says what friends need,
-// with Back to the title; no social layer opens.
-TEST_F(MenuState, FriendsEntryShowsWhatItNeedsAndBackReturnsToTheTitle) {
+// The title's Friends entry opens the social layer in the game's language,
+// counts the visit and leaves the title as the sub-state to come back to.
+TEST_F(MenuState, FriendsEntryOpensTheSocialLayerOverTheTitle) {
     CGameStateMainMenu* m = Enter();
     Frame();
     Settle();
+    const int visits = CGame::CurrentUser()->EnterKPBNum;
     Tap(70);
     Settle();
-    EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_VQLive);
-    EXPECT_EQ(g_pVqlive, nullptr);
-    Frame();
-    EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_VQLive);
-    Tap(1);
+    ASSERT_NE(g_pVqlive, nullptr);
+    EXPECT_EQ(g_LanguageInternalId, g_pVqlive->GetLanguage());
+    EXPECT_EQ(visits + 1, CGame::CurrentUser()->EnterKPBNum);
     EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_MM);
     EXPECT_EQ(m->mpMenu, m->mpMenuMain);
+    delete g_pVqlive;
+    g_pVqlive = nullptr;
 }
 
 // Choosing German on the language screen replaces the language's packs and

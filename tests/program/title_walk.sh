@@ -3,9 +3,9 @@
 # screen's Back leads back: no screen without a way out. The program says
 # which screen shows ("main menu: screen <sub-state> <menu>"); each tap is
 # repeated until the program reports the button clicked, then the check waits
-# for the screen it leads to. Screenshots of the Friends screen, the language
-# screen, the options and the profile erase question go to
-# <build dir>/program-shots/.
+# for the screen it leads to. Screenshots of the social layer's first
+# screen, the language screen, the options and the profile erase question go
+# to <build dir>/program-shots/.
 # Usage: title_walk.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -16,7 +16,8 @@ keep_shots_in "$2"
 first_title "$1"
 
 # The title's rows: quick play (difficulty), single player (game mode),
-# multiplayer (and its one-device seats), Friends; the About button.
+# multiplayer (and its one-device seats), Friends (the social layer); the
+# About button.
 click 67 300 83 '8 '
 back_to '0 title'
 click 68 300 141 '5 '
@@ -28,9 +29,12 @@ click 173 228 235 '17 '
 keep_shot title_walk_seats
 back_to '21 '
 back_to '0 title'
-click 70 250 255 '25 '
+# Friends opens the social layer over the title; its first screen leaves on
+# a tap, and the title is back.
+tap_button 70 250 255
+wait_for '\[VQLiveStateNoLogin\] no login screen' 150
 keep_shot title_walk_friends
-back_to '0 title'
+tap_until '\[VQLiveStateNoLogin\] leave' 200 160
 click 72 371 291 '19 '
 back_to '0 title'
 
