@@ -197,8 +197,9 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     case eMainMenu_OnlineHighScore:
     case eMainMenu_OnlineFlag:
     case eMainMenu_OnlineTest:
-    case eMainMenu_VQLive:
         UpdateLaterScreen();
+        break;
+    case eMainMenu_VQLive:  // the social layer runs over the title
         break;
     default:
         WrongState("update()");
@@ -309,7 +310,6 @@ void CGameStateMainMenu::Paint() {
     case eMainMenu_OnlineHighScore:
     case eMainMenu_OnlineFlag:
     case eMainMenu_Login:
-    case eMainMenu_VQLive:
         PaintLaterScreen();
         break;
     case eMainMenu_Language:
@@ -320,6 +320,8 @@ void CGameStateMainMenu::Paint() {
         break;
     case eMainMenu_About:
         paintAbout();
+        break;
+    case eMainMenu_VQLive:  // the social layer runs over the title
         break;
     default:
         WrongState("paint()");
@@ -444,7 +446,6 @@ void CGameStateMainMenu::HandleInput() {
     case eMainMenu_OnlineRoomRule:
     case eMainMenu_OnlineFlag:
     case eMainMenu_Login:
-    case eMainMenu_VQLive:
         HandleLaterInput();
         break;
     case eMainMenu_Language:
@@ -452,6 +453,8 @@ void CGameStateMainMenu::HandleInput() {
         break;
     case eMainMenu_About:
         HandleAbout();
+        break;
+    case eMainMenu_VQLive:  // the social layer runs over the title
         break;
     default:
         WrongState("handleinput()");

@@ -1,7 +1,6 @@
-// Screens of the main menu that are a caption and Back (the online lobby and
-// the title's Friends entry): each shows the table background,
-// its name (Friends: what they need) and the Back button, and Back returns to
-// the title.
+// Screens of the main menu that are a caption and Back (the online lobby):
+// each shows the table background, its name and the Back button, and Back
+// returns to the title.
 #include <cstdio>
 
 #include "ASprite.h"
@@ -17,7 +16,6 @@ namespace {
 int ScreenNameText(int subState) {
     switch (subState) {
     case CGameState::eMainMenu_OnlineLogin: return 464;
-    case CGameState::eMainMenu_VQLive: return 540;
     default: return -1;
     }
 }
