@@ -1,5 +1,6 @@
 #include "CVQLive.h"
 
+#include "CFMath.h"
 #include "CGLImage.h"
 #include "CredentialStore.h"
 #include "CVQLiveFont.h"
@@ -22,6 +23,8 @@ extern char* g_vqliveAdsolutePath;
 
 CVQLive* g_pVQLiveInstance = nullptr;
 vqlive::CGLImage* g_pAvatarImage = nullptr;
+int g_loadingState = 0;
+int g_loadPercent = 0;
 
 namespace {
 
@@ -102,6 +105,7 @@ CVQLive::~CVQLive() {
         delete m_pInvitation;
     m_pInvitation = nullptr;
     DeleteAndClear(m_pDisconnect);
+    g_loadingState = 0;
     if (g_pVQLiveInstance == this)
         g_pVQLiveInstance = nullptr;
 }
@@ -129,6 +133,57 @@ int CVQLive::getLang() const { return ZAX_LANG_MAP[LanguageSlot()]; }
 unsigned CVQLive::GetCurMTime() const { return vqlive::ZN_API_GET_TIME(); }
 
 void CVQLive::Initialize() {
+    InitScreen();
+    OpenFontPack();
+    InitFont();
+    CloseFontPack();
+    OpenResourcePack();
+    for (int i = 0; i < kSprites; ++i)
+        InitSprite(i);
+    InitStrings();
+    PushVQLiveState(new VQLiveStateNoLogin(this));
+}
+
+bool CVQLive::Loading() {
+    switch (g_loadingState) {
+    case 0:
+        InitScreen();
+        OpenFontPack();
+        g_loadPercent = 0;
+        g_loadingState = 1;
+        break;
+    case 1:
+        if (g_loadPercent < kFonts) {
+            InitFontAt(g_loadPercent++);
+        } else {
+            CloseFontPack();
+            OpenResourcePack();
+            g_loadPercent = 0;
+            g_loadingState = 2;
+        }
+        break;
+    case 2:
+        InitSprite(g_loadPercent++);
+        if (g_loadPercent == kSprites)
+            g_loadingState = 3;
+        break;
+    case 3:
+        InitStrings();
+        g_loadingState = 4;
+        break;
+    case 4:
+        PushVQLiveState(new VQLiveStateNoLogin(this));
+        g_loadingState = 5;
+        break;
+    default:
+        g_loadingState = 0;
+        return true;
+    }
+    return false;
+}
+
+// Display, graphics, camera and renderer; the image table starts empty.
+void CVQLive::InitScreen() {
     m_iImageCount = 0;
     m_szUdid[0] = '\0';
     m_pDisplay = new vqlive::CVQLiveDisplay();
@@ -136,37 +191,46 @@ void CVQLive::Initialize() {
     m_pGraphics = new vqlive::CVQLiveGraphicsGL();
     m_pDisplay->SetDeviceOrientation(0);
     UpdateOrientation();
-
     m_pResourceManager = new vqlive::CVQLiveResourceManager();
     vqlive::SetResourceManager(m_pResourceManager);
+}
+
+// Without the pack the fonts load from plain files.
+void CVQLive::OpenFontPack() {
     m_pResFile = new vqlive::CVQLiveResFile();
-    // Without the pack the fonts load from plain files.
     m_pResFile->Open("vql_font.pak");
     m_pResourceManager->AddResFile(m_pResFile);
-    InitFont();
+}
+
+void CVQLive::CloseFontPack() {
     m_pResourceManager->RemoveResFile(m_pResFile);
     m_pResFile->Close();
+}
+
+// The resource pack stays open while the layer lives; the touchpad comes
+// with it.
+void CVQLive::OpenResourcePack() {
     if (m_pResFile->Open("vql_res.pak"))
         m_pResourceManager->AddResFile(m_pResFile);
     else
         DeleteAndClear(m_pResFile);
-
     m_pTouchpad = new vqlive::CVQLiveTouchpad();
-    for (int i = 0; i < kSprites; ++i)
-        m_pSprite[i] = new CVQLiveASprite(k_sprites_name[i], nullptr, 1, false, this);
-    InitStrings();
-    PushVQLiveState(new VQLiveStateNoLogin(this));
 }
 
+void CVQLive::InitSprite(int i) { m_pSprite[i] = new CVQLiveASprite(k_sprites_name[i], nullptr, 1, false, this); }
+
 void CVQLive::InitFont() {
-    for (int i = 0; i < kFonts; ++i) {
-        char name[16];
-        snprintf(name, sizeof name, "font%d", i + 1);
-        m_pFont[i] = new CVQLiveFont();
-        m_pFont[i]->Load(name, "font", this);
-        m_pFont[i]->SetCharSpacing(szFontCharSpace[i]);
-        m_pFont[i]->SetLanguage(LanguageSlot());
-    }
+    for (int i = 0; i < kFonts; ++i)
+        InitFontAt(i);
+}
+
+void CVQLive::InitFontAt(int i) {
+    char name[16];
+    snprintf(name, sizeof name, "font%d", i + 1);
+    m_pFont[i] = new CVQLiveFont();
+    m_pFont[i]->Load(name, "font", this);
+    m_pFont[i]->SetCharSpacing(szFontCharSpace[i]);
+    m_pFont[i]->SetLanguage(LanguageSlot());
 }
 
 void CVQLive::InitStrings() {
@@ -192,6 +256,10 @@ void CVQLive::SetupScreen(vqlive::DisplayMode mode) {
     m_renderer.SetCamera(&m_camera);
     m_renderer.InvertAspect(this, nullptr);
 }
+
+int CVQLive::Random(int n) { return vqlive::Math::Random(0, n); }
+
+int CVQLive::Random(int a, int b) { return vqlive::Math::Random(a, b); }
 
 void CVQLive::SetupLandscape(int orientation) {
     m_pDisplay->SetDeviceOrientation(orientation);

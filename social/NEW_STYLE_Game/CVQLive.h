@@ -88,6 +88,11 @@ public:
     void SetupLandscape(int orientation);
     int GetCurrentDisplayMode() const { return m_pDisplay->GetDisplayMode(); }
     int GetStateTop() const { return m_iStateTop; }
+    int Random(int n);
+    int Random(int a, int b);
+    // The first frame's loading split into steps, one a call (counted in
+    // g_loadingState); true once all are done. Nothing calls it yet.
+    bool Loading();
 
     // The chat-invitation pop-up while one exists; it clears this itself.
     VQLiveStateChatInvitation* m_pInvitation;
@@ -104,7 +109,13 @@ public:
 
 private:
     void Initialize();
+    void InitScreen();
+    void OpenFontPack();
+    void CloseFontPack();
+    void OpenResourcePack();
+    void InitSprite(int i);
     void InitFont();
+    void InitFontAt(int i);
     void InitVQLiveStateStack();
     void InitStrings();
     void PopVQLiveStateAction();
@@ -145,3 +156,7 @@ private:
 extern CVQLive* g_pVQLiveInstance;
 // The logged-in user's avatar picture; the layer deletes it when it closes.
 extern vqlive::CGLImage* g_pAvatarImage;
+// Steps of CVQLive::Loading: the step, and within it the fonts or sprites
+// done.
+extern int g_loadingState;
+extern int g_loadPercent;

@@ -156,6 +156,24 @@ TEST_F(SocialApp, FirstUpdateLoadsFromThePacksAndPaintsTheFirstScreen) {
     EXPECT_EQ(0, VQLiveState::InstanceCount());
 }
 
+TEST_F(SocialApp, LoadingInStepsEndsWhereTheFirstFrameWould) {
+    app = new CVQLive(nullptr, nullptr, nullptr, 0, nullptr, true);
+    int calls = 1;
+    while (!app->Loading() && calls < 100)
+        ++calls;
+    // Screen, 14 fonts, closing the font pack, 2 sprites, texts, first screen, done.
+    EXPECT_EQ(21, calls);
+    EXPECT_EQ(0, g_loadingState);
+    ASSERT_NE(nullptr, app->GetCurState());
+    EXPECT_EQ(VQLIVE_STATE_LOGIN, app->GetCurState()->State());
+    EXPECT_NE(nullptr, app->GetImageByName("font.gtx"));
+    EXPECT_EQ(app->GetFont(13)->GetImage(), app->GetImageByName("font.gtx"));
+    EXPECT_EQ(app->GetASprite(1)->GetImage(), app->GetImageByName("flag.gtx"));
+    EXPECT_STREQ("Go", vqlive::GetString(3, -1));
+    EXPECT_FALSE(app->Update());
+    EXPECT_EQ(1, app->GetStateTop());
+}
+
 TEST_F(SocialApp, LanguagesOutsideTheTablesMeanEnglish) {
     const struct {
         int lang, tables;
