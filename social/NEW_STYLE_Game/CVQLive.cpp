@@ -100,6 +100,7 @@ CVQLive::~CVQLive() {
         DeleteAndClear(sprite);
     for (VQLiveState*& state : m_pStateStack)
         DeleteAndClear(state);
+    DeletePushedOver();
     // A pop-up that sat on the stack cleared m_pInvitation as it went.
     if (m_pInvitation)
         delete m_pInvitation;
@@ -343,10 +344,12 @@ bool CVQLive::PushVQLiveState(VQLiveState* state) {
         return false;
     }
     ++m_iStateTop;
-    // A screen popped in this frame may still sit in the slot: it goes now,
-    // or nothing would ever delete it.
-    if (m_pStateStack[m_iStateTop] != state)
-        delete m_pStateStack[m_iStateTop];
+    // A screen popped in this frame may still sit in the slot, and may be
+    // the one running this push: it is deleted with the other popped
+    // screens at the next frame, not here and not never.
+    VQLiveState* popped = m_pStateStack[m_iStateTop];
+    if (popped && popped != state)
+        m_pushedOver.push_back(popped);
     m_pStateStack[m_iStateTop] = state;
     return true;
 }
@@ -368,7 +371,14 @@ bool CVQLive::PopVQLiveState(bool switchState) {
 void CVQLive::PopVQLiveStateAction() {
     for (int i = m_iStateTop + 1; i < kStackSlots; ++i)
         DeleteAndClear(m_pStateStack[i]);
+    DeletePushedOver();
     m_bPopPending = false;
+}
+
+void CVQLive::DeletePushedOver() {
+    for (VQLiveState* state : m_pushedOver)
+        delete state;
+    m_pushedOver.clear();
 }
 
 VQLiveState* CVQLive::GetCurState() { return m_pStateStack[m_iStateTop]; }

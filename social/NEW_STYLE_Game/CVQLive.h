@@ -10,6 +10,8 @@
 #include "CVQLiveGlRenderer.h"
 #include "VQLiveStateHandler.h"
 
+#include <vector>
+
 class CVQLiveFont;
 class VQLiveStateChatInvitation;
 
@@ -119,6 +121,7 @@ private:
     void InitVQLiveStateStack();
     void InitStrings();
     void PopVQLiveStateAction();
+    void DeletePushedOver();
     void ShowWaitingScreens();
     bool IsStacked(const VQLiveState* state) const;
     void Paint();
@@ -140,9 +143,13 @@ private:
     vqlive::CVQLiveTouchpad* m_pTouchpad;
     VQLiveState* m_pStateStack[kStackSlots];
     int m_iStateTop;
-    void* m_pApp;
-    void* m_pAppGraphics;
-    void* m_pAppResources;
+    // Popped screens whose slot a push took in the same frame; deleted with
+    // the other popped screens.
+    std::vector<VQLiveState*> m_pushedOver;
+    // Kept as handed over; nothing reads them.
+    [[maybe_unused]] void* m_pApp;
+    [[maybe_unused]] void* m_pAppGraphics;
+    [[maybe_unused]] void* m_pAppResources;
     int m_iLanguage;
     float m_fTouchX;
     float m_fTouchY;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ public:
         Note("event " + std::to_string(e.phase) + " " + std::to_string(e.x) + "," + std::to_string(e.y));
         if (popOnEvent)
             m_pHandler->PopVQLiveState(false);
+        if (pushOnEvent) {
+            m_pHandler->PushVQLiveState(new Probe(m_pHandler, mLog, "pushed"));
+            Note("pushed");  // still alive: its own name is read here
+        }
         return true;
     }
     void SwitchState() override { Note("switch"); }
@@ -45,6 +50,7 @@ public:
 
     bool busy = false;
     bool popOnEvent = false;
+    bool pushOnEvent = false;
 
 private:
     void Note(const std::string& what) { mLog.push_back(mName + " " + what); }
@@ -272,17 +278,31 @@ TEST_F(SocialApp, PoppingTheLastScreenEndsTheLayerUnpainted) {
     EXPECT_EQ(0xFFFF0000u, Gl().ReadLogicalPixel(200, 160));
 }
 
-TEST_F(SocialApp, APushAfterAPopDeletesThePoppedScreenOnce) {
+TEST_F(SocialApp, APushAfterAPopDeletesThePoppedScreenOnceAtTheNextFrame) {
     Started();
     Push("old");
     app->PopVQLiveState(false);
     log.clear();
     Probe* fresh = Push("new");
-    EXPECT_EQ((Log{"old deleted"}), log);
     EXPECT_EQ(fresh, app->GetCurState());
+    EXPECT_TRUE(log.empty());
+    app->Update();
+    EXPECT_EQ((Log{"old deleted", "new animate", "new event 0 0,320", "new paint"}), log);
+}
+
+TEST_F(SocialApp, AScreenThatPopsAndPushesInItsHandlerOutlivesTheHandler) {
+    Started();
+    Probe* old = Push("old");
+    old->popOnEvent = true;
+    old->pushOnEvent = true;
     log.clear();
     app->Update();
-    EXPECT_EQ((Log{"new animate", "new event 0 0,320", "new paint"}), log);
+    EXPECT_EQ((Log{"old animate", "old event 0 0,320", "base cancel", "base observe", "old pushed", "pushed paint"}),
+              log);
+    log.clear();
+    app->Update();
+    EXPECT_EQ("old deleted", log.at(0));
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), "old deleted"));
 }
 
 TEST_F(SocialApp, ThePopUpWaitsUntilTheScreenIsIdle) {
