@@ -102,9 +102,7 @@ CVQLive::~CVQLive() {
         DeleteAndClear(state);
     DeletePushedOver();
     // A pop-up that sat on the stack cleared m_pInvitation as it went.
-    if (m_pInvitation)
-        delete m_pInvitation;
-    m_pInvitation = nullptr;
+    DeleteAndClear(m_pInvitation);
     DeleteAndClear(m_pDisconnect);
     g_loadingState = 0;
     if (g_pVQLiveInstance == this)
