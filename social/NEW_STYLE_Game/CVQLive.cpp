@@ -8,6 +8,7 @@
 #include "CVQLiveResFile.h"
 #include "Online/Common/CVQLiveTouchpad.h"
 #include "Online/Common/ZNApi.h"
+#include "Online/Web/CDozaSocket.h"
 #include "StringManager.h"
 #include "VQLiveState.h"
 #include "VQLiveStateChatInvitation.h"
@@ -79,6 +80,7 @@ CVQLive::CVQLive(void* app, void* graphics, void* resources, int lang, char* dFi
       m_pImage() {
     InitVQLiveStateStack();
     g_pVQLiveInstance = this;
+    vqlive::CDozaSocket::Startup();
 }
 
 CVQLive::~CVQLive() {
@@ -104,6 +106,7 @@ CVQLive::~CVQLive() {
     // A pop-up that sat on the stack cleared m_pInvitation as it went.
     DeleteAndClear(m_pInvitation);
     DeleteAndClear(m_pDisconnect);
+    vqlive::CDozaSocket::Clearup();
     g_loadingState = 0;
     if (g_pVQLiveInstance == this)
         g_pVQLiveInstance = nullptr;
