@@ -12,6 +12,7 @@ PKGS=(
   vorbis-tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   xvfb xauth xdotool imagemagick iproute2
+  libgloox-dev prosody
 )
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi

@@ -1,0 +1,148 @@
+// The social layer's XMPP chat client: reads its server settings from
+// "oconf.bar", logs one user in, polls once a frame with a whitespace
+// keep-alive, and reports connection, roster, buddy, session and room
+// events to two observers. Main thread only; callbacks arrive inside Update.
+#pragma once
+
+#include <gloox/connectionlistener.h>
+#include <gloox/rosterlistener.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gloox {
+class Client;
+}
+
+namespace vqlive {
+
+class VQZephnetObserver;
+class VQZephnetChatSessionHandler;
+class VQZephnetChatRoomHandler;
+class VQZephnetChatDiscoverHandler;
+class VQZephnetChatRoom;
+
+struct _VQZephnetBuddyRequest {
+    std::string jid;
+    std::string name;
+    std::string group;
+};
+
+// The presence numbers the observers receive: 0 none, 1 available, 2 free
+// for chat, 3 away, 4 do not disturb, 5 extended away, 6 unavailable.
+int ChatPresenceNumber(gloox::Presence::PresenceType presence);
+
+class VQZephnetChat : public gloox::ConnectionListener, public gloox::RosterListener {
+public:
+    // Interval of the whitespace keep-alive, in ms; sent once it is exceeded.
+    static const uint32_t KEEP_ALIVE_MS = 180000;
+    typedef uint32_t (*ClockFn)();
+
+    VQZephnetChat();
+    ~VQZephnetChat() override;
+    VQZephnetChat(const VQZephnetChat&) = delete;
+    VQZephnetChat& operator=(const VQZephnetChat&) = delete;
+
+    int RegisterChatObserver(VQZephnetObserver* observer);
+    int RegisterChatRoomObserver(VQZephnetObserver* observer);
+    int LoadConfig();
+    int SetServer(const char* server);
+    int SetDomain(const char* domain);
+    int SetConferenceDomain(const char* domain);
+    // Settings beyond the file: TLS required (the default), the CA file,
+    // the server's port (-1: the library's choice) and the clock.
+    void SetRequireTls(bool require) { mbRequireTls = require; }
+    void SetCACertPath(const char* path);
+    void SetServerPort(int port) { miPort = port; }
+    void SetClock(ClockFn clock) { mpClock = clock; }
+
+    // False (with OnChatDisconnect) when no domain is set or the name cannot
+    // be a JID's local part; else the library's connect result.
+    bool Login(const char* user, const char* password);
+    void Update();
+    void Logout();
+    bool IsConnected() const { return mbConnected; }
+    bool IsError() const { return miLastPoll != 0; }
+
+    gloox::Client* GetClient() const { return mpClient; }
+    const char* GetDomain() const { return mpDomain; }
+    const char* GetConferenceDomain() const { return mpConferenceDomain; }
+    const char* GetServer() const { return mpServer; }
+    VQZephnetChatRoomHandler* GetRoomHandler() const { return mpRoomHandler; }
+    VQZephnetChatSessionHandler* GetSessionHandler() const { return mpSessionHandler; }
+    const std::vector<_VQZephnetBuddyRequest>& BuddyRequests() const { return mBuddyRequests; }
+
+    static void ToLower(const char* src, char* dst);
+
+    int AcceptBuddyRequest(const char* jid, const char* name, const char* group);
+    int AddBuddy(const char* jid, const char* name, const char* group, const char* message);
+    int RemoveBuddy(const char* jid);
+    int RejectBuddyRequest(const char* jid);
+    int SendChatMessage(const char* user, const char* text);
+    void OnChatSessionCreated(char* peer);
+    void OnChatMessageArrived(char* sender, char* text);
+
+    // Rooms (owned by the caller); null when refused.
+    VQZephnetChatRoom* CreateChatRoom(const char* name, const char* nick);
+    VQZephnetChatRoom* AcceptRoomInvitation(const char* roomJid, const char* nick);
+    int RejectRoomInvitation(const char* roomJid, const char* inviterJid, const char* nick);
+    int ListChatRoom();
+    // Live rooms of this client: given up before the client goes.
+    void AttachRoom(VQZephnetChatRoom* room);
+    void DetachRoom(VQZephnetChatRoom* room);
+
+    void OnChatMUCInvitation(const gloox::JID& room, const gloox::JID& inviter, const std::string& reason,
+                             const std::string& body, const std::string& password, bool cont,
+                             const std::string& inviterName);
+    void OnChatMUCParticipantPresence(const std::string& room, const std::string& nick, int code);
+    void OnChatMUCMessage(const std::string& room, const std::string& nick, const std::string& message);
+    void OnChatMUCInviteDecline(const std::string& room, const gloox::JID& invitee, const std::string& reason);
+    void OnChatMUCConfigResult(const std::string& room, bool success);
+    void OnChatMUCDiscover(const std::string& jid, const std::string& name);
+
+    // gloox callbacks.
+    void onConnect() override;
+    void onDisconnect(gloox::ConnectionError e) override;
+    bool onTLSConnect(const gloox::CertInfo& info) override;
+    void handleItemAdded(const gloox::JID& jid) override;
+    void handleItemSubscribed(const gloox::JID& jid) override;
+    void handleItemRemoved(const gloox::JID& jid) override;
+    void handleItemUpdated(const gloox::JID& jid) override;
+    void handleItemUnsubscribed(const gloox::JID& jid) override;
+    void handleRoster(const gloox::Roster& roster) override;
+    void handleRosterPresence(const gloox::RosterItem& item, const std::string& resource,
+                              gloox::Presence::PresenceType presence, const std::string& msg) override;
+    void handleSelfPresence(const gloox::RosterItem& item, const std::string& resource,
+                            gloox::Presence::PresenceType presence, const std::string& msg) override;
+    bool handleSubscriptionRequest(const gloox::JID& jid, const std::string& msg) override;
+    bool handleUnsubscriptionRequest(const gloox::JID& jid, const std::string& msg) override;
+    void handleNonrosterPresence(const gloox::Presence& presence) override;
+    void handleRosterError(const gloox::IQ& iq) override;
+
+private:
+    void RefuseLogin(const char* why);
+    void TearDown();
+    uint32_t Now() const { return mpClock(); }
+
+    VQZephnetObserver* mpChatObserver = nullptr;
+    VQZephnetObserver* mpRoomObserver = nullptr;
+    char* mpDomain = nullptr;
+    char* mpConferenceDomain = nullptr;
+    char* mpServer = nullptr;
+    char* mpCACert = nullptr;
+    gloox::Client* mpClient = nullptr;
+    int miLastPoll = 0;
+    VQZephnetChatSessionHandler* mpSessionHandler = nullptr;
+    VQZephnetChatRoomHandler* mpRoomHandler = nullptr;
+    VQZephnetChatDiscoverHandler* mpDiscoverHandler = nullptr;
+    std::vector<_VQZephnetBuddyRequest> mBuddyRequests;
+    std::vector<VQZephnetChatRoom*> mRooms;
+    bool mbConnected = false;
+    bool mbRequireTls = true;
+    int miPort = -1;
+    uint32_t miLastKeepAlive = 0;
+    ClockFn mpClock;
+};
+
+}  // namespace vqlive

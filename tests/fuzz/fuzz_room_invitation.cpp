@@ -1,0 +1,27 @@
+// A received message on any bytes, read as a room invitation: the name
+// shown is always the claimed name only when it spells the inviter.
+#include <strings.h>
+
+#include <cstdint>
+#include <string>
+
+#include "Online/Chat/RoomInvitation.h"
+#include "support/XmlStanza.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 65536)
+        return 0;
+    gloox::Tag* tag = ParseXml(std::string(reinterpret_cast<const char*>(data), size));
+    if (!tag)
+        return 0;
+    if (tag->name() != "message") {
+        delete tag;
+        return 0;
+    }
+    ReceivedMessage msg(tag);
+    vqlive::RoomInvitation inv;
+    if (vqlive::ReadRoomInvitation(msg, inv) &&
+        strcasecmp(inv.inviterName.c_str(), inv.inviter.username().c_str()) != 0)
+        __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,40 @@
+// A private XMPP server for the chat tests: prosody on a free loopback port,
+// with its own config, data folder and log, a multi-user chat service at
+// "conference.localhost" and accounts registered before use. Stopped (and
+// its folder removed) when the object goes away.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "TempDir.h"
+
+class ChatServer {
+public:
+    ChatServer() = default;
+    ~ChatServer();
+    ChatServer(const ChatServer&) = delete;
+    ChatServer& operator=(const ChatServer&) = delete;
+
+    // Starts the server and waits (bounded) until it takes connections.
+    bool Start();
+    // Registers user@localhost with the password; the server may be running.
+    bool AddUser(const std::string& user, const std::string& password);
+    void Stop();
+
+    int Port() const { return miPort; }
+    const char* Domain() const { return "localhost"; }
+    const char* RoomDomain() const { return "conference.localhost"; }
+    // The server's own log, for a failing test's message.
+    std::string Log() const { return mDir.Read("prosody.log"); }
+
+private:
+    bool WriteConfig();
+    bool WaitUntilUp();
+
+    TempDir mDir;
+    std::string msConfig;
+    int miPort = 0;
+    pid_t miPid = -1;
+};
