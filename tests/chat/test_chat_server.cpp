@@ -131,7 +131,10 @@ TEST_F(ChatServerTest, LoginIsRefusedWithoutDomainOrWithABadName) {
 TEST_F(ChatServerTest, BuddyRequestReachesTheObserverAndIsAnswered) {
     auto carol = LoggedIn("carol");
     auto dave = LoggedIn("dave");
+    dave->chat->AddBuddy("carol@localhost", "C", "Old", "add me");
     dave->chat->AddBuddy("carol@localhost", "Carol", "Friends", "add me");
+    ASSERT_EQ(1u, dave->chat->BuddyRequests().size());
+    EXPECT_EQ("Friends", dave->chat->BuddyRequests()[0].group);
     ASSERT_TRUE(PumpUntil({carol->chat.get(), dave->chat.get()},
                           [&] { return carol->observer.Count("buddyRequest") > 0; }));
     EXPECT_EQ("dave@localhost", carol->observer.Last("buddyRequest").args[0]);
@@ -144,6 +147,12 @@ TEST_F(ChatServerTest, BuddyRequestReachesTheObserverAndIsAnswered) {
     EXPECT_EQ(0, dave->observer.Count("buddyRequest"));
     EXPECT_TRUE(dave->chat->BuddyRequests().empty());
     EXPECT_EQ("carol@localhost", dave->observer.Last("addBuddy").args[0]);
+    // Carol's presence now reaches Dave, once for her one group.
+    ASSERT_TRUE(PumpUntil({carol->chat.get(), dave->chat.get()},
+                          [&] { return dave->observer.Count("rosterPresence") > 0; }));
+    ChatEvent p = dave->observer.Last("rosterPresence");
+    EXPECT_EQ((std::vector<std::string>{"carol@localhost", "Carol", "Friends"}), p.args);
+    EXPECT_EQ(1, p.number);
 }
 
 TEST_F(ChatServerTest, RoomMessagesAndPresenceCodesArrive) {
@@ -276,6 +285,11 @@ TEST_F(ChatServerTest, KeepAliveGoesOnlyAfterTheIntervalIsExceeded) {
     gNow += 180001;
     m->chat->Update();
     EXPECT_EQ(2, m->sent.keepAlives);
+    // Once disconnected, Update neither polls nor keeps alive.
+    m->chat->GetClient()->disconnect();
+    gNow += 10 * 180001;
+    m->chat->Update();
+    EXPECT_EQ(2, m->sent.keepAlives);
 }
 
 TEST_F(ChatServerTest, LeaveAfterLogoutSendsNothingAndIsSafe) {
@@ -320,4 +334,43 @@ TEST_F(ChatServerTest, RoomListReportsTheRoomsFound) {
                 return true;
         return false;
     }));
+}
+
+// An observer that logs its chat out from inside a callback.
+class LoggingOutObserver : public RecordingObserver {
+public:
+    VQZephnetChat* chat = nullptr;
+    const char* on = "";
+    void OnChatConnected() override {
+        RecordingObserver::OnChatConnected();
+        if (std::string(on) == "connected")
+            chat->Logout();
+    }
+    void OnChatDisconnect(int error) override {
+        RecordingObserver::OnChatDisconnect(error);
+        if (std::string(on) == "disconnect")
+            chat->Logout();
+    }
+};
+
+TEST_F(ChatServerTest, LogoutFromACallbackWaitsForTheReceiveStep) {
+    const struct {
+        const char* on;
+        const char* password;
+    } cases[] = {{"connected", kPassword}, {"disconnect", "wrong"}};
+    for (const auto& c : cases) {
+        auto m = Make();
+        LoggingOutObserver observer;
+        observer.chat = m->chat.get();
+        observer.on = c.on;
+        m->chat->RegisterChatObserver(&observer);
+        ASSERT_TRUE(m->chat->Login("alice", c.password));
+        ASSERT_TRUE(PumpUntil({m->chat.get()}, [&] { return m->chat->GetClient() == nullptr; })) << c.on;
+        EXPECT_EQ(1, observer.Count(c.on));
+        EXPECT_FALSE(m->chat->IsConnected());
+        // Logged out for good: it can log in again.
+        m->chat->RegisterChatObserver(&m->observer);
+        EXPECT_TRUE(m->chat->Login("alice", kPassword));
+        EXPECT_TRUE(PumpUntil({m->chat.get()}, [&] { return m->observer.Count("connected") > 0; }));
+    }
 }

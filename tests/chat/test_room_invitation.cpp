@@ -113,8 +113,8 @@ TEST(RoomInvitationRead, NameInsideInviteIsNotTaken) {
 TEST(RoomInvitationRead, OtherMessagesAreNotInvitations) {
     const char* cases[] = {
         "<message from='lobby@conference.chat'><x xmlns='http://jabber.org/protocol/muc#user'/></message>",
-        "<message from='lobby@conference.chat'><x xmlns='http://jabber.org/protocol/muc#user'>"
-        "<decline from='bob@chat'/></x></message>",
+        ("<message from='lobby@conference.chat'><x xmlns='http://jabber.org/protocol/muc#user'>"
+         "<decline from='bob@chat'/></x></message>"),
         "<message from='alice@chat/home' type='chat'><body>hi</body><invitorName>A</invitorName></message>",
     };
     for (const char* xml : cases) {

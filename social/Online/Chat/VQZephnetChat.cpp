@@ -145,6 +145,10 @@ void VQZephnetChat::RefuseLogin(const char* why) {
 }
 
 bool VQZephnetChat::Login(const char* user, const char* password) {
+    if (mbInRecv) {
+        RefuseLogin("called back from the receive step");
+        return false;
+    }
     if (!mpDomain || !*mpDomain) {
         RefuseLogin("no chat domain");
         return false;
@@ -184,8 +188,13 @@ bool VQZephnetChat::Login(const char* user, const char* password) {
 void VQZephnetChat::Update() {
     if (!mbConnected || !mpClient)
         return;
+    mbInRecv = true;
     miLastPoll = mpClient->recv(10);
-    // recv may have ended the connection (or the observer logged out).
+    mbInRecv = false;
+    if (mbLogoutPending) {
+        mbLogoutPending = false;
+        TearDown();
+    }
     if (!mbConnected || !mpClient)
         return;
     uint32_t now = Now();
@@ -228,7 +237,14 @@ void VQZephnetChat::TearDown() {
     mbConnected = false;
 }
 
-void VQZephnetChat::Logout() { TearDown(); }
+void VQZephnetChat::Logout() {
+    if (mbInRecv) {
+        mbLogoutPending = true;
+        mbConnected = false;
+        return;
+    }
+    TearDown();
+}
 
 int VQZephnetChat::AcceptBuddyRequest(const char* jid, const char* name, const char* group) {
     if (!mpClient || !jid)

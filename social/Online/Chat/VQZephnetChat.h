@@ -57,10 +57,12 @@ public:
     void SetServerPort(int port) { miPort = port; }
     void SetClock(ClockFn clock) { mpClock = clock; }
 
-    // False (with OnChatDisconnect) when no domain is set or the name cannot
-    // be a JID's local part; else the library's connect result.
+    // False (with OnChatDisconnect) when no domain is set, the name cannot
+    // be a JID's local part or a callback calls it; else the library's
+    // connect result.
     bool Login(const char* user, const char* password);
     void Update();
+    // From a callback of Update, the client goes when Update returns.
     void Logout();
     bool IsConnected() const { return mbConnected; }
     bool IsError() const { return miLastPoll != 0; }
@@ -139,6 +141,10 @@ private:
     std::vector<_VQZephnetBuddyRequest> mBuddyRequests;
     std::vector<VQZephnetChatRoom*> mRooms;
     bool mbConnected = false;
+    // Inside the library's receive call the client must not be deleted: a
+    // Logout from a callback waits until the call has returned.
+    bool mbInRecv = false;
+    bool mbLogoutPending = false;
     bool mbRequireTls = true;
     int miPort = -1;
     uint32_t miLastKeepAlive = 0;
