@@ -74,6 +74,15 @@ protected:
         return m;
     }
 
+    // A room made and joined: the member's own presence in it has come back.
+    static std::unique_ptr<VQZephnetChatRoom> JoinedRoom(Member& m, const char* name, const char* nick) {
+        std::unique_ptr<VQZephnetChatRoom> room(m.chat->CreateChatRoom(name, nick));
+        int before = m.observer.Count("roomPresence");
+        EXPECT_TRUE(room && PumpUntil({m.chat.get()}, [&] { return m.observer.Count("roomPresence") > before; }))
+            << name;
+        return room;
+    }
+
     static ChatServer* smServer;
     static bool smUp;
 };
@@ -90,8 +99,7 @@ TEST_F(ChatServerTest, LogsInWithTheLowerCasedNameAndAResourceOfItsOwn) {
     EXPECT_EQ(0u, a->chat->GetClient()->jid().resource().rfind("VQZephnetChat", 0));
     EXPECT_NE(a->chat->GetClient()->jid().resource(), b->chat->GetClient()->jid().resource());
     // The second login did not end the first one's stream: it still joins a room.
-    std::unique_ptr<VQZephnetChatRoom> room(a->chat->CreateChatRoom("StillHere", "player_one"));
-    EXPECT_TRUE(PumpUntil({a->chat.get(), b->chat.get()}, [&] { return a->observer.Count("roomPresence") > 0; }));
+    EXPECT_TRUE(JoinedRoom(*a, "StillHere", "player_one"));
     EXPECT_EQ(0, a->observer.Count("disconnect"));
 }
 
@@ -190,8 +198,8 @@ TEST_F(ChatServerTest, RoomMessagesAndPresenceCodesArrive) {
 TEST_F(ChatServerTest, InvitationCarriesTheInviterNameOnlyWhenItIsTheInviter) {
     auto alice = LoggedIn("alice");
     auto bob = LoggedIn("bob");
-    std::unique_ptr<VQZephnetChatRoom> room(alice->chat->CreateChatRoom("InviteRoom", "alice"));
-    ASSERT_TRUE(PumpUntil({alice->chat.get()}, [&] { return room->IsJoined() && alice->observer.Count("roomPresence"); }));
+    auto room = JoinedRoom(*alice, "InviteRoom", "alice");
+    ASSERT_TRUE(room);
     const struct {
         const char* name;
         const char* shown;
@@ -221,15 +229,13 @@ TEST_F(ChatServerTest, TwoInvitationConnectionsOfOneUserBothArrive) {
     auto bob = LoggedIn("bob");
     auto first = LoggedIn("carol");
     auto second = LoggedIn("carol");
-    std::unique_ptr<VQZephnetChatRoom> r1(first->chat->CreateChatRoom("-gameinv-carol1", "carol"));
-    std::unique_ptr<VQZephnetChatRoom> r2(second->chat->CreateChatRoom("-gameinv-carol2", "carol"));
-    VQZephnetChat* all[] = {bob->chat.get(), first->chat.get(), second->chat.get()};
-    auto pump = [&](const std::function<bool()>& done) { return PumpUntil({all[0], all[1], all[2]}, done); };
-    ASSERT_TRUE(pump([&] { return r1->IsJoined() && r2->IsJoined() && first->observer.Count("roomPresence") &&
-                                  second->observer.Count("roomPresence"); }));
+    auto r1 = JoinedRoom(*first, "-gameinv-carol1", "carol");
+    auto r2 = JoinedRoom(*second, "-gameinv-carol2", "carol");
+    ASSERT_TRUE(r1 && r2);
     r1->Invite("bob", "play", "carol");
     r2->Invite("bob", "play", "carol");
-    ASSERT_TRUE(pump([&] { return bob->observer.Count("invitation") == 2; }));
+    ASSERT_TRUE(PumpUntil({bob->chat.get(), first->chat.get(), second->chat.get()},
+                          [&] { return bob->observer.Count("invitation") == 2; }));
     EXPECT_EQ(0, first->observer.Count("disconnect"));
     EXPECT_EQ(0, second->observer.Count("disconnect"));
 }
@@ -294,8 +300,8 @@ TEST_F(ChatServerTest, KeepAliveGoesOnlyAfterTheIntervalIsExceeded) {
 
 TEST_F(ChatServerTest, LeaveAfterLogoutSendsNothingAndIsSafe) {
     auto alice = LoggedIn("alice");
-    std::unique_ptr<VQZephnetChatRoom> room(alice->chat->CreateChatRoom("LeaveRoom", "alice"));
-    ASSERT_TRUE(PumpUntil({alice->chat.get()}, [&] { return alice->observer.Count("roomPresence") > 0; }));
+    auto room = JoinedRoom(*alice, "LeaveRoom", "alice");
+    ASSERT_TRUE(room);
     size_t sentBefore = alice->sent.sent.size();
     alice->chat->Logout();
     EXPECT_EQ(nullptr, alice->chat->GetClient());
@@ -312,8 +318,8 @@ TEST_F(ChatServerTest, LeaveAfterLogoutSendsNothingAndIsSafe) {
 
 TEST_F(ChatServerTest, LeaveAfterADroppedConnectionSendsNothing) {
     auto alice = LoggedIn("alice");
-    std::unique_ptr<VQZephnetChatRoom> room(alice->chat->CreateChatRoom("DropRoom", "alice"));
-    ASSERT_TRUE(PumpUntil({alice->chat.get()}, [&] { return alice->observer.Count("roomPresence") > 0; }));
+    auto room = JoinedRoom(*alice, "DropRoom", "alice");
+    ASSERT_TRUE(room);
     alice->chat->GetClient()->disconnect();
     ASSERT_FALSE(alice->chat->IsConnected());
     size_t sentBefore = alice->sent.sent.size();
@@ -325,8 +331,8 @@ TEST_F(ChatServerTest, LeaveAfterADroppedConnectionSendsNothing) {
 
 TEST_F(ChatServerTest, RoomListReportsTheRoomsFound) {
     auto alice = LoggedIn("alice");
-    std::unique_ptr<VQZephnetChatRoom> room(alice->chat->CreateChatRoom("FoundRoom", "alice"));
-    ASSERT_TRUE(PumpUntil({alice->chat.get()}, [&] { return alice->observer.Count("roomPresence") > 0; }));
+    auto room = JoinedRoom(*alice, "FoundRoom", "alice");
+    ASSERT_TRUE(room);
     alice->chat->ListChatRoom();
     ASSERT_TRUE(PumpUntil({alice->chat.get()}, [&] {
         for (const ChatEvent& e : alice->observer.events)

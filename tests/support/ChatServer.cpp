@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "NetTestSupport.h"
+
 namespace {
 
 // A port the kernel just handed out on 127.0.0.1, free again when returned.
@@ -31,16 +33,11 @@ int FreeLoopbackPort() {
 }
 
 bool Accepts(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    int fd = RawConnect(port);
     if (fd < 0)
         return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     close(fd);
-    return ok;
+    return true;
 }
 
 void Pause10ms() {
