@@ -128,6 +128,9 @@ void GFX_2DBeginRendering();
 void GFX_2DEndRendering();
 void Begin3D();
 void End3D();
+// Model-view of the batch paths' y-up convention: (x, y) lands on the logical
+// screen at (x, 320 - y), shifted by the origin given.
+void GFX_LoadUpwardFrame(float originX, float originY);
 
 // 16.16 rectangle of the batch paths, y measured upwards.
 struct tKSLRect {

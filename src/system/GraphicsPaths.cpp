@@ -18,18 +18,6 @@ namespace {
 const int FIXED_ONE = 65536;
 GLint sSavedMatrixMode = GL_MODELVIEW;
 
-// Model-view for the y-up convention: (x, y) lands on the logical screen at
-// (x, 320 - y), shifted by the origin given.
-void LoadUpwardFrame(GLfloat originX, GLfloat originY) {
-    glLoadIdentity();
-    glRotatef(-90, 0, 0, 1);
-    glRotatef(180, 1, 0, 0);
-    glTranslatef(-400, -320, 0);
-    glTranslatef(0, 320, 0);
-    glScalef(1, -1, 1);
-    glTranslatef(originX, originY, 0);
-}
-
 // Texture coordinates of the batch paths are in texels.
 void TexelMatrix(const _TexInfo* tex) {
     glMatrixMode(GL_TEXTURE);
@@ -98,6 +86,16 @@ bool BindRecord(const _TexInfo* tex) {
 }
 }  // namespace
 
+void GFX_LoadUpwardFrame(float originX, float originY) {
+    glLoadIdentity();
+    glRotatef(-90, 0, 0, 1);
+    glRotatef(180, 1, 0, 0);
+    glTranslatef(-400, -320, 0);
+    glTranslatef(0, 320, 0);
+    glScalef(1, -1, 1);
+    glTranslatef(originX, originY, 0);
+}
+
 void GFX_Clear(int col) {
     FrameDraw::getInstance()->DirectDraw();
     glClearColor(((col >> 16) & 0xFF) / 256.0f, ((col >> 8) & 0xFF) / 256.0f, (col & 0xFF) / 256.0f, 1.0f);
@@ -149,7 +147,7 @@ void Graphics::DrawRegion(const _TexInfo* tex, int dx, int dy, int sx, int sy, i
     const ObjCommonRenderInfo& ri = g2DCommRI;
     BindRecord(tex);
     glPushMatrix();
-    LoadUpwardFrame(0, 0);
+    GFX_LoadUpwardFrame(0, 0);
     glColor4x(_texColorR, _texColorG, _texColorB, _texColorA);
     glTranslatex(dx * FIXED_ONE, (SCREEN_H - dy) * FIXED_ONE, 0);
     RotateFlagged(ri);
@@ -187,7 +185,7 @@ void Graphics::Flush2DGeom(const tKSLGeometry* geom) {
         return;
     FrameDraw::getInstance()->DirectDraw();
     glPushMatrix();
-    LoadUpwardFrame(0, 0);
+    GFX_LoadUpwardFrame(0, 0);
     if (mfTransX || mfTransY)
         glTranslatex(mfTransX, -mfTransY, 0);
     glColor4x(_texColorR, _texColorG, _texColorB, _texColorA);
@@ -244,7 +242,7 @@ void Graphics::Flush3D() {
         return;
     FrameDraw::getInstance()->DirectDraw();
     glPushMatrix();
-    LoadUpwardFrame(200, 160);
+    GFX_LoadUpwardFrame(200, 160);
     // One unit is the screen's width; depth does not show in the flat view.
     glScalef(320, 320, 0);
     glTranslatef((ri.destX - 200) / 320.0f, (160 - ri.destY) / 320.0f, ri.destZ / 120.0f - 1.2f);

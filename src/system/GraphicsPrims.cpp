@@ -14,22 +14,12 @@
 namespace {
 const int FIXED_ONE = 65536;
 
-void LoadFrame(GLfloat originX, GLfloat originY) {
-    glLoadIdentity();
-    glRotatef(-90, 0, 0, 1);
-    glRotatef(180, 1, 0, 0);
-    glTranslatef(-400, -320, 0);
-    glTranslatef(0, 320, 0);
-    glScalef(1, -1, 1);
-    glTranslatef(originX, originY, 0);
-}
-
 // Draws untextured vertices (2 floats each) in the drawing colour.
 void DrawUntextured(const Graphics& g, GLenum mode, const GLfloat* v, int count, GLfloat originX, GLfloat originY) {
     FrameDraw::getInstance()->DirectDraw();
     KSLGLStateVector_SetCurrentToBuiltin(KSL_BSV_UNIFORMBLENDING);
     glPushMatrix();
-    LoadFrame(originX, originY);
+    GFX_LoadUpwardFrame(originX, originY);
     glColor4x(g._nativeColorR, g._nativeColorG, g._nativeColorB, g._nativeColorA);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, v);

@@ -10,6 +10,8 @@
 #include "Image.h"
 #include "support/EglTestContext.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +48,30 @@ protected:
     ASprite* OneModuleSprite(int sx, int sy, int w, int h, int flags);
     Screen ReadScreen() const;
     void ClearScreen() const;
+    // Every pixel of the w x h screen rectangle at (x, y) shows texel
+    // expect(i, j); the pixels around it show nothing.
+    template <class F>
+    void ExpectTexels(const Screen& s, int x, int y, int w, int h, F expect) {
+        for (int j = 0; j < h; ++j) {
+            for (int i = 0; i < w; ++i) {
+                const uint32_t p = s.At(x + i, y + j);
+                ASSERT_TRUE(IsSpritePixel(p)) << "pixel " << x + i << "," << y + j;
+                const Texel want = expect(i, j);
+                const Texel got = TexelOf(p);
+                ASSERT_TRUE(got == want) << "pixel " << x + i << "," << y + j << " shows texel " << got.x << ","
+                                         << got.y << ", not " << want.x << "," << want.y;
+            }
+        }
+        for (int i = -1; i <= w; ++i) {
+            EXPECT_FALSE(IsSpritePixel(s.At(x + i, y - 1)));
+            EXPECT_FALSE(IsSpritePixel(s.At(x + i, y + h)));
+        }
+        for (int j = 0; j < h; ++j) {
+            EXPECT_FALSE(IsSpritePixel(s.At(x - 1, y + j)));
+            EXPECT_FALSE(IsSpritePixel(s.At(x + w, y + j)));
+        }
+    }
+
     const std::vector<RecordedDraw>& Draws() const { return GlRecorder::Draws(); }
 
 private:

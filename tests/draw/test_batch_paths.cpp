@@ -10,29 +10,7 @@
 
 namespace {
 
-class BatchTest : public DrawTest {
-protected:
-    // The w x h rectangle at (x, y) shows texel expect(i, j), nothing around it.
-    template <class F>
-    void ExpectTexels(const Screen& s, int x, int y, int w, int h, F expect) {
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) {
-                const uint32_t p = s.At(x + i, y + j);
-                ASSERT_TRUE(IsSpritePixel(p)) << "pixel " << x + i << "," << y + j;
-                const Texel got = TexelOf(p), want = expect(i, j);
-                ASSERT_TRUE(got == want) << "pixel " << x + i << "," << y + j << " shows " << got.x << "," << got.y
-                                         << " not " << want.x << "," << want.y;
-            }
-        for (int i = -1; i <= w; ++i) {
-            EXPECT_FALSE(IsSpritePixel(s.At(x + i, y - 1)));
-            EXPECT_FALSE(IsSpritePixel(s.At(x + i, y + h)));
-        }
-        for (int j = 0; j < h; ++j) {
-            EXPECT_FALSE(IsSpritePixel(s.At(x - 1, y + j)));
-            EXPECT_FALSE(IsSpritePixel(s.At(x + w, y + j)));
-        }
-    }
-};
+class BatchTest : public DrawTest {};
 
 TEST_F(BatchTest, BatchedModuleLandsWherePaintFrameDrawsIt) {
     for (int flags = 0; flags < 4; ++flags) {
