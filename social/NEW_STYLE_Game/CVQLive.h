@@ -75,7 +75,7 @@ public:
     vqlive::CVQLiveDisplay* GetDisplay() { return m_pDisplay; }
     unsigned GetCurMTime() const;
     // The language as given to the constructor.
-    int GetLanguage() const { return m_iLanguage; }
+    int GetLanguage() const override { return m_iLanguage; }
     // The string tables' language number of the layer's language.
     int getLang() const;
     // The chat room screen, also among screens popped in this frame.

@@ -27,6 +27,8 @@ public:
     virtual CVQLiveASprite* GetASprite(int index) = 0;
     virtual void DrawButton(vqlive::_TouchRect rect) = 0;
     virtual void DrawImage(vqlive::CVQLiveImage* image, int x, int y, int anchor) = 0;
+    // The game's language index, as the layer was opened with.
+    virtual int GetLanguage() const = 0;
 
 protected:
     // Never deleted through this interface.

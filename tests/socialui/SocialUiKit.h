@@ -1,0 +1,79 @@
+// Helpers of the social widget and screen tests: an observer that records
+// the clicks it is told about, and an application object past its first
+// frame, driven by touches given in the logical 400 x 320 screen.
+#pragma once
+
+#include "NEW_STYLE_Game/CVQLive.h"
+#include "NEW_STYLE_Game/VQLiveState.h"
+#include "Online/Common/VQZephnetObserver.h"
+#include "support/EglTestContext.h"
+
+#include <functional>
+#include <vector>
+
+class ClickLog : public vqlive::VQZephnetObserver {
+public:
+    void OnMenuItemClicked(int id) override { clicks.push_back(id); }
+    void OnNetworkError() override {}
+    void OnRequestTimeout(int) override {}
+    void OnRequestSuccess(int, char*, int) override {}
+    void OnRequestFailure(int, int) override {}
+    void OnChatConnected() override {}
+    void OnChatDisconnect(int) override {}
+    void OnChatRoster(const char*, const char*, const char*, int) override {}
+    void OnChatRosterPresence(const char*, const char*, const char*, int) override {}
+    void OnChatSession(char*) override {}
+    void OnChatMessage(char*, char*) override {}
+    void OnChatAddBuddy(const char*) override {}
+    void OnChatRemoveBuddy(const char*) override {}
+    void OnChatBuddyRequest(const char*, const char*) override {}
+    void OnChatRoomInvitation(const char*, const char*, const char*, const char*, const char*) override {}
+    void OnChatRoomMessage(const char*, const char*, const char*) override {}
+    void OnChatRoomFound(const char*, const char*) override {}
+    void OnChatRoomPresence(const char*, const char*, int) override {}
+    void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
+    void OnChatRoomConfigResult(const char*, bool) override {}
+
+    std::vector<int> clicks;
+};
+
+vqlive::_event Touch(int phase, int x, int y);
+vqlive::_TouchRect Rect(int x, int y, int w, int h);
+
+// A plain screen with the base's behaviour, counting its SwitchState calls.
+class PlainScreen : public VQLiveState {
+public:
+    explicit PlainScreen(VQLiveStateHandler* h, int id = VQLIVE_STATE_MENU) : VQLiveState(h, true), mId(id) {}
+    void SwitchState() override { ++switches; }
+    int State() override { return mId; }
+    bool IsProcess() override { return false; }
+    int switches = 0;
+
+private:
+    int mId;
+};
+
+class SocialUiTest : public EglTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The application object past its first frame with a plain screen as
+    // the only one; lang is the game's language index.
+    PlainScreen* Start(int lang = 0);
+    // One frame with the finger down or up at logical (x, y).
+    void Frame(int x, int y, bool down);
+    void Frames(int n);
+    // Down in one frame, up in the next.
+    void Tap(int x, int y);
+    // Clears to black and runs paint inside one 2D pass.
+    void PaintPass(const std::function<void()>& paint);
+    // The centre of a rectangle.
+    void TapRect(const vqlive::_TouchRect& r) { Tap(r.x + r.width / 2, r.y + r.height / 2); }
+
+    CVQLive* app = nullptr;
+
+private:
+    char* mSavedPath = nullptr;
+    int mLastX = 0;
+    int mLastY = 0;
+};

@@ -1,0 +1,234 @@
+// The screen base: the bottom bar, the observer slots, keep-alive counting,
+// the error texts, input checks, countries and local files.
+#include "CGLImage.h"
+#include "NEW_STYLE_Game/VQLiveMenu.h"
+#include "SocialUiKit.h"
+#include "StringManager.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+extern char* g_vqliveAdsolutePath;
+
+namespace {
+
+// Records the failures the base's slots report, then lets the base count.
+class FailureProbe : public PlainScreen {
+public:
+    using PlainScreen::PlainScreen;
+    void OnRequestFailure(int requestId, int errorCode) override {
+        failures.emplace_back(requestId, errorCode);
+        VQLiveState::OnRequestFailure(requestId, errorCode);
+    }
+    bool conflict = false;
+    int notices = 0;
+    std::vector<std::pair<int, int>> failures;
+
+protected:
+    bool IsLoginConflict() override { return conflict; }
+    void RaiseDisconnectNotice() override { ++notices; }
+};
+
+class ScreenBase : public SocialUiTest {
+protected:
+    FailureProbe* Probe(int id = VQLIVE_STATE_MENU) {
+        Start();
+        FailureProbe* p = new FailureProbe(app, id);
+        EXPECT_TRUE(app->PushVQLiveState(p));
+        VQLiveStateTestAccess::ResetKeepAlive();
+        return p;
+    }
+    struct VQLiveStateTestAccess : VQLiveState {
+        static void ResetKeepAlive() {
+            m_iKeepFailedCount = 0;
+            m_bLoginFromOtherPlace = false;
+        }
+    };
+};
+
+TEST_F(ScreenBase, NetworkErrorAndTimeoutArriveAsFailures) {
+    FailureProbe* p = Probe();
+    p->OnNetworkError();
+    p->OnRequestTimeout(16);
+    p->OnRequestTimeout(74);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{0, -2}, {16, 41}, {74, 41}}), p->failures);
+    // Both keep-alive-like failures counted, the other request's time-out not.
+    EXPECT_EQ(2, VQLiveState::KeepFailedCount());
+}
+
+TEST_F(ScreenBase, TwoKeepAliveFailuresThenASuccessAskForNothing) {
+    FailureProbe* p = Probe();
+    p->OnRequestFailure(16, 41);
+    p->OnRequestFailure(3, -2);
+    p->OnRequestFailure(3, 55);  // the subclass's business
+    EXPECT_EQ(2, VQLiveState::KeepFailedCount());
+    p->OnRequestSuccess(5, nullptr, 0);
+    EXPECT_EQ(2, VQLiveState::KeepFailedCount());
+    p->OnRequestSuccess(16, nullptr, 0);
+    EXPECT_EQ(0, VQLiveState::KeepFailedCount());
+    p->OnRequestFailure(16, 41);
+    p->OnRequestFailure(16, 41);
+    EXPECT_EQ(0, p->notices);
+}
+
+TEST_F(ScreenBase, ThirdFailureRaisesTheNoticeOnceUntilASuccess) {
+    FailureProbe* p = Probe();
+    for (int i = 0; i < 5; ++i)
+        p->OnRequestFailure(16, 41);
+    EXPECT_EQ(1, p->notices);
+    EXPECT_EQ(3, VQLiveState::KeepFailedCount());
+    p->OnRequestSuccess(16, nullptr, 0);
+    for (int i = 0; i < 3; ++i)
+        p->OnNetworkError();
+    EXPECT_EQ(2, p->notices);
+}
+
+TEST_F(ScreenBase, LoginScreenCountsNothing) {
+    FailureProbe* p = Probe(VQLIVE_STATE_LOGIN);
+    for (int i = 0; i < 4; ++i)
+        p->OnRequestFailure(16, 41);
+    EXPECT_EQ(0, VQLiveState::KeepFailedCount());
+    p->OnChatDisconnect(0);
+    EXPECT_EQ(0, p->notices);
+}
+
+TEST_F(ScreenBase, ChatDisconnectBringsTheNoticeAtOnceAndMarksAConflict) {
+    const struct {
+        bool conflict;
+    } cases[] = {{false}, {true}};
+    for (const auto& c : cases) {
+        FailureProbe* p = Probe();
+        p->conflict = c.conflict;
+        p->OnChatDisconnect(1);
+        EXPECT_EQ(1, p->notices);
+        EXPECT_EQ((std::vector<std::pair<int, int>>{{16, 0}}), p->failures);
+        EXPECT_EQ(c.conflict, VQLiveState::m_bLoginFromOtherPlace);
+        delete app;
+        app = nullptr;
+    }
+}
+
+TEST_F(ScreenBase, ErrorCodesReadTheirTexts) {
+    const struct {
+        int code, id;
+    } cases[] = {{41, 137},  {46, 138},   {47, 139},   {48, 141},   {49, 142},   {54, 184},   {55, 18},
+                 {60, 144},  {62, 145},   {63, 146},   {65, 147},   {67, 176},   {69, 185},   {70, 207},
+                 {93, 217},  {97, 17},    {1000, 149}, {1001, 154}, {1002, 155}, {1003, 190}, {1004, 140},
+                 {1005, 244}, {-2, 136},  {27, 136},   {0, 136},    {42, 136},   {1006, 136}, {-100, 136}};
+    FailureProbe* p = Probe();
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.id, VQLiveState::ErrorStringId(c.code)) << c.code;
+        EXPECT_STREQ(vqlive::GetString(c.id, -1), p->GetErrorString(c.code)) << c.code;
+    }
+}
+
+TEST_F(ScreenBase, BackOnTheBottomBarPopsWithSwitchState) {
+    PlainScreen* below = Start();
+    PlainScreen* top = new PlainScreen(app);
+    app->PushVQLiveState(top);
+    VQLiveMenuItem* back = top->GetMenu()->GetItemById(VQLiveState::kBackId);
+    ASSERT_NE(nullptr, back);
+    EXPECT_STREQ(vqlive::GetString(0, -1), back->GetTitle());
+    EXPECT_STREQ(vqlive::GetString(3, -1), top->GetMenu()->GetItemById(VQLiveState::kGoId)->GetTitle());
+    TapRect(back->GetRect());
+    Frames(5);
+    EXPECT_EQ(top, app->GetCurState());
+    Frames(1);
+    EXPECT_EQ(below, app->GetCurState());
+    EXPECT_EQ(1, below->switches);
+}
+
+TEST_F(ScreenBase, HiddenGoTakesNoTouch) {
+    PlainScreen* screen = Start();
+    VQLiveMenuItem* go = screen->GetMenu()->GetItemById(VQLiveState::kGoId);
+    const vqlive::_TouchRect r = go->GetRect();
+    EXPECT_EQ(336, r.x);
+    EXPECT_EQ(251, r.y);
+    EXPECT_EQ(52, r.width);
+    EXPECT_EQ(50, r.height);
+    screen->EnableGo(false);
+    EXPECT_FALSE(screen->HandleEvent(Touch(vqlive::TOUCH_DOWN, r.x + 5, r.y + 5)));
+    screen->EnableGo(true);
+    EXPECT_TRUE(screen->HandleEvent(Touch(vqlive::TOUCH_DOWN, r.x + 5, r.y + 5)));
+}
+
+TEST(ScreenBaseStatics, InputAndMailChecks) {
+    EXPECT_TRUE(VQLiveState::CheckInput("a_B9"));
+    EXPECT_TRUE(VQLiveState::CheckInput(""));
+    for (const char* bad : {"a b", "a-b", "\xc3\xa9", "a@b", "a.b"})
+        EXPECT_FALSE(VQLiveState::CheckInput(bad)) << bad;
+    EXPECT_TRUE(VQLiveState::CheckEmail("a-b@c.d"));
+    EXPECT_TRUE(VQLiveState::CheckEmail(""));
+    EXPECT_FALSE(VQLiveState::CheckEmail("a b@c.d"));
+}
+
+TEST(ScreenBaseStatics, CountriesByIndexAndCode) {
+    const struct {
+        int index;
+        const char* code;
+    } cases[] = {{1, "US"}, {24, "DE"}, {19, "FR"}, {80, "GB"}, {83, "VE"}};
+    for (const auto& c : cases) {
+        EXPECT_STREQ(c.code, VQLiveState::IndexToCountry(c.index));
+        EXPECT_EQ(c.index, VQLiveState::CountryToIndex(c.code));
+    }
+    EXPECT_STREQ("", VQLiveState::IndexToCountry(0));
+    EXPECT_STREQ("", VQLiveState::IndexToCountry(84));
+    EXPECT_EQ(1, VQLiveState::CountryToIndex("XX"));
+    EXPECT_EQ(1, VQLiveState::CountryToIndex("ve"));
+    EXPECT_EQ(1, VQLiveState::CountryToIndex(nullptr));
+    for (int i = 1; i <= VQLiveState::kCountries; ++i)
+        EXPECT_EQ(i, VQLiveState::CountryToIndex(VQLiveState::IndexToCountry(i))) << i;
+}
+
+class LocalFiles : public SocialUiTest {
+protected:
+    void SetUp() override {
+        SocialUiTest::SetUp();
+        if (IsSkipped())
+            return;
+        mPath = dir.Path();
+        g_vqliveAdsolutePath = const_cast<char*>(mPath.c_str());
+    }
+    TempDir dir;
+    std::string mPath;
+};
+
+TEST_F(LocalFiles, SavedBytesLoadBack) {
+    const char bytes[] = {'a', '\0', 'b'};
+    EXPECT_TRUE(VQLiveState::SaveFileToLocal("f.bin", bytes, 3));
+    char* data = nullptr;
+    int length = 0;
+    ASSERT_TRUE(VQLiveState::LoadFileFromLocal("f.bin", data, length));
+    ASSERT_EQ(3, length);
+    EXPECT_EQ(0, memcmp(bytes, data, 3));
+    delete[] data;
+    EXPECT_FALSE(VQLiveState::LoadFileFromLocal("missing", data, length));
+    EXPECT_FALSE(VQLiveState::SaveFileToLocal("g.bin", nullptr, 3));
+    EXPECT_FALSE(VQLiveState::SaveFileToLocal("g.bin", bytes, 0));
+    EXPECT_FALSE(VQLiveState::SaveFileToLocal("no/such/folder", bytes, 3));
+    const std::string longName(5000, 'n');
+    EXPECT_FALSE(VQLiveState::SaveFileToLocal(longName.c_str(), bytes, 3));
+    EXPECT_FALSE(VQLiveState::LoadFileFromLocal(longName.c_str(), data, length));
+}
+
+TEST_F(LocalFiles, PicturesAreNamePlusPng) {
+    vqlive::CGLImage* empty = VQLiveState::LoadPicFromLocal("");
+    ASSERT_NE(nullptr, empty);
+    EXPECT_TRUE(empty->IsNull());
+    delete empty;
+    EXPECT_EQ(nullptr, VQLiveState::LoadPicFromLocal("nothing"));
+    EXPECT_FALSE(VQLiveState::SavePicToLocal(nullptr, "x", 1));
+    EXPECT_TRUE(VQLiveState::SavePicToLocal("pic", "x", 1));
+    char* data = nullptr;
+    int length = 0;
+    ASSERT_TRUE(VQLiveState::LoadFileFromLocal("pic.png", data, length));
+    delete[] data;
+    EXPECT_EQ(1, length);
+}
+
+}  // namespace
