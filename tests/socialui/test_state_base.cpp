@@ -232,3 +232,85 @@ TEST_F(LocalFiles, PicturesAreNamePlusPng) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps what the base hands to the pop-up hook.
+class InvitationProbe : public PlainScreen {
+public:
+    using PlainScreen::PlainScreen;
+    std::vector<std::string> invitations;  // "room|inviter|reason|from"
+
+protected:
+    void PassInvitationToPopUp(const char* room, const char* inviter, const char* reason, const char* from) override {
+        invitations.push_back(std::string(room) + "|" + inviter + "|" + reason + "|" + from);
+    }
+};
+
+TEST_F(ScreenBase, InvitationNamesTheInviterAndIsDroppedOnTheLoginScreen) {
+    const std::string longName(200, 'n');
+    const struct {
+        const char* display;
+        const char* from;
+        std::string inviter;
+    } cases[] = {{"Ann", "ann@host/res", "Ann"},
+                 {"", "bob@host/res", "bob"},
+                 {nullptr, "carl@host", "carl"},
+                 {longName.c_str(), "x@host", std::string(127, 'n')}};
+    Start();
+    InvitationProbe* p = new InvitationProbe(app);
+    app->PushVQLiveState(p);
+    for (const auto& c : cases)
+        p->OnChatRoomInvitation("room@conf", c.from, "why", "secret", c.display);
+    ASSERT_EQ(4u, p->invitations.size());
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ("room@conf|" + cases[i].inviter + "|why|" + cases[i].from, p->invitations[i]);
+
+    InvitationProbe* login = new InvitationProbe(app, VQLIVE_STATE_LOGIN);
+    app->PushVQLiveState(login);
+    p->OnChatRoomInvitation("room@conf", "ann@host", "why", "", "Ann");
+    login->OnChatRoomInvitation("room@conf", "ann@host", "why", "", "Ann");
+    EXPECT_EQ(4u, p->invitations.size());
+    EXPECT_TRUE(login->invitations.empty());
+}
+
+// A chat room screen that keeps the room events passed on to it.
+class ChatProbe : public PlainScreen {
+public:
+    explicit ChatProbe(VQLiveStateHandler* h) : PlainScreen(h, VQLIVE_STATE_CHAT) {}
+    void OnChatRoomMessage(const char* room, const char* nick, const char* message) override {
+        events.push_back(std::string(room) + " " + nick + " " + message);
+    }
+    void OnChatRoomPresence(const char* room, const char* nick, int presence) override {
+        events.push_back(std::string(room) + " " + nick + " " + std::to_string(presence));
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(ScreenBase, RoomEventsGoToTheChatScreenWhereverItIs) {
+    PlainScreen* first = Start();
+    first->OnChatRoomMessage("r", "n", "lost");  // no chat screen: nothing
+    ChatProbe* chat = new ChatProbe(app);
+    app->PushVQLiveState(chat);
+    PlainScreen* top = new PlainScreen(app);
+    app->PushVQLiveState(top);
+    top->OnChatRoomMessage("r", "n", "hi");
+    top->OnChatRoomPresence("r", "m", 2);
+    EXPECT_EQ((std::vector<std::string>{"r n hi", "r m 2"}), chat->events);
+}
+
+TEST_F(ScreenBase, AvatarPlaceholderIsScaledOnlyWithASize) {
+    PlainScreen* screen = Start();
+    vqlive::CGLImage empty;
+    const struct {
+        int width, height;
+        int litX, darkX;
+    } cases[] = {{0, 0, 150, 170}, {0, 128, 150, 170}, {128, 128, 220, 240}};
+    for (const auto& c : cases) {
+        PaintPass([&] { screen->PaintAvatar(&empty, 100, 100, c.width, c.height); });
+        EXPECT_NE(0xFF000000u, Gl().ReadLogicalPixel(c.litX, 110)) << c.width;
+        EXPECT_EQ(0xFF000000u, Gl().ReadLogicalPixel(c.darkX, 110)) << c.width;
+    }
+}
+
+}  // namespace
