@@ -31,16 +31,24 @@ char* NewLayout(const char* keys) {
     return layout;
 }
 
-// Keys of a layout, the row markers "|d" not counted.
-int CountKeys(const char* layout) {
+// Calls visit(index, key) for each key of a layout in order, row markers
+// "|d" skipped, until visit returns true; returns the keys visited.
+template <typename Visit>
+int ForEachKey(const char* layout, Visit visit) {
     int n = 0;
     for (const char* p = layout; *p; ++p) {
-        if (*p == '|' && p[1])
+        if (*p == '|' && p[1]) {
             ++p;
-        else
-            ++n;
+            continue;
+        }
+        if (visit(n++, *p))
+            break;
     }
     return n;
+}
+
+int CountKeys(const char* layout) {
+    return ForEachKey(layout, [](int, char) { return false; });
 }
 
 // One rectangle a key; a marker "|d" starts the next row 40 lower, its
@@ -122,16 +130,17 @@ int VQLiveInputBox::updateInputBox(vqlive::_event event) {
     m_iHighlight = kNone;
     m_iHighlightIndex = -1;
     const vqlive::_TouchPoint p{event.x, event.y};
-    int index = 0;
-    for (const char* k = m_pCurLayout; *k; ++k) {
-        if (*k == '|' && k[1]) {
-            ++k;
-            continue;
-        }
-        if (m_pCurRects[index].Contain(p))
-            return HandleCharKey(index, *k, event.phase);
-        ++index;
-    }
+    int hit = -1;
+    char key = '\0';
+    ForEachKey(m_pCurLayout, [&](int i, char k) {
+        if (!m_pCurRects[i].Contain(p))
+            return false;
+        hit = i;
+        key = k;
+        return true;
+    });
+    if (hit >= 0)
+        return HandleCharKey(hit, key, event.phase);
     const struct {
         const vqlive::_TouchRect* rect;
         int highlight;
@@ -243,19 +252,14 @@ void VQLiveInputBox::DrawKeys(VQLiveStateHandler* handler) {
     CVQLiveASprite* sprite = handler->GetASprite(0);
     CVQLiveFont* font = handler->GetFont(0);
     vqlive::CVQLiveGraphics* g = handler->GetGraphics();
-    int index = 0;
-    for (const char* k = m_pCurLayout; *k; ++k) {
-        if (*k == '|' && k[1]) {
-            ++k;
-            continue;
-        }
-        const vqlive::_TouchRect& r = m_pCurRects[index];
-        const bool lit = m_iHighlight == kCharKey && m_iHighlightIndex == index;
+    ForEachKey(m_pCurLayout, [&](int i, char k) {
+        const vqlive::_TouchRect& r = m_pCurRects[i];
+        const bool lit = m_iHighlight == kCharKey && m_iHighlightIndex == i;
         sprite->PaintFrame(g, lit ? 304 : 303, r.x, r.y, 0);
-        const char text[2] = {*k, '\0'};
+        const char text[2] = {k, '\0'};
         font->DrawString(g, text, r.x + 18, r.y + 32, kBottomCentre);
-        ++index;
-    }
+        return false;
+    });
 }
 
 void VQLiveInputBox::DrawFixedKeys(VQLiveStateHandler* handler) {

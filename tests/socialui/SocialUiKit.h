@@ -5,34 +5,16 @@
 
 #include "NEW_STYLE_Game/CVQLive.h"
 #include "NEW_STYLE_Game/VQLiveState.h"
-#include "Online/Common/VQZephnetObserver.h"
 #include "support/EglTestContext.h"
+#include "support/WebFakes.h"
 
 #include <functional>
 #include <vector>
 
-class ClickLog : public vqlive::VQZephnetObserver {
+// Writes down the ids of the clicks it is told about.
+class ClickLog : public webtest::RecordingObserver {
 public:
     void OnMenuItemClicked(int id) override { clicks.push_back(id); }
-    void OnNetworkError() override {}
-    void OnRequestTimeout(int) override {}
-    void OnRequestSuccess(int, char*, int) override {}
-    void OnRequestFailure(int, int) override {}
-    void OnChatConnected() override {}
-    void OnChatDisconnect(int) override {}
-    void OnChatRoster(const char*, const char*, const char*, int) override {}
-    void OnChatRosterPresence(const char*, const char*, const char*, int) override {}
-    void OnChatSession(char*) override {}
-    void OnChatMessage(char*, char*) override {}
-    void OnChatAddBuddy(const char*) override {}
-    void OnChatRemoveBuddy(const char*) override {}
-    void OnChatBuddyRequest(const char*, const char*) override {}
-    void OnChatRoomInvitation(const char*, const char*, const char*, const char*, const char*) override {}
-    void OnChatRoomMessage(const char*, const char*, const char*) override {}
-    void OnChatRoomFound(const char*, const char*) override {}
-    void OnChatRoomPresence(const char*, const char*, int) override {}
-    void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
-    void OnChatRoomConfigResult(const char*, bool) override {}
 
     std::vector<int> clicks;
 };

@@ -179,3 +179,28 @@ TEST(InputBox, SetStringCopiesAndEmptyMeansNoText) {
 }
 
 }  // namespace
+
+namespace {
+
+class InputBoxPaint : public SocialUiTest {};
+
+// A key's picture is drawn at its rectangle, lit only while pressed; the
+// shift key is lit on the symbol page.
+TEST_F(InputBoxPaint, PressedKeyIsDrawnLit) {
+    Start();
+    VQLiveInputBox box(0, kTop, nullptr, 0);
+    PaintPass([&] { box.showTextBox(app); });
+    const uint32_t keyUp = Gl().ReadLogicalPixel(45, 165);  // 'w', away from its letter
+    const uint32_t shiftUp = Gl().ReadLogicalPixel(6, 245);
+    EXPECT_NE(0xFF000000u, keyUp);
+    EXPECT_EQ(0xFF000000u, Gl().ReadLogicalPixel(41, 165));  // the gap between 'q' and 'w'
+    box.updateInputBox(Touch(vqlive::TOUCH_DOWN, 50, 170));
+    PaintPass([&] { box.showTextBox(app); });
+    EXPECT_NE(keyUp, Gl().ReadLogicalPixel(45, 165));
+    EXPECT_EQ(Gl().ReadLogicalPixel(85, 165), keyUp);  // 'e' stays unlit
+    Release(box, 20, 300);
+    PaintPass([&] { box.showTextBox(app); });
+    EXPECT_NE(shiftUp, Gl().ReadLogicalPixel(6, 245));
+}
+
+}  // namespace
