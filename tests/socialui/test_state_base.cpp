@@ -314,3 +314,38 @@ TEST_F(ScreenBase, AvatarPlaceholderIsScaledOnlyWithASize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Brightness summed over a rectangle of the logical screen.
+long Light(const EglTestContext& gl, int x0, int y0, int w, int h) {
+    long sum = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const uint32_t p = gl.ReadLogicalPixel(x, y);
+            sum += (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF);
+        }
+    return sum;
+}
+
+TEST_F(ScreenBase, SpinnerDrawsThreeStepsAndAdvancesOneAFrame) {
+    PlainScreen* screen = Start();
+    // The twelve steps' places, as the menu sprite draws them.
+    const int steps[12][2] = {{194, 114}, {214, 119}, {228, 134}, {234, 154}, {228, 174}, {214, 188},
+                              {194, 194}, {174, 188}, {159, 174}, {154, 154}, {159, 134}, {173, 119}};
+    for (int frame = 0; frame < 3; ++frame) {
+        const int count = VQLiveState::FrameCount();
+        PaintPass([&] { screen->PaintLoading(); });
+        long light[12];
+        for (int i = 0; i < 12; ++i)
+            light[i] = Light(Gl(), steps[i][0], steps[i][1], 12, 12);
+        const int first = count % 12;
+        EXPECT_GT(light[(first + 1) % 12], light[first]) << count;
+        EXPECT_GT(light[(first + 2) % 12], light[(first + 1) % 12]) << count;
+        EXPECT_GT(light[first], light[(first + 3) % 12]) << count;
+        EXPECT_EQ(light[(first + 3) % 12], light[(first + 6) % 12]) << count;
+        screen->UpdateAnimation();
+    }
+}
+
+}  // namespace
