@@ -55,9 +55,12 @@ const int kAvatarWaitSteps = 8;
 const int kDefaultAvatar = 227;
 const int kAvatarSize = 64;
 
-// "<data folder>/<name>" in path; false when it does not fit.
+// "<data folder>/<name>" in path; false without a data folder or when it
+// does not fit.
 bool LocalPath(char (&path)[VQLiveState::kPathBytes], const char* name) {
-    const int n = snprintf(path, sizeof path, "%s/%s", g_vqliveAdsolutePath ? g_vqliveAdsolutePath : "", name);
+    if (!g_vqliveAdsolutePath)
+        return false;
+    const int n = snprintf(path, sizeof path, "%s/%s", g_vqliveAdsolutePath, name);
     return n >= 0 && n < static_cast<int>(sizeof path);
 }
 
