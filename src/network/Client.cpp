@@ -31,9 +31,17 @@ bool Client::InLanRoom() { return CGame::IsLanMode(GameMode()); }
 Client::Client()
     : _join_state(JS_SEARCH_GAME), mbClientInGame(true), mbHaveBindPlayer(false), miServerTurnBakInClient(0),
       mbServerPlaySkipBak(false), mbServerPlayDrawTwoBak(false), mbServerPlayDrawFourBak(false),
-      mbServerDoJumpBak(false), serverIP(0), serverPort(0), miReconnectTime(0), miReconnectFrame(30),
-      mbGetSlotID(false), mpMatch(nullptr), _client_socket(nullptr), _broadcast_socket(nullptr), currentRooms(),
-      player_Info(), miSlotID(-1), serverID(0), mbGameStart(false), miClientID(0) {}
+      mbServerDoJumpBak(false), miServerPunishBak(0), mbServerJumpInBak(false), serverIP(0), serverPort(0),
+      miReconnectTime(0), miReconnectFrame(30), mbGetSlotID(false), mpMatch(nullptr), _client_socket(nullptr),
+      _broadcast_socket(nullptr), currentRooms(), player_Info(), miSlotID(-1), serverID(0), mbGameStart(false),
+      miClientID(0) {}
+
+// Nothing pending on the server, as at a deal.
+void Client::ForgetServerPending() {
+    mbServerPlaySkipBak = mbServerPlayDrawTwoBak = mbServerPlayDrawFourBak = mbServerDoJumpBak = false;
+    miServerPunishBak = 0;
+    mbServerJumpInBak = false;
+}
 
 // A client starts in the local join state (the server runs here) or browsing
 // LAN rooms; any other start leaves it waiting in that state.
@@ -91,7 +99,7 @@ void Client::Init(int join_state) {
     miReconnectTime = 0;
     miReconnectFrame = 30;
     miServerTurnBakInClient = 0;
-    mbServerPlaySkipBak = mbServerPlayDrawTwoBak = mbServerPlayDrawFourBak = mbServerDoJumpBak = false;
+    ForgetServerPending();
     memset(miBindPlayerID, 0, sizeof(miBindPlayerID));
     memset(miBindSlotID, 0, sizeof(miBindSlotID));
     clearBindPlayer();

@@ -128,12 +128,18 @@ public:
     // does not know are 0. Hand it a scratch record, never the user's saved
     // match. False, nothing written, without a match screen.
     bool SimSaveServer(int* buff) const;
+    void ForgetServerPending();
 
     int _join_state;
     bool mbClientInGame;
     bool mbHaveBindPlayer;
+    // The server's turn and what it holds pending, as its messages tell it:
+    // a new host rebuilds its server from these, so each is cleared by the
+    // message that tells the server cleared it.
     int miServerTurnBakInClient;
     bool mbServerPlaySkipBak, mbServerPlayDrawTwoBak, mbServerPlayDrawFourBak, mbServerDoJumpBak;
+    int miServerPunishBak;   // the penalty owed (the match screen forgets it once it asks to draw)
+    bool mbServerJumpInBak;  // a jump-in accepted whose play has not come yet
     uint32_t serverIP;
     uint32_t serverPort;
     int miReconnectTime;

@@ -208,6 +208,7 @@ void Client::ClientProcessMsgSendCards(Message* msg) {
             firstHuman = seat;
     }
     SetDisplayPositions(humans, firstHuman, listed, count);
+    ForgetServerPending();
     mpMatch->meMatchMode = count == 2   ? CGameStateMatch::eTWO_PLAYER
                            : count == 3 ? CGameStateMatch::eTHIRD_PLAYER
                                         : CGameStateMatch::eFOUR_PLAYER;

@@ -117,6 +117,8 @@ void Client::ClientProcessMsgPlayCard(Message* msg) {
     mbServerPlayDrawTwoBak = v.drawTwo;
     mbServerPlayDrawFourBak = v.drawFour;
     mbServerDoJumpBak = v.jump;
+    miServerPunishBak = v.penalty;
+    mbServerJumpInBak = false;
     mpMatch->meLastCrtDirection = mpMatch->meCrtDirection;
     mpMatch->meCrtDirection = (CGameStateMatch::EMatchDirection)v.direction;
     mpMatch->miMatchThinkTime = v.thinkTime;
@@ -213,6 +215,11 @@ void Client::ClientProcessMsgDrawCard(Message* msg) {
         return;
     mpMatch->mbClientNotZAX = false;
     miClientCardID = v.n;
+    // Every draw but a catch's takes what was owed.
+    if (v.reason != eReasonForgotZax) {
+        miServerPunishBak = 0;
+        mbServerPlayDrawTwoBak = mbServerPlayDrawFourBak = false;
+    }
     if (sUserProfile* u = StatsUser()) {
         if (player_Info[v.seat].playerType == CPlayer::eHumanPlayer) {
             u->mbSaveHaveDraw = true;
@@ -427,9 +434,14 @@ void Client::ClientProcessMsgChangeTurn(Message* msg) {
     if (!mpMatch || !MSG_ReadNumberSeat(*msg, v) || !(p = ListedPlayer(v.seat)))
         return;
     miClientCardID = v.n;
+    mbServerPlaySkipBak = false;  // a pass ends a skip
     p->SetTurn(true, 0);
     ChangeTurn(v.seat);
     p->mbIsPlayed = p->mbHaveAvoidForcePlay = p->mbHaveZAXWhenGet2 = false;
+    // A seat named anew after a host loss answers anew what it owes: the
+    // answer it sent may have been lost with the host.
+    CGameStateMatch::miPunishNum = miServerPunishBak;
+    mpMatch->mbHaveUsePlayedDrawFour = false;
 }
 
 void Client::ClientProcessMsgJumpCard(Message* msg) {
@@ -439,6 +451,7 @@ void Client::ClientProcessMsgJumpCard(Message* msg) {
         !CCard::IsCardColor(v.color))
         return;
     miClientCardID = v.n;
+    mbServerJumpInBak = true;
     CGameStateMatch* m = mpMatch;
     m->mbCanJump = false;
     m->miSbPlaySameTime = 0;

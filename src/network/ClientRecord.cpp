@@ -26,7 +26,7 @@ bool Client::SimSaveServer(int* buff) const {
     }
     buff[eCardID] = miClientCardID;
     buff[eTurn] = buff[eLastTurn] = miServerTurnBakInClient;
-    buff[ePunish] = CGameStateMatch::miPunishNum;
+    buff[ePunish] = miServerPunishBak;
     buff[eDirection] = mpMatch->meCrtDirection;
     buff[eState] = Server::eServerPlay;
     buff[eCardType] = CGameStateMatch::miCurrentType;
@@ -37,7 +37,7 @@ bool Client::SimSaveServer(int* buff) const {
     buff[eMode] = -1;
     buff[eDifficulty] = mpMatch->meDifficulty;
     buff[eNotCalled] = -1;
-    buff[eCanJumpIn] = mpMatch->mbCanJump;
+    buff[eCanJumpIn] = mbServerJumpInBak;
     buff[eDoJump] = mbServerDoJumpBak;
     buff[eGameMode] = GameMode();
     buff[eRoomHost] = -1;

@@ -125,9 +125,15 @@ int Server::OwnSeat(int otherwise) const {
 
 // Every seat is back: the match goes on, and each device learns the seats
 // and who left. The turn is named again: a move sent to the lost host was
-// lost with it, and its seat must be asked for one anew.
+// lost with it, and its seat must be asked for one anew. A skipped seat
+// passes only when the skip reaches it, which will not happen again: its
+// pass is made here.
 void Server::ResumeRecoveredMatch(int lastSeat) {
     meServerState = eServerPlay;
+    if (mbPlayedSkip) {
+        SetServerTurn(ServerGetNextTurn(miServerTurn));
+        mbPlayedSkip = false;
+    }
     SetRecoverServer(false);
     Message yours(true);
     MSG_BuildYourSeat(yours, lastSeat);
