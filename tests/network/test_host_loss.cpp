@@ -20,13 +20,6 @@
 
 namespace {
 const uint32_t kNewHost = 0x7F000003;  // host order
-
-void SetSeat(PlayerInfo& p, int type, const char* name, bool host, uint32_t addr) {
-    p.playerType = type;
-    snprintf(p.playerName, sizeof(p.playerName), "%s", name);
-    p.mbIsServer = host;
-    p.net_addr = htonl(addr);
-}
 }  // namespace
 
 // This device holds seat 2; seat 0 is the host, seat 1 the next human (at
@@ -44,10 +37,10 @@ protected:
         if (host.do_listen(at, 5) < 0)
             SKIP_OR_FAIL_IN_CI("no loopback listener can be made here");
         ASSERT_TRUE(ConnectToHost());
-        SetSeat(client->player_Info[0], CPlayer::eHumanPlayer, "Host", true, INADDR_LOOPBACK);
-        SetSeat(client->player_Info[1], CPlayer::eHumanPlayer, "Next", false, kNewHost);
-        SetSeat(client->player_Info[2], CPlayer::eHumanPlayer, "Me", false, 0x7F000002);
-        SetSeat(client->player_Info[3], CPlayer::eNPCPlayer, "cpu", false, 0);
+        SetSeatInfo(client->player_Info[0], CPlayer::eHumanPlayer, "Host", true, INADDR_LOOPBACK);
+        SetSeatInfo(client->player_Info[1], CPlayer::eHumanPlayer, "Next", false, kNewHost);
+        SetSeatInfo(client->player_Info[2], CPlayer::eHumanPlayer, "Me", false, 0x7F000002);
+        SetSeatInfo(client->player_Info[3], CPlayer::eNPCPlayer, "cpu", false, 0);
         client->SetSlotID(2);
         client->serverID = 0;
         client->mbHaveBindPlayer = true;

@@ -52,19 +52,12 @@ const Card kFirstPile = {9, kBlue};
 // What the host got out before it was lost, after the deal (the host's seat
 // on turn first).
 enum class Before {
-    OrdinaryPlay,     // the host played a blue 3
-    Skip,             // the host skipped Bee, whose pass went to the lost host
-    SkipPassed,       // ... and the pass was told to every device
-    DrawTwo,          // the host made Bee owe two, and Bee's draw went to the lost host
-    DrawTwoTaken,     // ... and the draw was told to every device
+    OrdinaryPlay,  // the host played a blue 3
+    Skip,          // the host skipped Bee, whose pass went to the lost host
+    SkipPassed,    // ... and the pass was told to every device
+    DrawTwo,       // the host made Bee owe two, and Bee's draw went to the lost host
+    DrawTwoTaken,  // ... and the draw was told to every device
 };
-
-void SetSeat(PlayerInfo& p, int type, const char* name, bool host, uint32_t addr) {
-    p.playerType = type;
-    snprintf(p.playerName, sizeof(p.playerName), "%s", name);
-    p.mbIsServer = host;
-    p.net_addr = htonl(addr);
-}
 
 int IndexIn(CCardList* list, Card c) {
     int at = 0;
@@ -96,10 +89,10 @@ protected:
         client->_client_socket->timeout_ = g_dwCurrentFrm;
         hostFd = AcceptWithin(host);
         ASSERT_GE(hostFd, 0);
-        SetSeat(client->player_Info[kHost], CPlayer::eHumanPlayer, "Host", true, INADDR_LOOPBACK);
-        SetSeat(client->player_Info[kBee], CPlayer::eHumanPlayer, "Bee", false, 0x7F000002);
-        SetSeat(client->player_Info[kCee], CPlayer::eHumanPlayer, "Cee", false, 0x7F000003);
-        SetSeat(client->player_Info[kDee], CPlayer::eNPCPlayer, "Dee", false, 0);
+        SetSeatInfo(client->player_Info[kHost], CPlayer::eHumanPlayer, "Host", true, INADDR_LOOPBACK);
+        SetSeatInfo(client->player_Info[kBee], CPlayer::eHumanPlayer, "Bee", false, 0x7F000002);
+        SetSeatInfo(client->player_Info[kCee], CPlayer::eHumanPlayer, "Cee", false, 0x7F000003);
+        SetSeatInfo(client->player_Info[kDee], CPlayer::eNPCPlayer, "Dee", false, 0);
         client->SetSlotID(kBee);
         client->serverID = kHost;
         NET_SetGamePort(0);

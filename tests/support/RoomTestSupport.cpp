@@ -1,5 +1,7 @@
 #include "RoomTestSupport.h"
 
+#include <arpa/inet.h>
+
 #include "AppPath.h"
 #include "CCardList.h"
 #include "CGameProfile.h"
@@ -38,6 +40,13 @@ CGame* OpenTestGame(const char* appName) {
     CopyApplicationPath();
     CGameState::m_textString = new cString("text_menu_en.bin");
     return game;
+}
+
+void SetSeatInfo(PlayerInfo& p, int type, const char* name, bool host, uint32_t addr) {
+    p.playerType = type;
+    snprintf(p.playerName, sizeof(p.playerName), "%s", name);
+    p.mbIsServer = host;
+    p.net_addr = htonl(addr);
 }
 
 void CloseTestGame(CGame* game) {

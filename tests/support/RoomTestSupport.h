@@ -41,6 +41,9 @@ CGame* OpenTestGame(const char* appName);
 void CloseTestGame(CGame* game);
 // Frames of the network pump: the server, then clients 0 to 3.
 void PumpLoopback(int frames);
+// A seat as a client lists it: its type and name, whether it hosts, and its
+// address (host order).
+void SetSeatInfo(PlayerInfo& p, int type, const char* name, bool host, uint32_t addr);
 
 class RoomTest : public ::testing::Test {
 protected:
