@@ -269,6 +269,7 @@ private:
         uint32_t since;  // frame of the kick
     };
     std::vector<KickedConnection> mvKicked;
+    CommonSocket* HoldKickedConnection(int seat);
     void UpdateKicked();
 
     // ---- Computer seats: steps (ServerComputerSeats.cpp) -------------------------------

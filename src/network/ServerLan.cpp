@@ -52,18 +52,27 @@ void Server::KickPlayer(int slotID) {
     Message kick(true);
     MSG_BuildKick(kick, slotID);
     sendmsg(kick, -1);
-    CommonSocket* kicked = s._socket;
-    s._socket = nullptr;
+    CommonSocket* kicked = HoldKickedConnection(slotID);
     s._player_type = CPlayer::eNonePlayer;
     s._player_icon = -1;
     Message type(true);
     MSG_BuildSeatTypeIcon(type, {slotID, CPlayer::eNonePlayer, -1});
     sendmsg(type, -1);
-    if (kicked) {
+    if (kicked)
         kicked->send_msg(type);
-        mvKicked.push_back({kicked, NET_CurrentFrame()});
-    }
     GS_ERR("Kick one player %d", slotID);
+}
+
+// The seat's connection leaves the seat but is held until its peer closes it
+// (or a short time has passed): closed at once with the peer's messages
+// unread, it would be reset and the peer could lose its kick unread.
+CommonSocket* Server::HoldKickedConnection(int seat) {
+    PLAYER_SLOT& s = _player_slot[seat];
+    CommonSocket* kicked = s._socket;
+    s._socket = nullptr;
+    if (kicked)
+        mvKicked.push_back({kicked, NET_CurrentFrame()});
+    return kicked;
 }
 
 void Server::UpdateKicked() {

@@ -601,7 +601,7 @@ void Server::PauseRanOut(int seat) {
     Message kick(true);
     MSG_BuildKick(kick, seat);
     sendmsg(kick, -1);
-    ReleaseConnection(seat);
+    HoldKickedConnection(seat);
     PLAYER_SLOT& s = _player_slot[seat];
     if (!s.mbIsServer)
         SeatToComputer(seat);

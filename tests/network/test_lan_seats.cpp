@@ -96,6 +96,32 @@ TEST_F(LanSeats, AKickedPeerReadsItsKickAndIsLetGoOnceItCloses) {
     EXPECT_EQ(server->meServerState, Server::eServerCreateRoom);
 }
 
+// A guest whose pause outlasts its allowance is kicked the same way: what it
+// said last is still unread when its seat goes to the computer, so its
+// connection is held for it to read the kick and close.
+TEST_F(LanSeats, APauserWhoseAllowanceRunsOutReadsItsKick) {
+    StartRoom(CGame::eMultiPlayer_Wifi);
+    int seat = SeatPeer();
+    ASSERT_EQ(seat, 1);
+    CodesWaiting(peers[0]);
+    server->miWhoOpenIGM = seat;
+    server->miIGMCounter = 1;
+    Message alive(true);
+    MSG_Begin(alive, eCMsgKeepAlive);
+    ASSERT_TRUE(SendCopies(peers[0], alive, 3));
+    Pump();
+    EXPECT_EQ(server->_player_slot[seat]._player_type, CPlayer::eNPCPlayer);
+    EXPECT_EQ(server->HeldKickedConnections(), 1);
+    // Read as a client reads it.
+    CommonSocket guest(peers[0]);
+    peers.clear();
+    std::vector<int> got;
+    Message in(false);
+    while (guest.recv_msg(&in) == 1)
+        got.push_back(MSG_ReadCode(in));
+    EXPECT_TRUE(Has(got, eSMsgKickPlayer));
+}
+
 TEST_F(LanSeats, AKickedPeerThatNeverClosesIsLetGoAfterAShortTime) {
     StartRoom(CGame::eMultiPlayer_Wifi);
     int seat = SeatPeer();
