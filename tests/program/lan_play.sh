@@ -24,13 +24,7 @@ tables() {
 frame_of() { cut -d' ' -f1 <<<"$1"; }
 
 for i in 0 1 2 3; do start_device "$i"; done
-for i in 1 2 3; do say "$i" browse; done
-say 0 host
-for i in 1 2 3; do
-  wait_line "$i" ' listed ' >/dev/null
-  say "$i" join
-  wait_line "$i" " seat $i\$" >/dev/null
-done
+open_room 1 2 3
 wait_line 0 ' table 0:Host 0:Bee 0:Cee 0:Dee$' >/dev/null
 say 0 start
 for i in 0 1 2 3; do wait_line "$i" ' match hands 7 7 7 7 ' >/dev/null; done

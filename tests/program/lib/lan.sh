@@ -67,6 +67,19 @@ last_table() { grep ' table ' "$work/out$i" | tail -n 1 | cut -d' ' -f2-; }
 
 say() { echo "$2" >&"${ins[$1]}"; }
 
+# Device 0 opens a room and the guests named join it in turn, each waiting
+# until it has its seat.
+open_room() {
+  local i
+  for i in "$@"; do say "$i" browse; done
+  say 0 host
+  for i in "$@"; do
+    wait_line "$i" ' listed ' >/dev/null
+    say "$i" join
+    wait_line "$i" " seat $i\$" >/dev/null
+  done
+}
+
 ip link set lo up
 ip link add lanbr type bridge
 ip link set lanbr up
