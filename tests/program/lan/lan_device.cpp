@@ -7,6 +7,7 @@
 //   fill        (host) make every empty seat a computer seat
 //   kick SEAT   (host) kick a seat
 //   start       (host) start the match with the seats as they are
+//   pause       pause the match, as the match screen's pause button does
 //   quit        end
 // It prints what a check waits on, each line starting with the frame:
 //   listed ADDRESS NAME seats=N wait=F   a room is listed F frames after its
@@ -27,6 +28,9 @@
 //   server                               this device runs the rules server
 //   winner SEAT                          SEAT's hand is empty: this device
 //                                        stops its match screen there
+//   paused, resumed                      this device's match screen stopped
+//                                        for a pause (its own or another's),
+//                                        and left it
 // Its seat plays at once on its turn, by the match screen's own choice for a
 // player whose time has run out (a card that follows, else a draw).
 #include <poll.h>
@@ -70,6 +74,7 @@ struct Device {
     int state = -1;
     bool server = false;
     bool over = false;
+    bool paused = false;
 };
 
 Device* gDevice = nullptr;
@@ -103,6 +108,10 @@ void Command(Device& d, const std::string& line) {
     } else if (line == "start" && Own()) {
         Message m(true);
         MSG_Begin(m, eCMsgStartGame);
+        Own()->SendMsg(m);
+    } else if (line == "pause" && Own()) {
+        Message m(true);
+        MSG_BuildPause(m, {Client::miClientCardID, Own()->GetSlotID()});
         Own()->SendMsg(m);
     } else if (line == "quit") {
         d.quit = true;
@@ -307,6 +316,14 @@ void WatchState(Device& d, Client* c) {
     }
 }
 
+void WatchPause(Device& d) {
+    int state = d.match->meCrtState;
+    bool paused = state == CGameStateMatch::eIGMWaiting || state == CGameStateMatch::eInGameMenu;
+    if (paused != d.paused)
+        Sayf(paused ? "paused" : "resumed");
+    d.paused = paused;
+}
+
 void Frame(Device& d) {
     g_dwCurrentFrm++;
     ReadCommands(d);
@@ -318,8 +335,10 @@ void Frame(Device& d) {
         c->update();
     if (c && !d.match && c->GameStartNow())
         StartMatch(d);
-    if (d.match)
+    if (d.match) {
         PlayMatch(d);
+        WatchPause(d);
+    }
     if (c && c->GetClientState() == Client::JS_SEARCH_GAME)
         WatchRooms(d, c, waiting);
     if (c) {
