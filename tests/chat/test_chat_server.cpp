@@ -163,6 +163,20 @@ TEST_F(ChatServerTest, BuddyRequestReachesTheObserverAndIsAnswered) {
     EXPECT_EQ(1, p.number);
 }
 
+TEST_F(ChatServerTest, AddGroupKeepsTheConnectionUsable) {
+    vqlive::VQZephnetChat offline;
+    EXPECT_EQ(1, offline.AddGroup("unused", "Friends"));
+    auto carol = LoggedIn("carol");
+    auto dave = LoggedIn("dave");
+    EXPECT_EQ(1, dave->chat->AddGroup("unused", "Friends"));
+    EXPECT_EQ(1, dave->chat->AddGroup("unused", nullptr));
+    dave->chat->AddBuddy("carol@localhost", "Carol", "Friends", "after group");
+    ASSERT_TRUE(PumpUntil({carol->chat.get(), dave->chat.get()},
+                          [&] { return carol->observer.Count("buddyRequest") > 0; }));
+    EXPECT_TRUE(dave->chat->IsConnected());
+    EXPECT_EQ(0, dave->observer.Count("disconnect"));
+}
+
 TEST_F(ChatServerTest, RoomMessagesAndPresenceCodesArrive) {
     auto alice = LoggedIn("alice");
     auto bob = LoggedIn("bob");

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Online/Chat/ChatConfig.h"
+#include "Online/Common/ConfigLines.h"
 #include "Online/Chat/ChatJid.h"
 #include "Online/Chat/RoomInvitation.h"
 #include "Online/Chat/VQZephnetChatRoom.h"
@@ -115,18 +115,10 @@ int VQZephnetChat::SetConferenceDomain(const char* domain) {
 void VQZephnetChat::SetCACertPath(const char* path) { Replace(mpCACert, path, true); }
 
 int VQZephnetChat::LoadConfig() {
-    char path[1024];
-    snprintf(path, sizeof path, "%s/%s", g_vqliveAdsolutePath ? g_vqliveAdsolutePath : "", kConfigFile);
-    int file = g_vqliveAdsolutePath ? ZN_API_FILE_OPEN(path, "r") : 0;
-    if (!file) {
+    if (!ReadConfigFile(g_vqliveAdsolutePath, ApplyConfigLine, this)) {
         ZN_DEBUG_OUT("[VQZephnetChat] load config - %s not found \n", kConfigFile);
         return 0;
     }
-    int length = ZN_API_FILE_GET_LENGTH(file);
-    std::vector<char> data(length > 0 ? length + 1 : 1, '\0');
-    int got = length > 0 ? ZN_API_FILE_READ(data.data(), 1, length, file) : 0;
-    ZN_API_FILE_CLOSE(file);
-    ReadChatConfigLines(data.data(), std::max(got, 0), ApplyConfigLine, this);
     return 1;
 }
 
@@ -275,6 +267,14 @@ int VQZephnetChat::AddBuddy(const char* jid, const char* name, const char* group
 int VQZephnetChat::RemoveBuddy(const char* jid) {
     if (mpClient && jid)
         mpClient->rosterManager()->remove(gloox::JID(jid));
+    return 1;
+}
+
+// An item with no address and no name in the one group: the roster manager
+// has nothing to send for it. The text is not used.
+int VQZephnetChat::AddGroup(const char*, const char* group) {
+    if (mpClient && group)
+        mpClient->rosterManager()->add(gloox::JID(), "", gloox::StringList(1, group));
     return 1;
 }
 

@@ -81,6 +81,7 @@ public:
     int AddBuddy(const char* jid, const char* name, const char* group, const char* message);
     int RemoveBuddy(const char* jid);
     int RejectBuddyRequest(const char* jid);
+    int AddGroup(const char* text, const char* group);
     int SendChatMessage(const char* user, const char* text);
     void OnChatSessionCreated(char* peer);
     void OnChatMessageArrived(char* sender, char* text);

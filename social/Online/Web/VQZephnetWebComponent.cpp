@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Online/Common/ConfigLines.h"
 #include "Online/Common/SSEncDec.h"
 #include "Online/Common/ZNApi.h"
 
@@ -17,8 +18,6 @@ namespace vqlive {
 namespace {
 
 const char CONFIG_FILE[] = "oconf.bar";
-const size_t CONFIG_KEY_MAX = 31;
-const size_t CONFIG_VALUE_MAX = 255;
 // Largest request text a POST carries (pictures go this way).
 const size_t POST_TEXT_MAX = 4 * 1024 * 1024;
 const int DISPATCH_TOKEN_MAX = 1024;
@@ -36,25 +35,6 @@ void Wipe(std::string& text) {
     if (!text.empty())
         sodium_memzero(&text[0], text.size());
     text.clear();
-}
-
-std::string TrimLeadingSpaces(const std::string& text) {
-    size_t start = text.find_first_not_of(' ');
-    return start == std::string::npos ? std::string() : text.substr(start);
-}
-
-std::string ReadFile(const std::string& path, bool& ok) {
-    std::string data;
-    FILE* file = fopen(path.c_str(), "rb");
-    ok = file != nullptr;
-    if (!file)
-        return data;
-    char chunk[1024];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof(chunk), file)) > 0)
-        data.append(chunk, n);
-    fclose(file);
-    return data;
 }
 
 }  // namespace
@@ -82,34 +62,22 @@ VQZephnetWebComponent::~VQZephnetWebComponent() {
     miFunctionId = -1;
 }
 
+void VQZephnetWebComponent::ApplyConfigLine(void* context, const char* key, const char* value) {
+    VQZephnetWebComponent* self = static_cast<VQZephnetWebComponent*>(context);
+    if (strcmp(key, "TGI") == 0)
+        self->miGameId = uint32_t(TokenValue(value));
+    else if (strcmp(key, "ZephnetURL") == 0)
+        self->SetUrl(value);
+    else if (strcmp(key, "ZNPHPVerNo") == 0) {
+        self->msVersion = value;
+        self->mbHasVersion = true;
+    }
+}
+
 int VQZephnetWebComponent::LoadConfig(const char* folder) {
-    bool ok = false;
-    std::string data = folder ? ReadFile(std::string(folder) + "/" + CONFIG_FILE, ok) : std::string();
-    if (!ok) {
+    if (!ReadConfigFile(folder, ApplyConfigLine, this)) {
         ZN_DEBUG_OUT("[VQZephnetUser] load config - %s not found \n", CONFIG_FILE);
         return 0;
-    }
-    size_t pos = 0;
-    while (pos < data.size()) {
-        size_t end = data.find('\n', pos);
-        std::string line = data.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        pos = end == std::string::npos ? data.size() : end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
-            break;
-        size_t colon = line.find(':');
-        std::string key = TrimLeadingSpaces(line.substr(0, colon)).substr(0, CONFIG_KEY_MAX);
-        std::string value =
-            colon == std::string::npos ? std::string() : TrimLeadingSpaces(line.substr(colon + 1)).substr(0, CONFIG_VALUE_MAX);
-        if (key == "TGI")
-            miGameId = uint32_t(TokenValue(value.c_str()));
-        else if (key == "ZephnetURL")
-            SetUrl(value);
-        else if (key == "ZNPHPVerNo") {
-            msVersion = value;
-            mbHasVersion = true;
-        }
     }
     return 1;
 }

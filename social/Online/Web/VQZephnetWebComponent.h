@@ -97,6 +97,7 @@ protected:
     void Refuse(int functionId);
 
 private:
+    static void ApplyConfigLine(void* context, const char* key, const char* value);
     bool StartSend(const char* text, bool post);
     void Finish();
     void SetUrl(const std::string& url);

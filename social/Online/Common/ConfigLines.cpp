@@ -1,4 +1,7 @@
-#include "ChatConfig.h"
+#include "ConfigLines.h"
+
+#include <cstdio>
+#include <string>
 
 namespace vqlive {
 
@@ -14,20 +17,20 @@ void CopyTrimmed(const char* from, const char* to, char* out, int max) {
     out[n] = '\0';
 }
 
-void ReadOneLine(const char* begin, const char* end, ChatConfigLineFn fn, void* context) {
+void ReadOneLine(const char* begin, const char* end, ConfigLineFn fn, void* context) {
     const char* colon = begin;
     while (colon < end && *colon != ':')
         ++colon;
-    char key[CHAT_CONFIG_KEY_MAX + 1];
-    char value[CHAT_CONFIG_VALUE_MAX + 1];
-    CopyTrimmed(begin, colon, key, CHAT_CONFIG_KEY_MAX);
-    CopyTrimmed(colon < end ? colon + 1 : end, end, value, CHAT_CONFIG_VALUE_MAX);
+    char key[CONFIG_KEY_MAX + 1];
+    char value[CONFIG_VALUE_MAX + 1];
+    CopyTrimmed(begin, colon, key, CONFIG_KEY_MAX);
+    CopyTrimmed(colon < end ? colon + 1 : end, end, value, CONFIG_VALUE_MAX);
     fn(context, key, value);
 }
 
 }  // namespace
 
-void ReadChatConfigLines(const char* data, int length, ChatConfigLineFn fn, void* context) {
+void ReadConfigLines(const char* data, int length, ConfigLineFn fn, void* context) {
     if (!data || !fn || length <= 0)
         return;
     const char* end = data;
@@ -46,6 +49,23 @@ void ReadChatConfigLines(const char* data, int length, ChatConfigLineFn fn, void
         ReadOneLine(line, stop, fn, context);
         line = lf + 1;
     }
+}
+
+bool ReadConfigFile(const char* folder, ConfigLineFn fn, void* context) {
+    if (!folder)
+        return false;
+    std::string path = std::string(folder) + "/oconf.bar";
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::string data;
+    char chunk[1024];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof(chunk), file)) > 0)
+        data.append(chunk, n);
+    fclose(file);
+    ReadConfigLines(data.data(), int(data.size()), fn, context);
+    return true;
 }
 
 }  // namespace vqlive

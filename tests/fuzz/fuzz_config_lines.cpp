@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Online/Chat/ChatConfig.h"
+#include "Online/Common/ConfigLines.h"
 
 namespace {
 void CheckLine(void*, const char* key, const char* value) {
-    if (strlen(key) > vqlive::CHAT_CONFIG_KEY_MAX || strlen(value) > vqlive::CHAT_CONFIG_VALUE_MAX)
+    if (strlen(key) > vqlive::CONFIG_KEY_MAX || strlen(value) > vqlive::CONFIG_VALUE_MAX)
         __builtin_trap();
     if (key[0] == ' ' || value[0] == ' ')
         __builtin_trap();
@@ -17,6 +17,6 @@ void CheckLine(void*, const char* key, const char* value) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 65536)
         return 0;
-    vqlive::ReadChatConfigLines(reinterpret_cast<const char*>(data), int(size), CheckLine, nullptr);
+    vqlive::ReadConfigLines(reinterpret_cast<const char*>(data), int(size), CheckLine, nullptr);
     return 0;
 }
