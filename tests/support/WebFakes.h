@@ -66,6 +66,27 @@ public:
     }
     int GetLastError() override { return 0; }
 
+    // Nothing of the web exchange calls these.
+    bool GetLocalIP(char*, int) override { return false; }
+    bool GetHostByName(const char*, vqlive::VQZephnetAddress&) override { return false; }
+    char* GetHostName(char**) override { return nullptr; }
+    void SetNonBlocking() override {}
+    bool ConnectByName(const char*) override { return false; }
+    bool IsReadyForRW() override { return Select(0) > 0; }
+    int Accept() override { return -1; }
+    bool Bind(const char*, unsigned short) override { return false; }
+    int SendTo(const char*, int, const char*, int) override { return 0; }
+    int RecvFrom(char*, int, const char*, int) override { return 0; }
+    int RecvFromUnkownIP(char*, int, char**, int*) override { return 0; }
+    int Listen(int) override { return -1; }
+    int ConnectTo(const char*, int) override { return -1; }
+    bool CreateTcpSocket() override { return true; }
+    bool CreateUdpSocket() override { return false; }
+    int GetSocketAddr() override { return 0; }
+    unsigned short GetSocketPort() override { return static_cast<unsigned short>(miPortMade); }
+    void SetBroadcast() override {}
+    int SendBroadcast(const char*, int, int) override { return 0; }
+
     // A whole HTTP reply with a matching Content-Length.
     void Reply(const std::string& body) {
         mChunks.push_back("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);

@@ -1,12 +1,16 @@
 #include "CDozaSocket.h"
 
+#include <arpa/inet.h>
 #include <pthread.h>
 
+#include <cassert>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
 
 #include "Online/Common/ZNApi.h"
+#include "PDL.h"
 
 namespace vqlive {
 
@@ -14,9 +18,11 @@ struct DozaConnectJob {
     std::mutex mutex;
     std::string host;
     int port = 0;
+    bool udp = false;
     bool abandoned = false;
     int result = ZCONNECT_PENDING;
     TCPsocket socket = nullptr;
+    UDPsocket udpSocket = nullptr;
 };
 
 namespace {
@@ -28,28 +34,47 @@ struct HostRecord {
 };
 
 // Connect workers of several sockets resolve at once: the cache is locked.
-std::mutex l_hostMutex;
+std::mutex g_mutex;
 HostRecord l_host[DOZA_HOST_CACHE_SLOTS];
 int l_count = 0;
 
 VQZephnetSocketFactory::Maker l_maker = nullptr;
 
 void ClearHostCache() {
-    std::lock_guard<std::mutex> lock(l_hostMutex);
+    std::lock_guard<std::mutex> lock(g_mutex);
     for (HostRecord& record : l_host)
         record = HostRecord();
     l_count = 0;
 }
 
+// The searched slot holding name, or -1.
+int FindSlot(const char* name) {
+    for (int i = 0; i < l_count; i++)
+        if (l_host[i].used && strcmp(l_host[i].name, name) == 0)
+            return i;
+    return -1;
+}
+
 bool FindCached(const char* name, VQZephnetAddress& out) {
-    for (int i = 0; i < l_count; i++) {
-        if (l_host[i].used && strcmp(l_host[i].name, name) == 0) {
-            ZN_DEBUG_OUT("GetHostByName() Existed %s \n", name);
-            out = l_host[i].address;
-            return true;
-        }
-    }
-    return false;
+    int slot = FindSlot(name);
+    if (slot < 0)
+        return false;
+    ZN_DEBUG_OUT("GetHostByName() Existed %s \n", name);
+    out = l_host[slot].address;
+    return true;
+}
+
+void DottedText(uint32_t host, char* out) {
+    IPaddress ip = {host, 0};
+    CDozaSocket::getStringIP(&ip, out);
+}
+
+// Copies a dotted address into text, or empties it when it does not fit.
+void WriteDotted(const char* dotted, char* text, int size) {
+    if (strlen(dotted) < size_t(size))
+        memcpy(text, dotted, strlen(dotted) + 1);
+    else
+        text[0] = '\0';
 }
 
 void InsertCached(const char* name, const VQZephnetAddress& address) {
@@ -67,9 +92,13 @@ void InsertCached(const char* name, const VQZephnetAddress& address) {
 void* ConnectWorker(void* arg) {
     std::shared_ptr<DozaConnectJob> job = *static_cast<std::shared_ptr<DozaConnectJob>*>(arg);
     delete static_cast<std::shared_ptr<DozaConnectJob>*>(arg);
-    VQZephnetAddress address;
+    ZN_DEBUG_OUT("Thread connect run \n");
     TCPsocket socket = nullptr;
-    if (CDozaSocket::GetHostByName(job->host.c_str(), job->port, address)) {
+    UDPsocket udp = nullptr;
+    VQZephnetAddress address;
+    if (job->udp) {
+        udp = SDLNet_UDP_Open(0);
+    } else if (CDozaSocket::GetHostByName(job->host.c_str(), job->port, address)) {
         IPaddress ip;
         ip.host = address.host;
         ip.port = address.port;
@@ -79,10 +108,14 @@ void* ConnectWorker(void* arg) {
     if (job->abandoned) {
         if (socket)
             SDLNet_TCP_Close(socket);
+        if (udp)
+            SDLNet_UDP_Close(udp);
         return nullptr;
     }
     job->socket = socket;
-    job->result = socket ? ZCONNECT_DONE : ZCONNECT_FAILED;
+    job->udpSocket = udp;
+    job->result = socket || udp ? ZCONNECT_DONE : ZCONNECT_FAILED;
+    ZN_DEBUG_OUT("Thread connect end \n");
     return nullptr;
 }
 
@@ -111,7 +144,7 @@ bool CDozaSocket::GetHostByName(const char* name, int port, VQZephnetAddress& ou
     if (name == nullptr || strlen(name) > size_t(DOZA_HOST_NAME_MAX))
         return false;
     {
-        std::lock_guard<std::mutex> lock(l_hostMutex);
+        std::lock_guard<std::mutex> lock(g_mutex);
         if (FindCached(name, out))
             return true;
     }
@@ -121,17 +154,16 @@ bool CDozaSocket::GetHostByName(const char* name, int port, VQZephnetAddress& ou
         return false;
     out.host = ip.host;
     out.port = ip.port;
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(&ip.host);
-    char dotted[16];
-    snprintf(dotted, sizeof(dotted), "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
+    char dotted[DOZA_IP_TEXT_SIZE];
+    getStringIP(&ip, dotted);
     ZN_DEBUG_OUT("CDozaSocket::GetHostByName: Resolve host: %s [%s], port [%d] \n", name, dotted, port);
-    std::lock_guard<std::mutex> lock(l_hostMutex);
+    std::lock_guard<std::mutex> lock(g_mutex);
     InsertCached(name, out);
     return true;
 }
 
 int CDozaSocket::CachedHostCount() {
-    std::lock_guard<std::mutex> lock(l_hostMutex);
+    std::lock_guard<std::mutex> lock(g_mutex);
     return l_count;
 }
 
@@ -139,6 +171,7 @@ bool CDozaSocket::StartWorker() {
     mpJob = std::make_shared<DozaConnectJob>();
     mpJob->host = GetHost() ? GetHost() : "";
     mpJob->port = GetPort();
+    mpJob->udp = !mbTcpMode;
     // The worker holds its own reference: it may outlive this socket.
     auto* ref = new std::shared_ptr<DozaConnectJob>(mpJob);
     pthread_attr_t attr;
@@ -162,15 +195,19 @@ void CDozaSocket::PollWorker() {
         return;
     miConnectState = mpJob->result;
     mTcp = mpJob->socket;
+    mUdp = mpJob->udpSocket;
     mpJob->socket = nullptr;
+    mpJob->udpSocket = nullptr;
     if (mTcp)
         SDLNet_TCP_AddSocket(mSet, mTcp);
+    if (mUdp)
+        SDLNet_UDP_AddSocket(mSet, mUdp);
 }
 
 bool CDozaSocket::Connect() {
     if (miConnectState == ZCONNECT_IDLE) {
         // A socket left open by an unfinished exchange is not reused.
-        if (mTcp || mpJob)
+        if (IsOpen() || mpJob)
             CloseSocket();
         if (!StartWorker()) {
             miConnectState = ZCONNECT_FAILED;
@@ -194,13 +231,21 @@ bool CDozaSocket::CloseSocket() {
         mpJob->abandoned = true;
         if (mpJob->socket)
             SDLNet_TCP_Close(mpJob->socket);
+        if (mpJob->udpSocket)
+            SDLNet_UDP_Close(mpJob->udpSocket);
         mpJob->socket = nullptr;
+        mpJob->udpSocket = nullptr;
     }
     mpJob.reset();
     if (mTcp) {
         SDLNet_TCP_DelSocket(mSet, mTcp);
         SDLNet_TCP_Close(mTcp);
         mTcp = nullptr;
+    }
+    if (mUdp) {
+        SDLNet_UDP_DelSocket(mSet, mUdp);
+        SDLNet_UDP_Close(mUdp);
+        mUdp = nullptr;
     }
     if (mSet)
         SDLNet_FreeSocketSet(mSet);
@@ -211,13 +256,15 @@ bool CDozaSocket::CloseSocket() {
 }
 
 bool CDozaSocket::IsReadyForRW() {
-    if (!mTcp || !mSet || SDLNet_CheckSockets(mSet, 0) <= 0)
+    if (!IsOpen() || !mSet || SDLNet_CheckSockets(mSet, 0) <= 0)
         return false;
-    return SDLNet_SocketReady(mTcp) != 0;
+    if (mbTcpMode)
+        return mTcp && SDLNet_SocketReady(mTcp) != 0;
+    return mUdp && SDLNet_SocketReady(mUdp) != 0;
 }
 
 int CDozaSocket::Send(const char* data, int length) {
-    if (!mTcp)
+    if (!mbTcpMode || !mTcp)
         return 0;
     // SDL_net sends everything or reports a failure with a shorter count.
     int sent = SDLNet_TCP_Send(mTcp, data, length);
@@ -225,10 +272,228 @@ int CDozaSocket::Send(const char* data, int length) {
 }
 
 int CDozaSocket::Recv(char* buffer, int size) {
-    if (!mTcp)
+    if (!mbTcpMode || !mTcp)
         return 0;
     int count = SDLNet_TCP_Recv(mTcp, buffer, size);
     return count <= 0 ? -1 : count;
+}
+
+void CDozaSocket::TransToIp(char* text, int size) {
+    if (text == nullptr || size <= 0 || memchr(text, '\0', size_t(size)) == nullptr)
+        return;
+    char dotted[DOZA_IP_TEXT_SIZE];
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        int slot = FindSlot(text);
+        if (slot >= 0) {
+            ZN_DEBUG_OUT("TransToIp Existed %s \n", text);
+            DottedText(l_host[slot].address.host, dotted);
+            WriteDotted(dotted, text, size);
+        }
+    }
+    VQZephnetAddress address;
+    if (!GetHostByName(text, 0, address)) {
+        text[0] = '\0';
+        return;
+    }
+    DottedText(address.host, dotted);
+    WriteDotted(dotted, text, size);
+}
+
+bool CDozaSocket::ResolveHost(const char* name, int port, IPaddress* out) {
+    return name && out && SDLNet_ResolveHost(out, name, uint16_t(port)) == 0;
+}
+
+void* CDozaSocket::gethostThread(void* socket) {
+    CDozaSocket* self = static_cast<CDozaSocket*>(socket);
+    ZN_DEBUG_OUT("Thread get host run \n");
+    VQZephnetAddress address;
+    GetHostByName(self->GetHost(), self->GetPort(), address);
+    ZN_DEBUG_OUT("Thread get host end \n");
+    return nullptr;
+}
+
+void CDozaSocket::getStringIP(const IPaddress* address, char* out) {
+    // The host lies in network order: its bytes in memory read left to right.
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(&address->host);
+    snprintf(out, DOZA_IP_TEXT_SIZE, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+}
+
+uint32_t CDozaSocket::getIpFromString(const char* text) {
+    int n[4] = {0, 0, 0, 0};
+    if (text)
+        sscanf(text, "%d.%d.%d.%d", &n[0], &n[1], &n[2], &n[3]);
+    unsigned char b[4];
+    for (int i = 0; i < 4; i++)
+        b[i] = static_cast<unsigned char>(n[i] & 0xff);
+    uint32_t host;
+    memcpy(&host, b, sizeof(host));
+    return host;
+}
+
+uint16_t CDozaSocket::HostToNet16(int value) { return htons(uint16_t(value)); }
+
+uint32_t CDozaSocket::HostToNet32(unsigned long value) { return htonl(uint32_t(value)); }
+
+bool CDozaSocket::GetHostByName(const char* name, VQZephnetAddress& out) {
+    return GetHostByName(name, GetPort(), out);
+}
+
+// SDL_net's own reverse lookup of 0.0.0.0 with this socket's port.
+static const char* LocalName(int port) {
+    IPaddress any = {INADDR_ANY, CDozaSocket::HostToNet16(port)};
+    return SDLNet_ResolveIP(&any);
+}
+
+bool CDozaSocket::GetLocalIP(char* out, int size) {
+    const char* found = LocalName(GetPort());
+    if (out == nullptr || size <= 0 || found == nullptr)
+        return false;
+    std::string name(found);
+    IPaddress ip;
+    if (!ResolveHost(name.c_str(), GetPort(), &ip))
+        return false;
+    char dotted[DOZA_IP_TEXT_SIZE];
+    getStringIP(&ip, dotted);
+    if (strlen(dotted) >= size_t(size))
+        return false;
+    memcpy(out, dotted, strlen(dotted) + 1);
+    return true;
+}
+
+char* CDozaSocket::GetHostName(char** out) {
+    const char* name = LocalName(GetPort());
+    if (out == nullptr || name == nullptr)
+        return nullptr;
+    *out = ZN_API_STRNEW(name);
+    return *out;
+}
+
+void CDozaSocket::SetOwnHost(const char* name, int port) {
+    msOwnHost = name ? name : "";
+    SetHostAndPort(msOwnHost.c_str(), port);
+}
+
+bool CDozaSocket::Bind(const char* name, unsigned short port) {
+    ZN_DEBUG_OUT("CDozaSocket::Bind: %s \n", name ? name : "");
+    SetOwnHost(name, port);
+    VQZephnetAddress address;
+    GetHostByName(GetHost(), address);
+    return true;
+}
+
+// A name that does not resolve fails at once: nothing would retry it.
+bool CDozaSocket::ConnectByName(const char* name) {
+    if (miConnectState != ZCONNECT_IDLE)
+        return Connect();
+    SetOwnHost(name, GetPort());
+    VQZephnetAddress address;
+    if (!GetHostByName(GetHost(), address)) {
+        CloseSocket();
+        SetErrorState();
+        miConnectState = ZCONNECT_FAILED;
+        return false;
+    }
+    Connect();
+    return false;
+}
+
+bool CDozaSocket::CreateTcpSocket() {
+    CloseSocket();
+    mbTcpMode = true;
+    return true;
+}
+
+bool CDozaSocket::CreateUdpSocket() {
+    CloseSocket();
+    mbTcpMode = false;
+    mUdp = SDLNet_UDP_Open(uint16_t(GetPort()));
+    if (!mUdp)
+        return false;
+    SDLNet_UDP_AddSocket(mSet, mUdp);
+    ZN_DEBUG_OUT("Create UDP Port: %d \n", GetPort());
+    return true;
+}
+
+int CDozaSocket::RecvFrom(char* buffer, int length) {
+    if (mbTcpMode || !mUdp)
+        return 0;
+    if (buffer == nullptr || length <= 0)
+        return -1;
+    UDPpacket* packet = SDLNet_AllocPacket(length);
+    if (!packet)
+        return -1;
+    int got = SDLNet_UDP_Recv(mUdp, packet);
+    int count = -1;
+    // SDL_net reads at most the packet's size; the length is checked again.
+    if (got > 0 && packet->len >= 0 && packet->len <= length) {
+        memcpy(buffer, packet->data, size_t(packet->len));
+        mLastSender = packet->address;
+        count = packet->len;
+    }
+    SDLNet_FreePacket(packet);
+    return count;
+}
+
+int CDozaSocket::SendTo(const char* data, int length, const IPaddress* address) {
+    if (mbTcpMode || !mUdp)
+        return 0;
+    if (data == nullptr || address == nullptr || length <= 0)
+        return -1;
+    UDPpacket* packet = SDLNet_AllocPacket(length);
+    if (!packet)
+        return -1;
+    memcpy(packet->data, data, size_t(length));
+    packet->len = length;
+    packet->address = *address;
+    int sent = SDLNet_UDP_Send(mUdp, -1, packet);
+    SDLNet_FreePacket(packet);
+    return sent > 0 ? length : -1;
+}
+
+int CDozaSocket::SendTo(const char* data, int length, const char* host, int port) {
+    if (host == nullptr)
+        return mbTcpMode || !mUdp ? 0 : -1;
+    IPaddress address = {getIpFromString(host), HostToNet16(port)};
+    return SendTo(data, length, &address);
+}
+
+int CDozaSocket::SendBroadcast(const char* data, int length, int port) {
+    PDL_SetFirewallPortStatus(port, true);
+    IPaddress address = {INADDR_BROADCAST, HostToNet16(port)};
+    return SendTo(data, length, &address);
+}
+
+void CDozaSocket::SetNonBlocking() { assert(!"CDozaSocket::SetNonBlocking is not supported"); }
+
+int CDozaSocket::Accept() {
+    assert(!"CDozaSocket::Accept is not supported");
+    return -1;
+}
+
+int CDozaSocket::RecvFrom(char*, int, const char*, int) {
+    assert(!"CDozaSocket::RecvFrom with an address is not supported");
+    return -1;
+}
+
+int CDozaSocket::RecvFromUnkownIP(char*, int, char**, int*) {
+    assert(!"CDozaSocket::RecvFromUnkownIP is not supported");
+    return -1;
+}
+
+int CDozaSocket::Listen(int) {
+    assert(!"CDozaSocket::Listen is not supported");
+    return -1;
+}
+
+int CDozaSocket::ConnectTo(const char*, int) {
+    assert(!"CDozaSocket::ConnectTo is not supported");
+    return -1;
+}
+
+int CDozaSocket::GetSocketAddr() {
+    assert(!"CDozaSocket::GetSocketAddr is not supported");
+    return -1;
 }
 
 VQZephnetSocket* VQZephnetSocketFactory::GetSocket(const char* host, int port, VQZephnetSocketObserver* observer) {

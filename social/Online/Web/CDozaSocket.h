@@ -1,27 +1,25 @@
-// The social layer's TCP socket over SDL_net. The connect, name resolution
-// included, runs on a worker thread so that no frame waits for the name
-// service or a handshake; the main thread polls it through Connect.
+// The social layer's socket over SDL_net: TCP for the web exchange, and a
+// datagram half beside it. The connect, name resolution included, runs on a
+// worker thread so that no frame waits for the name service or a handshake;
+// the main thread polls it through Connect.
 #pragma once
 
 #include <SDL_net.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "VQZephnetSocket.h"
 
 namespace vqlive {
 
-// A resolved host: SDL_net's address (network byte order), held by value.
-struct VQZephnetAddress {
-    uint32_t host = 0;
-    uint16_t port = 0;
-};
-
 // Names resolved once are kept, newest first, in this many records.
 const int DOZA_HOST_CACHE_SLOTS = 4;
 // Longest host name looked up.
 const int DOZA_HOST_NAME_MAX = 511;
+// Room for a dotted IPv4 text and its terminator.
+const int DOZA_IP_TEXT_SIZE = 16;
 
 struct DozaConnectJob;
 
@@ -40,6 +38,20 @@ public:
     static bool GetHostByName(const char* name, int port, VQZephnetAddress& out);
     // How many cached records a lookup searches (at most 3).
     static int CachedHostCount();
+    // Replaces a host name in text (size bytes) by its dotted address; the
+    // text becomes empty when the name does not resolve or the address does
+    // not fit.
+    static void TransToIp(char* text, int size);
+    static bool ResolveHost(const char* name, int port, IPaddress* out);
+    // Body of a worker that resolves the socket's host into the cache.
+    static void* gethostThread(void* socket);
+    // Dotted text of an address (out holds DOZA_IP_TEXT_SIZE bytes).
+    static void getStringIP(const IPaddress* address, char* out);
+    // The address of a dotted text, each number cut to 8 bits; missing
+    // numbers read as 0.
+    static uint32_t getIpFromString(const char* text);
+    static uint16_t HostToNet16(int value);
+    static uint32_t HostToNet32(unsigned long value);
 
     bool CreateSocket() override { return true; }
     bool Connect() override;
@@ -49,16 +61,53 @@ public:
     int Recv(char* buffer, int size) override;
     int GetLastError() override { return 0; }
 
-    bool IsReadyForRW();
-    bool IsOpen() const { return mTcp != nullptr; }
+    bool GetLocalIP(char* out, int size) override;
+    bool GetHostByName(const char* name, VQZephnetAddress& out) override;
+    char* GetHostName(char** out) override;
+    bool ConnectByName(const char* name) override;
+    bool IsReadyForRW() override;
+    bool Bind(const char* name, unsigned short port) override;
+    int SendTo(const char* data, int length, const char* host, int port) override;
+    bool CreateTcpSocket() override;
+    bool CreateUdpSocket() override;
+    unsigned short GetSocketPort() override { return static_cast<unsigned short>(GetPort()); }
+    void SetBroadcast() override {}
+    int SendBroadcast(const char* data, int length, int port) override;
+
+    // Not supported: calling one is a programming error.
+    void SetNonBlocking() override;
+    int Accept() override;
+    int RecvFrom(char* buffer, int length, const char* host, int port) override;
+    int RecvFromUnkownIP(char* buffer, int length, char** host, int* port) override;
+    int Listen(int backlog) override;
+    int ConnectTo(const char* host, int port) override;
+    int GetSocketAddr() override;
+
+    // One waiting datagram, cut to length bytes: its length, -1 when none
+    // waits; 0 in TCP mode or with no datagram socket open.
+    int RecvFrom(char* buffer, int length);
+    // One datagram to address: its length, -1 when nothing was sent; 0 in
+    // TCP mode or with no datagram socket open.
+    int SendTo(const char* data, int length, const IPaddress* address);
+    // The sender of the last datagram received.
+    IPaddress getRevcIP() const { return mLastSender; }
+
+    bool IsOpen() const { return mTcp != nullptr || mUdp != nullptr; }
+    bool IsTcpMode() const { return mbTcpMode; }
     int GetConnectState() const { return miConnectState; }
 
 private:
     bool StartWorker();
     void PollWorker();
+    // Takes name (copied) and port as the host of the next connect.
+    void SetOwnHost(const char* name, int port);
 
     SDLNet_SocketSet mSet = nullptr;
     TCPsocket mTcp = nullptr;
+    UDPsocket mUdp = nullptr;
+    bool mbTcpMode = true;
+    IPaddress mLastSender = {0, 0};
+    std::string msOwnHost;
     // The connect in progress, shared with its worker; a closed socket
     // abandons it and the worker closes what it opened by itself.
     std::shared_ptr<DozaConnectJob> mpJob;

@@ -50,8 +50,16 @@ VQZephnetSocket::VQZephnetSocket(const char* host, int port, VQZephnetSocketObse
     memset(mBuffer, 0, sizeof(mBuffer));
 }
 
+VQZephnetSocket::~VQZephnetSocket() { delete[] mpAcceptIP; }
+
+void VQZephnetSocket::SetAcceptIP(const char* ip) {
+    delete[] mpAcceptIP;
+    mpAcceptIP = ip ? ZN_API_STRNEW(ip) : nullptr;
+}
+
 void VQZephnetSocket::Start() {
     memset(mBuffer, 0, sizeof(mBuffer));
+    miSocket = -1;
     msResponse.clear();
     miState = ZSOCKET_STATE_START_CONNECT;
 }
@@ -146,17 +154,29 @@ void VQZephnetSocket::StepReceive() {
     }
 }
 
+long VQZephnetSocket::CalculateTotalLength() const {
+    size_t blank = msResponse.find(BLANK_LINE);
+    if (blank == std::string::npos)
+        return -1;
+    return HttpContentLength(msResponse.data(), blank);
+}
+
+void VQZephnetSocket::RemoveHttpHeader() {
+    size_t blank = msResponse.find(BLANK_LINE);
+    if (blank != std::string::npos)
+        msResponse.erase(0, blank + sizeof(BLANK_LINE) - 1);
+}
+
 bool VQZephnetSocket::Gather(const char* data, int length) {
     msResponse.append(data, size_t(length));
     if (!mbHeaderPending)
         return true;
-    size_t blank = msResponse.find(BLANK_LINE);
-    if (blank == std::string::npos)
+    if (msResponse.find(BLANK_LINE) == std::string::npos)
         return msResponse.size() <= ZSOCKET_HEADER_MAX;
-    miTotalLength = HttpContentLength(msResponse.data(), blank);
+    miTotalLength = CalculateTotalLength();
     if (miTotalLength < 0)
         return false;
-    msResponse.erase(0, blank + sizeof(BLANK_LINE) - 1);
+    RemoveHttpHeader();
     mbHeaderPending = false;
     return true;
 }
