@@ -42,6 +42,25 @@ TEST_F(WebExchange, GetAndPostBytes) {
     EXPECT_EQ(Socket().mSent[1],
               "POST scheme://h/p.php HTTP/1.1\r\nHost: h\r\nContent-type: application/x-www-form-urlencoded\r\n"
               "Content-length: 9\r\n\r\nb=ABC&v=3");
+
+    ASSERT_TRUE(http.sendByGetWithNoVer("scheme://h/p.php", "b=ABC"));
+    RunToEnd(4);
+    ASSERT_EQ(Socket().mSent.size(), 3u);
+    EXPECT_EQ(Socket().mSent[2], "GET scheme://h/p.php?b=ABC HTTP/1.1\r\nHost: h\r\n\r\n");
+}
+
+// A GET without the version has room for four more bytes (no "&v=3"), and
+// needs no version at all.
+TEST_F(WebExchange, GetWithoutVersionFitsItsOwnLimit) {
+    const std::string fits(980, 'A');  // 43 bytes around it make 1023
+    EXPECT_FALSE(http.sendByGet("scheme://h/p.php", fits.c_str()));
+    EXPECT_TRUE(http.sendByGetWithNoVer("scheme://h/p.php", fits.c_str()));
+    EXPECT_FALSE(http.sendByGetWithNoVer("scheme://h/p.php", (fits + "A").c_str()));
+    EXPECT_FALSE(http.sendByGetWithNoVer(nullptr, "b=A"));
+
+    VQZephnetHttp noVersion{"h", 80, nullptr};
+    EXPECT_FALSE(noVersion.sendByGet("scheme://h/p.php", "b=A"));
+    EXPECT_TRUE(noVersion.sendByGetWithNoVer("scheme://h/p.php", "b=A"));
 }
 
 TEST_F(WebExchange, HostHeaderKeepsThePortOfTheUrl) {

@@ -41,12 +41,13 @@ void VQZephnetHttp::Cancel() {
     WipeRequest();
 }
 
-bool VQZephnetHttp::Begin(const char* method, const char* url, const char* parameter, std::string& host) {
+bool VQZephnetHttp::Begin(const char* method, const char* url, const char* parameter, bool withVersion,
+                          std::string& host) {
     ZN_DEBUG_OUT("VQZephnetHttp::%s()\n", method);
     WipeRequest();
     msResponse.clear();
     mbHasResponse = false;
-    if (url == nullptr || parameter == nullptr || mpVersion == nullptr || !UrlHost(url, host)) {
+    if (url == nullptr || parameter == nullptr || (withVersion && mpVersion == nullptr) || !UrlHost(url, host)) {
         ZN_DEBUG_OUT("VQZephnetHttp::%s() invalid parameters\n", method);
         return false;
     }
@@ -58,8 +59,10 @@ namespace {
 const char GET_PROTOCOL[] = " HTTP/1.1\r\nHost: ";
 const char HEAD_END[] = "\r\n\r\n";
 
+// Without a version the request carries no "&v=" part.
 size_t GetLength(const char* url, const std::string& host, size_t parameterLength, const char* version) {
-    return 4 + strlen(url) + 1 + parameterLength + 3 + strlen(version) + sizeof(GET_PROTOCOL) - 1 + host.size() +
+    size_t versionLength = version ? 3 + strlen(version) : 0;
+    return 4 + strlen(url) + 1 + parameterLength + versionLength + sizeof(GET_PROTOCOL) - 1 + host.size() +
            sizeof(HEAD_END) - 1;
 }
 
@@ -71,19 +74,30 @@ bool VQZephnetHttp::FitsGet(const char* url, size_t parameterLength) const {
            GetLength(url, host, parameterLength, mpVersion) <= size_t(VQZEPHNET_GET_MAX);
 }
 
+bool VQZephnetHttp::sendByGet(const char* url, const char* parameter) {
+    return StartGet("sendByGet", url, parameter, true);
+}
+
+bool VQZephnetHttp::sendByGetWithNoVer(const char* url, const char* parameter) {
+    return StartGet("sendByGetWithNoVer", url, parameter, false);
+}
+
 // The request is built by appending into one buffer: no temporary copy of
 // the packed parameter is left behind unwiped.
-bool VQZephnetHttp::sendByGet(const char* url, const char* parameter) {
+bool VQZephnetHttp::StartGet(const char* method, const char* url, const char* parameter, bool withVersion) {
     std::string host;
-    if (!Begin("sendByGet", url, parameter, host))
+    if (!Begin(method, url, parameter, withVersion, host))
         return false;
-    size_t length = GetLength(url, host, strlen(parameter), mpVersion);
+    const char* version = withVersion ? mpVersion : nullptr;
+    size_t length = GetLength(url, host, strlen(parameter), version);
     if (length > size_t(VQZEPHNET_GET_MAX)) {
-        ZN_DEBUG_OUT("VQZephnetHttp::sendByGet() request too long\n");
+        ZN_DEBUG_OUT("VQZephnetHttp::%s() request too long\n", method);
         return false;
     }
     msRequest.reserve(length);
-    msRequest.append("GET ").append(url).append("?").append(parameter).append("&v=").append(mpVersion);
+    msRequest.append("GET ").append(url).append("?").append(parameter);
+    if (version)
+        msRequest.append("&v=").append(version);
     msRequest.append(GET_PROTOCOL).append(host).append(HEAD_END);
     mpSocket->Start();
     return true;
@@ -91,7 +105,7 @@ bool VQZephnetHttp::sendByGet(const char* url, const char* parameter) {
 
 bool VQZephnetHttp::sendByPost(const char* url, const char* parameter) {
     std::string host;
-    if (!Begin("sendByPost", url, parameter, host))
+    if (!Begin("sendByPost", url, parameter, true, host))
         return false;
     size_t bodyLength = strlen(parameter) + 3 + strlen(mpVersion);
     std::string head = std::string("POST ") + url + " HTTP/1.1\r\nHost: " + host +

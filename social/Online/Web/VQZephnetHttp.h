@@ -30,6 +30,8 @@ public:
     // for a null or bad URL, a missing version or a GET that would not fit.
     bool sendByGet(const char* url, const char* parameter);
     bool sendByPost(const char* url, const char* parameter);
+    // A GET without the "&v=" version part; the version may be missing.
+    bool sendByGetWithNoVer(const char* url, const char* parameter);
 
     // Whether a GET of a parameter of this length fits the request buffer.
     bool FitsGet(const char* url, size_t parameterLength) const;
@@ -51,7 +53,8 @@ public:
 private:
     // Forgets the last request and reply; false when the arguments or the
     // configuration cannot make a request.
-    bool Begin(const char* method, const char* url, const char* parameter, std::string& host);
+    bool Begin(const char* method, const char* url, const char* parameter, bool withVersion, std::string& host);
+    bool StartGet(const char* method, const char* url, const char* parameter, bool withVersion);
     // Overwrites the request bytes (they may carry a packed password).
     void WipeRequest();
 

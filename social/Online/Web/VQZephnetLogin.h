@@ -6,13 +6,6 @@
 
 namespace vqlive {
 
-enum VQZephnetRequestId {
-    eLogin = 15,
-    eKeepAlive = 16,
-    eLogout = 17,
-    eGetAPNSInfo = 83,
-};
-
 // A keep-alive goes out once more than this has passed since the last one.
 const uint32_t VQZEPHNET_KEEPALIVE_MS = 50000;
 
