@@ -37,7 +37,7 @@ protected:
     static void SetUpTestSuite() {
         smServer = new ChatServer();
         smUp = true;
-        for (const char* user : {"alice", "bob", "carol", "dave", "player_one"})
+        for (const char* user : {"alice", "bob", "carol", "dave", "erin", "frank", "player_one"})
             smUp = smUp && smServer->AddUser(user, kPassword);
         smUp = smUp && smServer->Start();
     }
@@ -166,15 +166,15 @@ TEST_F(ChatServerTest, BuddyRequestReachesTheObserverAndIsAnswered) {
 TEST_F(ChatServerTest, AddGroupKeepsTheConnectionUsable) {
     vqlive::VQZephnetChat offline;
     EXPECT_EQ(1, offline.AddGroup("unused", "Friends"));
-    auto carol = LoggedIn("carol");
-    auto dave = LoggedIn("dave");
-    EXPECT_EQ(1, dave->chat->AddGroup("unused", "Friends"));
-    EXPECT_EQ(1, dave->chat->AddGroup("unused", nullptr));
-    dave->chat->AddBuddy("carol@localhost", "Carol", "Friends", "after group");
-    ASSERT_TRUE(PumpUntil({carol->chat.get(), dave->chat.get()},
-                          [&] { return carol->observer.Count("buddyRequest") > 0; }));
-    EXPECT_TRUE(dave->chat->IsConnected());
-    EXPECT_EQ(0, dave->observer.Count("disconnect"));
+    auto erin = LoggedIn("erin");
+    auto frank = LoggedIn("frank");
+    EXPECT_EQ(1, frank->chat->AddGroup("unused", "Friends"));
+    EXPECT_EQ(1, frank->chat->AddGroup("unused", nullptr));
+    frank->chat->AddBuddy("erin@localhost", "Erin", "Friends", "after group");
+    ASSERT_TRUE(PumpUntil({erin->chat.get(), frank->chat.get()},
+                          [&] { return erin->observer.Count("buddyRequest") > 0; }));
+    EXPECT_TRUE(frank->chat->IsConnected());
+    EXPECT_EQ(0, frank->observer.Count("disconnect"));
 }
 
 TEST_F(ChatServerTest, RoomMessagesAndPresenceCodesArrive) {
