@@ -22,18 +22,27 @@ using namespace vqlive;
 
 namespace {
 
+// A socket of the type bound to 127.0.0.1 and a port of the system's choice
+// (port stays 0 when that fails).
+int BoundToLoopback(int type, int& port) {
+    int fd = socket(AF_INET, type, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    return fd;
+}
+
 // A listening TCP socket on 127.0.0.1 with a port of the system's choice.
 class Listener {
 public:
     Listener() {
-        miFd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof(address);
-        if (bind(miFd, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(miFd, 4) == 0 &&
-            getsockname(miFd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            miPort = ntohs(address.sin_port);
+        miFd = BoundToLoopback(SOCK_STREAM, miPort);
+        if (listen(miFd, 4) != 0)
+            miPort = 0;
     }
     ~Listener() { Close(); }
     void Close() {
@@ -194,16 +203,7 @@ namespace {
 // A datagram socket on 127.0.0.1 with a port of the system's choice.
 class UdpPeer {
 public:
-    UdpPeer() {
-        miFd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof(address);
-        if (bind(miFd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-            getsockname(miFd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            miPort = ntohs(address.sin_port);
-    }
+    UdpPeer() { miFd = BoundToLoopback(SOCK_DGRAM, miPort); }
     ~UdpPeer() { close(miFd); }
     // The next datagram and its sender's port; "" after waitMs.
     std::string Receive(int& fromPort, int waitMs = 5000) {
