@@ -1,0 +1,173 @@
+#include "VQZephnetUserFriend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Online/Common/ZNApi.h"
+#include "VQZephnetReplyFields.h"
+
+namespace vqlive {
+
+namespace {
+
+const int TEXT_MAX = 1024;
+const int MESSAGE_MAX = 256;
+// Characters of a friend record that are read.
+const size_t RECORD_MAX = 511;
+const size_t RECORD_FIELDS = 11;
+// Fields ahead of the records in a list reply.
+const size_t LIST_HEAD = 3;
+
+}  // namespace
+
+bool VQZephnetUserFriend::NameAcceptable(const char* name) const {
+    return name != nullptr && *name != '\0' && CheckInput(name);
+}
+
+int VQZephnetUserFriend::SendFriendRequest(int functionId, const char* tail, const char* trace) {
+    const char* uid = mpUid ? mpUid : "";
+    char text[TEXT_MAX];
+    int length = snprintf(text, sizeof(text), "f|%d|i|%u|u|%s|%s", functionId, unsigned(miGameId), uid, tail);
+    // A cut text would send other values than asked: refused instead.
+    if (!IsFieldSafe(uid) || length < 0 || length >= TEXT_MAX) {
+        Refuse(functionId);
+        return 0;
+    }
+    ZN_DEBUG_OUT(trace, text);
+    return SendByGet(text);
+}
+
+int VQZephnetUserFriend::sendGetUserFriendsCount() {
+    return SendFriendRequest(eGetUserFriendsCount, "",
+                             "VQZephnetUser::sendGetUserFriendsCount before String2Blob -> buffer = %s\n");
+}
+
+int VQZephnetUserFriend::sendGetUserFriends(int from, int count) {
+    char tail[64];
+    snprintf(tail, sizeof(tail), "a|%d|c|%d|", from, count);
+    return SendFriendRequest(eGetUserFriends, tail,
+                             "VQZephnetUser::sendGetUserFriends before String2Blob -> buffer = %s\n");
+}
+
+int VQZephnetUserFriend::sendDelUserFriend(const char* name) {
+    if (!NameAcceptable(name)) {
+        Refuse(eDelUserFriend);
+        return 0;
+    }
+    std::string tail = std::string("n|") + name + "|";
+    return SendFriendRequest(eDelUserFriend, tail.c_str(),
+                             "VQZephnetUser::sendDelUserFriend before String2Blob -> buffer = %s\n");
+}
+
+int VQZephnetUserFriend::sendConfirmUserFriend(const char* name, int accept) {
+    if (!NameAcceptable(name)) {
+        Refuse(eConfirmUserFriend);
+        return 0;
+    }
+    std::string tail = std::string("n|") + name + "|c|" + (accept ? "1" : "0") + "|";
+    return SendFriendRequest(eConfirmUserFriend, tail.c_str(),
+                             "VQZephnetUser::sendConfirmUserFriend before String2Blob -> buffer = %s\n");
+}
+
+int VQZephnetUserFriend::sendAddUserFriend(const char* name, const char* message) {
+    if (!NameAcceptable(name) || (message && !IsFieldSafe(message))) {
+        Refuse(eAddUserFriend);
+        return 0;
+    }
+    std::string tail = std::string("n|") + name + "|";
+    if (message) {
+        // The message part has a 256-byte place of its own.
+        char part[MESSAGE_MAX];
+        snprintf(part, sizeof(part), "m|%.252s|", message);
+        tail += part;
+    }
+    return SendFriendRequest(eAddUserFriend, tail.c_str(),
+                             "VQZephnetUser::sendAddUserFriend before String2Blob -> buffer = %s\n");
+}
+
+int VQZephnetUserFriend::OnUpdateSuccess(int functionId) {
+    const char* payload = ParsePosition();
+    if (functionId == eGetUserFriends) {
+        processFriendsList(payload);
+    } else if (functionId == eGetUserFriendsCount) {
+        clearFriendsList();
+        miFriendsCount = FieldInt(FieldAt(SplitFields(payload, '|', 1), 0));
+    }
+    return VQZephnetWebComponent::OnUpdateSuccess(functionId);
+}
+
+void VQZephnetUserFriend::clearFriendsList() {
+    mFriends.clear();
+    mFriends.shrink_to_fit();
+    miFriendsCount = 0;
+}
+
+void VQZephnetUserFriend::ReadRecord(const char* record, Friend& entry) {
+    std::string used(record, strnlen(record, RECORD_MAX));
+    std::vector<std::string> f = SplitFields(used.c_str(), '^', RECORD_FIELDS);
+    CopyField(entry.userNumber, sizeof(entry.userNumber), FieldAt(f, 0));
+    CopyField(entry.name, sizeof(entry.name), FieldAt(f, 1));
+    CopyField(entry.country, sizeof(entry.country), FieldAt(f, 2));
+    std::vector<std::string> reputation = SplitFields(FieldAt(f, 3).c_str(), ',', 3);
+    entry.reputation = strtod(FieldAt(reputation, 0).c_str(), nullptr);
+    entry.badCount = FieldInt(FieldAt(reputation, 1));
+    entry.goodCount = FieldInt(FieldAt(reputation, 2));
+    entry.totalTrophyScore = FieldInt(FieldAt(f, 4));
+    entry.state = FieldInt(FieldAt(f, 5));
+    CopyField(entry.currentGame, sizeof(entry.currentGame), FieldAt(f, 6));
+    entry.trophy = FieldInt(FieldAt(f, 7));
+    CopyField(entry.language, sizeof(entry.language), FieldAt(f, 8));
+    CopyField(entry.lastAvatarUpdate, sizeof(entry.lastAvatarUpdate), FieldAt(f, 10));
+    // A stock avatar's picture name carries the time it last changed.
+    std::string avatar = FieldAt(f, 9);
+    if (!avatar.empty() && avatar[0] == 's') {
+        avatar += std::string("-") + entry.lastAvatarUpdate;
+        for (char& c : avatar)
+            if (c == ':')
+                c = '@';
+    }
+    CopyField(entry.avatarId, sizeof(entry.avatarId), avatar);
+}
+
+void VQZephnetUserFriend::processFriendsList(const char* payload) {
+    clearFriendsList();
+    if (payload == nullptr || *payload == '\0')
+        return;
+    std::vector<std::string> head = SplitFields(payload, '|', 2);
+    const std::string& countText = FieldAt(head, 1);
+    char* end = nullptr;
+    long n = strtol(countText.c_str(), &end, 10);
+    if (end == countText.c_str() || n <= 0)
+        return;
+    // Declared entries beyond the cap are dropped; missing ones stay empty.
+    n = n > VQZEPHNET_FRIENDS_MAX ? VQZEPHNET_FRIENDS_MAX : n;
+    std::vector<std::string> fields = SplitFields(payload, '|', LIST_HEAD + size_t(n));
+    mFriends.resize(size_t(n));
+    for (size_t i = 0; i < size_t(n); i++)
+        ReadRecord(FieldAt(fields, LIST_HEAD + i).c_str(), mFriends[i]);
+    miFriendsCount = int(n);
+}
+
+const VQZephnetUserFriend::Friend* VQZephnetUserFriend::At(int i) const {
+    return i >= 0 && size_t(i) < mFriends.size() ? &mFriends[size_t(i)] : nullptr;
+}
+
+const char* VQZephnetUserFriend::GetUserNumber(int i) const { return At(i) ? At(i)->userNumber : nullptr; }
+const char* VQZephnetUserFriend::GetName(int i) const { return At(i) ? At(i)->name : nullptr; }
+const char* VQZephnetUserFriend::GetCountry(int i) const { return At(i) ? At(i)->country : nullptr; }
+double VQZephnetUserFriend::GetReputation(int i) const { return At(i) ? At(i)->reputation : -1.0; }
+int VQZephnetUserFriend::GetBadReputationCount(int i) const { return At(i) ? At(i)->badCount : -1; }
+int VQZephnetUserFriend::GetGoodReputationCount(int i) const { return At(i) ? At(i)->goodCount : -1; }
+int VQZephnetUserFriend::GetState(int i) const { return At(i) ? At(i)->state : -1; }
+const char* VQZephnetUserFriend::GetCurrentGame(int i) const { return At(i) ? At(i)->currentGame : nullptr; }
+const char* VQZephnetUserFriend::GetCurrentLanguage(int i) const { return At(i) ? At(i)->language : nullptr; }
+const char* VQZephnetUserFriend::GetLastUpdateAvatar(int i) const {
+    return At(i) ? At(i)->lastAvatarUpdate : nullptr;
+}
+const char* VQZephnetUserFriend::GetAvatarId(int i) const { return At(i) ? At(i)->avatarId : nullptr; }
+int VQZephnetUserFriend::GetTrophy(int i) const { return At(i) ? At(i)->trophy : -1; }
+int VQZephnetUserFriend::GetTotalTrophyScore(int i) const { return At(i) ? At(i)->totalTrophyScore : -1; }
+
+}  // namespace vqlive
