@@ -5,6 +5,8 @@
 #include <sodium.h>
 #include <sqlite3.h>
 
+#include "SqlStatement.h"
+
 namespace {
 
 const int UID_BYTES = 16;
@@ -13,31 +15,6 @@ const size_t PASSWORD_MAX_BYTES = 63;
 // Longest avatar text kept: what fits a request text.
 const size_t AVATAR_MAX_BYTES = 4000;
 const int FLAG_MAX = 83;
-
-// A prepared statement released on every path.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &mpStmt, nullptr) != SQLITE_OK)
-            mpStmt = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(mpStmt); }
-    bool Ok() const { return mpStmt != nullptr; }
-    bool Bind(int index, const std::string& text) {
-        return sqlite3_bind_text(mpStmt, index, text.data(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    bool Bind(int index, int value) { return sqlite3_bind_int(mpStmt, index, value) == SQLITE_OK; }
-    int Step() { return sqlite3_step(mpStmt); }
-    int Int(int index) { return sqlite3_column_int(mpStmt, index); }
-    std::string Column(int index) {
-        const unsigned char* text = sqlite3_column_text(mpStmt, index);
-        int len = sqlite3_column_bytes(mpStmt, index);
-        return text ? std::string(reinterpret_cast<const char*>(text), size_t(len)) : std::string();
-    }
-
-private:
-    sqlite3_stmt* mpStmt = nullptr;
-};
 
 std::string NewUid() {
     unsigned char raw[UID_BYTES];

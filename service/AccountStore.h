@@ -69,6 +69,8 @@ public:
     // A nickname the service accepts: 1 to 24 bytes, no control byte and no
     // field separator (names travel inside "|"-separated texts).
     static bool IsAcceptableName(const std::string& name);
+    // The open database, for the stores that keep their tables beside it.
+    sqlite3* Database() const { return mpDb; }
 
 private:
     bool Exec(const char* sql);

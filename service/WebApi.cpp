@@ -17,8 +17,6 @@ enum {
     eFunLogout = 17,
     eFunCountries = 53,
     eFunSetCountry = 54,
-    eFunAddFriend = 59,
-    eFunFriends = 61,
     eFunAvatar = 70,
     eFunSetAvatar = 71,
 };
@@ -26,26 +24,17 @@ enum {
 // Rows a leaderboard holds at most.
 const int RANKING_ROWS = 50;
 
-// A whole decimal number in int range; false for anything else.
-bool ParseInt(const std::string& text, int& value) {
-    if (text.empty() || text.size() > 11)
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX)
-        return false;
-    value = int(v);
-    return true;
-}
+bool ParseInt(const std::string& text, int& value) { return ParseDecimal(text, value); }
 
 std::string RowText(const AccountStore::ScoreRow& row) {
     return std::to_string(row.rank) + "|" + row.nickname + "|" + std::to_string(row.score) + "|";
 }
 
-std::string Head(int function) { return "f|" + std::to_string(function) + "|r|s|"; }
+std::string Head(int function) { return WebSuccessHead(function); }
 
 }  // namespace
+
+std::string WebSuccessHead(int function) { return "f|" + std::to_string(function) + "|r|s|"; }
 
 std::string WebErrorReply(int function, int code) {
     return "f|" + std::to_string(function) + "|r|e|" + std::to_string(code) + "|";
@@ -64,8 +53,6 @@ std::string WebApi::Answer(const RequestText& request) {
     case eFunKeepAlive:
     case eFunLogout:
         return Session(request, request.function);
-    case eFunFriends:
-        return FriendList(request);
     case eFunRanking:
         return Ranking(request);
     case eFunAvatar:
@@ -76,10 +63,10 @@ std::string WebApi::Answer(const RequestText& request) {
         return PostScore(request);
     case eFunCountries:
         return Countries(request);
-    case eFunAddFriend:
-        return AddFriend(request);
     default:
-        return WebErrorReply(request.function, eWebErrorOther);
+        // Friends and messages.
+        return SocialApi::Answers(request.function) ? mSocial.Answer(request)
+                                                    : WebErrorReply(request.function, eWebErrorOther);
     }
 }
 
@@ -122,31 +109,6 @@ std::string WebApi::Session(const RequestText& request, int function) {
 bool WebApi::KnownUser(const RequestText& request) {
     std::string nickname;
     return mStore.NicknameOf(request.Field("u"), nickname);
-}
-
-// The count, then one entry per friend: "^"-separated sub-fields with the
-// name at 1, the state at 5 (never "4", which the game skips) and the
-// language at 8.
-std::string WebApi::FriendList(const RequestText& request) {
-    std::vector<std::string> names;
-    if (!KnownUser(request))
-        return WebErrorReply(eFunFriends, eWebErrorNoSuchUser);
-    if (!mStore.Friends(request.Field("u"), names))
-        return WebErrorReply(eFunFriends, eWebErrorOther);
-    std::string reply = Head(eFunFriends) + "c|" + std::to_string(names.size()) + "|l|";
-    for (const std::string& name : names)
-        reply += "^" + name + "^^^^0^^^EN|";
-    return reply;
-}
-
-// The game asks for a friend by name ("n"); the name goes straight on the
-// asker's list.
-std::string WebApi::AddFriend(const RequestText& request) {
-    if (!KnownUser(request))
-        return WebErrorReply(eFunAddFriend, eWebErrorNoSuchUser);
-    if (!mStore.AddFriend(request.Field("u"), request.Field("n")))
-        return WebErrorReply(eFunAddFriend, eWebErrorOther);
-    return Head(eFunAddFriend);
 }
 
 // The own row behind "y" ("n" without a posted score), then the best rows,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AccountStore.h"
+#include "SocialApi.h"
 #include "WebRequest.h"
 
 // Login error codes the game knows.
@@ -20,7 +21,8 @@ enum EWebError {
 
 class WebApi {
 public:
-    WebApi(AccountStore& store, const std::string& productId) : mStore(store), mProductId(productId) {}
+    WebApi(AccountStore& store, const std::string& productId)
+        : mStore(store), mProductId(productId), mSocial(store, productId) {}
 
     // The reply line (without line end) to one request text.
     std::string Answer(const RequestText& request);
@@ -28,19 +30,20 @@ public:
 private:
     std::string Login(const RequestText& request);
     std::string Session(const RequestText& request, int function);
-    std::string FriendList(const RequestText& request);
     std::string Ranking(const RequestText& request);
     std::string Avatar(const RequestText& request);
     std::string SetAvatar(const RequestText& request);
     std::string SetCountry(const RequestText& request);
     std::string PostScore(const RequestText& request);
     std::string Countries(const RequestText& request);
-    std::string AddFriend(const RequestText& request);
     bool KnownUser(const RequestText& request);
 
     AccountStore& mStore;
     std::string mProductId;
+    SocialApi mSocial;
 };
 
+// "f|<function>|r|s|", the head of every success reply.
+std::string WebSuccessHead(int function);
 // "f|<function>|r|e|<code>|".
 std::string WebErrorReply(int function, int code);

@@ -1,5 +1,8 @@
 #include "WebRequest.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "BlobText.h"
@@ -124,4 +127,16 @@ bool DecodeWebRequest(const HttpRequest& request, RequestText& out) {
     if (blob.size() > TEXT_LIMIT * 2 || !UnpackBlobText(blob, text))
         return false;
     return ParseRequestText(text, out);
+}
+
+bool ParseDecimal(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 11)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX)
+        return false;
+    value = int(v);
+    return true;
 }

@@ -37,6 +37,9 @@ struct RequestText {
     std::string Field(const std::string& key) const;
 };
 
+// A whole decimal number in int range; false for anything else.
+bool ParseDecimal(const std::string& text, int& value);
+
 // Splits a request text; false unless it starts with "f" or "g" and a
 // function number and every field is ended by "|".
 bool ParseRequestText(const std::string& text, RequestText& out);

@@ -53,7 +53,9 @@ protected:
         std::string uid = "id-" + name;
         if (mUids.insert(uid).second) {
             std::string sql =
-                "INSERT INTO accounts (uid, nickname, pwhash) VALUES ('" + uid + "', '" + name + "', '-')";
+                "INSERT INTO accounts (uid, nickname, pwhash) VALUES ('" + uid + "', '" + name + "', '-');"
+                // A web session, which friends and messages ask for.
+                "INSERT INTO sessions (uid, stamp) VALUES ('" + uid + "', 1)";
             EXPECT_EQ(sqlite3_exec(mpDb, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << name;
         }
         return uid;
@@ -352,12 +354,15 @@ TEST_F(ServiceRoomsTest, FriendListsSurviveARestart) {
     struct Add {
         const char* name;
         const char* reply;
-    } adds[] = {{"bob", "f|59|r|s|"}, {"ann", "f|59|r|e|0|"}, {"nobody", "f|59|r|e|0|"},
+    } adds[] = {{"bob", "f|59|r|s|"}, {"ann", "f|59|r|e|0|"}, {"nobody", "f|59|r|e|67|"},
                 {"bob", "f|59|r|s|"}, {"carl", "f|59|r|s|"}};
     for (const Add& a : adds)
         EXPECT_EQ(Web("59", "ann", std::string("n|") + a.name + "|m|ZAX Friend!|"), a.reply) << a.name;
     for (int run = 0; run < 2; ++run) {
-        EXPECT_EQ(Web("61", "ann", "a|0|"), "f|61|r|s|c|2|l|^bob^^^^0^^^EN|^carl^^^^0^^^EN|") << run;
+        // Number, name, country, reputation, score, state 2 (on line) and
+        // the game played, trophy, language, avatar.
+        const std::string online = std::string("^^0,0,0^0^2^") + OnlineService::PRODUCT_ID + "^0^EN^^|";
+        EXPECT_EQ(Web("61", "ann", "a|0|"), "f|61|r|s|c|2|l|1^bob" + online + "2^carl" + online) << run;
         EXPECT_EQ(Web("61", "bob", "a|0|"), "f|61|r|s|c|0|l|") << run;
         service->Stop();
         ASSERT_TRUE(service->Start()) << service->Output();

@@ -16,6 +16,9 @@ protected:
         ASSERT_TRUE(store.Open(dir.Path() + "accounts.db"));
         ASSERT_TRUE(store.CreateAccount("ann", "secret"));
         ASSERT_EQ(store.Login("ann", "secret", uid), AccountStore::eLoginOk);
+        // Friends and messages ask for a web session.
+        int stamp = 0;
+        ASSERT_TRUE(store.StartSession(uid, stamp));
     }
     std::string Ask(const std::string& text) {
         RequestText request;

@@ -1,0 +1,238 @@
+#include "SocialApi.h"
+
+#include <algorithm>
+
+#include "CountryCodes.h"
+#include "WebApi.h"
+
+namespace {
+
+enum {
+    eFunAddFriend = 59,
+    eFunDelFriend = 60,
+    eFunFriends = 61,
+    eFunConfirmFriend = 62,
+    eFunFriendCount = 73,
+    eFunMessageCount = 74,
+    eFunMessageHeaders = 75,
+    eFunReadMessage = 76,
+    eFunSendMessage = 77,
+    eFunDeleteMessage = 78,
+    eFunSentCount = 91,
+    eFunSentHeaders = 92,
+    eFunReadSent = 93,
+    eFunDeleteSent = 94,
+};
+
+const int KIND_COUNT = 6;
+const int ALL_KINDS = 63;
+// Friend requests arrive as in-box messages of this kind.
+const int FRIEND_REQUEST_KIND = 4;
+// Kind 1 is the service's own; users send the others.
+const int SERVICE_KIND = 1;
+
+int IntOr(const RequestText& request, const char* key, int fallback) {
+    int value = fallback;
+    return ParseDecimal(request.Field(key), value) ? value : fallback;
+}
+
+// The kinds mask of a "t" list "1,2,4"; every kind without one.
+bool KindsOf(const RequestText& request, int& kinds) {
+    if (request.fields.count("t") == 0) {
+        kinds = ALL_KINDS;
+        return true;
+    }
+    kinds = 0;
+    std::string list = request.Field("t");
+    size_t pos = 0;
+    while (pos < list.size()) {
+        size_t comma = list.find(',', pos);
+        int kind = 0;
+        if (!ParseDecimal(list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos), kind) ||
+            kind <= 0 || kind > 32 || (kind & (kind - 1)) != 0)
+            return false;
+        kinds |= kind;
+        pos = comma == std::string::npos ? list.size() : comma + 1;
+    }
+    return true;
+}
+
+// A text that fits a "^"-separated record inside a "|"-separated reply.
+bool RecordSafe(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F || c == '|' || c == '^')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool SocialApi::Answers(int function) {
+    return (function >= eFunAddFriend && function <= eFunConfirmFriend) ||
+           (function >= eFunFriendCount && function <= eFunDeleteMessage) ||
+           (function >= eFunSentCount && function <= eFunDeleteSent);
+}
+
+std::string SocialApi::Answer(const RequestText& request) {
+    const std::string uid = request.Field("u");
+    std::string nickname;
+    if (!mbPrepared && !(mbPrepared = mStore.Prepare()))
+        return WebErrorReply(request.function, eWebErrorOther);
+    if (!mAccounts.NicknameOf(uid, nickname))
+        return WebErrorReply(request.function, eWebErrorNoSuchUser);
+    if (!mStore.HasSession(uid))
+        return WebErrorReply(request.function, eWebErrorStateUnknown);
+    switch (request.function) {
+    case eFunAddFriend:
+        return AddFriend(uid, request);
+    case eFunDelFriend:
+        return DeleteFriend(uid, request);
+    case eFunFriends:
+        return FriendList(uid, request);
+    case eFunConfirmFriend:
+        return ConfirmFriend(uid, request);
+    case eFunFriendCount:
+        return FriendCount(uid);
+    case eFunMessageCount:
+    case eFunSentCount:
+        return MessageCount(uid, request, request.function == eFunSentCount);
+    case eFunMessageHeaders:
+    case eFunSentHeaders:
+        return MessageHeaders(uid, request, request.function == eFunSentHeaders);
+    case eFunReadMessage:
+    case eFunReadSent:
+        return ReadMessage(uid, request, request.function == eFunReadSent);
+    case eFunSendMessage:
+        return SendMessage(uid, request);
+    case eFunDeleteMessage:
+    case eFunDeleteSent:
+        return DeleteMessage(uid, request, request.function == eFunDeleteSent);
+    default:
+        return WebErrorReply(request.function, eWebErrorOther);
+    }
+}
+
+// The count, then one record per friend: number, name, country,
+// reputation group, total trophy score, state (2 on line, 1 not; never 4,
+// which the game skips), current game, trophy, language, avatar id and its
+// last update. From "a", at most "c" friends (none or 0: all).
+std::string SocialApi::FriendList(const std::string& uid, const RequestText& request) {
+    std::vector<SocialStore::Friend> friends;
+    if (!mStore.Friends(uid, IntOr(request, "a", 0), IntOr(request, "c", 0), friends))
+        return WebErrorReply(eFunFriends, eWebErrorOther);
+    std::string reply = WebSuccessHead(eFunFriends) + "c|" + std::to_string(friends.size()) + "|l|";
+    for (const auto& f : friends) {
+        const char* country = f.flag > 0 ? IndexToCountry(f.flag) : "";
+        reply += std::to_string(f.number) + "^" + f.name + "^" + (country ? country : "") + "^0,0,0^0^" +
+                 (f.online ? "2^" + mProductId : "1^") + "^0^EN^^|";
+    }
+    return reply;
+}
+
+std::string SocialApi::FriendCount(const std::string& uid) {
+    int count = 0;
+    if (!mStore.FriendCount(uid, count))
+        return WebErrorReply(eFunFriendCount, eWebErrorOther);
+    return WebSuccessHead(eFunFriendCount) + std::to_string(count) + "|";
+}
+
+// The named user goes on the asker's list and gets the request, with its
+// message ("m"), in the in-box.
+std::string SocialApi::AddFriend(const std::string& uid, const RequestText& request) {
+    std::string other, message = request.Field("m");
+    if (!mStore.UidOf(request.Field("n"), other))
+        return WebErrorReply(eFunAddFriend, eWebErrorNoSuchUser);
+    if (!RecordSafe(message) || !mStore.RequestFriend(uid, other) ||
+        !mStore.Send(uid, other, FRIEND_REQUEST_KIND, message, message))
+        return WebErrorReply(eFunAddFriend, eWebErrorOther);
+    return WebSuccessHead(eFunAddFriend);
+}
+
+std::string SocialApi::ConfirmFriend(const std::string& uid, const RequestText& request) {
+    std::string asker;
+    if (!mStore.UidOf(request.Field("n"), asker))
+        return WebErrorReply(eFunConfirmFriend, eWebErrorNoSuchUser);
+    if (!mStore.AnswerFriend(uid, asker, IntOr(request, "c", 0) != 0))
+        return WebErrorReply(eFunConfirmFriend, eWebErrorOther);
+    return WebSuccessHead(eFunConfirmFriend);
+}
+
+std::string SocialApi::DeleteFriend(const std::string& uid, const RequestText& request) {
+    std::string other;
+    if (!mStore.UidOf(request.Field("n"), other))
+        return WebErrorReply(eFunDelFriend, eWebErrorNoSuchUser);
+    if (!mStore.RemoveFriend(uid, other))
+        return WebErrorReply(eFunDelFriend, eWebErrorOther);
+    return WebSuccessHead(eFunDelFriend);
+}
+
+// One record a kind, 1 to 32: the kind, then all, unread and read messages.
+std::string SocialApi::MessageCount(const std::string& uid, const RequestText& request, bool sent) {
+    int function = sent ? eFunSentCount : eFunMessageCount, kinds = 0;
+    std::vector<SocialStore::Message> messages;
+    if (!KindsOf(request, kinds) || !mStore.List(uid, sent, kinds, messages))
+        return WebErrorReply(function, eWebErrorOther);
+    int counts[KIND_COUNT][2] = {};
+    for (const auto& m : messages)
+        for (int i = 0; i < KIND_COUNT; i++)
+            if (m.kind == 1 << i)
+                counts[i][m.read ? 1 : 0]++;
+    std::string reply = WebSuccessHead(function);
+    for (int i = 0; i < KIND_COUNT; i++)
+        reply += std::to_string(1 << i) + "^" + std::to_string(counts[i][0] + counts[i][1]) + "^" +
+                 std::to_string(counts[i][0]) + "^" + std::to_string(counts[i][1]) + "|";
+    return reply;
+}
+
+// The count, then one entry per message, newest first, from "a", at most
+// "c" of them (none or 0: all). In-box: id, kind, title, sender name and
+// number, time, read flag; sent box: id, title, recipient number and name,
+// time, read flag.
+std::string SocialApi::MessageHeaders(const std::string& uid, const RequestText& request, bool sent) {
+    int function = sent ? eFunSentHeaders : eFunMessageHeaders, kinds = 0;
+    std::vector<SocialStore::Message> messages;
+    if (!KindsOf(request, kinds) || !mStore.List(uid, sent, kinds, messages))
+        return WebErrorReply(function, eWebErrorOther);
+    size_t from = size_t(std::max(IntOr(request, "a", 0), 0));
+    int count = IntOr(request, "c", 0);
+    size_t end = count > 0 ? std::min(messages.size(), from + size_t(count)) : messages.size();
+    std::string entries;
+    size_t n = 0;
+    for (size_t i = from; i < end; i++, n++) {
+        const auto& m = messages[i];
+        std::string number = std::to_string(m.otherNumber), read = m.read ? "1" : "0";
+        entries += sent ? std::to_string(m.id) + "^" + m.title + "^" + number + "^" + m.otherName + "^" + m.created +
+                              "^" + read + "|"
+                        : std::to_string(m.id) + "^" + std::to_string(m.kind) + "^" + m.title + "^" + m.otherName +
+                              "^" + number + "^" + m.created + "^" + read + "|";
+    }
+    return WebSuccessHead(function) + "c|" + std::to_string(n) + "|l|" + entries;
+}
+
+std::string SocialApi::ReadMessage(const std::string& uid, const RequestText& request, bool sent) {
+    int function = sent ? eFunReadSent : eFunReadMessage, id = 0;
+    SocialStore::Message message;
+    if (!ParseDecimal(request.Field("m"), id) || !mStore.Read(uid, sent, id, message))
+        return WebErrorReply(function, eWebErrorOther);
+    return WebSuccessHead(function) + message.body + "|";
+}
+
+// To the user named "n": kind "t", title "l" and body "o" as sent (the
+// game's screens send them in Base64).
+std::string SocialApi::SendMessage(const std::string& uid, const RequestText& request) {
+    std::string to, title = request.Field("l"), body = request.Field("o");
+    int kind = 0;
+    if (!mStore.UidOf(request.Field("n"), to))
+        return WebErrorReply(eFunSendMessage, eWebErrorNoSuchUser);
+    bool kindOk = ParseDecimal(request.Field("t"), kind) && kind > SERVICE_KIND && kind <= 32 && (kind & (kind - 1)) == 0;
+    if (!kindOk || body.empty() || !RecordSafe(title) || !RecordSafe(body) || !mStore.Send(uid, to, kind, title, body))
+        return WebErrorReply(eFunSendMessage, eWebErrorOther);
+    return WebSuccessHead(eFunSendMessage);
+}
+
+std::string SocialApi::DeleteMessage(const std::string& uid, const RequestText& request, bool sent) {
+    int function = sent ? eFunDeleteSent : eFunDeleteMessage, id = 0;
+    if (!ParseDecimal(request.Field("m"), id) || !mStore.Delete(uid, sent, id))
+        return WebErrorReply(function, eWebErrorOther);
+    return WebSuccessHead(function);
+}

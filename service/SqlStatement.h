@@ -1,0 +1,32 @@
+// A prepared SQLite statement, released on every path.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (!db || sqlite3_prepare_v2(db, sql, -1, &mpStmt, nullptr) != SQLITE_OK)
+            mpStmt = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(mpStmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool Ok() const { return mpStmt != nullptr; }
+    bool Bind(int index, const std::string& text) {
+        return sqlite3_bind_text(mpStmt, index, text.data(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    bool Bind(int index, int value) { return sqlite3_bind_int(mpStmt, index, value) == SQLITE_OK; }
+    int Step() { return sqlite3_step(mpStmt); }
+    int Int(int index) { return sqlite3_column_int(mpStmt, index); }
+    std::string Column(int index) {
+        const unsigned char* text = sqlite3_column_text(mpStmt, index);
+        int len = sqlite3_column_bytes(mpStmt, index);
+        return text ? std::string(reinterpret_cast<const char*>(text), size_t(len)) : std::string();
+    }
+
+private:
+    sqlite3_stmt* mpStmt = nullptr;
+};
