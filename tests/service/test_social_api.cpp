@@ -1,0 +1,72 @@
+// The service's answers to friend and message requests that it must refuse,
+// and the session they ask for.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AccountStore.h"
+#include "WebApi.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class SocialApiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(store.Open(dir.Path() + "accounts.db"));
+        for (const char* name : {"ann", "bob"})
+            ASSERT_TRUE(store.CreateAccount(name, "secret"));
+        ASSERT_EQ(store.Login("ann", "secret", uid), AccountStore::eLoginOk);
+        ASSERT_TRUE(store.StartSession(uid, stamp));
+    }
+    std::string Ask(const std::string& rest) {
+        RequestText request;
+        std::string text = "f|" + rest.substr(0, rest.find('|')) + "|i|4711|u|" + uid + rest.substr(rest.find('|'));
+        EXPECT_TRUE(ParseRequestText(text, request)) << text;
+        return api.Answer(request);
+    }
+    TempDir dir;
+    AccountStore store;
+    WebApi api{store, "4711"};
+    std::string uid;
+    int stamp = 0;
+};
+
+}  // namespace
+
+TEST_F(SocialApiTest, RefusesWhatItCannotKeep) {
+    const struct {
+        const char *request, *reply;
+    } cases[] = {
+        {"77|t|2|l|SGk=|o|SGk=|n|bob|", "f|77|r|s|"},
+        {"77|t|1|l|SGk=|o|SGk=|n|bob|", "f|77|r|e|0|"},   // the service's own kind
+        {"77|t|3|l|SGk=|o|SGk=|n|bob|", "f|77|r|e|0|"},   // not one kind
+        {"77|t|2|l|a^b|o|SGk=|n|bob|", "f|77|r|e|0|"},    // breaks a header record
+        {"77|t|2|l|SGk=|o||n|bob|", "f|77|r|e|0|"},       // no body
+        {"77|t|2|l|SGk=|o|SGk=|n|eve|", "f|77|r|e|67|"},  // no such user
+        {"75|t|1,3|r|0|a|0|c|0|", "f|75|r|e|0|"},         // 3 is not a kind
+        {"75|t|1,x|r|0|a|0|c|0|", "f|75|r|e|0|"},
+        {"76|m|x|", "f|76|r|e|0|"},
+        {"76|m|999|", "f|76|r|e|0|"},                    // not in the in-box
+        {"93|m|999|", "f|93|r|e|0|"},
+        {"78|m|-1|", "f|78|r|s|"},                       // an empty box may be emptied
+        {"94|m|999|", "f|94|r|e|0|"},
+        {"59|n|ann|", "f|59|r|e|0|"},                    // oneself
+        {"59|n|bob|m|a^b|", "f|59|r|e|0|"},
+        {"62|n|bob|c|1|", "f|62|r|e|0|"},                // no request to answer
+        {"60|n|eve|", "f|60|r|e|67|"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Ask(c.request), c.reply) << c.request;
+}
+
+TEST_F(SocialApiTest, EveryRequestAsksForTheSession) {
+    const char* requests[] = {"59|n|bob|", "60|n|bob|", "61|a|0|c|0|", "62|n|bob|c|1|", "73|", "74|",
+                              "75|r|0|a|0|c|0|", "76|m|1|", "77|t|2|l|SGk=|o|SGk=|n|bob|", "78|m|1|",
+                              "91|", "92|a|0|c|0|", "93|m|1|", "94|m|1|"};
+    ASSERT_TRUE(store.EndSession(uid, stamp));
+    for (const char* request : requests) {
+        std::string function(request, 2);
+        EXPECT_EQ(Ask(request), "f|" + function + "|r|e|61|") << request;
+    }
+}
