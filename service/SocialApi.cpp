@@ -31,6 +31,9 @@ const int FRIEND_REQUEST_KIND = 4;
 // Kind 1 is the service's own; users send the others.
 const int SERVICE_KIND = 1;
 
+// One of the message kinds 1, 2, 4, 8, 16 and 32.
+bool IsKind(int kind) { return kind > 0 && kind <= 32 && (kind & (kind - 1)) == 0; }
+
 int IntOr(const RequestText& request, const char* key, int fallback) {
     int value = fallback;
     return ParseDecimal(request.Field(key), value) ? value : fallback;
@@ -49,7 +52,7 @@ bool KindsOf(const RequestText& request, int& kinds) {
         size_t comma = list.find(',', pos);
         int kind = 0;
         if (!ParseDecimal(list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos), kind) ||
-            kind <= 0 || kind > 32 || (kind & (kind - 1)) != 0)
+            !IsKind(kind))
             return false;
         kinds |= kind;
         pos = comma == std::string::npos ? list.size() : comma + 1;
@@ -224,7 +227,7 @@ std::string SocialApi::SendMessage(const std::string& uid, const RequestText& re
     int kind = 0;
     if (!mStore.UidOf(request.Field("n"), to))
         return WebErrorReply(eFunSendMessage, eWebErrorNoSuchUser);
-    bool kindOk = ParseDecimal(request.Field("t"), kind) && kind > SERVICE_KIND && kind <= 32 && (kind & (kind - 1)) == 0;
+    bool kindOk = ParseDecimal(request.Field("t"), kind) && IsKind(kind) && kind != SERVICE_KIND;
     if (!kindOk || body.empty() || !RecordSafe(title) || !RecordSafe(body) || !mStore.Send(uid, to, kind, title, body))
         return WebErrorReply(eFunSendMessage, eWebErrorOther);
     return WebSuccessHead(eFunSendMessage);

@@ -153,7 +153,8 @@ bool SocialStore::Read(const std::string& uid, bool sent, int id, Message& out) 
 
 bool SocialStore::Delete(const std::string& uid, bool sent, int id) {
     sqlite3* db = mAccounts.Database();
-    const char* sql = sent ? "UPDATE messages SET in_sent = 0 WHERE sender = ?1 AND in_sent = 1 AND (?2 = -1 OR id = ?2)"
+    const char* sql = sent ? "UPDATE messages SET in_sent = 0 WHERE sender = ?1 AND in_sent = 1"
+                             " AND (?2 = -1 OR id = ?2)"
                            : "UPDATE messages SET in_inbox = 0 WHERE recipient = ?1 AND in_inbox = 1"
                              " AND (?2 = -1 OR id = ?2)";
     Statement hide(db, sql);

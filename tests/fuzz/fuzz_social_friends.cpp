@@ -10,19 +10,12 @@
 
 namespace {
 
-class Quiet : public webtest::RecordingObserver {
-public:
-    void OnRequestSuccess(int, char*, int) override {}
-    void OnRequestFailure(int, int) override {}
-    void OnNetworkError() override {}
-};
-
 void Check(const vqlive::VQZephnetUserFriend& f) {
-    if (f.GetFriendsCount() > vqlive::VQZEPHNET_FRIENDS_MAX)
-        __builtin_trap();
+    // A count reply sets the count alone; the kept list is what is capped.
     for (int i = 0; f.GetName(i) != nullptr; i++) {
-        if (strnlen(f.GetName(i), 128) == 128 || strnlen(f.GetCurrentLanguage(i), 10) == 10 ||
-            strnlen(f.GetAvatarId(i), 64) == 64 || strnlen(f.GetLastUpdateAvatar(i), 32) == 32)
+        if (i >= vqlive::VQZEPHNET_FRIENDS_MAX || strnlen(f.GetName(i), 128) == 128 ||
+            strnlen(f.GetCurrentLanguage(i), 10) == 10 || strnlen(f.GetAvatarId(i), 64) == 64 ||
+            strnlen(f.GetLastUpdateAvatar(i), 32) == 32)
             __builtin_trap();
     }
 }
@@ -31,7 +24,7 @@ void Check(const vqlive::VQZephnetUserFriend& f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static webtest::ScriptedFactory factory;
-    static Quiet observer;
+    static webtest::QuietObserver observer;
     static vqlive::VQZephnetUserFriend friends(nullptr);
     friends.RegisterObserver(&observer);
     if (size == 0)

@@ -10,13 +10,6 @@
 
 namespace {
 
-class Quiet : public webtest::RecordingObserver {
-public:
-    void OnRequestSuccess(int, char*, int) override {}
-    void OnRequestFailure(int, int) override {}
-    void OnNetworkError() override {}
-};
-
 void Check(const vqlive::VQZephnetMessage& m) {
     if (m.getMsgListCount() > vqlive::VQZEPHNET_MESSAGES_MAX)
         __builtin_trap();
@@ -31,7 +24,7 @@ void Check(const vqlive::VQZephnetMessage& m) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static webtest::ScriptedFactory factory;
-    static Quiet observer;
+    static webtest::QuietObserver observer;
     static vqlive::VQZephnetMessage messages(nullptr);
     messages.RegisterObserver(&observer);
     if (size == 0)

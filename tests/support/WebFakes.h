@@ -146,6 +146,14 @@ public:
     void OnChatRoomConfigResult(const char*, bool) override {}
 };
 
+// An observer that writes nothing down, for fuzz targets.
+class QuietObserver : public RecordingObserver {
+public:
+    void OnRequestSuccess(int, char*, int) override {}
+    void OnRequestFailure(int, int) override {}
+    void OnNetworkError() override {}
+};
+
 // The time the components read, set by the test.
 inline uint32_t g_testNow = 0;
 inline uint32_t TestClock() { return g_testNow; }

@@ -12,11 +12,9 @@ namespace vqlive {
 
 namespace {
 
-const int TEXT_MAX = 1024;
 const size_t ENTRY_MAX = 255;
 const size_t COUNT_RECORD_MAX = 31;
 const size_t COUNT_DIGITS_MAX = 7;
-const size_t LIST_HEAD = 3;
 // Only the in-box header list asks for kind 32.
 const int COUNT_KINDS = 16;
 const int HEADER_KINDS = 32;
@@ -67,16 +65,13 @@ VQZephnetMessage::~VQZephnetMessage() {
 }
 
 int VQZephnetMessage::SendMessageRequest(int functionId, const std::string& tail) {
-    const char* uid = mpUid ? mpUid : "";
-    char text[TEXT_MAX];
-    int length = snprintf(text, sizeof(text), "f|%d|i|%u|u|%s|%s", functionId, unsigned(miGameId), uid, tail.c_str());
-    // A cut text would send other values than asked: refused instead.
-    if (!IsFieldSafe(uid) || length < 0 || length >= TEXT_MAX) {
+    std::string text;
+    if (!BuildRequestText(functionId, unsigned(miGameId), mpUid, tail, text)) {
         Refuse(functionId);
         return 0;
     }
-    ZN_DEBUG_OUT("VQZephnetMessage request %d length %d\n", functionId, length);
-    return SendByGet(text);
+    ZN_DEBUG_OUT("VQZephnetMessage request %d length %d\n", functionId, int(text.size()));
+    return SendByGet(text.c_str());
 }
 
 int VQZephnetMessage::SendIdRequest(int functionId, int id) {
@@ -169,27 +164,9 @@ void VQZephnetMessage::processMsgCount(const char* payload) {
     }
 }
 
-std::vector<std::string> VQZephnetMessage::ListEntries(const char* payload) {
-    std::vector<std::string> entries;
-    if (payload == nullptr || *payload == '\0')
-        return entries;
-    std::string countText = FieldAt(SplitFields(payload, '|', 2), 1);
-    char* end = nullptr;
-    long n = strtol(countText.c_str(), &end, 10);
-    if (end == countText.c_str() || n <= 0)
-        return entries;
-    // Declared entries beyond the cap are dropped; missing ones stay empty.
-    n = n > VQZEPHNET_MESSAGES_MAX ? VQZEPHNET_MESSAGES_MAX : n;
-    std::vector<std::string> fields = SplitFields(payload, '|', LIST_HEAD + size_t(n));
-    entries.resize(size_t(n));
-    for (size_t i = 0; i < size_t(n); i++)
-        entries[i] = FieldAt(fields, LIST_HEAD + i).substr(0, ENTRY_MAX);
-    return entries;
-}
-
 void VQZephnetMessage::processMsgHeaderList(const char* payload) {
     clearMessageList();
-    std::vector<std::string> entries = ListEntries(payload);
+    std::vector<std::string> entries = ListRecords(payload, VQZEPHNET_MESSAGES_MAX, ENTRY_MAX);
     mEntries.resize(entries.size());
     for (size_t i = 0; i < entries.size(); i++) {
         std::vector<std::string> f = SplitFields(entries[i].c_str(), '^', 7);
@@ -206,7 +183,7 @@ void VQZephnetMessage::processMsgHeaderList(const char* payload) {
 
 void VQZephnetMessage::processSentMsgHeaderList(const char* payload) {
     clearMessageList();
-    std::vector<std::string> entries = ListEntries(payload);
+    std::vector<std::string> entries = ListRecords(payload, VQZEPHNET_MESSAGES_MAX, ENTRY_MAX);
     mEntries.resize(entries.size());
     for (size_t i = 0; i < entries.size(); i++) {
         std::vector<std::string> f = SplitFields(entries[i].c_str(), '^', 6);

@@ -69,8 +69,6 @@ private:
         bool read = false;
     };
     const Entry* At(int i) const;
-    // The entry texts of a header list reply, at most the cap.
-    static std::vector<std::string> ListEntries(const char* payload);
     // Sends "f|n|i|game|u|uid|" followed by tail, or refuses.
     int SendMessageRequest(int functionId, const std::string& tail);
     int SendIdRequest(int functionId, int id);

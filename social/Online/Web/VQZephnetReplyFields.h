@@ -18,6 +18,15 @@ int FieldInt(const std::string& text);
 // Copies text into a buffer of size bytes, cut and zero-terminated.
 void CopyField(char* buffer, size_t size, const std::string& text);
 
+// The records of a list reply "x|n|y|record|...": n of them, at most cap,
+// each cut to recordMax characters; declared but missing records are
+// empty. A negative or unreadable n gives none.
+std::vector<std::string> ListRecords(const char* payload, long cap, size_t recordMax);
+
+// The request text "f|n|i|game|u|uid|" followed by tail; false when the
+// user id could break it or it does not fit the 1024-byte request buffer.
+bool BuildRequestText(int functionId, unsigned gameId, const char* uid, const std::string& tail, std::string& text);
+
 // A user name as the service keeps it: letters, digits and '_' only (an
 // empty text passes, as the screens' check does).
 bool CheckInput(const char* text);

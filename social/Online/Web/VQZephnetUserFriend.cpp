@@ -12,13 +12,10 @@ namespace vqlive {
 
 namespace {
 
-const int TEXT_MAX = 1024;
 const int MESSAGE_MAX = 256;
 // Characters of a friend record that are read.
 const size_t RECORD_MAX = 511;
 const size_t RECORD_FIELDS = 11;
-// Fields ahead of the records in a list reply.
-const size_t LIST_HEAD = 3;
 
 }  // namespace
 
@@ -27,16 +24,13 @@ bool VQZephnetUserFriend::NameAcceptable(const char* name) const {
 }
 
 int VQZephnetUserFriend::SendFriendRequest(int functionId, const char* tail, const char* trace) {
-    const char* uid = mpUid ? mpUid : "";
-    char text[TEXT_MAX];
-    int length = snprintf(text, sizeof(text), "f|%d|i|%u|u|%s|%s", functionId, unsigned(miGameId), uid, tail);
-    // A cut text would send other values than asked: refused instead.
-    if (!IsFieldSafe(uid) || length < 0 || length >= TEXT_MAX) {
+    std::string text;
+    if (!BuildRequestText(functionId, unsigned(miGameId), mpUid, tail, text)) {
         Refuse(functionId);
         return 0;
     }
-    ZN_DEBUG_OUT(trace, text);
-    return SendByGet(text);
+    ZN_DEBUG_OUT(trace, text.c_str());
+    return SendByGet(text.c_str());
 }
 
 int VQZephnetUserFriend::sendGetUserFriendsCount() {
@@ -105,8 +99,7 @@ void VQZephnetUserFriend::clearFriendsList() {
 }
 
 void VQZephnetUserFriend::ReadRecord(const char* record, Friend& entry) {
-    std::string used(record, strnlen(record, RECORD_MAX));
-    std::vector<std::string> f = SplitFields(used.c_str(), '^', RECORD_FIELDS);
+    std::vector<std::string> f = SplitFields(record, '^', RECORD_FIELDS);
     CopyField(entry.userNumber, sizeof(entry.userNumber), FieldAt(f, 0));
     CopyField(entry.name, sizeof(entry.name), FieldAt(f, 1));
     CopyField(entry.country, sizeof(entry.country), FieldAt(f, 2));
@@ -133,21 +126,11 @@ void VQZephnetUserFriend::ReadRecord(const char* record, Friend& entry) {
 
 void VQZephnetUserFriend::processFriendsList(const char* payload) {
     clearFriendsList();
-    if (payload == nullptr || *payload == '\0')
-        return;
-    std::vector<std::string> head = SplitFields(payload, '|', 2);
-    const std::string& countText = FieldAt(head, 1);
-    char* end = nullptr;
-    long n = strtol(countText.c_str(), &end, 10);
-    if (end == countText.c_str() || n <= 0)
-        return;
-    // Declared entries beyond the cap are dropped; missing ones stay empty.
-    n = n > VQZEPHNET_FRIENDS_MAX ? VQZEPHNET_FRIENDS_MAX : n;
-    std::vector<std::string> fields = SplitFields(payload, '|', LIST_HEAD + size_t(n));
-    mFriends.resize(size_t(n));
-    for (size_t i = 0; i < size_t(n); i++)
-        ReadRecord(FieldAt(fields, LIST_HEAD + i).c_str(), mFriends[i]);
-    miFriendsCount = int(n);
+    std::vector<std::string> records = ListRecords(payload, VQZEPHNET_FRIENDS_MAX, RECORD_MAX);
+    mFriends.resize(records.size());
+    for (size_t i = 0; i < records.size(); i++)
+        ReadRecord(records[i].c_str(), mFriends[i]);
+    miFriendsCount = int(records.size());
 }
 
 const VQZephnetUserFriend::Friend* VQZephnetUserFriend::At(int i) const {
