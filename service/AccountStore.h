@@ -72,6 +72,9 @@ public:
     // The open database, for the stores that keep their tables beside it.
     sqlite3* Database() const { return mpDb; }
 
+    // The open database, for the stores that keep their tables beside these.
+    sqlite3* Handle() const { return mpDb; }
+
 private:
     bool Exec(const char* sql);
 

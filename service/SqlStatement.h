@@ -21,6 +21,7 @@ public:
     bool Bind(int index, int value) { return sqlite3_bind_int(mpStmt, index, value) == SQLITE_OK; }
     int Step() { return sqlite3_step(mpStmt); }
     int Int(int index) { return sqlite3_column_int(mpStmt, index); }
+    double Real(int index) { return sqlite3_column_double(mpStmt, index); }
     std::string Column(int index) {
         const unsigned char* text = sqlite3_column_text(mpStmt, index);
         int len = sqlite3_column_bytes(mpStmt, index);

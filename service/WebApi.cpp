@@ -18,7 +18,6 @@ enum {
     eFunCountries = 53,
     eFunSetCountry = 54,
     eFunAvatar = 70,
-    eFunSetAvatar = 71,
 };
 
 // Rows a leaderboard holds at most.
@@ -47,6 +46,9 @@ std::string WebApi::Answer(const RequestText& request) {
     if (request.kind == 'g')
         return request.function == eFunSetCountry ? SetCountry(request)
                                                   : WebErrorReply(request.function, eWebErrorOther);
+    // The game's own avatar request carries "d"; the social layer's does not.
+    if (UserApi::Handles(request.function) && !(request.function == eFunAvatar && request.fields.count("d")))
+        return mUser.Answer(request);
     switch (request.function) {
     case eFunLogin:
         return Login(request);
@@ -57,8 +59,6 @@ std::string WebApi::Answer(const RequestText& request) {
         return Ranking(request);
     case eFunAvatar:
         return Avatar(request);
-    case eFunSetAvatar:
-        return SetAvatar(request);
     case eFunPostScore:
         return PostScore(request);
     case eFunCountries:
@@ -165,8 +165,8 @@ std::string WebApi::SetCountry(const RequestText& request) {
     return Head(eFunSetCountry);
 }
 
-// The player's name ("n") and avatar text; the text is empty for a player
-// who has set none.
+// The game's request: the player's name ("n") and avatar text; the text is
+// empty for a player who has set none.
 std::string WebApi::Avatar(const RequestText& request) {
     std::string name = request.Field("n"), text;
     if (!KnownUser(request) || !AccountStore::IsAcceptableName(name))
@@ -174,12 +174,4 @@ std::string WebApi::Avatar(const RequestText& request) {
     if (!mStore.AvatarOf(name, text))
         return WebErrorReply(eFunAvatar, eWebErrorOther);
     return Head(eFunAvatar) + "n|" + name + "|d|" + (text.empty() ? "" : text + "|");
-}
-
-// The asker's avatar text ("d"): a one-character avatar number, or '"' and
-// a picture in Base64.
-std::string WebApi::SetAvatar(const RequestText& request) {
-    if (!KnownUser(request) || !mStore.SetAvatar(request.Field("u"), request.Field("d")))
-        return WebErrorReply(eFunSetAvatar, eWebErrorOther);
-    return Head(eFunSetAvatar);
 }

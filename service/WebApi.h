@@ -7,6 +7,7 @@
 
 #include "AccountStore.h"
 #include "SocialApi.h"
+#include "UserApi.h"
 #include "WebRequest.h"
 
 // Login error codes the game knows.
@@ -22,7 +23,7 @@ enum EWebError {
 class WebApi {
 public:
     WebApi(AccountStore& store, const std::string& productId)
-        : mStore(store), mProductId(productId), mSocial(store, productId) {}
+        : mStore(store), mProductId(productId), mSocial(store, productId), mUser(store, productId) {}
 
     // The reply line (without line end) to one request text.
     std::string Answer(const RequestText& request);
@@ -32,7 +33,6 @@ private:
     std::string Session(const RequestText& request, int function);
     std::string Ranking(const RequestText& request);
     std::string Avatar(const RequestText& request);
-    std::string SetAvatar(const RequestText& request);
     std::string SetCountry(const RequestText& request);
     std::string PostScore(const RequestText& request);
     std::string Countries(const RequestText& request);
@@ -41,6 +41,7 @@ private:
     AccountStore& mStore;
     std::string mProductId;
     SocialApi mSocial;
+    UserApi mUser;
 };
 
 // "f|<function>|r|s|", the head of every success reply.

@@ -11,7 +11,8 @@ const char* const WEB_API_PATH = "/ope/GenericZephnet_v1.php";
 
 namespace {
 
-const size_t TEXT_LIMIT = 4096;
+// A GET's text is bounded by the head; a POST carries pictures.
+const size_t TEXT_LIMIT = POST_BODY_LIMIT / 2;
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
     size_t n = strlen(prefix);
@@ -44,6 +45,25 @@ bool SplitTarget(std::string target, HttpRequest& out) {
 
 bool IsTargetByte(unsigned char c) { return c > 0x20 && c < 0x7F; }
 
+// The value of a "Content-Length" line of the head (any case); -1 when the
+// head has none or it is not a number within the body limit.
+long ContentLength(const std::string& head) {
+    size_t pos = 0;
+    while ((pos = head.find("\r\n", pos)) != std::string::npos) {
+        pos += 2;
+        std::string line = head.substr(pos, head.find("\r\n", pos) - pos);
+        if (!StartsWithNoCase(line, "content-length:"))
+            continue;
+        std::string digits = line.substr(15);
+        digits.erase(0, digits.find_first_not_of(' '));
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        long value = strtol(digits.c_str(), nullptr, 10);
+        return size_t(value) <= POST_BODY_LIMIT ? value : -1;
+    }
+    return -1;
+}
+
 }  // namespace
 
 EHttpParse ParseHttpRequest(const char* data, size_t len, HttpRequest& out) {
@@ -53,20 +73,34 @@ EHttpParse ParseHttpRequest(const char* data, size_t len, HttpRequest& out) {
         return len >= HTTP_HEAD_LIMIT ? eHttpBad : eHttpIncomplete;
     size_t lineEnd = head.find("\r\n");
     std::string line = head.substr(0, lineEnd);
-    if (line.compare(0, 4, "GET ") != 0)
+    bool post = line.compare(0, 5, "POST ") == 0;
+    if (line.compare(0, 4, "GET ") != 0 && !post)
         return eHttpBad;
-    size_t space = line.find(' ', 4);
+    size_t start = post ? 5 : 4;
+    size_t space = line.find(' ', start);
     if (space == std::string::npos)
         return eHttpBad;
     std::string version = line.substr(space);
     if (version != " HTTP/1.1" && version != " HTTP/1.0")
         return eHttpBad;
-    std::string target = line.substr(4, space - 4);
+    std::string target = line.substr(start, space - start);
     for (unsigned char c : target) {
         if (!IsTargetByte(c))
             return eHttpBad;
     }
-    return SplitTarget(target, out) ? eHttpOk : eHttpBad;
+    if (!SplitTarget(target, out))
+        return eHttpBad;
+    if (!post)
+        return eHttpOk;
+    // A POST's parameters are its body, which must arrive whole.
+    long length = ContentLength(head.substr(0, end + 2));
+    if (length < 0 || !out.query.empty())
+        return eHttpBad;
+    size_t bodyStart = end + 4;
+    if (len < bodyStart + size_t(length))
+        return eHttpIncomplete;
+    out.query.assign(data + bodyStart, size_t(length));
+    return eHttpOk;
 }
 
 bool QueryValue(const std::string& query, const std::string& key, std::string& value) {

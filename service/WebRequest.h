@@ -9,6 +9,8 @@
 
 // Longest HTTP head the service reads; a longer one is refused.
 const size_t HTTP_HEAD_LIMIT = 8192;
+// Longest POST body the service reads (a picture upload).
+const size_t POST_BODY_LIMIT = 512 * 1024;
 // The web API's one path.
 extern const char* const WEB_API_PATH;
 
@@ -20,7 +22,8 @@ struct HttpRequest {
 };
 
 // Looks at the bytes received so far: incomplete until the blank line that
-// ends the head, bad for anything but a GET with a well-formed request line.
+// ends the head (and, for a POST, until its whole body, which becomes the
+// query), bad for anything but a GET or POST with a well-formed request line.
 EHttpParse ParseHttpRequest(const char* data, size_t len, HttpRequest& out);
 
 // The value of the first parameter called key in a query; false when absent.

@@ -59,7 +59,7 @@ TEST_F(WebApiTest, TheRestOfTheLoginChainNeedsAKnownUserId) {
     EXPECT_EQ(Ask("f|61|i|4711|u|nobody|a|0|"), "f|61|r|e|67|");
     EXPECT_EQ(Ask("f|12|i|4711|u|nobody|p|50|t|1|l|0|"), "f|12|r|e|67|");
     EXPECT_EQ(Ask("f|70|i|4711|u|nobody|n|ann|d|1|"), "f|70|r|e|67|");
-    EXPECT_EQ(Ask("f|99|i|4711|u|" + uid + "|"), "f|99|r|e|0|");
+    EXPECT_EQ(Ask("f|97|i|4711|u|" + uid + "|"), "f|97|r|e|0|");
 }
 
 TEST_F(WebApiTest, AccountsKeepUniqueAcceptableNames) {
@@ -99,6 +99,8 @@ TEST_F(WebApiTest, KeepAliveAndLogoutNeedTheCurrentSession) {
 }
 
 TEST_F(WebApiTest, AnAvatarTextIsKeptAndAnsweredByName) {
+    int stamp = 0;
+    ASSERT_TRUE(store.StartSession(uid, stamp));  // setting one needs a web session
     const std::string set = "f|71|i|4711|u|" + uid + "|d|";
     EXPECT_EQ(Ask(set + "\"iVBORw0KGgo=|"), "f|71|r|s|");
     EXPECT_EQ(Ask("f|70|i|4711|u|" + uid + "|n|ANN|d|1|"), "f|70|r|s|n|ANN|d|");  // names match exactly

@@ -1,0 +1,97 @@
+// What the social layer's user service keeps beside the accounts, in the same
+// SQLite file: profiles, ratings, each user's games, the games' trophies and
+// who holds them, uploaded avatar pictures, game icons, service texts (terms,
+// attention) and the mails the service would send. Its tables are made on
+// first use.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "AccountStore.h"
+
+class ProfileStore {
+public:
+    explicit ProfileStore(AccountStore& accounts) : mAccounts(accounts) {}
+
+    struct Profile {
+        std::string email;
+        int emailFlag = 0;
+        std::string country;
+        std::string firstName;
+        std::string lastName;
+        int sex = 0;
+        std::string birthday;
+        std::string avatarId;
+        std::string avatarTime;
+    };
+    struct Trophy {
+        int id = 0;
+        std::string name;
+        std::string description;
+        int points = 0;
+        std::string extra;
+    };
+    struct Game {
+        std::string pid;
+        std::string name;
+        int trophies = 0;
+    };
+    struct CustomAvatar {
+        std::string id;
+        std::string time;
+    };
+
+    // True while uid has a web session (it logged in and has not left).
+    bool HasSession(const std::string& uid);
+    bool UidOf(const std::string& nickname, std::string& uid);
+    // The account's small decimal user number.
+    bool UserNumberOf(const std::string& uid, int& number);
+    bool Rename(const std::string& uid, const std::string& nickname);
+    bool SetPassword(const std::string& uid, const std::string& password);
+
+    // A profile not yet written reads as empty.
+    bool GetProfile(const std::string& uid, Profile& profile);
+    bool PutProfile(const std::string& uid, const Profile& profile);
+
+    // Records what a mail would carry; the service sends no mail.
+    bool RecordMail(const std::string& uid, const std::string& kind, const std::string& address);
+    int MailCount(const std::string& uid, const std::string& kind);
+
+    // rating is 1 (bad) or 5 (good); a later rating replaces the earlier.
+    bool Rate(const std::string& rater, const std::string& target, int rating);
+    bool Reputation(const std::string& uid, double& average, int& bad, int& good);
+
+    // The games a user has played (seen with), each with its trophy count.
+    bool TouchGame(const std::string& uid, const std::string& pid);
+    bool Games(const std::string& uid, std::vector<Game>& games);
+    bool SetGameName(const std::string& pid, const std::string& name);
+    bool SetGameIcon(const std::string& pid, const std::string& picture, const std::string& type);
+    bool GameIcon(const std::string& pid, std::string& picture, std::string& type);
+
+    bool AddTrophy(const std::string& pid, const Trophy& trophy, const std::string& picture);
+    // The game's trophies by id; with a uid only those the user holds.
+    bool Trophies(const std::string& pid, const std::string& uid, std::vector<Trophy>& trophies);
+    // False for a trophy the game does not have.
+    bool Award(const std::string& uid, const std::string& pid, int trophyId);
+    bool TrophyIcon(const std::string& pid, int trophyId, std::string& picture);
+    int TrophyCount(const std::string& uid);
+
+    // An uploaded picture gets a new decimal id and the current time.
+    bool AddCustomAvatar(const std::string& uid, const std::string& picture, CustomAvatar& made);
+    bool CustomAvatars(const std::string& uid, std::vector<CustomAvatar>& avatars);
+    bool CustomAvatarPicture(const std::string& id, std::string& picture);
+    // False unless uid owns the avatar.
+    bool DeleteCustomAvatar(const std::string& uid, const std::string& id);
+
+    // Service texts by key; an unset key reads as empty.
+    bool GetText(const std::string& key, std::string& value);
+    bool SetText(const std::string& key, const std::string& value);
+
+private:
+    bool Ready();
+    bool Exec(const char* sql);
+
+    AccountStore& mAccounts;
+    bool mbReady = false;
+};

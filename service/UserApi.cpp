@@ -1,0 +1,560 @@
+#include "UserApi.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "WebApi.h"
+
+namespace {
+
+enum {
+    eFunRegister = 11,
+    eFunChangeName = 14,
+    eFunChangePassword = 50,
+    eFunChangeEmail = 51,
+    eFunRetrievePassword = 52,
+    eFunGameList = 63,
+    eFunState = 64,
+    eFunReputation = 67,
+    eFunRate = 68,
+    eFunBestScore = 69,
+    eFunPhoto = 70,
+    eFunUploadPhoto = 71,
+    eFunTrophy = 79,
+    eFunInfo = 81,
+    eFunUpdateInfo = 82,
+    eFunTrophyIcon = 84,
+    eFunAward = 85,
+    eFunTrophyList = 86,
+    eFunUserTrophyList = 87,
+    eFunAdvRss = 88,
+    eFunGameIcon = 90,
+    eFunTerms = 98,
+    eFunAttention = 99,
+    eFunDownloadAvatar = 101,
+    eFunDeleteAvatar = 102,
+    eFunAvatarList = 103,
+};
+
+// The registration's "name taken" error, followed by a free name.
+const int ERROR_NAME_TAKEN = 48;
+// Longest name and password the social layer's forms let through.
+const size_t FORM_TEXT_MAX = 15;
+const size_t FIELD_TEXT_MAX = 127;
+// Entries a list reply holds at most.
+const int LIST_MAX = 1000;
+const size_t PICTURE_MAX = 256 * 1024;
+// Update time of the built-in avatars, which never change.
+const char SYSTEM_AVATAR_TIME[] = "2010-01-01 00:00:00";
+const char DEFAULT_GAME_NAME[] = "zax";
+
+std::string Head(int function) { return "f|" + std::to_string(function) + "|r|s|"; }
+
+// Letters, digits and '_', 1 to 15 of them: the forms' own check.
+bool IsFormText(const std::string& text) {
+    if (text.empty() || text.size() > FORM_TEXT_MAX)
+        return false;
+    for (char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
+bool IsFieldText(const std::string& text) {
+    if (text.size() > FIELD_TEXT_MAX)
+        return false;
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F || c == '|' || c == '^')
+            return false;
+    return true;
+}
+
+bool IsBase64(const std::string& text) {
+    if (text.empty() || text.size() > PICTURE_MAX)
+        return false;
+    for (char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+              c == '='))
+            return false;
+    return true;
+}
+
+// A stored text that goes out inside a list record: no separator survives.
+std::string Flat(std::string text) {
+    for (char& c : text)
+        if (c == '|' || c == '^')
+            c = ' ';
+    return text;
+}
+
+bool ParseInt(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 11)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX)
+        return false;
+    value = int(v);
+    return true;
+}
+
+// A built-in avatar: 's' and digits.
+bool IsSystemAvatar(const std::string& id) {
+    return id.size() >= 2 && id.size() <= 8 && id[0] == 's' && id.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
+std::string Join(const std::vector<std::string>& records) {
+    std::string text;
+    for (size_t i = 0; i < records.size() && i < size_t(LIST_MAX); i++)
+        text += (i ? "|" : "") + records[i];
+    return text;
+}
+
+}  // namespace
+
+bool UserApi::Handles(int function) {
+    switch (function) {
+    case eFunRegister: case eFunChangeName: case eFunChangePassword: case eFunChangeEmail:
+    case eFunRetrievePassword: case eFunGameList: case eFunState: case eFunReputation:
+    case eFunRate: case eFunBestScore: case eFunPhoto: case eFunUploadPhoto: case eFunTrophy: case eFunInfo:
+    case eFunUpdateInfo: case eFunTrophyIcon: case eFunAward: case eFunTrophyList: case eFunUserTrophyList:
+    case eFunAdvRss: case eFunGameIcon: case eFunTerms: case eFunAttention: case eFunDownloadAvatar:
+    case eFunDeleteAvatar: case eFunAvatarList:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string UserApi::Answer(const RequestText& request) {
+    switch (request.function) {
+    case eFunRegister:
+        return Register(request);
+    case eFunChangeName:
+        return ChangeName(request);
+    case eFunChangePassword:
+        return ChangePassword(request);
+    case eFunChangeEmail:
+        return ChangeEmail(request);
+    case eFunRetrievePassword:
+        return RetrievePassword(request);
+    case eFunTerms:
+        return Terms(request);
+    default:
+        break;
+    }
+    std::string uid = request.Field("u"), nickname;
+    // An avatar set by an unknown asker fails as the game has always seen it.
+    if (!mAccounts.NicknameOf(uid, nickname))
+        return WebErrorReply(request.function,
+                             request.function == eFunUploadPhoto ? eWebErrorOther : eWebErrorNoSuchUser);
+    if (!mProfiles.HasSession(uid))
+        return WebErrorReply(request.function, eWebErrorStateUnknown);
+    mProfiles.TouchGame(uid, mProductId);
+    return WithSession(request, uid);
+}
+
+std::string UserApi::WithSession(const RequestText& request, const std::string& uid) {
+    std::string text;
+    switch (request.function) {
+    case eFunGameList: return GameList(request, uid);
+    case eFunState: return State(request, uid);
+    case eFunReputation: return Reputation(request, uid);
+    case eFunRate: return Rate(request, uid);
+    case eFunBestScore:
+    case eFunTrophy: return ScoreOrTrophy(request, uid);
+    case eFunPhoto: return Photo(request, uid);
+    case eFunUploadPhoto: return UploadPhoto(request, uid);
+    case eFunInfo: return Info(request, uid);
+    case eFunUpdateInfo: return UpdateInfo(request, uid);
+    case eFunTrophyIcon: return TrophyIcon(request);
+    case eFunAward: return Award(request, uid);
+    case eFunTrophyList:
+    case eFunUserTrophyList: return TrophyList(request, uid);
+    case eFunAdvRss: return Head(eFunAdvRss);  // no adverts
+    case eFunGameIcon: return GameIcon(request);
+    case eFunAttention:
+        mProfiles.GetText("attention", text);
+        return Head(eFunAttention) + text;
+    case eFunDownloadAvatar: return DownloadAvatar(request);
+    case eFunDeleteAvatar: return DeleteAvatar(request, uid);
+    case eFunAvatarList: return AvatarList(uid);
+    default: return WebErrorReply(request.function, eWebErrorOther);
+    }
+}
+
+std::string UserApi::Product(const RequestText& request) const {
+    std::string pid = request.Field("p");
+    return pid.empty() ? mProductId : pid;
+}
+
+bool UserApi::Target(const RequestText& request, const std::string& uid, std::string& target, std::string& prefix) {
+    std::string name = request.Field("n");
+    prefix.clear();
+    if (name.empty()) {
+        target = uid;
+        return true;
+    }
+    prefix = "n|" + name + "|";
+    return AccountStore::IsAcceptableName(name) && mProfiles.UidOf(name, target);
+}
+
+bool UserApi::CheckPassword(const RequestText& request, std::string& uid, int& error) {
+    std::string name = request.Field("u"), password = request.Field("p");
+    if (name.empty() || password.empty()) {
+        error = name.empty() ? eWebErrorNoUsername : eWebErrorNoPassword;
+        return false;
+    }
+    switch (mAccounts.Login(name, password, uid)) {
+    case AccountStore::eLoginOk:
+        return true;
+    case AccountStore::eLoginNoSuchName:
+        error = eWebErrorNoSuchUser;
+        return false;
+    case AccountStore::eLoginBadPassword:
+        error = eWebErrorBadLogin;
+        return false;
+    default:
+        error = eWebErrorOther;
+        return false;
+    }
+}
+
+// A free name is proposed with the error: the asked name with a number.
+std::string UserApi::Register(const RequestText& request) {
+    std::string name = request.Field("u"), password = request.Field("p"), email = request.Field("e"), uid;
+    if (!IsFormText(name))
+        return WebErrorReply(eFunRegister, eWebErrorNoUsername);
+    if (!IsFormText(password))
+        return WebErrorReply(eFunRegister, eWebErrorNoPassword);
+    int flag = 0;
+    if (email.empty() || !IsFieldText(email) || !IsFieldText(request.Field("c")) ||
+        !ParseInt(request.Field("ef"), flag))
+        return WebErrorReply(eFunRegister, eWebErrorOther);
+    if (mProfiles.UidOf(name, uid)) {
+        std::string stem = name.substr(0, FORM_TEXT_MAX - 2);
+        for (int n = 1; n < 100; n++) {
+            std::string free = stem + std::to_string(n);
+            if (!mProfiles.UidOf(free, uid))
+                return WebErrorReply(eFunRegister, ERROR_NAME_TAKEN) + "u|" + free + "|";
+        }
+        return WebErrorReply(eFunRegister, ERROR_NAME_TAKEN);
+    }
+    ProfileStore::Profile profile;
+    profile.email = email;
+    profile.emailFlag = flag != 0;
+    profile.country = request.Field("c");
+    if (!mAccounts.CreateAccount(name, password) || !mProfiles.UidOf(name, uid) ||
+        !mProfiles.PutProfile(uid, profile) || !mProfiles.RecordMail(uid, "welcome", email))
+        return WebErrorReply(eFunRegister, eWebErrorOther);
+    return Head(eFunRegister);
+}
+
+std::string UserApi::ChangeName(const RequestText& request) {
+    std::string uid, other, name = request.Field("nu");
+    int error = 0;
+    if (!CheckPassword(request, uid, error))
+        return WebErrorReply(eFunChangeName, error);
+    if (!IsFormText(name))
+        return WebErrorReply(eFunChangeName, eWebErrorNoUsername);
+    if (mProfiles.UidOf(name, other))
+        return WebErrorReply(eFunChangeName, ERROR_NAME_TAKEN);
+    return mProfiles.Rename(uid, name) ? Head(eFunChangeName) : WebErrorReply(eFunChangeName, eWebErrorOther);
+}
+
+std::string UserApi::ChangePassword(const RequestText& request) {
+    std::string uid, fresh = request.Field("np");
+    int error = 0;
+    if (!CheckPassword(request, uid, error))
+        return WebErrorReply(eFunChangePassword, error);
+    if (!IsFormText(fresh) || fresh != request.Field("vp"))
+        return WebErrorReply(eFunChangePassword, eWebErrorNoPassword);
+    return mProfiles.SetPassword(uid, fresh) ? Head(eFunChangePassword)
+                                             : WebErrorReply(eFunChangePassword, eWebErrorOther);
+}
+
+std::string UserApi::ChangeEmail(const RequestText& request) {
+    std::string uid, value = request.Field("ne");
+    int error = 0;
+    if (!CheckPassword(request, uid, error))
+        return WebErrorReply(request.function, error);
+    ProfileStore::Profile profile;
+    if (value.empty() || !IsFieldText(value) || !mProfiles.GetProfile(uid, profile))
+        return WebErrorReply(request.function, eWebErrorOther);
+    profile.email = value;
+    return mProfiles.PutProfile(uid, profile) ? Head(request.function) : WebErrorReply(request.function, eWebErrorOther);
+}
+
+// The mail is recorded, not sent.
+std::string UserApi::RetrievePassword(const RequestText& request) {
+    std::string uid;
+    ProfileStore::Profile profile;
+    if (!mProfiles.UidOf(request.Field("u"), uid))
+        return WebErrorReply(eFunRetrievePassword, eWebErrorNoSuchUser);
+    if (!mProfiles.GetProfile(uid, profile) || !mProfiles.RecordMail(uid, "password", profile.email))
+        return WebErrorReply(eFunRetrievePassword, eWebErrorOther);
+    return Head(eFunRetrievePassword);
+}
+
+// The text in the asked language (English when there is none), then the
+// stamp that changes with the terms.
+std::string UserApi::Terms(const RequestText& request) {
+    std::string language = request.Field("l"), text, stamp;
+    if (!IsFormText(language) || !mProfiles.GetText("terms." + language, text))
+        return WebErrorReply(eFunTerms, eWebErrorOther);
+    if (text.empty())
+        mProfiles.GetText("terms.EN", text);
+    mProfiles.GetText("terms.stamp", stamp);
+    return Head(eFunTerms) + "l|" + Flat(text) + "|s|" + Flat(stamp);
+}
+
+// "pid^name^trophies" records; the count 0 asks for all of them.
+std::string UserApi::GameList(const RequestText& request, const std::string& uid) {
+    std::string target, prefix;
+    int start = 0, count = 0;
+    if (!ParseInt(request.Field("d"), start) || !ParseInt(request.Field("l"), count) || start < 0 || count < 0)
+        return WebErrorReply(eFunGameList, eWebErrorOther);
+    std::vector<ProfileStore::Game> games;
+    if (!Target(request, uid, target, prefix))
+        return WebErrorReply(eFunGameList, eWebErrorNoSuchUser);
+    if (!mProfiles.Games(target, games))
+        return WebErrorReply(eFunGameList, eWebErrorOther);
+    std::vector<std::string> records;
+    for (size_t i = size_t(start); i < games.size() && (count == 0 || records.size() < size_t(count)); i++) {
+        const ProfileStore::Game& game = games[i];
+        std::string name = game.name == game.pid && game.pid == mProductId ? DEFAULT_GAME_NAME : game.name;
+        records.push_back(Flat(game.pid) + "^" + Flat(name) + "^" + std::to_string(game.trophies));
+    }
+    return Head(eFunGameList) + prefix + Join(records);
+}
+
+// "t|1" offline; "t|2|a|pid^name^trophies" for a user in this game.
+std::string UserApi::State(const RequestText& request, const std::string& uid) {
+    std::string target, prefix;
+    if (!Target(request, uid, target, prefix))
+        return WebErrorReply(eFunState, eWebErrorNoSuchUser);
+    if (!mProfiles.HasSession(target))
+        return Head(eFunState) + prefix + "t|1";
+    std::vector<ProfileStore::Trophy> held;
+    mProfiles.Trophies(mProductId, target, held);
+    return Head(eFunState) + prefix + "t|2|a|" + mProductId + "^" + DEFAULT_GAME_NAME + "^" +
+           std::to_string(held.size());
+}
+
+std::string UserApi::Reputation(const RequestText& request, const std::string& uid) {
+    std::string target, prefix;
+    double average = 0;
+    int bad = 0, good = 0;
+    if (!Target(request, uid, target, prefix))
+        return WebErrorReply(eFunReputation, eWebErrorNoSuchUser);
+    if (!mProfiles.Reputation(target, average, bad, good))
+        return WebErrorReply(eFunReputation, eWebErrorOther);
+    char value[32];
+    snprintf(value, sizeof(value), "%.1f", average);
+    return Head(eFunReputation) + prefix + value + "," + std::to_string(bad) + "," + std::to_string(good);
+}
+
+std::string UserApi::Rate(const RequestText& request, const std::string& uid) {
+    std::string target, prefix;
+    int rating = 0;
+    if (!Target(request, uid, target, prefix) || prefix.empty())
+        return WebErrorReply(eFunRate, eWebErrorNoSuchUser);
+    if (!ParseInt(request.Field("r"), rating) || !mProfiles.Rate(uid, target, rating))
+        return WebErrorReply(eFunRate, eWebErrorOther);
+    return Head(eFunRate);
+}
+
+// 69: the posted score (-1 without one); 79: the trophies held.
+std::string UserApi::ScoreOrTrophy(const RequestText& request, const std::string& uid) {
+    std::string target, prefix;
+    if (!Target(request, uid, target, prefix))
+        return WebErrorReply(request.function, eWebErrorNoSuchUser);
+    int value = mProfiles.TrophyCount(target);
+    if (request.function == eFunBestScore) {
+        AccountStore::ScoreRow row;
+        value = mAccounts.OwnScore(target, row) ? row.score : -1;
+    }
+    return Head(request.function) + prefix + std::to_string(value);
+}
+
+// Own: "a|<id>|t|<time>"; someone else's: "n|<name>|d|<id>|t|<time>|".
+std::string UserApi::Photo(const RequestText& request, const std::string& uid) {
+    std::string target, prefix;
+    ProfileStore::Profile profile;
+    if (!Target(request, uid, target, prefix))
+        return WebErrorReply(eFunPhoto, eWebErrorNoSuchUser);
+    if (!mProfiles.GetProfile(target, profile))
+        return WebErrorReply(eFunPhoto, eWebErrorOther);
+    if (prefix.empty())
+        return Head(eFunPhoto) + "a|" + profile.avatarId + "|t|" + profile.avatarTime;
+    return Head(eFunPhoto) + prefix + "d|" + profile.avatarId + "|t|" + profile.avatarTime + "|";
+}
+
+// '"' and a picture in Base64 makes a new avatar of the user's own; an id
+// picks a built-in or own avatar; one character is the game's avatar number.
+std::string UserApi::UploadPhoto(const RequestText& request, const std::string& uid) {
+    std::string value = request.Field("d");
+    ProfileStore::Profile profile;
+    if (value.empty() || !mProfiles.GetProfile(uid, profile))
+        return WebErrorReply(eFunUploadPhoto, eWebErrorOther);
+    if (value.size() == 1) {
+        profile.avatarId.clear();
+        profile.avatarTime.clear();
+    } else if (value[0] == '"') {
+        ProfileStore::CustomAvatar made;
+        if (!IsBase64(value.substr(1)) || !mProfiles.AddCustomAvatar(uid, value.substr(1), made))
+            return WebErrorReply(eFunUploadPhoto, eWebErrorOther);
+        profile.avatarId = made.id;
+        profile.avatarTime = made.time;
+    } else if (IsSystemAvatar(value)) {
+        profile.avatarId = value;
+        profile.avatarTime = SYSTEM_AVATAR_TIME;
+    } else {
+        std::vector<ProfileStore::CustomAvatar> own;
+        mProfiles.CustomAvatars(uid, own);
+        auto found = std::find_if(own.begin(), own.end(), [&](const ProfileStore::CustomAvatar& a) { return a.id == value; });
+        if (found == own.end())
+            return WebErrorReply(eFunUploadPhoto, eWebErrorOther);
+        profile.avatarId = found->id;
+        profile.avatarTime = found->time;
+    }
+    // The game's own avatar text follows where it can hold the value.
+    bool gameText = mAccounts.SetAvatar(uid, value);
+    if (value.size() == 1 && !gameText)
+        return WebErrorReply(eFunUploadPhoto, eWebErrorOther);
+    return mProfiles.PutProfile(uid, profile) ? Head(eFunUploadPhoto) : WebErrorReply(eFunUploadPhoto, eWebErrorOther);
+}
+
+// Key and value pairs in the order the client reads them. Another user's
+// e-mail address stays private.
+std::string UserApi::Info(const RequestText& request, const std::string& uid) {
+    std::string target, prefix, nickname;
+    ProfileStore::Profile p;
+    int number = 0;
+    double average = 0;
+    int bad = 0, good = 0;
+    if (!Target(request, uid, target, prefix))
+        return WebErrorReply(eFunInfo, eWebErrorNoSuchUser);
+    if (!mAccounts.NicknameOf(target, nickname) || !mProfiles.UserNumberOf(target, number) ||
+        !mProfiles.GetProfile(target, p) || !mProfiles.Reputation(target, average, bad, good))
+        return WebErrorReply(eFunInfo, eWebErrorOther);
+    bool own = target == uid;
+    std::string reply = Head(eFunInfo) + prefix + "un|" + std::to_string(number) + "|u|" + nickname + "|e|" +
+                        (own ? p.email : "") + "|ef|" + std::to_string(p.emailFlag) + "|c|" + p.country + "|a|" +
+                        p.avatarId + "|at|" + p.avatarTime + "|r|" + std::to_string(int(average)) + "|fn|" +
+                        p.firstName + "|ln|" + p.lastName + "|s|" + std::to_string(p.sex) + "|b|" + p.birthday +
+                        "|ot|0|tt|" + std::to_string(mProfiles.TrophyCount(target));
+    return reply;
+}
+
+std::string UserApi::UpdateInfo(const RequestText& request, const std::string& uid) {
+    ProfileStore::Profile p;
+    if (!mProfiles.GetProfile(uid, p))
+        return WebErrorReply(eFunUpdateInfo, eWebErrorOther);
+    const std::pair<const char*, std::string*> texts[] = {
+        {"email", &p.email}, {"country", &p.country}, {"firstname", &p.firstName},
+        {"lastname", &p.lastName}, {"birthday", &p.birthday}};
+    for (const auto& text : texts) {
+        auto it = request.fields.find(text.first);
+        if (it == request.fields.end())
+            continue;
+        if (!IsFieldText(it->second))
+            return WebErrorReply(eFunUpdateInfo, eWebErrorOther);
+        *text.second = it->second;
+    }
+    const std::pair<const char*, int*> numbers[] = {{"email_flag", &p.emailFlag}, {"sex", &p.sex}};
+    for (const auto& number : numbers) {
+        auto it = request.fields.find(number.first);
+        if (it != request.fields.end() && !ParseInt(it->second, *number.second))
+            return WebErrorReply(eFunUpdateInfo, eWebErrorOther);
+    }
+    return mProfiles.PutProfile(uid, p) ? Head(eFunUpdateInfo) : WebErrorReply(eFunUpdateInfo, eWebErrorOther);
+}
+
+std::string UserApi::TrophyIcon(const RequestText& request) {
+    std::string picture;
+    int id = 0;
+    if (!ParseInt(request.Field("t"), id) || !mProfiles.TrophyIcon(mProductId, id, picture))
+        return WebErrorReply(eFunTrophyIcon, eWebErrorOther);
+    return Head(eFunTrophyIcon) + picture;
+}
+
+// "3,7,12": every id the game has is held from now on.
+std::string UserApi::Award(const RequestText& request, const std::string& uid) {
+    std::string list = request.Field("t");
+    if (list.empty())
+        return WebErrorReply(eFunAward, eWebErrorOther);
+    size_t pos = 0;
+    while (pos <= list.size()) {
+        size_t comma = list.find(',', pos);
+        int id = 0;
+        if (!ParseInt(list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos), id) ||
+            !mProfiles.Award(uid, mProductId, id))
+            return WebErrorReply(eFunAward, eWebErrorOther);
+        if (comma == std::string::npos)
+            break;
+        pos = comma + 1;
+    }
+    return Head(eFunAward);
+}
+
+// "id^name^description^points^extra" records: all of a game's (86) or
+// those a user holds (87).
+std::string UserApi::TrophyList(const RequestText& request, const std::string& uid) {
+    std::string target, prefix;
+    bool held = request.function == eFunUserTrophyList;
+    if (held && !Target(request, uid, target, prefix))
+        return WebErrorReply(request.function, eWebErrorNoSuchUser);
+    std::vector<ProfileStore::Trophy> trophies;
+    if (!mProfiles.Trophies(Product(request), target, trophies))
+        return WebErrorReply(request.function, eWebErrorOther);
+    std::vector<std::string> records;
+    for (const auto& t : trophies)
+        records.push_back(std::to_string(t.id) + "^" + Flat(t.name) + "^" + Flat(t.description) + "^" +
+                          std::to_string(t.points) + "^" + Flat(t.extra));
+    return Head(request.function) + Join(records);
+}
+
+std::string UserApi::GameIcon(const RequestText& request) {
+    std::string pid = Product(request), picture, type;
+    if (!mProfiles.GameIcon(pid, picture, type))
+        return WebErrorReply(eFunGameIcon, eWebErrorOther);
+    return Head(eFunGameIcon) + "d|" + picture + "|t|" + Flat(type) + "|n|" + Flat(pid);
+}
+
+// One leading character, then the picture in Base64.
+std::string UserApi::DownloadAvatar(const RequestText& request) {
+    std::string picture;
+    if (!mProfiles.CustomAvatarPicture(request.Field("d"), picture))
+        return WebErrorReply(eFunDownloadAvatar, eWebErrorOther);
+    return Head(eFunDownloadAvatar) + "\"" + picture;
+}
+
+std::string UserApi::DeleteAvatar(const RequestText& request, const std::string& uid) {
+    std::string id = request.Field("d");
+    ProfileStore::Profile profile;
+    if (!mProfiles.DeleteCustomAvatar(uid, id) || !mProfiles.GetProfile(uid, profile))
+        return WebErrorReply(eFunDeleteAvatar, eWebErrorOther);
+    if (profile.avatarId == id) {
+        profile.avatarId.clear();
+        profile.avatarTime.clear();
+        mProfiles.PutProfile(uid, profile);
+    }
+    return Head(eFunDeleteAvatar);
+}
+
+// "id^time^state" of each of the user's own avatars.
+std::string UserApi::AvatarList(const std::string& uid) {
+    std::vector<ProfileStore::CustomAvatar> avatars;
+    if (!mProfiles.CustomAvatars(uid, avatars))
+        return WebErrorReply(eFunAvatarList, eWebErrorOther);
+    std::vector<std::string> records;
+    for (const auto& a : avatars)
+        records.push_back(a.id + "^" + a.time + "^0");
+    return Head(eFunAvatarList) + Join(records);
+}

@@ -1,0 +1,58 @@
+// The web API's answers for the social layer's user service: registration,
+// names and passwords, profiles, ratings, games, trophies and pictures. Every
+// request but registration, password retrieval and the terms needs the
+// asker's live session (or, to change names and passwords, the password).
+#pragma once
+
+#include <string>
+
+#include "AccountStore.h"
+#include "ProfileStore.h"
+#include "WebRequest.h"
+
+class UserApi {
+public:
+    UserApi(AccountStore& accounts, const std::string& productId)
+        : mAccounts(accounts), mProfiles(accounts), mProductId(productId) {}
+
+    // True for the function numbers this answers.
+    static bool Handles(int function);
+    // The reply line to one request text of a function it handles.
+    std::string Answer(const RequestText& request);
+    ProfileStore& Profiles() { return mProfiles; }
+
+private:
+    std::string Register(const RequestText& request);
+    std::string ChangeName(const RequestText& request);
+    std::string ChangePassword(const RequestText& request);
+    std::string ChangeEmail(const RequestText& request);
+    std::string RetrievePassword(const RequestText& request);
+    std::string Terms(const RequestText& request);
+    std::string WithSession(const RequestText& request, const std::string& uid);
+    std::string GameList(const RequestText& request, const std::string& uid);
+    std::string State(const RequestText& request, const std::string& uid);
+    std::string Reputation(const RequestText& request, const std::string& uid);
+    std::string Rate(const RequestText& request, const std::string& uid);
+    std::string Photo(const RequestText& request, const std::string& uid);
+    std::string UploadPhoto(const RequestText& request, const std::string& uid);
+    std::string Info(const RequestText& request, const std::string& uid);
+    std::string UpdateInfo(const RequestText& request, const std::string& uid);
+    std::string TrophyIcon(const RequestText& request);
+    std::string Award(const RequestText& request, const std::string& uid);
+    std::string TrophyList(const RequestText& request, const std::string& uid);
+    std::string GameIcon(const RequestText& request);
+    std::string DownloadAvatar(const RequestText& request);
+    std::string DeleteAvatar(const RequestText& request, const std::string& uid);
+    std::string AvatarList(const std::string& uid);
+    std::string ScoreOrTrophy(const RequestText& request, const std::string& uid);
+    // The account a request names ("n"), or the asker's own; with the prefix
+    // "n|<name>|" that a reply about someone else begins with.
+    bool Target(const RequestText& request, const std::string& uid, std::string& target, std::string& prefix);
+    // The password check of the requests that carry "u" (a name) and "p".
+    bool CheckPassword(const RequestText& request, std::string& uid, int& error);
+    std::string Product(const RequestText& request) const;
+
+    AccountStore& mAccounts;
+    ProfileStore mProfiles;
+    std::string mProductId;
+};
