@@ -185,16 +185,14 @@ std::string VQZephnetUser::Head(int functionId) const {
     return "f|" + std::to_string(functionId) + "|i|" + std::to_string(miGameId) + "|u|" + (mpUid ? mpUid : "");
 }
 
-// Refuses a text too long for the request grammar; traces the text, or only
-// its length when trace is off (passwords, pictures, stored data).
+// Refuses a text too long for the request grammar. The trace carries the
+// number and length only: texts hold user ids, passwords and pictures.
 int VQZephnetUser::Send(int functionId, const std::string& text, bool post, bool trace) {
     if (text.size() > TEXT_MAX && functionId != eUserUploadPhoto) {
         Refuse(functionId);
         return 0;
     }
     if (trace)
-        ZN_DEBUG_OUT("[VQZephnetUser] request %d: %s\n", functionId, text.c_str());
-    else if (functionId == eUserUploadPhoto || functionId == eUserSetStoreData)
         ZN_DEBUG_OUT("[VQZephnetUser] request %d, %d bytes\n", functionId, int(text.size()));
     return post ? SendByPost(text.c_str()) : SendByGet(text.c_str());
 }
@@ -326,7 +324,7 @@ int VQZephnetUser::sendSetUserStoreData(const char* key, const char* data) {
         Refuse(eUserSetStoreData);
         return 0;
     }
-    return Send(eUserSetStoreData, Head(eUserSetStoreData) + "|k|" + key + "|d|" + data + "|", true, false);
+    return Send(eUserSetStoreData, Head(eUserSetStoreData) + "|k|" + key + "|d|" + data + "|", true);
 }
 
 int VQZephnetUser::sendDelUserStoreData(const char* key) {
@@ -417,7 +415,7 @@ int VQZephnetUser::sendUploadUserPhoto(const char* value) {
         return 0;
     }
     std::string sent = value[0] == 's' ? VQZephnetServiceAvatarId(value) : std::string(value);
-    return Send(eUserUploadPhoto, Head(eUserUploadPhoto) + "|d|" + sent + "|", true, false);
+    return Send(eUserUploadPhoto, Head(eUserUploadPhoto) + "|d|" + sent + "|", true);
 }
 
 int VQZephnetUser::sendGetUserTrophy(const char* name) { return SendNamed(eUserTrophy, name); }

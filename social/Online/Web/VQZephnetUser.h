@@ -194,6 +194,7 @@ private:
         int state = 0;
     };
 
+    // trace off: the text carries a password and leaves no trace line.
     int Send(int functionId, const std::string& text, bool post, bool trace = true);
     int SendNamed(int functionId, const char* name);
     int SendProduct(int functionId, int productId);
