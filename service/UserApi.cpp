@@ -310,7 +310,7 @@ std::string UserApi::Terms(const RequestText& request) {
     if (text.empty())
         mProfiles.GetText("terms.EN", text);
     mProfiles.GetText("terms.stamp", stamp);
-    return Head(eFunTerms) + "l|" + Flat(text) + "|s|" + Flat(stamp);
+    return Head(eFunTerms) + "l|" + Flat(text) + "|s|" + Flat(stamp) + "|";
 }
 
 // "pid^name^trophies" records; the count 0 asks for all of them.
@@ -484,7 +484,8 @@ std::string UserApi::TrophyIcon(const RequestText& request) {
     return Head(eFunTrophyIcon) + picture;
 }
 
-// "3,7,12": every id the game has is held from now on.
+// "3,7,12": every id the game has is held from now on; an id it lacks (a
+// stale list on the device) is skipped.
 std::string UserApi::Award(const RequestText& request, const std::string& uid) {
     std::string list = request.Field("t");
     if (list.empty())

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DecodeWebRequest(request, text)) {
         WebApi api(store, "1");
         std::string reply = api.Answer(text);
-        assert(reply.compare(0, 2, "f|") == 0 && reply.back() == '|');
+        // The social layer's lists end without '|', which would add an entry.
+        assert(reply.compare(0, 2, "f|") == 0 && (reply.back() == '|' || UserApi::Handles(text.function)));
     }
 
     GameLink link;

@@ -45,6 +45,31 @@ TEST(WebRequestHead, IncompleteUntilTheBlankLineAndBadForOtherRequests) {
     EXPECT_EQ(Parse(std::string(HTTP_HEAD_LIMIT, 'a'), r), eHttpBad);
 }
 
+// A POST's parameters are its body, read whole by its length.
+TEST(WebRequestHead, APostBodyBecomesTheQuery) {
+    const std::string head = "POST /ope/GenericZephnet_v1.php HTTP/1.1\r\nHost: a\r\ncontent-LENGTH: 9\r\n\r\n";
+    HttpRequest r;
+    ASSERT_EQ(Parse(head + "b=xyz&v=3", r), eHttpOk);
+    EXPECT_EQ(r.path, WEB_API_PATH);
+    EXPECT_EQ(r.query, "b=xyz&v=3");
+    EXPECT_EQ(Parse(head + "b=xyz&v=3trailing", r), eHttpOk);
+    EXPECT_EQ(r.query, "b=xyz&v=3");
+    struct Case {
+        std::string bytes;
+        EHttpParse expected;
+    } cases[] = {
+        {head + "b=xyz", eHttpIncomplete},
+        {"POST /ope/GenericZephnet_v1.php HTTP/1.1\r\nContent-Length: x9\r\n\r\nb=xyz&v=3", eHttpBad},
+        {"POST /ope/GenericZephnet_v1.php HTTP/1.1\r\nContent-Length: " + std::to_string(POST_BODY_LIMIT + 1) +
+             "\r\n\r\n",
+         eHttpBad},
+        {"POST /ope/GenericZephnet_v1.php?b=1 HTTP/1.1\r\nContent-Length: 3\r\n\r\nb=2", eHttpBad},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Parse(c.bytes, r), c.expected) << c.bytes;
+    }
+}
+
 TEST(WebRequestHead, QueryValueFindsWholeKeysOnly) {
     std::string v;
     EXPECT_TRUE(QueryValue("v=4&b=abc", "b", v));

@@ -1,0 +1,116 @@
+// The web API's answers to the social layer's user service over a real
+// account store: the session check, the reply forms the client's parsers
+// read, and what is refused.
+#include <gtest/gtest.h>
+
+#include "AccountStore.h"
+#include "ProfileStore.h"
+#include "WebApi.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class UserApiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(store.Open(dir.Path() + "accounts.db"));
+        for (const char* name : {"ann", "bob"})
+            ASSERT_TRUE(store.CreateAccount(name, "secret"));
+        ASSERT_EQ(store.Login("ann", "secret", uid), AccountStore::eLoginOk);
+    }
+    std::string Ask(const std::string& text) {
+        RequestText request;
+        EXPECT_TRUE(ParseRequestText(text, request)) << text;
+        return api.Answer(request);
+    }
+    // A request of ann's: "81|n|bob|" asks "f|81|i|4711|u|<ann's id>|n|bob|".
+    std::string Own(const std::string& rest) {
+        size_t bar = rest.find('|');
+        return Ask("f|" + rest.substr(0, bar) + "|i|4711|u|" + uid + rest.substr(bar));
+    }
+    void StartSession() {
+        int stamp = 0;
+        ASSERT_TRUE(store.StartSession(uid, stamp));
+    }
+
+    TempDir dir;
+    AccountStore store;
+    WebApi api{store, "4711"};
+    std::string uid;
+};
+
+}  // namespace
+
+TEST_F(UserApiTest, EveryRequestAboutAUserNeedsALiveSession) {
+    const char* requests[] = {"63|d|0|l|0|", "67|", "81|", "82|sex|1|", "86|", "99|", "103|"};
+    for (const char* r : requests) {
+        std::string reply = Own(r);
+        EXPECT_EQ(reply, "f|" + std::string(r).substr(0, std::string(r).find('|')) + "|r|e|61|") << r;
+    }
+    EXPECT_EQ(Ask("f|81|i|4711|u|nobody|"), "f|81|r|e|67|");
+    StartSession();
+    EXPECT_EQ(Own("81|").compare(0, 13, "f|81|r|s|un|1"), 0);
+    EXPECT_EQ(Own("82|sex|1|"), "f|82|r|s|");
+}
+
+TEST_F(UserApiTest, RepliesTakeTheFormsTheClientReads) {
+    StartSession();
+    ProfileStore profiles(store);
+    ASSERT_TRUE(profiles.AddTrophy("4711", {3, "A^b|c", "d", 5, ""}, ""));
+    const struct {
+        const char* request;
+        const char* reply;
+    } cases[] = {
+        {"63|d|0|l|0|", "f|63|r|s|4711^zax^0"},
+        {"63|d|0|l|0|n|bob|", "f|63|r|s|n|bob|"},
+        {"64|n|bob|", "f|64|r|s|n|bob|t|1"},
+        {"64|", "f|64|r|s|t|2|a|4711^zax^0"},
+        {"67|n|bob|", "f|67|r|s|n|bob|0.0,0,0"},
+        {"68|n|bob|r|5|", "f|68|r|s|"},
+        {"68|n|bob|r|3|", "f|68|r|e|0|"},
+        {"68|n|ann|r|5|", "f|68|r|e|0|"},  // not oneself
+        {"67|n|bob|", "f|67|r|s|n|bob|5.0,0,1"},
+        {"70|", "f|70|r|s|a||t|"},
+        {"70|n|bob|", "f|70|r|s|n|bob|d||t||"},
+        {"71|d|s3|", "f|71|r|s|"},
+        {"70|", "f|70|r|s|a|s3|t|2010-01-01 00:00:00"},
+        {"71|d|77|", "f|71|r|e|0|"},  // not an avatar of ann's
+        {"71|d|\"not base64!|", "f|71|r|e|0|"},
+        {"85|t|3,x|", "f|85|r|e|0|"},
+        {"85|t|3,9|", "f|85|r|s|"},  // an id the game lacks is skipped
+        {"87|", "f|87|r|s|3^A b c^d^5^"},
+        {"86|", "f|86|r|s|3^A b c^d^5^"},
+        {"87|n|bob|", "f|87|r|s|"},
+        {"90|", "f|90|r|e|0|"},
+        {"88|", "f|88|r|s|"},
+        {"99|", "f|99|r|s|"},
+        {"103|", "f|103|r|s|"},
+        {"101|d|s3|", "f|101|r|e|0|"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Own(c.request), c.reply) << c.request;
+}
+
+TEST_F(UserApiTest, AccountsChangeOnlyWithTheirPassword) {
+    const struct {
+        const char* text;
+        const char* reply;
+    } cases[] = {
+        {"f|11|i|4711|u|ann|p|pw|e|a@b|c|DE|ef|1|o|1|l|EN|", "f|11|r|e|48|u|ann1|"},
+        {"f|11|i|4711|u|a b|p|pw|e|a@b|c|DE|ef|1|o|1|l|EN|", "f|11|r|e|46|"},
+        {"f|11|i|4711|u|cid|p|pw|e||c|DE|ef|1|o|1|l|EN|", "f|11|r|e|0|"},
+        {"f|11|i|4711|u|cid|p|pw|e|c@d|c|DE|ef|1|o|1|l|EN|", "f|11|r|s|"},
+        {"f|14|i|4711|u|ann|p|wrong|nu|ann2|o|1|", "f|14|r|e|49|"},
+        {"f|14|i|4711|u|ann|p|secret|nu|bob|o|1|", "f|14|r|e|48|"},
+        {"f|14|i|4711|u|ann|p|secret|nu|ann2|o|1|", "f|14|r|s|"},
+        {"f|50|i|4711|u|ann2|p|secret|np|new1|vp|new2|", "f|50|r|e|47|"},
+        {"f|50|i|4711|u|ann2|p|secret|np|new1|vp|new1|", "f|50|r|s|"},
+        {"f|52|i|4711|u|zed|", "f|52|r|e|67|"},
+        {"f|98|i|4711|u|00000|l|DE|", "f|98|r|s|l||s||"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Ask(c.text), c.reply) << c.text;
+    std::string again;
+    EXPECT_EQ(store.Login("ann2", "new1", again), AccountStore::eLoginOk);
+    EXPECT_EQ(again, uid);
+}
