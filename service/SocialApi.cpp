@@ -36,7 +36,7 @@ bool IsKind(int kind) { return kind > 0 && kind <= 32 && (kind & (kind - 1)) == 
 
 int IntOr(const RequestText& request, const char* key, int fallback) {
     int value = fallback;
-    return ParseDecimal(request.Field(key), value) ? value : fallback;
+    return ParseInt(request.Field(key), value) ? value : fallback;
 }
 
 // The kinds mask of a "t" list "1,2,4"; every kind without one.
@@ -51,7 +51,7 @@ bool KindsOf(const RequestText& request, int& kinds) {
     while (pos < list.size()) {
         size_t comma = list.find(',', pos);
         int kind = 0;
-        if (!ParseDecimal(list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos), kind) ||
+        if (!ParseInt(list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos), kind) ||
             !IsKind(kind))
             return false;
         kinds |= kind;
@@ -215,7 +215,7 @@ std::string SocialApi::MessageHeaders(const std::string& uid, const RequestText&
 std::string SocialApi::ReadMessage(const std::string& uid, const RequestText& request, bool sent) {
     int function = sent ? eFunReadSent : eFunReadMessage, id = 0;
     SocialStore::Message message;
-    if (!ParseDecimal(request.Field("m"), id) || !mStore.Read(uid, sent, id, message))
+    if (!ParseInt(request.Field("m"), id) || !mStore.Read(uid, sent, id, message))
         return WebErrorReply(function, eWebErrorOther);
     return WebSuccessHead(function) + message.body + "|";
 }
@@ -227,7 +227,7 @@ std::string SocialApi::SendMessage(const std::string& uid, const RequestText& re
     int kind = 0;
     if (!mStore.UidOf(request.Field("n"), to))
         return WebErrorReply(eFunSendMessage, eWebErrorNoSuchUser);
-    bool kindOk = ParseDecimal(request.Field("t"), kind) && IsKind(kind) && kind != SERVICE_KIND;
+    bool kindOk = ParseInt(request.Field("t"), kind) && IsKind(kind) && kind != SERVICE_KIND;
     if (!kindOk || body.empty() || !RecordSafe(title) || !RecordSafe(body) || !mStore.Send(uid, to, kind, title, body))
         return WebErrorReply(eFunSendMessage, eWebErrorOther);
     return WebSuccessHead(eFunSendMessage);
@@ -235,7 +235,7 @@ std::string SocialApi::SendMessage(const std::string& uid, const RequestText& re
 
 std::string SocialApi::DeleteMessage(const std::string& uid, const RequestText& request, bool sent) {
     int function = sent ? eFunDeleteSent : eFunDeleteMessage, id = 0;
-    if (!ParseDecimal(request.Field("m"), id) || !mStore.Delete(uid, sent, id))
+    if (!ParseInt(request.Field("m"), id) || !mStore.Delete(uid, sent, id))
         return WebErrorReply(function, eWebErrorOther);
     return WebSuccessHead(function);
 }

@@ -1,10 +1,7 @@
 #include "UserApi.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "WebApi.h"
@@ -89,18 +86,6 @@ std::string Flat(std::string text) {
         if (c == '|' || c == '^')
             c = ' ';
     return text;
-}
-
-bool ParseInt(const std::string& text, int& value) {
-    if (text.empty() || text.size() > 11)
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX)
-        return false;
-    value = int(v);
-    return true;
 }
 
 // A built-in avatar: 's' and digits.

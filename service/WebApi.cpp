@@ -23,8 +23,6 @@ enum {
 // Rows a leaderboard holds at most.
 const int RANKING_ROWS = 50;
 
-bool ParseInt(const std::string& text, int& value) { return ParseDecimal(text, value); }
-
 std::string RowText(const AccountStore::ScoreRow& row) {
     return std::to_string(row.rank) + "|" + row.nickname + "|" + std::to_string(row.score) + "|";
 }

@@ -124,6 +124,18 @@ std::string RequestText::Field(const std::string& key) const {
     return it == fields.end() ? std::string() : it->second;
 }
 
+bool ParseInt(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 11)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX)
+        return false;
+    value = int(v);
+    return true;
+}
+
 bool ParseRequestText(const std::string& text, RequestText& out) {
     out = RequestText();
     if (text.size() > TEXT_LIMIT || text.empty() || text.back() != '|')
@@ -161,16 +173,4 @@ bool DecodeWebRequest(const HttpRequest& request, RequestText& out) {
     if (blob.size() > TEXT_LIMIT * 2 || !UnpackBlobText(blob, text))
         return false;
     return ParseRequestText(text, out);
-}
-
-bool ParseDecimal(const std::string& text, int& value) {
-    if (text.empty() || text.size() > 11)
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX)
-        return false;
-    value = int(v);
-    return true;
 }

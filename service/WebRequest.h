@@ -40,8 +40,9 @@ struct RequestText {
     std::string Field(const std::string& key) const;
 };
 
-// A whole decimal number in int range; false for anything else.
-bool ParseDecimal(const std::string& text, int& value);
+// A whole decimal number in int range, as request fields carry numbers;
+// false for anything else.
+bool ParseInt(const std::string& text, int& value);
 
 // Splits a request text; false unless it starts with "f" or "g" and a
 // function number and every field is ended by "|".

@@ -11,16 +11,6 @@
 
 namespace {
 
-class Quiet : public webtest::RecordingObserver {
-public:
-    void OnRequestSuccess(int, char* data, int length) override {
-        if (length < 0 || size_t(length) != strlen(data))
-            __builtin_trap();
-    }
-    void OnNetworkError() override {}
-    void OnRequestFailure(int, int) override {}
-};
-
 void Check(bool ok) {
     if (!ok)
         __builtin_trap();
@@ -45,7 +35,7 @@ void CheckRecord(const vqlive::VQZephnetUser& user) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static webtest::ScriptedFactory factory;
-    static Quiet observer;
+    static webtest::PayloadCheck observer;
     static vqlive::VQZephnetUser user(nullptr);
     if (size == 0)
         return 0;

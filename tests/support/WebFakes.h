@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -152,6 +153,18 @@ public:
     void OnRequestSuccess(int, char*, int) override {}
     void OnRequestFailure(int, int) override {}
     void OnNetworkError() override {}
+};
+
+// For fuzz targets: traps on a payload that is not the zero-terminated text
+// of its length, and writes nothing down.
+class PayloadCheck : public RecordingObserver {
+public:
+    void OnRequestSuccess(int, char* data, int length) override {
+        if (length < 0 || size_t(length) != strlen(data))
+            __builtin_trap();
+    }
+    void OnNetworkError() override {}
+    void OnRequestFailure(int, int) override {}
 };
 
 // The time the components read, set by the test.

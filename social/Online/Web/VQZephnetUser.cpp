@@ -197,6 +197,17 @@ int VQZephnetUser::Send(int functionId, const std::string& text, bool post, bool
     return post ? SendByPost(text.c_str()) : SendByGet(text.c_str());
 }
 
+// "f|<n>|i|<game>|u|<name>|p|<password>" and the rest, sent untraced; every
+// copy of the text is wiped after.
+int VQZephnetUser::SendWithPassword(int functionId, const char* name, const char* password, std::string rest) {
+    std::string text = "f|" + std::to_string(functionId) + "|i|" + std::to_string(miGameId) + "|u|" + name + "|p|" +
+                       password + rest;
+    int sent = Send(functionId, text, false, false);
+    sodium_memzero(&text[0], text.size());
+    sodium_memzero(&rest[0], rest.size());
+    return sent;
+}
+
 // The head, then "|n|<name>|" when a name is given.
 int VQZephnetUser::SendNamed(int functionId, const char* name) {
     if (name && !IsName(name)) {
@@ -219,16 +230,13 @@ int VQZephnetUser::sendRegister(const char* name, const char* password, const ch
         Refuse(eUserRegister);
         return 0;
     }
-    std::string text = "f|" + std::to_string(eUserRegister) + "|i|" + std::to_string(miGameId) + "|u|" + name +
-                       "|p|" + password + "|e|" + email + "|c|" + country + "|ef|" + (emailFlag ? "1" : "0") +
-                       "|o|1|l|" + language + "|";
+    std::string rest = std::string("|e|") + email + "|c|" + country + "|ef|" + (emailFlag ? "1" : "0") + "|o|1|l|" +
+                       language + "|";
     if (device)
-        text += std::string("d|") + device + "|";
+        rest += std::string("d|") + device + "|";
     if (deviceId)
-        text += std::string("udid|") + deviceId + "|";
-    int sent = Send(eUserRegister, text, false, false);
-    sodium_memzero(&text[0], text.size());
-    return sent;
+        rest += std::string("udid|") + deviceId + "|";
+    return SendWithPassword(eUserRegister, name, password, rest);
 }
 
 int VQZephnetUser::sendChangeUserName(const char* name, const char* password, const char* newName) {
@@ -236,11 +244,7 @@ int VQZephnetUser::sendChangeUserName(const char* name, const char* password, co
         Refuse(eUserChangeName);
         return 0;
     }
-    std::string text = "f|14|i|" + std::to_string(miGameId) + "|u|" + name + "|p|" + password + "|nu|" + newName +
-                       "|o|1";
-    int sent = Send(eUserChangeName, text, false, false);
-    sodium_memzero(&text[0], text.size());
-    return sent;
+    return SendWithPassword(eUserChangeName, name, password, std::string("|nu|") + newName + "|o|1");
 }
 
 int VQZephnetUser::sendChangePassword(const char* name, const char* password, const char* newPassword,
@@ -250,11 +254,8 @@ int VQZephnetUser::sendChangePassword(const char* name, const char* password, co
         Refuse(eUserChangePassword);
         return 0;
     }
-    std::string text = "f|50|i|" + std::to_string(miGameId) + "|u|" + name + "|p|" + password + "|np|" +
-                       newPassword + "|vp|" + verify + "|";
-    int sent = Send(eUserChangePassword, text, false, false);
-    sodium_memzero(&text[0], text.size());
-    return sent;
+    return SendWithPassword(eUserChangePassword, name, password,
+                            std::string("|np|") + newPassword + "|vp|" + verify + "|");
 }
 
 int VQZephnetUser::sendChangeEmail(const char* name, const char* password, const char* newEmail) {
@@ -262,11 +263,7 @@ int VQZephnetUser::sendChangeEmail(const char* name, const char* password, const
         Refuse(eUserChangeEmail);
         return 0;
     }
-    std::string text = "f|51|i|" + std::to_string(miGameId) + "|u|" + name + "|p|" + password + "|ne|" + newEmail +
-                       "|";
-    int sent = Send(eUserChangeEmail, text, false, false);
-    sodium_memzero(&text[0], text.size());
-    return sent;
+    return SendWithPassword(eUserChangeEmail, name, password, std::string("|ne|") + newEmail + "|");
 }
 
 int VQZephnetUser::sendRetrievalPassword(const char* name) {
@@ -293,11 +290,7 @@ int VQZephnetUser::sendChangeCountry(const char* name, const char* password, con
         Refuse(eUserChangeCountry);
         return 0;
     }
-    std::string text = "f|54|i|" + std::to_string(miGameId) + "|u|" + name + "|p|" + password + "|nc|" +
-                       newCountry + "|";
-    int sent = Send(eUserChangeCountry, text, false, false);
-    sodium_memzero(&text[0], text.size());
-    return sent;
+    return SendWithPassword(eUserChangeCountry, name, password, std::string("|nc|") + newCountry + "|");
 }
 
 int VQZephnetUser::sendGetUserUID(const char* name) {
@@ -561,7 +554,8 @@ void VQZephnetUser::processUserState(const char* payload) {
     mbCurrentUserState = IntOf(cursor.Next(NUMBER_CAP * 2)) != 1;
     if (!mbCurrentUserState || cursor.Next(2) != "a")
         return;
-    FieldCursor game(cursor.Next(RECORD_CAP).c_str(), '^');
+    std::string record = cursor.Next(RECORD_CAP);
+    FieldCursor game(record.c_str(), '^');
     msCurrentGamePid.Set(game.Next(TEXT_CAP));
     msCurrentGameName.Set(game.Next(TEXT_CAP));
     miCurrentGameTrophy = IntOf(game.Next(NUMBER_CAP));

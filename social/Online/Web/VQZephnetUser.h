@@ -196,6 +196,7 @@ private:
 
     // trace off: the text carries a password and leaves no trace line.
     int Send(int functionId, const std::string& text, bool post, bool trace = true);
+    int SendWithPassword(int functionId, const char* name, const char* password, std::string rest);
     int SendNamed(int functionId, const char* name);
     int SendProduct(int functionId, int productId);
     std::string Head(int functionId) const;
