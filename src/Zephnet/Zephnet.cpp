@@ -5,6 +5,7 @@
 
 #include "API/HttpThread.h"
 #include "ZephnetAvatars.h"
+#include "ZephnetInvitations.h"
 
 namespace {
 
@@ -34,9 +35,11 @@ void Zephnet::SetHooks(const ZephnetHooks& hooks) {
 
 Zephnet::Zephnet() : m_pData(new TZephnetData(s_serviceHost.c_str(), WEB_PATH, s_gamePort)) {
     m_pData->mHooks = s_hooks;
+    initChatTask();
 }
 
 Zephnet::~Zephnet() {
+    destroyChatTask();
     clearAvatarData(false);
     ReleaseMatch();
     delete m_pData;
@@ -54,6 +57,8 @@ void Zephnet::release() {
 }
 
 void Zephnet::ZephnetUpdate() {
+    if (g_pZephnet)
+        updateChatTask();
     if (shouldExitOnlineRoom) {
         shouldExitOnlineRoom = false;
         ExitRoom();

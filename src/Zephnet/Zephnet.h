@@ -89,6 +89,8 @@ public:
     // Friends, avatars and countries.
     void addFriend(const char* name);
     void GetFriendState(const char* name);
+    // The web invitation: title and body in the friend's language.
+    void InviteFriend(const char* name);
     void applyAvatarRequest();
     // The flag id of a player: 0 when unknown, 1 for the own name unknown.
     int GetFlagID(const char* name) const;

@@ -48,6 +48,9 @@ const int RELAY_MESSAGE_MAX = Connection::MAX_BODY - 5;
 
 } // namespace
 
+const char* ZephnetWebLoginName() { return s_username; }
+const char* ZephnetWebLoginPassword() { return s_password; }
+
 void ReleaseMatch() {
     Server::ReleaseServerInstance();
     Client::ReleaseClientInstance(-1);

@@ -54,6 +54,11 @@ const int ZN_SILENCE_LIMIT = 600;
 // What the data block needs of the game and of the online match objects,
 // handed in by the game so that this module stays free of them. Any of them
 // may be left empty.
+// The user name and password of the last web login (the chat login of
+// invitation tasks); never logged.
+const char* ZephnetWebLoginName();
+const char* ZephnetWebLoginPassword();
+
 struct ZephnetHooks {
     bool (*isHost)() = nullptr;                               // this device hosts the match
     bool (*rememberMe)() = nullptr;                           // the remember-me setting

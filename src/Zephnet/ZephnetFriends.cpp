@@ -9,6 +9,7 @@
 #include "API/DataPacket.h"
 #include "CGame.h"
 #include "Zephnet.h"
+#include "ZephnetInvitations.h"
 
 namespace {
 char friendList[ZEPHNET_MAX_FRIENDS][ZEPHNET_NAME_SIZE];
@@ -21,6 +22,8 @@ char sLastInvited[ZEPHNET_NAME_SIZE];
 
 // Longest friend-list entry a reply carries.
 const int FRIEND_ENTRY_MAX = 65534;
+// A friend's state when logged in to the service.
+const int FRIEND_ONLINE = 2;
 // Sub-fields of a friend entry are cut at this many characters.
 const int SUBFIELD_MAX = 63;
 
@@ -109,6 +112,8 @@ void addToFriendToAddList(const char* name) {
 
 void ZephnetSetOwnName(const char* name) { CopyName(sOwnName, name); }
 
+const char* ZephnetOwnName() { return sOwnName; }
+
 int ZephnetFriendToAddCount() { return friendToAddNum; }
 
 const char* ZephnetLastInvited() { return sLastInvited; }
@@ -126,6 +131,12 @@ void Zephnet::addFriend(const char* name) {
 void Zephnet::GetFriendState(const char* name) {
     m_pData->m_httpResult = ZN_RESULT_DOING;
     m_pData->m_connection.sendGetFriendStatesPacket(m_pData->msUid, name);
+}
+
+void Zephnet::InviteFriend(const char* name) {
+    m_pData->m_httpResult = ZN_RESULT_DOING;
+    std::string title = getInviteFriendTitle(name);
+    m_pData->m_connection.sendInvitationPacket(m_pData->msUid, title.c_str(), getInviteFriendString(name), name);
 }
 
 // The count behind "c", then behind "l" one entry per friend: sub-field 1 the
@@ -159,8 +170,8 @@ void TZephnetData::ProcessFriendListPacket(DataPacket* packet) {
 
 // The friend's name behind "n", the state behind "t", then the language
 // behind "l" and, for a friend online (state 2), the application id behind
-// "a". Only the language is kept here: the invitation that the state decides
-// comes with the chat.
+// "a". A friend online in this game is invited over chat, anyone else
+// through the web.
 void TZephnetData::ProcessGetUserStatePacket(DataPacket* packet) {
     uint8_t status = 0, marker = 0;
     if (!ReadWebStatus(packet, status) || status != 's')
@@ -176,4 +187,15 @@ void TZephnetData::ProcessGetUserStatePacket(DataPacket* packet) {
         if (packet->getString(lang, sizeof lang))
             updateFriendLang(name, lang[0] ? lang : "EN");
     }
+    char application[10] = {};
+    if (packet->getByte(marker) && marker == 'a' && state == FRIEND_ONLINE &&
+        !packet->getString(application, sizeof application))
+        application[0] = '\0';
+    if (state == FRIEND_ONLINE && strcmp(application, m_connection.GetProductId()) == 0) {
+        addChatTask(msLocalNickName, name);
+        return;
+    }
+    m_httpResult = ZN_RESULT_DOING;
+    std::string title = getInviteFriendTitle(name);
+    m_connection.sendInvitationPacket(msUid, title.c_str(), getInviteFriendString(name), name);
 }

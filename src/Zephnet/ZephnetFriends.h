@@ -34,6 +34,7 @@ void addToFriendToAddList(const char* name);
 
 // The player's own online name, which is never a friend.
 void ZephnetSetOwnName(const char* name);
+const char* ZephnetOwnName();
 int ZephnetFriendToAddCount();
 // The last friend invited.
 const char* ZephnetLastInvited();

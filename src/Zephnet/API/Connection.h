@@ -114,6 +114,7 @@ public:
     // cannot be formed (a value holding "|", a text too long) is not sent:
     // the network-failure reply f|11|r|t| stands in for its answer.
     void SetProductId(const char* id) { msProductId = id ? id : ""; }
+    const char* GetProductId() const { return msProductId.c_str(); }
     void HttpSendEx(const char* text, const char* tmpl);
     void HttpUpdate();
     void HttpNetError();
