@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "API/DataPacket.h"
 #include "API/HttpThread.h"
 #include "AccountStore.h"
 #include "CGLImage.h"
@@ -260,4 +261,20 @@ TEST_F(ZephnetOnService, ACountryAndAnAvatarSetOnTheServiceComeBackThroughTheCli
     ASSERT_TRUE(data.m_connection.sendGetPlayersCountry(data.msUid, "ann", 1));
     EXPECT_TRUE(UpdateUntil([&] { return zephnet->GetFlagID("ann") == 24; }));
     EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_OK);
+}
+
+// A friend who is not online in this game is invited through the web: the
+// invitation (77) reaches the service after the friend-state reply.
+TEST_F(ZephnetOnService, AFriendNotOnlineHereIsInvitedThroughTheWeb) {
+    ASSERT_TRUE(service->AddAccount("bob", "b0b-pw"));
+    zephnet->HttpLogin("ann", "s3cret-pw");
+    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
+    ASSERT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_OK);
+    size_t before = Occurrences(service->Output(), "zaxservice: web function 77\n");
+    const std::string reply = "f|64|r|s|n|bob|t|1|l|FR|";
+    DataPacket packet;
+    packet.setMessageBody(reinterpret_cast<const uint8_t*>(reply.data()), int(reply.size()));
+    zephnet->GetData()->ProcessPacket(&packet);
+    EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_DOING);
+    EXPECT_TRUE(service->WaitForOutput("zaxservice: web function 77\n", before + 1)) << service->Output();
 }
