@@ -234,6 +234,16 @@ bool AccountStore::SetAvatar(const std::string& uid, const std::string& text) {
     return upsert.Ok() && upsert.Bind(1, uid) && upsert.Bind(2, text) && upsert.Step() == SQLITE_DONE;
 }
 
+bool AccountStore::PresenceOf(const std::string& nickname, bool& exists, bool& online) {
+    exists = online = false;
+    Statement find(mpDb, "SELECT s.stamp IS NOT NULL FROM accounts a LEFT JOIN sessions s ON s.uid = a.uid"
+                         " WHERE a.nickname = ?1");
+    int rc = StepByName(mpDb, find, nickname);
+    exists = rc == SQLITE_ROW;
+    online = exists && find.Column(0) == "1";
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
 bool AccountStore::AvatarOf(const std::string& nickname, std::string& text) {
     text.clear();
     Statement find(mpDb, "SELECT v.avatar FROM avatars v JOIN accounts a ON a.uid = v.uid WHERE a.nickname = ?1");

@@ -49,6 +49,8 @@ public:
     bool SessionAlive(const std::string& uid, int stamp);
     // Ends the current session when stamp names it; false otherwise.
     bool EndSession(const std::string& uid, int stamp);
+    // Whether the account called nickname exists and has a live session.
+    bool PresenceOf(const std::string& nickname, bool& exists, bool& online);
 
     // Puts the account called name on the friend list of uid; false for an
     // unknown name or the account itself.

@@ -10,13 +10,14 @@
 #include <string>
 #include <unistd.h>
 
-#include "API/DataPacket.h"
 #include "API/HttpThread.h"
 #include "AccountStore.h"
 #include "CGLImage.h"
 #include "Online/Common/Base64.h"
 #include "Zephnet.h"
 #include "ZephnetAvatars.h"
+#include "ZephnetFriends.h"
+#include "ZephnetInvitations.h"
 #include "support/EglTestContext.h"
 #include "support/OnlineService.h"
 #include "support/ServiceLink.h"
@@ -263,18 +264,23 @@ TEST_F(ZephnetOnService, ACountryAndAnAvatarSetOnTheServiceComeBackThroughTheCli
     EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_OK);
 }
 
-// A friend who is not online in this game is invited through the web: the
-// invitation (77) reaches the service after the friend-state reply.
+// A friend who is not logged in is invited through the web: the service's
+// friend-state reply makes the client send the invitation (77).
 TEST_F(ZephnetOnService, AFriendNotOnlineHereIsInvitedThroughTheWeb) {
     ASSERT_TRUE(service->AddAccount("bob", "b0b-pw"));
     zephnet->HttpLogin("ann", "s3cret-pw");
     ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
     ASSERT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_OK);
     size_t before = Occurrences(service->Output(), "zaxservice: web function 77\n");
-    const std::string reply = "f|64|r|s|n|bob|t|1|l|FR|";
-    DataPacket packet;
-    packet.setMessageBody(reinterpret_cast<const uint8_t*>(reply.data()), int(reply.size()));
-    zephnet->GetData()->ProcessPacket(&packet);
-    EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_DOING);
-    EXPECT_TRUE(service->WaitForOutput("zaxservice: web function 77\n", before + 1)) << service->Output();
+    inviteFriend("bob");
+    // Frames go on (bounded, about 10 s) until the invitation reaches the
+    // service.
+    bool invited = false;
+    for (int i = 0; i < 100 && !invited; i++) {
+        Zephnet::ZephnetUpdate();
+        invited = service->WaitForOutput("zaxservice: web function 77\n", before + 1, 1);
+    }
+    EXPECT_TRUE(invited) << service->Output();
+    EXPECT_EQ(Occurrences(service->Output(), "zaxservice: web function 64\n"), 1u);
+    EXPECT_FALSE(ChatTaskBusy(0));
 }

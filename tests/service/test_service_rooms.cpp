@@ -380,3 +380,23 @@ TEST_F(ServiceRoomsTest, TheLeaderboardHoldsFiftyRows) {
     EXPECT_NE(reply.find("|50|p59|951|"), std::string::npos);
     EXPECT_EQ(reply.find("|51|p60|950|"), std::string::npos);
 }
+
+TEST_F(ServiceRoomsTest, AFriendsStateSaysWhetherTheFriendIsLoggedInHere) {
+    Uid("bob");
+    Uid("carl");
+    int stamp = 0;
+    ASSERT_TRUE(store.StartSession(Uid("bob"), stamp));
+    const std::string product = OnlineService::PRODUCT_ID;
+    struct Case {
+        const char* name;
+        std::string reply;
+    } cases[] = {
+        {"bob", "f|64|r|s|n|bob|t|2|l|EN|a|" + product + "|"},
+        {"carl", "f|64|r|s|n|carl|t|1|l|EN|"},
+        {"nobody", "f|64|r|e|67|"},
+        {"", "f|64|r|e|67|"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Web("64", "ann", std::string("n|") + c.name + "|"), c.reply) << c.name;
+    EXPECT_EQ(ServiceWebReply(service->WebPort(), "f|64|i|" + product + "|u|id-none|n|bob|"), "f|64|r|e|67|");
+}

@@ -73,8 +73,8 @@ size_t Occurrences(const std::string& text, const std::string& what) {
     return n;
 }
 
-bool OnlineService::WaitForOutput(const std::string& text, size_t count) {
-    for (int i = 0; i < 100; ++i) {
+bool OnlineService::WaitForOutput(const std::string& text, size_t count, int rounds) {
+    for (int i = 0; i < rounds; ++i) {
         if (Occurrences(msOutput, text) >= count)
             return true;
         ReadOutput(100);

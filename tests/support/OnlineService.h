@@ -33,8 +33,8 @@ public:
     // Everything the program printed so far (read while starting and stopping).
     const std::string& Output() const { return msOutput; }
     // Reads what the program prints until text has appeared count times in
-    // all (at most 10 s); false when it has not.
-    bool WaitForOutput(const std::string& text, size_t count);
+    // all (at most rounds times 100 ms); false when it has not.
+    bool WaitForOutput(const std::string& text, size_t count, int rounds = 100);
 
 private:
     void ReadOutput(int waitMs);
