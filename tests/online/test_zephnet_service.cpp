@@ -8,6 +8,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "API/HttpThread.h"
@@ -18,6 +19,8 @@
 #include "ZephnetAvatars.h"
 #include "ZephnetFriends.h"
 #include "ZephnetInvitations.h"
+#include "Online/Chat/VQZephnetChat.h"
+#include "support/ChatServer.h"
 #include "support/EglTestContext.h"
 #include "support/OnlineService.h"
 #include "support/ServiceLink.h"
@@ -283,4 +286,73 @@ TEST_F(ZephnetOnService, AFriendNotOnlineHereIsInvitedThroughTheWeb) {
     EXPECT_TRUE(invited) << service->Output();
     EXPECT_EQ(Occurrences(service->Output(), "zaxservice: web function 64\n"), 1u);
     EXPECT_FALSE(ChatTaskBusy(0));
+}
+
+namespace {
+
+ChatServer* g_chatServer = nullptr;
+
+// Points a chat connection at the loopback chat server.
+void LocalChat(vqlive::VQZephnetChat* chat) {
+    chat->SetServer("127.0.0.1");
+    chat->SetServerPort(g_chatServer->Port());
+    chat->SetDomain(g_chatServer->Domain());
+    chat->SetConferenceDomain(g_chatServer->RoomDomain());
+    chat->SetRequireTls(false);
+}
+
+// The friend's side: connected, and the room invitations received.
+struct FriendChat : chatObserver {
+    FriendChat() : chatObserver(-1) {}
+    void OnChatConnected() override { connected = true; }
+    void OnChatRoomInvitation(const char* room, const char*, const char* reason, const char*,
+                              const char* inviterName) override {
+        rooms.push_back(room);
+        reasons.push_back(reason);
+        inviters.push_back(inviterName);
+    }
+    bool connected = false;
+    std::vector<std::string> rooms, reasons, inviters;
+};
+
+} // namespace
+
+// A friend logged in to this game gets the invitation over chat, from a chat
+// task that logs in with the player's web login; the friend's own chat
+// client sees the player's name.
+TEST_F(ZephnetOnService, AFriendOnlineHereIsInvitedOverChat) {
+    ChatServer chatServer;
+    ASSERT_TRUE(chatServer.AddUser("ann", "s3cret-pw") && chatServer.AddUser("bob", "b0b-pw") && chatServer.Start());
+    g_chatServer = &chatServer;
+    SetChatTaskSetup(LocalChat);
+    ASSERT_TRUE(service->AddAccount("bob", "b0b-pw"));
+    const std::string product = OnlineService::PRODUCT_ID;
+    std::string reply = ServiceWebReply(service->WebPort(), "f|15|i|" + product + "|u|bob|p|b0b-pw|n|0|");
+    ASSERT_EQ(reply.compare(0, 11, "f|15|r|s|u|"), 0) << reply;
+    FriendChat bob;
+    vqlive::VQZephnetChat bobChat;
+    LocalChat(&bobChat);
+    bobChat.RegisterChatObserver(&bob);
+    bobChat.RegisterChatRoomObserver(&bob);
+    ASSERT_TRUE(bobChat.Login("bob", "b0b-pw"));
+
+    zephnet->HttpLogin("ann", "s3cret-pw");
+    ASSERT_TRUE(UpdateUntil([&] {
+        bobChat.Update();
+        return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING && bob.connected;
+    }));
+    ASSERT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_OK);
+    inviteFriend("bob");
+    EXPECT_TRUE(UpdateUntil([&] {
+        bobChat.Update();
+        return !bob.inviters.empty();
+    })) << chatServer.Log();
+    ASSERT_EQ(bob.inviters.size(), 1u);
+    EXPECT_EQ(bob.inviters[0], "ann");
+    EXPECT_EQ(bob.rooms[0].rfind("-gameinv-@", 0), 0u) << bob.rooms[0];
+    EXPECT_EQ(bob.reasons[0], getInviteFriendString("bob"));
+    EXPECT_TRUE(UpdateUntil([] { return !ChatTaskBusy(0); }));
+    EXPECT_EQ(Occurrences(service->Output(), "zaxservice: web function 77\n"), 0u);
+    SetChatTaskSetup(nullptr);
+    g_chatServer = nullptr;
 }
