@@ -182,15 +182,27 @@ void TZephnetData::ProcessGetUserStatePacket(DataPacket* packet) {
         return;
     if (!packet->getByte(marker) || marker != 't' || !packet->getIntFromString(state))
         return;
-    if (packet->getByte(marker) && marker == 'l') {
+    // The language is optional: a reply without it goes straight on to the
+    // application's marker, which is then taken where it stands.
+    bool marked = packet->getByte(marker);
+    if (marked && marker == 'l') {
         char lang[16];
         if (packet->getString(lang, sizeof lang))
             updateFriendLang(name, lang[0] ? lang : "EN");
+        marked = packet->getByte(marker);
+    } else if (marked && marker != 'a') {
+        marked = packet->getByte(marker);
     }
-    char application[10] = {};
-    if (packet->getByte(marker) && marker == 'a' && state == FRIEND_ONLINE &&
-        !packet->getString(application, sizeof application))
+    // The service's state reply may carry product^game^trophies: the product
+    // id is its first part, at most 9 characters.
+    char application[128] = {};
+    if (marked && marker == 'a' && state == FRIEND_ONLINE && packet->getString(application, sizeof application)) {
+        if (char* caret = strchr(application, '^'))
+            *caret = '\0';
+        application[9] = '\0';
+    } else {
         application[0] = '\0';
+    }
     if (state == FRIEND_ONLINE && strcmp(application, m_connection.GetProductId()) == 0) {
         addChatTask(msLocalNickName, name);
         return;

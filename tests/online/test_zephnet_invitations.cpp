@@ -109,9 +109,11 @@ TEST_F(Invitations, AFriendOnlineInThisGameIsInvitedOverChat) {
     } cases[] = {
         {"f|64|r|s|n|bob|t|2|l|DE|a|1|", true},
         {"f|64|r|s|n|bob|t|2|x|a|1|", true},
-        // Without the language the id's marker is read where the language
-        // marker stands, and the friend counts as elsewhere.
-        {"f|64|r|s|n|bob|t|2|a|1|", false},
+        // Without the language the id's marker is taken where it stands; the
+        // service's state reply adds the game's name and trophies after "^".
+        {"f|64|r|s|n|bob|t|2|a|1|", true},
+        {"f|64|r|s|n|bob|t|2|a|1^zax^3", true},
+        {"f|64|r|s|n|bob|t|2|a|11^zax^3", false},
         {"f|64|r|s|n|bob|t|2|l|DE|a|4711|", false},
         {"f|64|r|s|n|bob|t|2|l|DE|", false},
         {"f|64|r|s|n|bob|t|1|l|DE|a|1|", false},
