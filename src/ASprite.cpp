@@ -20,6 +20,12 @@ bool mbNeedRefreshSprite = false;
 bool ASprite::mbDEBUG = false;
 bool ASprite::mbNoClip = false;
 
+short GetShort(const char* p, int* offset) {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(p) + *offset;
+    *offset += 2;
+    return short(b[0] | (b[1] << 8));
+}
+
 namespace {
 const int kHeaderSize = 8;
 const int kModuleSize = 9, kFModuleSize = 6, kAFrameSize = 5, kRunSize = 4;

@@ -25,6 +25,9 @@
 class CFileStream;
 class CMemoryStream;
 
+// The signed little-endian 16-bit value at p + *offset; advances *offset by 2.
+short GetShort(const char* p, int* offset);
+
 // Nonzero: a sprite created by id loads its textures at once.
 extern unsigned char gAutoLoadTex[256];
 
@@ -204,6 +207,11 @@ public:
     static bool mbPaintSpecialChar;  // a two-byte Latin letter is pending across calls
     static int miPaintSpecialType;   // its lead byte: 2 (C2) or 3 (C3); 0 none
 
+    // A wide character as two bytes, high byte first.
+    static void W2C(wchar_t pw, char* pc);
+    // The first min(length, len) characters as byte pairs, then a zero byte;
+    // false when either pointer is null.
+    static bool wstr2cstr(const wchar_t* pwstr, char* pcstr, int len);
     // Decodes the UTF-8 character at byte i and leaves i on its last byte.
     static int GetNextChar(const char* s, int& i);
     int SearchFrame(int target);

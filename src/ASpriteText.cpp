@@ -76,6 +76,21 @@ int horizontalShift(int lineWidth, int anchor) {
 
 // ---- Decoding and measuring ----
 
+void ASprite::W2C(wchar_t pw, char* pc) {
+    pc[0] = char((pw >> 8) & 0xFF);
+    pc[1] = char(pw & 0xFF);
+}
+
+bool ASprite::wstr2cstr(const wchar_t* pwstr, char* pcstr, int len) {
+    if (!pwstr || !pcstr)
+        return false;
+    int n = 0;
+    for (; n < len && pwstr[n]; ++n)
+        W2C(pwstr[n], pcstr + 2 * n);
+    pcstr[2 * n] = 0;
+    return true;
+}
+
 int ASprite::GetNextChar(const char* s, int& i) {
     int bytes = 1;
     const int value = UTF8_Decode(s + i, bytes);

@@ -43,6 +43,7 @@ int DelayFileStream = 0;
 float gLoadingPercent = 0;
 int gLoadingPaint_100 = 0;
 int gLoadingNum = 0;
+int gLoadingLeftNum = 0;
 
 namespace {
 // Frames of idling after a state change, and of the white veils.

@@ -8,9 +8,12 @@
 
 #include "CGameState.h"
 #include "CKeypad.h"
+#include "Graphics.h"
 #include "Languages.h"
+#include "LoadingProgress.h"
 #include "CTouchScreen.h"
 #include "Memory.h"
+#include "TextureManager.h"
 #include "cSoundMngSDL.h"
 
 class ASprite;
@@ -27,11 +30,6 @@ extern bool mbActiveH_move[BN_GROUP_COUNT], mbActiveV_move[BN_GROUP_COUNT];
 
 // Frames during which CGame::Update only counts down (after a state change).
 extern int DelayFileStream;
-// Loading bar progress 0..1, frames the full bar stays up, and a per-update
-// animation counter other screens read.
-extern float gLoadingPercent;
-extern int gLoadingPaint_100;
-extern int gLoadingNum;
 
 // Current language id (fonts, text packs, options).
 extern int g_LanguageInternalId;
@@ -134,6 +132,8 @@ public:
     bool IsVideoStopped();
     void playVideo(int index);
     static CKeypad* GetKeyPad() { return moKeypad; }
+    static TextureManager* GetTexMgr() { return TextureManager::getInstance(); }
+    static Graphics* GetGfx() { return Graphics::getInstance(); }
 
     // Touch-button table and orientation.
     void SetBnRect(int id, BnType type, int x, int y, int w, int h, int group);

@@ -1,5 +1,7 @@
 #include "CMath.h"
 
+#include "CStream.h"
+
 #include <SDL.h>
 
 #include <cassert>
@@ -11,6 +13,14 @@ int CMath::sRadomTable[256];
 int CMath::sRandomTableSize = 0;
 int CMath::sRandomTableSize_Ini = -1;
 long long CMath::m_randomSeed = 0;
+char* CMath::sRandTable = nullptr;
+
+void CMath::LoadFile(void*, CFileStream* pFS) {
+    ::operator delete[](sRandTable, 0);
+    sRandTable = pFS->mBuffer;
+    pFS->mBuffer = nullptr;
+    pFS->miLength = 0;
+}
 
 namespace {
 

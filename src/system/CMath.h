@@ -5,6 +5,8 @@
 #include "Point2D.h"
 #include "Polygon.h"
 
+class CFileStream;
+
 class CMath {
 public:
     // Angle in 65536ths of a full turn; result in 4096ths (4096 = 1.0).
@@ -42,11 +44,16 @@ public:
     static bool insidePolygon(int& vcount, const Point2D ver[], Point2D point);
     static bool insidePolygon(Polygon& polygon, Point2D point);
 
+    // Loader callback: keeps the whole file (taken over from the stream) in
+    // sRandTable, releasing the one kept before.
+    static void LoadFile(void* object, CFileStream* pFS);
+
     static bool sbInit;
     static int sRadomTable[256];
     static int sRandomTableSize;
     static int sRandomTableSize_Ini;
     static long long m_randomSeed;
+    static char* sRandTable;
 };
 
 // Like CMath::Rand over the C generator, without seeding it.

@@ -1,5 +1,7 @@
 #include "CStream.h"
 
+#include "LoadingProgress.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,4 +231,61 @@ bool CFileStream::RequestWrite(const char* filename, void* data, unsigned long d
         return true;
     remove(tmp.c_str());
     return false;
+}
+
+// ---- The request ring
+
+int CFileStream::sRequestStart = 0;
+int CFileStream::sRequestEnd = 0;
+int CFileStream::sRequestNum = 0;
+int CFileStream::mFlags = 0;
+
+namespace {
+CFileStream sRequest[CFileStream::kRequestSlots];
+}
+
+void CFileStream::AddRequest(const char* filename, FileLoadFunc f, void* obj, void* data, long len) {
+    CFileStream& r = sRequest[sRequestEnd % kRequestSlots];
+    strncpy(r.mFilename, filename, kMaxName - 1);
+    r.mFilename[kMaxName - 1] = 0;
+    r.mFunction = f;
+    r.mObject = obj;
+    r.mpUseData = data;
+    r.miLength = unsigned(len);
+    r.miOffset = 0;
+    r.mStatus = FSR_INIT;
+    sRequestEnd++;
+    sRequestNum++;
+}
+
+bool CFileStream::ServiceRequests() {
+    GetLoadingInfo();
+    for (; sRequestStart < sRequestEnd; sRequestStart++)
+        if (sRequest[sRequestStart % kRequestSlots].mStatus != FSR_IDLE)
+            return true;
+    sRequestNum = 0;
+    return false;
+}
+
+void CFileStream::GetLoadingInfo() {
+    int pending = 0;
+    for (const CFileStream& r : sRequest)
+        if (r.mStatus != FSR_IDLE)
+            pending++;
+    if (pending == 0) {
+        if (gLoadingNum != 0)
+            gLoadingPaint_100 = 10;
+        gLoadingNum = 0;
+        gLoadingLeftNum = 0;
+        gLoadingPercent = 0.05f;
+        return;
+    }
+    if (gLoadingNum < pending)
+        gLoadingNum = pending;
+    gLoadingLeftNum = pending;
+    gLoadingPercent = float(gLoadingNum - pending) / float(gLoadingNum);
+    if (gLoadingPercent < 0.05f)
+        gLoadingPercent = 0.05f;
+    if (gLoadingPercent >= 0.95f)
+        gLoadingPercent = 1.0f;
 }

@@ -101,6 +101,20 @@ public:
     static bool RequestRead(const char* filename, char* buf, unsigned long buf_size);
     static bool RequestWrite(const char* filename, void* data, unsigned long data_size);
 
+    // The asynchronous request ring: 30 records that are queued but never
+    // started, so a queued request stays pending. Not used by the game.
+    static const int kRequestSlots = 30;
+    static void AddRequest(const char* filename, FileLoadFunc f, void* obj, void* data, long len);
+    // True while a queued record is not idle; publishes the ring's progress
+    // to the loading bar first.
+    static bool ServiceRequests();
+    static int GetReqFlags() { return sRequestEnd - sRequestStart; }
+    static int GetTransFerPercent() { return 0; }
+    static int sRequestStart;
+    static int sRequestEnd;
+    static int sRequestNum;
+    static int mFlags;
+
     eFSTATUS mStatus = FSR_IDLE;
     void* mpUseData = nullptr;
     char mFilename[kMaxName] = {0};
@@ -109,4 +123,8 @@ public:
     int miOffset = 0;
     FileLoadFunc mFunction = nullptr;
     void* mObject = nullptr;
+    int mFileID = 0;  // not used
+
+private:
+    static void GetLoadingInfo();
 };

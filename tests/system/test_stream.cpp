@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "ASprite.h"
+#include "CLogText.h"
+#include "CMath.h"
 #include "CStream.h"
+#include "LoadingProgress.h"
 #include "support/TempDir.h"
 #include "test_resfile_fixtures.h"
 
@@ -230,6 +234,112 @@ TEST_F(FileStreamTest, AFailedWriteKeepsTheOldSave) {
     dir.Write("keep.sav.tmp/block", "");
     EXPECT_FALSE(CFileStream::RequestWrite(path.c_str(), (void*)"new", 3));
     EXPECT_EQ(dir.Read("keep.sav"), "old");
+}
+
+// The request ring queues without ever starting a read: its records stay
+// pending, and it reports them to the loading bar.
+TEST(FileRequestRing, QueuedRequestsStayPendingAndDriveTheLoadingBar) {
+    const float savedPercent = gLoadingPercent;
+    const int savedNum = gLoadingNum, savedLeft = gLoadingLeftNum, savedPaint = gLoadingPaint_100;
+    ASSERT_EQ(CFileStream::GetReqFlags(), 0);
+    gLoadingNum = 5;
+    gLoadingPaint_100 = 0;
+    EXPECT_FALSE(CFileStream::ServiceRequests());
+    EXPECT_EQ(gLoadingPaint_100, 10);  // a round just ended: the full bar stays up
+    EXPECT_EQ(gLoadingNum, 0);
+    EXPECT_EQ(gLoadingLeftNum, 0);
+    EXPECT_FLOAT_EQ(gLoadingPercent, 0.05f);
+
+    for (int i = 0; i < 3; ++i)
+        CFileStream::AddRequest("a_resource_name_longer_than_31_characters.bin", nullptr, nullptr, nullptr, 4);
+    EXPECT_EQ(CFileStream::GetReqFlags(), 3);
+    EXPECT_EQ(CFileStream::GetTransFerPercent(), 0);
+    struct Case {
+        int num;  // gLoadingNum before the call
+        int wantNum;
+        float wantPercent;
+    };
+    const Case cases[] = {{0, 3, 0.05f}, {10, 10, 0.7f}, {59, 59, 0.94915254f}, {60, 60, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.num);
+        gLoadingNum = c.num;
+        EXPECT_TRUE(CFileStream::ServiceRequests());
+        EXPECT_EQ(gLoadingNum, c.wantNum);
+        EXPECT_EQ(gLoadingLeftNum, 3);
+        EXPECT_FLOAT_EQ(gLoadingPercent, c.wantPercent);
+    }
+    EXPECT_EQ(CFileStream::GetReqFlags(), 3);  // nothing was started
+    gLoadingPercent = savedPercent;
+    gLoadingNum = savedNum;
+    gLoadingLeftNum = savedLeft;
+    gLoadingPaint_100 = savedPaint;
+}
+
+TEST(LogText, WritesCutLinesToAFreshFileInTheSaveFolder) {
+    TempDir dir;
+    const std::string savedSave = sav_path;
+    snprintf(sav_path, sizeof(sav_path), "%s", dir.Path().c_str());
+    dir.Write("LogText.txt", "an older run");
+    testing::internal::CaptureStdout();
+    CLogText* log = CLogText::GetLogTextInstance();
+    log->RecordLog("%d cards", 7);
+    log->RecordLog("%s", std::string(300, 'x').c_str());
+    const std::string out = testing::internal::GetCapturedStdout();
+    CLogText::ReleaseLogTextInstance();
+    EXPECT_NE(out.find("\nLOG_TXT: 7 cards\n"), std::string::npos);
+    EXPECT_EQ(dir.Read("LogText.txt"), "7 cards\n" + std::string(255, 'x') + "\n");
+    // A new instance starts a new, empty log.
+    testing::internal::CaptureStdout();
+    CLogText::GetLogTextInstance();
+    testing::internal::GetCapturedStdout();
+    CLogText::ReleaseLogTextInstance();
+    EXPECT_EQ(dir.Read("LogText.txt"), "");
+    snprintf(sav_path, sizeof(sav_path), "%s", savedSave.c_str());
+}
+
+TEST_F(FileStreamTest, MathLoaderKeepsTheWholeFile) {
+    dir.Write("table1.bin", std::string("\x01\x02\x03", 3));
+    dir.Write("table2.bin", "second");
+    CFileStream::ReadBinFile("table1.bin", CMath::LoadFile, nullptr, nullptr, -1);
+    ASSERT_NE(CMath::sRandTable, nullptr);
+    EXPECT_EQ(std::string(CMath::sRandTable, 3), std::string("\x01\x02\x03", 3));
+    CFileStream::ReadBinFile("table2.bin", CMath::LoadFile, nullptr, nullptr, -1);
+    EXPECT_EQ(std::string(CMath::sRandTable, 6), "second");
+    ::operator delete[](CMath::sRandTable, 0);
+    CMath::sRandTable = nullptr;
+}
+
+TEST(ByteHelpers, GetShortReadsSignedLittleEndianAndAdvances) {
+    const unsigned char bytes[] = {0x34, 0x12, 0xFE, 0xFF, 0x00, 0x80};
+    const char* p = reinterpret_cast<const char*>(bytes);
+    const short want[] = {0x1234, -2, -32768};
+    int offset = 0;
+    for (short w : want) {
+        EXPECT_EQ(GetShort(p, &offset), w);
+    }
+    EXPECT_EQ(offset, 6);
+}
+
+TEST(ByteHelpers, WideTextBecomesHighByteFirstPairs) {
+    struct Case {
+        const wchar_t* text;
+        int len;
+        std::string want;
+    };
+    const Case cases[] = {
+        {L"AB", 5, std::string("\x00" "A" "\x00" "B" "\x00", 5)},
+        {L"\x20AC\x00E9", 1, std::string("\x20\xAC\x00", 3)},  // cut at len
+        {L"", 3, std::string("\x00", 1)},
+    };
+    for (const Case& c : cases) {
+        char out[16];
+        memset(out, 0x55, sizeof(out));
+        ASSERT_TRUE(ASprite::wstr2cstr(c.text, out, c.len));
+        EXPECT_EQ(std::string(out, c.want.size()), c.want);
+    }
+    char out[4];
+    EXPECT_FALSE(ASprite::wstr2cstr(nullptr, out, 1));
+    EXPECT_FALSE(ASprite::wstr2cstr(L"A", nullptr, 1));
 }
 
 }  // namespace
