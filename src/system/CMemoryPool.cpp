@@ -127,6 +127,32 @@ bool CMemoryPool::Free(void* p) {
 }
 
 // Out of order: only marked, and reclaimed once it is the newest block.
+void* CMemoryPool::allocBlockInFragmentsBottom(size_t length) {
+    if (!m_buffer || length > m_length)
+        return nullptr;
+    const size_t len = RoundSize(length);
+    for (uint8_t* end = m_currentBottom; end > m_subPoolBottom;) {
+        uint8_t* data = ReadLink(end - kWord);
+        const size_t size = size_t(end - kLink - data);
+        if (IsMarked(data) && size >= len) {
+            if (size >= len + kLink + RoundSize(1)) {
+                // The rest becomes a marked block of its own behind the taken part.
+                uint8_t* rest = data + len + kLink;
+                WriteLink(rest - kWord, data);
+                WriteLink(end - kWord, rest);
+                uint32_t marker = kFreeMarker;
+                memcpy(rest, &marker, sizeof marker);
+            } else {
+                --m_fragment;
+            }
+            memset(data, 0, len);
+            return data;
+        }
+        end = data;
+    }
+    return nullptr;
+}
+
 void CMemoryPool::MarkFree(uint8_t* block) {
     uint32_t marker = kFreeMarker;
     memcpy(block, &marker, sizeof marker);

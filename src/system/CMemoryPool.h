@@ -38,6 +38,10 @@ public:
 
     // False when p is not inside this pool's buffer.
     bool Free(void* p);
+    // First-fit reuse of a marked bottom block, searched from the newest:
+    // the block is split when the rest can hold a block of its own, which
+    // stays marked. Null when no marked block is large enough.
+    void* allocBlockInFragmentsBottom(size_t length);
     void FreeBottom(void* p);
     void FreeTop(void* p);
 

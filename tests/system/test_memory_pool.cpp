@@ -307,3 +307,45 @@ TEST(PoolDeath, OverrunningTheTopEndOrFreeingInTheGapStops) {
 }
 
 }  // namespace
+
+namespace {
+
+// First-fit reuse of marked bottom blocks: the newest large-enough mark is
+// taken, split when the rest can stand alone, and the links stay whole.
+TEST(PoolFragments, ReuseTakesTheNewestFittingMarkAndSplitsIt) {
+    if (!Is64BitLayout())
+        GTEST_SKIP() << "costs tabled for the 64-bit layout";
+    CMemoryPool pool;
+    ASSERT_TRUE(pool.Open(kPoolSize));
+    uint8_t* a = static_cast<uint8_t*>(pool.AllocateBottom(64));
+    uint8_t* b = static_cast<uint8_t*>(pool.AllocateBottom(64));
+    uint8_t* c = static_cast<uint8_t*>(pool.AllocateBottom(16));
+    EXPECT_EQ(pool.allocBlockInFragmentsBottom(16), nullptr);  // nothing marked yet
+    pool.FreeBottom(a);
+    pool.FreeBottom(b);
+    ASSERT_EQ(pool.GetFragmentCount(), 2);
+    const int left = pool.GetLeft();
+    memset(b + 4, 0xA5, 60);  // keeps the free marker
+
+    uint8_t* first = static_cast<uint8_t*>(pool.allocBlockInFragmentsBottom(16));
+    EXPECT_EQ(first, b);  // the newer mark, not a
+    EXPECT_EQ(first[8], 0);  // handed out zeroed
+    EXPECT_EQ(pool.GetFragmentCount(), 2);  // b's rest stays marked
+    uint8_t* rest = static_cast<uint8_t*>(pool.allocBlockInFragmentsBottom(32));
+    EXPECT_EQ(rest, b + 16 + CMemoryPool::kLink);
+    EXPECT_EQ(pool.GetFragmentCount(), 1);
+    EXPECT_EQ(pool.allocBlockInFragmentsBottom(65), nullptr);  // a holds 64
+    EXPECT_EQ(pool.GetLeft(), left);  // the gap is untouched
+
+    // Popping from the newest walks through the split links back to a.
+    pool.FreeBottom(c);
+    pool.FreeBottom(rest);
+    pool.FreeBottom(first);
+    EXPECT_EQ(pool.GetLeft(), kPoolSize - 64 - int(CMemoryPool::kLink));
+    EXPECT_EQ(pool.allocBlockInFragmentsBottom(64), a);
+    EXPECT_EQ(pool.GetFragmentCount(), 0);
+    pool.FreeBottom(a);
+    EXPECT_EQ(pool.GetLeft(), kPoolSize);
+}
+
+}  // namespace
