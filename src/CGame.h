@@ -164,6 +164,8 @@ public:
     void adjustOffY(int g, int d);
     bool OnInput(eKSLInputCode code, eKSLInputType type, int p0, int p1);
     void paintDebugTouch();
+    // Debug grid over button space: a line every `step` pixels each way.
+    void DebugPos(bool on, int step);
     void SetLeanMode(ELeanMode mode);
     ELeanMode GetLeanMode() const { return meLeanMode; }
     void UpdateLeanMode();

@@ -579,6 +579,17 @@ void CGame::paintDebugTouch() {
         Graphics::getInstance()->DrawColorRect(GetBnX(3), GetBnY(3), GetBnRight(3), GetBnBottom(3), (int)0xFFFF0000);
 }
 
+void CGame::DebugPos(bool on, int step) {
+    if (!on || step <= 0)
+        return;
+    Graphics* gfx = Graphics::getInstance();
+    gfx->SetColor((int)0xFF00FF00);
+    for (int x = 0; x < 400; x += step)
+        gfx->DrawLine(x, 0, x, 320, 1);
+    for (int y = 0; y < 320; y += step)
+        gfx->DrawLine(0, y, 400, y, 1);
+}
+
 // The input step: events go to the ready state, or to its loading screen while
 // that is up. The game feeds it empty events only; the menu-key paths below
 // would cancel a loading screen if a key source existed.

@@ -126,3 +126,15 @@ TEST_F(Paint, LoadingScreenShowsTheLoadingPictureUntilItCloses) {
     EXPECT_NE(centre, 0x00FF00u);
     EXPECT_NE(centre, 0x602020u);  // not the results screen yet
 }
+
+TEST_F(Paint, DebugGridDrawsALineEveryStepOnlyWhenOn) {
+    // Full bytes become 255/256 in GL colour, so green reads back a little under 255.
+    auto isGrid = [](uint32_t argb) { return (argb & 0xFF00FF) == 0 && ((argb >> 8) & 0xFF) > 0xF0; };
+    gl->Clear(0xFF000000);
+    game->DebugPos(false, 40);
+    EXPECT_EQ(gl->ReadLogicalPixel(40, 100) & 0xFFFFFF, 0u);
+    game->DebugPos(true, 40);
+    EXPECT_TRUE(isGrid(gl->ReadLogicalPixel(40, 100)));
+    EXPECT_TRUE(isGrid(gl->ReadLogicalPixel(100, 80)));
+    EXPECT_EQ(gl->ReadLogicalPixel(60, 100) & 0xFFFFFF, 0u);
+}
