@@ -1,5 +1,6 @@
 // The texture font: its key table, its texture file, its UTF-16 cache and its
 // glyph drawing.
+#include "EntryFacilities.h"
 #include "GameFont.h"
 #include "HashTable.h"
 #include "support/EglTestContext.h"
@@ -103,12 +104,7 @@ protected:
 
 TEST_F(GameFontTest, GlyphGeometryIsDrawnWithTheFontTexture) {
     ASSERT_NE(font->GetTexture(), 0u);
-    glViewport(0, 0, 320, 400);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrthof(0, 320, 0, 400, -100, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    ReSizeGLScene(320, 400);  // units are window pixels from the lower left
     Gl().Clear(0xFF000000);
     const float pos[] = {0, 0, 0, 4, 0, 0, 0, 4, 0, 4, 4, 0};
     const float uv[] = {0, 0, 1, 0, 0, 1, 1, 1};
