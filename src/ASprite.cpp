@@ -9,6 +9,7 @@
 #include "CResFile.h"
 #include "CStream.h"
 #include "FontCharTables.h"
+#include "Graphics.h"
 #include "TextureManager.h"
 
 unsigned char gAutoLoadTex[256];
@@ -52,12 +53,14 @@ ASprite::ASprite(int spriteId, int palIdx, tMemoryType memType) : _memType(memTy
         pFontCHarTable = mapped ? nullptr : FONT_CharTable;
     }
     _ResetInit();
+    _gfx = Graphics::getInstance();
     SetUpImages(spriteId, palIdx);
     Read<ASprite>(kBSpriteFile[spriteId].file, this, nullptr, -1);
 }
 
 ASprite::ASprite(const char* fname, tMemoryType memType) : _memType(memType) {
     _ResetInit();
+    _gfx = Graphics::getInstance();
     if (fname)
         Read<ASprite>(fname, this, nullptr, -1);
 }

@@ -24,6 +24,7 @@
 
 class CFileStream;
 class CMemoryStream;
+class Graphics;
 
 // The signed little-endian 16-bit value at p + *offset; advances *offset by 2.
 short GetShort(const char* p, int* offset);
@@ -263,6 +264,7 @@ public:
     static bool mbNoClip;           // kept for callers; no sprite operation reads it
 
     tMemoryType _memType;
+    Graphics* _gfx = nullptr;           // the renderer, stored by every constructor
     int BufferLength = 0;               // bytes of MapFile
     unsigned char* MapFile = nullptr;   // glyph map of the font sprites 37 and 38, owned
 
