@@ -9,6 +9,8 @@
 #include "API/DataPacket.h"
 #include "API/HttpThread.h"
 #include "Client.h"
+#include "OnlineClient.h"
+#include "OnlineServer.h"
 #include "Server.h"
 #include "ZephnetFriends.h"
 
@@ -54,6 +56,8 @@ const char* ZephnetWebLoginPassword() { return s_password; }
 void ReleaseMatch() {
     Server::ReleaseServerInstance();
     Client::ReleaseClientInstance(-1);
+    OnlineServer::ClearInbox();
+    OnlineClient::ClearInbox();
 }
 
 TZephnetData::TZephnetData(const char* host, const char* phpPath, int port)
@@ -314,10 +318,11 @@ void TZephnetData::RecreateServer() {
         m_severID = m_selfID;
         if (mHooks.createOnlineServer)
             mHooks.createOnlineServer();
-        if (mHooks.initOnlineStart)
-            mHooks.initOnlineStart();
-        if (mHooks.reCreateStart)
-            mHooks.reCreateStart();
+        // The take-over starts the new server only: the client plays on.
+        if (mHooks.reCreateStart && !mHooks.reCreateStart()) {
+            LeaveSession();
+            return;
+        }
     }
     for (int seat = 0; seat < moJoinedRoom.GetPlayerCount(); seat++)
         if (moJoinedRoom.GetPlayerType(seat) == PLAYER_AI && mHooks.playerToAI)

@@ -71,7 +71,8 @@ struct ZephnetHooks {
     void (*toOnlineClient)(const uint8_t* body, int len) = nullptr;
     // The take-over of a running match by this device: the new server
     // resumes the match and lets the computer play a seat.
-    void (*reCreateStart)() = nullptr;
+    // False when the match cannot be rebuilt: the server is gone again.
+    bool (*reCreateStart)() = nullptr;
     void (*playerToAI)(int seat) = nullptr;
     // The online score kept in the active game profile.
     void (*setOnlineScore)(int score) = nullptr;
@@ -236,5 +237,6 @@ private:
 // remembered login goes.
 ZN_RESULT HttpLoginErrorResult(int code, bool& erase);
 
-// Releases the match server and every match client.
+// Releases the match server and every match client, and empties the online
+// match's inboxes: nothing of a finished match may reach the next.
 void ReleaseMatch();

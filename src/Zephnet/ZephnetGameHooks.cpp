@@ -6,6 +6,7 @@
 
 #include "CGame.h"
 #include "CGameProfile.h"
+#include "OnlineServer.h"
 #include "SocialEntry.h"
 
 namespace {
@@ -48,5 +49,6 @@ ZephnetHooks ZephnetGameHooks() {
         if (user)
             user->GameOptionIn[5] = g_FlagID;
     };
+    AddOnlineMatchHooks(h);
     return h;
 }
