@@ -6,6 +6,7 @@
 #include "CGame.h"
 #include "CGameStateMatch.h"
 #include "CPlayer.h"
+#include "CRandom.h"
 #include "GameMessages.h"
 #include "OnlineClient.h"
 #include "ServerRecord.h"
@@ -52,8 +53,10 @@ bool OnlineInboxEntry(const uint8_t* body, int len, Message& out) {
 
 // ---- Instances ---------------------------------------------------------------------
 
+// Seeds the random streams for the match, as every new match server does.
 OnlineServer* OnlineServer::CreateInstance(const char* name) {
     ReleaseServerInstance();
+    CRandom::GetInstance()->Seed(MatchSeed());
     pServer = new OnlineServer(name);
     return static_cast<OnlineServer*>(pServer);
 }

@@ -19,6 +19,7 @@
 #include "OnlineClient.h"
 #include "OnlineServer.h"
 #include "Zephnet.h"
+#include "support/NetTestSupport.h"
 #include "support/RoomTestSupport.h"
 
 namespace {
@@ -29,17 +30,7 @@ std::string Str(const std::string& s) { return std::string(1, char(s.size())) + 
 // reads back every frame the device sends.
 class ServicePeer {
 public:
-    ServicePeer() {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr = {};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(listener, 1);
-        socklen_t len = sizeof addr;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
-    }
+    ServicePeer() : listener(RawListen(port)) {}
     ~ServicePeer() {
         if (peer >= 0)
             close(peer);
@@ -71,7 +62,7 @@ public:
     int port = 0;
 
 private:
-    int listener = -1, peer = -1;
+    int listener, peer = -1;
     std::string bytes;
 };
 

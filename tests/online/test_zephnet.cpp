@@ -13,6 +13,7 @@
 
 #include "API/DataPacket.h"
 #include "Zephnet.h"
+#include "support/NetTestSupport.h"
 
 namespace {
 
@@ -396,22 +397,12 @@ TEST_F(ZephnetData, ExitRoomExKeepsTheSessionCountedAsStarted) {
 // A loopback peer that accepts and never says anything.
 class SilentPeer {
 public:
-    SilentPeer() {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr = {};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(listener, 1);
-        socklen_t len = sizeof addr;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
-    }
+    SilentPeer() : listener(RawListen(port)) {}
     ~SilentPeer() { close(listener); }
     int port = 0;
 
 private:
-    int listener = -1;
+    int listener;
 };
 
 TEST_F(ZephnetData, SilenceEndsTheLinkOnThe601stQuietUpdate) {

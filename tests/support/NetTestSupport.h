@@ -22,6 +22,9 @@ int AcceptWithin(CommonSocket& listener, int ms = 1000);
 // A plain TCP connection to 127.0.0.1:port (blocking), -1 on failure; from
 // another loopback address when `from` names one.
 int RawConnect(int port, const char* from = nullptr);
+// A plain TCP socket listening on 127.0.0.1 at a free port, which port
+// receives; -1 on failure.
+int RawListen(int& port);
 // The codes of the whole messages waiting on a plain descriptor, read
 // without waiting; -1 last when the peer has closed.
 std::vector<int> CodesWaiting(int fd);

@@ -121,7 +121,7 @@ std::string ServiceBlob(const std::string& text) {
     return blob ? blob.get() : "";
 }
 
-std::string ServiceHttpGet(int port, const std::string& target) {
+std::string ServiceHttpGet(int port, const std::string& target, int waitMs) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr = {};
     addr.sin_family = AF_INET;
@@ -135,7 +135,7 @@ std::string ServiceHttpGet(int port, const std::string& target) {
     }
     std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < waitMs / 100; ++i) {
         pollfd p = {fd, POLLIN, 0};
         if (poll(&p, 1, 100) <= 0)
             continue;
@@ -163,6 +163,6 @@ std::string ServiceReplyLine(const std::string& response) {
     return body;
 }
 
-std::string ServiceWebReply(int port, const std::string& text) {
-    return ServiceReplyLine(ServiceHttpGet(port, ServiceApiTarget(text)));
+std::string ServiceWebReply(int port, const std::string& text, int waitMs) {
+    return ServiceReplyLine(ServiceHttpGet(port, ServiceApiTarget(text), waitMs));
 }

@@ -56,12 +56,13 @@ std::string OnlineServicePath();
 // Web requests to the service as the game sends them.
 // The request text packed as the game packs it.
 std::string ServiceBlob(const std::string& text);
-// One HTTP exchange with the service: the whole response (bounded, 10 s).
-std::string ServiceHttpGet(int port, const std::string& target);
+// One HTTP exchange with the service: the whole response (bounded, 10 s
+// unless waitMs says otherwise).
+std::string ServiceHttpGet(int port, const std::string& target, int waitMs = 10000);
 // The web API's request target for a request text.
 std::string ServiceApiTarget(const std::string& text);
 // The body of a 200 answer whose Content-Length matches it (the reply line),
 // or the whole response when it is not one.
 std::string ServiceReplyLine(const std::string& response);
 // The reply line of one request text sent to the web API on port.
-std::string ServiceWebReply(int port, const std::string& text);
+std::string ServiceWebReply(int port, const std::string& text, int waitMs = 10000);

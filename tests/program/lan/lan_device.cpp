@@ -34,7 +34,6 @@
 // Its seat plays at once on its turn, by the match screen's own choice for a
 // player whose time has run out (a card that follows, else a draw).
 #include <poll.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -43,18 +42,16 @@
 #include <thread>
 
 #include "CCard.h"
-#include "CCardList.h"
-#include "CCardManager.h"
 #include "CGame.h"
-#include "CGameStateMatch.h"
-#include "CMatchCanvas.h"
 #include "CGameProfile.h"
 #include "CPlayer.h"
 #include "Client.h"
 #include "FrameClock.h"
 #include "GameMessages.h"
 #include "Server.h"
+#include "support/DeviceMatch.h"
 #include "support/RoomTestSupport.h"
+#include "support/StdinCommands.h"
 
 namespace {
 const uint32_t kFrameLimit = 30 * 600 * 4;  // ends by itself, after ten minutes at most
@@ -70,10 +67,9 @@ struct Device {
     bool connected = false;
     uint32_t lastReceive = 0;
     bool quit = false;
-    CGameStateMatch* match = nullptr;
+    DeviceMatch* match = nullptr;
     int state = -1;
     bool server = false;
-    bool over = false;
     bool paused = false;
 };
 
@@ -120,20 +116,8 @@ void Command(Device& d, const std::string& line) {
 
 void ReadCommands(Device& d) {
     static std::string pending;
-    pollfd p = {0, POLLIN, 0};
-    while (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP))) {
-        char c;
-        if (read(0, &c, 1) != 1) {
-            d.quit = true;
-            return;
-        }
-        if (c != '\n') {
-            pending += c;
-            continue;
-        }
-        Command(d, pending);
-        pending.clear();
-    }
+    if (!ReadStdinCommands(pending, [&d](const std::string& line) { Command(d, line); }))
+        d.quit = true;
 }
 
 // A datagram waits on the room socket (looked at before the client reads it).
@@ -205,103 +189,22 @@ void WatchConnection(Device& d, Client* c) {
 
 // ---- The match ------------------------------------------------------------------------
 
-class QuietCanvas : public CMatchCanvas::Recorder {
-public:
-    void OnOp(const CMatchCanvas::tOp&) override {}
-};
-
-std::string CardName(const CCardListNode* n) {
-    if (!n)
-        return "-";
-    // A wild shows the colour named for it on the namer's device only.
-    int type = n->data->miType;
-    return std::to_string(type) + "/" + std::to_string(type >= CCard::eTypeWild ? 0 : n->data->miColor);
-}
-
-// This device's copy of the match by seat, the same on every device.
-std::string TableOf(const Client& c, const CGameStateMatch& m) {
-    std::string out = "match hands";
-    for (int seat = 0; seat < Client::SLOT_COUNT; seat++) {
-        CPlayer* p = c.GetPlayerInfo(seat).mpBindPlayer;
-        out += " " + (p && p->mpCardList ? std::to_string(p->mpCardList->GetLength()) : std::string("-"));
-    }
-    const CCardList* discard = m.mpCardManager->mpDiscardPile;
-    const CCardList* draw = m.mpCardManager->mpDrawPile;
-    out += " turn " + std::to_string(Client::GetSlotViaPlayerID(m.meCrtTurn));
-    out += " dir " + std::to_string((int)m.meCrtDirection);
-    out += " colour " + std::to_string(CGameStateMatch::miCurrentColor);
-    out += " discard " + std::to_string(discard->GetLength()) + " " + CardName(discard->GetLeftHead()) + " " +
-           CardName(discard->GetRightHead());
-    out += " draw " + std::to_string(draw->GetLength());
-    return out;
-}
-
 void MessageApplied(const Client& c) {
     static std::string last;
-    if (!gDevice || !gDevice->match || c.GetMatch() != gDevice->match)
+    if (!gDevice || !gDevice->match || c.GetMatch() != gDevice->match->Match())
         return;
-    std::string table = TableOf(c, *gDevice->match);
+    std::string table = gDevice->match->Table(c);
     if (table != last)
         Sayf(table);
     last = table;
 }
 
-// The match screen as the frame loop makes it when the room starts.
-void StartMatch(Device& d) {
-    d.game->meCtrGameState = CGameState::GameStateMatch;
-    d.match = new CGameStateMatch(d.game, CGameState::GameStateMatch);
-    d.match->Initialize();
-}
-
-// A wild in a hand that has nothing else to follow with, so that hands end
-// sooner than by drawing; -1 when there is none or a penalty stands.
-int WildToPlay(const CGameStateMatch& m, const CPlayer& p) {
-    if (m.mbPlayedDrawTwo || m.mbPlayedDrawFour || !p.mpCardList)
-        return -1;
-    int wild = -1, at = 0;
-    for (CCardListNode* n = p.mpCardList->GetLeftHead(); n; n = n->right, at++) {
-        const CCard* c = n->data;
-        if (CCard::IsWildType(c->miType))
-            wild = wild < 0 ? at : wild;
-        else if (c->miType == CGameStateMatch::miCurrentType || c->miColor == CGameStateMatch::miCurrentColor)
-            return -1;
-    }
-    return wild;
-}
-
-// The match screen's frame; on this device's turn its time runs out at once
-// and the match screen plays its own choice, or the wild chosen here.
+// Its seat plays at once on its turn; the device stops its match screen
+// once a hand is empty.
 void PlayMatch(Device& d) {
-    CGameStateMatch* m = d.match;
-    if (d.over)
-        return;
-    // The hand ends with an empty hand; the results that follow need the
-    // table's pictures, which a headless device has not loaded.
-    Client* c = Own();
-    for (int seat = 0; c && m->mpCardManager->mpDrawPile->GetLength() < CCardManager::DECK_SIZE &&
-                       seat < Client::SLOT_COUNT;
-         seat++) {
-        CPlayer* p = c->GetPlayerInfo(seat).mpBindPlayer;
-        if (p && p->mpCardList && p->mpCardList->GetLength() == 0) {
-            d.over = true;
-            Sayf("winner " + std::to_string(seat));
-            return;
-        }
-    }
-    CPlayer* onTurn = m->meCrtTurn >= eSouth && m->meCrtTurn < eLocationCount ? m->mpPlayerList[m->meCrtTurn] : nullptr;
-    if (m->meCrtState == CGameStateMatch::ePlayCards && onTurn && onTurn->meDisplayLocation == eSouth &&
-        onTurn->mePlayerType == CPlayer::eHumanPlayer) {
-        m->miPlayCardTimer = 0;
-        int wild = onTurn->mbDecide ? -1 : WildToPlay(*m, *onTurn);
-        if (wild >= 0) {
-            onTurn->miCardSelect = onTurn->miChooseToPlay = wild;
-            onTurn->miWildColor = CCard::eColorYellow;
-            onTurn->mbDecide = true;
-        }
-    }
-    m->OnInput(KSL_IC_NOKEY, KSL_IT_NOTYPE, 0, 0);
-    m->Update(0);
-    m->Paint();
+    int winner = d.match->Frame(Own());
+    if (winner >= 0)
+        Sayf("winner " + std::to_string(winner));
 }
 
 void WatchState(Device& d, Client* c) {
@@ -317,7 +220,7 @@ void WatchState(Device& d, Client* c) {
 }
 
 void WatchPause(Device& d) {
-    int state = d.match->meCrtState;
+    int state = d.match->Match()->meCrtState;
     bool paused = state == CGameStateMatch::eIGMWaiting || state == CGameStateMatch::eInGameMenu;
     if (paused != d.paused)
         Sayf(paused ? "paused" : "resumed");
@@ -334,7 +237,7 @@ void Frame(Device& d) {
     if (c)
         c->update();
     if (c && !d.match && c->GameStartNow())
-        StartMatch(d);
+        d.match = new DeviceMatch(d.game);
     if (d.match) {
         PlayMatch(d);
         WatchPause(d);
@@ -358,8 +261,7 @@ int main(int argc, char** argv) {
     gDevice = &d;
     d.game = OpenTestGame("lan_device");
     CCard::init_CardCoordConst();
-    QuietCanvas canvas;
-    CMatchCanvas::SetRecorder(&canvas, false);
+    DeviceMatch::QuietCanvas();
     Client::mpfnMessageApplied = MessageApplied;
     snprintf(d.game->CurrentUser()->Name, 32, "%s", argc > 1 ? argv[1] : "Device");
     d.game->meGameMode = CGame::eMultiPlayer_Wifi;
@@ -375,7 +277,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(next);
     }
     delete d.match;
-    CMatchCanvas::SetRecorder(nullptr, true);
+    DeviceMatch::CloseCanvas();
     CloseTestGame(d.game);
     return 0;
 }

@@ -16,24 +16,13 @@ if [ "${zax_lan_of:-}" != "$$" ]; then
   exec unshare -n bash "$0" "$@"
 fi
 
+source "$(dirname "${BASH_SOURCE[0]}")/members.sh"
 work=$(mktemp -d)
 declare -a pids=() ins=()
 
 finish() {
   local status=$?
-  # A device already gone has no reader on its pipe: the write then fails
-  # instead of ending the check.
-  trap '' PIPE
-  for i in "${!pids[@]}"; do
-    kill -CONT "${pids[$i]}" 2>/dev/null || true
-    echo quit >&"${ins[$i]}" 2>/dev/null || true
-  done
-  for i in "${!pids[@]}"; do
-    # A device ends itself on quit; one that does not within 30 s is killed.
-    for _ in $(seq 300); do kill -0 "${pids[$i]}" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "${pids[$i]}" 2>/dev/null || true
-    wait "${pids[$i]}" 2>/dev/null || true
-  done
+  quit_members
   [ -n "${ZAX_KEEP:-}" ] || rm -rf "$work"
   exit "$status"
 }
@@ -41,11 +30,7 @@ trap finish EXIT
 
 fail() {
   echo "FAIL: $*"
-  for i in "${!names[@]}"; do
-    echo "--- ${names[$i]}"
-    tail -n 30 "$work/out$i" 2>/dev/null || true
-    grep -v '^ALSA\|^$' "$work/err$i" 2>/dev/null | tail -n 5 || true
-  done
+  show_members 30
   exit 1
 }
 
