@@ -28,9 +28,10 @@ std::string CardName(const CCardListNode* n) {
 
 // The first card of the hand that follows the pile, else a wild, so that
 // hands end sooner than by the screen's own choice; -1 when none follows or
-// a penalty stands (the screen answers that).
-int CardToPlay(const CGameStateMatch& m, const CPlayer& p) {
-    if (m.mbPlayedDrawTwo || m.mbPlayedDrawFour || !p.mpCardList)
+// a penalty is owed (the screen answers that). The screen's draw-two and
+// draw-four flags outlive the penalty, so the owed count decides.
+int CardToPlay(const CGameStateMatch&, const CPlayer& p) {
+    if (CGameStateMatch::miPunishNum > 0 || !p.mpCardList)
         return -1;
     int wild = -1, at = 0;
     for (CCardListNode* n = p.mpCardList->GetLeftHead(); n; n = n->right, at++) {
