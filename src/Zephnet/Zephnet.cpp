@@ -11,6 +11,7 @@ namespace {
 
 std::string s_serviceHost = "127.0.0.1";
 int s_gamePort = 5710;
+std::string s_productId = "1";
 ZephnetHooks s_hooks;
 
 const char WEB_PATH[] = "/ope/GenericZephnet_v1.php";
@@ -27,6 +28,8 @@ void Zephnet::SetServiceAddress(const char* host, int gamePort) {
     s_gamePort = gamePort;
 }
 
+void Zephnet::SetProductId(const char* id) { s_productId = id ? id : ""; }
+
 void Zephnet::SetHooks(const ZephnetHooks& hooks) {
     s_hooks = hooks;
     if (g_pZephnet)
@@ -35,6 +38,7 @@ void Zephnet::SetHooks(const ZephnetHooks& hooks) {
 
 Zephnet::Zephnet() : m_pData(new TZephnetData(s_serviceHost.c_str(), WEB_PATH, s_gamePort)) {
     m_pData->mHooks = s_hooks;
+    m_pData->m_connection.SetProductId(s_productId.c_str());
     initChatTask();
 }
 

@@ -13,6 +13,8 @@ class Zephnet {
 public:
     // The service host and game-server port of facades made from now on.
     static void SetServiceAddress(const char* host, int gamePort);
+    // The product id that facades made from now on send with web requests.
+    static void SetProductId(const char* id);
     // What the data block needs of the game; copied into facades made from
     // now on and into the current one.
     static void SetHooks(const ZephnetHooks& hooks);

@@ -19,6 +19,7 @@ CGameStateMainMenu::CGameStateMainMenu(CGame* pGame, EState eState) : CGameState
     printf("\n---------------cGameStateMainMenu");
     mbHaveBG = true;
     PresetName("OWNER");
+    clearLoginData();
     miRandCover = rand() % 4;
     // The keypad glyph wheel: 29 glyphs on a circle of radius 100 around
     // (200, 72), glyph 0 at the left, rising clockwise on the screen.

@@ -18,15 +18,18 @@
 //   CGameStateMainMenuCareer.cpp   career welcome, objective and brief
 //   CGameStateMainMenuStatics.cpp  statistics
 //   CGameStateMainMenuCups.cpp     reward cups
-//   CGameStateMainMenuLater.cpp    screens that are a caption and Back
 //   CGameStateMainMenuLobby.cpp    LAN lobby: host or join, room list, room
 //   CGameStateMainMenuMulti.cpp    multiplayer mode and the one-device seats
 //   CGameStateMainMenuPuzzle.cpp   reward puzzle and its unlock animation
+//   CGameStateMainMenuOnline.cpp   online login form, keyboard, game-server login
+//   CGameStateMainMenuOnlineRooms.cpp  online action menu, room rules, list, room
+//   CGameStateMainMenuOnlineBoard.cpp  online leaderboard, avatars, message boxes
 #pragma once
 
 #include "CGameState.h"
 
 class CMenu;
+class GameRoom;
 class Client;
 class RewardGridsData;
 struct sUserProfile;
@@ -202,11 +205,9 @@ public:
     void updateHelp();
     void paintHelp();
 
-    // ---- Screens that are a caption and Back (CGameStateMainMenuLater.cpp) ---
+    // ---- Steps that do nothing -------------------------------------------------
     void HandleMainInfoInput() {}
-    void UpdateLaterScreen();
-    void PaintLaterScreen();
-    void HandleLaterInput();
+    void HandleLaterInput() {}
     void OnInputCustom(eKSLInputCode, eKSLInputType, int, int) {}
 
     // ---- LAN lobby (CGameStateMainMenuLobby.cpp) ------------------------------
@@ -235,6 +236,51 @@ public:
     void paintMultiPlay();
     void OnInputMultiPlay(eKSLInputCode code, eKSLInputType type, int param0, int param1);
     void updateMultiPlay();
+
+    // ---- Online login (CGameStateMainMenuOnline.cpp) --------------------------
+    void HandleSelectOnlineSelect();
+    void HandleOnlineRegisterInput();
+    void PaintOnlineRegister();
+    void HandleLoginInput();
+    void paintLogin();
+    void HandleOnlineLogin();
+    void HandleOnlineLoginInput();
+    void PaintOnlineLogin();
+    // The dormant web-request screen (sub-state 28).
+    void HandleOnlineConfigInput();
+    void clearLoginData();
+    bool IsNamdPwsOk() const;
+    bool LoadOnlineSave();
+    bool SS_GenUID(char* uid);
+
+    // ---- Online rooms (CGameStateMainMenuOnlineRooms.cpp) ---------------------
+    void PaintOnlineAction();
+    void HandleOnlineActionInput();
+    void HandleOnlineAction();
+    void paintOnlineRoomRule();
+    void UpdateOnlineRoomRule();
+    void HandleOnlineRoomRuleInput();
+    void HandleOnlineRoomRule();
+    void PaintOnlineRoomList();
+    void HandleOnlineRoomListInput();
+    void HandleOnlineRoomList();
+    void PaintOnlineRoomInfo();
+    void HandleOnlineRoomInfoInput();
+    void HandleOnlineRoomInfo();
+    void EnterOnlineRoomInfo();
+    void PaintFlag();
+    void UpdateFlag();
+    void HandleOnlineTest();
+
+    // ---- Online leaderboard, avatars, boxes (CGameStateMainMenuOnlineBoard.cpp)
+    void EnterOnlineHightScore();
+    void HandleOnlineHightScore();
+    void PaintOnlineHightScore();
+    void paintAvatarData(const char* name, int x, int y, bool maybeRot);
+    void PaintLoginPic(int inFrame);
+    void DrawOnlineMessage(const char* str);
+    void DrawOnlineErrorMessage();
+    void DrawCover(int spr, int frame, int frameCover, int button);
 
     // ---- Reward puzzle (CGameStateMainMenuPuzzle.cpp) -------------------------
     // The career brief's puzzle choice: picks the picture, counts the visit
@@ -357,6 +403,16 @@ public:
     bool mbAlreadyCreate = false;
     int miTempFlagID = 0, miBeginFlagID = 0;
     int miRankPage = 0, miRankMaxPage = 0;
+
+    // Online login form.
+    char nameLogin[32] = {}, pswLogin[32] = {};
+    int namePos = 0, pswPos = 0;
+    int pdwDisFrame = 0;  // frames the last password character stays in clear
+    bool mbSelectLoginName = true, mbCapsLockLogin = false;
+    // Online room list page and the rule switch being dragged.
+    int m_roomPage = 0;
+    int m_lastRuleActive = -1, m_lastRuleActiveMoveLengthX = 0;
+    int miOnlineTestCalls = 0;
     char mcResString[16] = {};
     char mcShownRoom[160] = {};  // the room as ReportRoom last said it
 
@@ -424,7 +480,29 @@ private:
     bool PaintStartReady(const Client* c);
     void PaintSeat(const Client* c, int k);
     void PaintRoomRules();
+    void StartWebLogin();
+    void LeaveLoginScreen(int result);
+    void CarryOutAutoStart();
+    void CreateOnlineRoom();
+    void OpenOnlineAction();
+    void OpenOnlineRoomList();
+    void PaintOnlineSeat(const GameRoom& room, int j, int& invited);
+    void PaintOnlineRules(int x, int y0, int step);
+    void PaintLoginKeyboard();
+    void PaintRankRow(int r);
 };
+
+// A downloaded avatar picture, 30 by 30 centred at (x, y).
+namespace vqlive {
+class CGLImage;
+}
+void paintCGLImage(vqlive::CGLImage* image, int x, int y, bool maybeRot);
+// A player's avatar by nickname: the downloaded picture, a built-in avatar
+// or the wait icon; `lean` is the screen's lean angle in degrees.
+void PaintOnlineAvatar(const char* name, int x, int y, bool maybeRot, float lean);
+// The online message box over a darkened screen that darkens further while
+// it is drawn on consecutive frames, with a blinking prompt.
+void PaintOnlineMessage(const char* str, const char* prompt);
 
 // Whether the local Wi-Fi network, or Bluetooth, can be used. This platform
 // has no radio switch to ask: both always can.

@@ -71,10 +71,10 @@ void CGameStateMainMenu::ReportScreen() {
 void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     CGameState::Update(delta_t_microseconds);
     if (mpGame->mbSuspendMatchSave != 0 && mpGame->mbAutoEntryOnline) {
-        // The online login is built by the online lobby; until then the
-        // request is dropped here so that it does not repeat every frame.
+        // The social layer's request is carried out after the online logins.
         mpGame->mbAutoEntryOnline = false;
         mpGame->ResetInviteFriendName();
+        HandleSelectOnlineSelect();
     }
     mpGame->mbChooseBG = false;
     // A game start reported by client 0 is consumed whatever the screen.
@@ -129,7 +129,9 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     case eMainMenu_Welcome:
     case eMainMenu_Objective:
     case eMainMenu_Language:
+    case eMainMenu_OnlineConfig:
     case eMainMenu_OnlineRegister:
+    case eMainMenu_Login:
         break;
     case eMainMenu_QuickChooseHardEsay:
     case eMainMenu_ChooseHardEsay:
@@ -189,16 +191,14 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     case eMainMenu_Help:
         updateHelp();
         break;
-    case eMainMenu_OnlineLogin:
-    case eMainMenu_OnlineAction:
-    case eMainMenu_OnlineRoomList:
-    case eMainMenu_OnlineRoomInfo:
-    case eMainMenu_OnlineRoomRule:
-    case eMainMenu_OnlineHighScore:
-    case eMainMenu_OnlineFlag:
-    case eMainMenu_OnlineTest:
-        UpdateLaterScreen();
-        break;
+    case eMainMenu_OnlineLogin: HandleOnlineLogin(); break;
+    case eMainMenu_OnlineAction: HandleOnlineAction(); break;
+    case eMainMenu_OnlineRoomList: HandleOnlineRoomList(); break;
+    case eMainMenu_OnlineRoomInfo: HandleOnlineRoomInfo(); break;
+    case eMainMenu_OnlineRoomRule: HandleOnlineRoomRule(); break;
+    case eMainMenu_OnlineHighScore: HandleOnlineHightScore(); break;
+    case eMainMenu_OnlineFlag: UpdateFlag(); break;
+    case eMainMenu_OnlineTest: HandleOnlineTest(); break;
     case eMainMenu_VQLive:  // the social layer runs over the title
         break;
     default:
@@ -301,17 +301,24 @@ void CGameStateMainMenu::Paint() {
         paintMultiPlayMode();
         break;
     case eMainMenu_OnlineConfig:
-    case eMainMenu_OnlineRegister:
-    case eMainMenu_OnlineLogin:
-    case eMainMenu_OnlineAction:
-    case eMainMenu_OnlineRoomList:
-    case eMainMenu_OnlineRoomInfo:
-    case eMainMenu_OnlineRoomRule:
-    case eMainMenu_OnlineHighScore:
+    case eMainMenu_OnlineRegister: PaintOnlineRegister(); break;
+    case eMainMenu_OnlineLogin: PaintOnlineLogin(); break;
+    case eMainMenu_OnlineAction: PaintOnlineAction(); break;
+    case eMainMenu_OnlineRoomList: PaintOnlineRoomList(); break;
+    case eMainMenu_OnlineRoomInfo: PaintOnlineRoomInfo(); break;
+    case eMainMenu_OnlineRoomRule: paintOnlineRoomRule(); break;
+    case eMainMenu_OnlineHighScore: PaintOnlineHightScore(); break;
     case eMainMenu_OnlineFlag:
-    case eMainMenu_Login:
-        PaintLaterScreen();
+        if (mbAlreadyCreate) {
+            paintMultiPlayMode();
+        } else {
+            PaintBackground();
+            PaintCaption(34);
+            paintLogin();
+        }
+        PaintFlag();
         break;
+    case eMainMenu_Login: paintLogin(); break;
     case eMainMenu_Language:
         paintLanguage();
         break;
@@ -437,17 +444,19 @@ void CGameStateMainMenu::HandleInput() {
     case eMainMenu_Disconnect: DisconnectFromRoom(); break;
     case eMainMenu_MUltiplayMode: HandleMUltiplayModeInput(); break;
     case eMainMenu_MultiPlay:
-    case eMainMenu_OnlineConfig:
-    case eMainMenu_OnlineRegister:
-    case eMainMenu_OnlineLogin:
-    case eMainMenu_OnlineAction:
-    case eMainMenu_OnlineRoomList:
-    case eMainMenu_OnlineRoomInfo:
-    case eMainMenu_OnlineRoomRule:
     case eMainMenu_OnlineFlag:
-    case eMainMenu_Login:
+    case eMainMenu_OnlineHighScore:
+    case eMainMenu_OnlineTest:
         HandleLaterInput();
         break;
+    case eMainMenu_OnlineConfig: HandleOnlineConfigInput(); break;
+    case eMainMenu_OnlineRegister: HandleOnlineRegisterInput(); break;
+    case eMainMenu_OnlineLogin: HandleOnlineLoginInput(); break;
+    case eMainMenu_OnlineAction: HandleOnlineActionInput(); break;
+    case eMainMenu_OnlineRoomList: HandleOnlineRoomListInput(); break;
+    case eMainMenu_OnlineRoomInfo: HandleOnlineRoomInfoInput(); break;
+    case eMainMenu_OnlineRoomRule: UpdateOnlineRoomRule(); break;
+    case eMainMenu_Login: HandleLoginInput(); break;
     case eMainMenu_Language:
         HandleLanguage();
         break;

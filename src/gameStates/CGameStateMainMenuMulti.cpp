@@ -112,8 +112,7 @@ void CGameStateMainMenu::HandleMUltiplayModeSelect() {
         mpMenu->ResetAnim();
         mpGame->CheckSuspendMatch();
     } else if (mode == kModeOnline) {
-        // The online screens are not built: their caption screen stands in.
-        meMenuCtrlState = eMainMenu_OnlineLogin;
+        HandleSelectOnlineSelect();
     }
 }
 

@@ -76,7 +76,7 @@ TEST_F(Multiplayer, OneDeviceOpensTheSeatsWithAServerAndFourClients) {
     EXPECT_EQ(Seats().size(), 4u);
 }
 
-TEST_F(Multiplayer, WifiLeadsToHostOrJoinAndOnlineToItsScreen) {
+TEST_F(Multiplayer, WifiLeadsToHostOrJoinAndOnlineToTheLoginForm) {
     CGameStateMainMenu* m = OpenMode();
     Tap(kWifi);
     Settle(40);
@@ -86,7 +86,8 @@ TEST_F(Multiplayer, WifiLeadsToHostOrJoinAndOnlineToItsScreen) {
     Frame();
     Tap(kOnline);
     Settle(40);
-    EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_OnlineLogin);
+    EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_OnlineRegister);
+    EXPECT_EQ(game->meGameMode, CGame::eMultiPlayer_Online);
 }
 
 TEST_F(Multiplayer, BackFromTheSeatsReleasesServerAndClientsThenBackToTheTitle) {

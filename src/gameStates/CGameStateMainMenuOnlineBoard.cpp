@@ -1,0 +1,218 @@
+// The online leaderboard five a page, and the small painting services the
+// online screens share: avatars by nickname (the match and results screens
+// use them too), the spinning wait icon, the message box and a button with
+// its pressed look.
+#include <GLES/gl.h>
+#include <cstdio>
+#include <cstring>
+
+#include "CGLImage.h"
+#include "CGame.h"
+#include "CGameStateMainMenu.h"
+#include "CMatchCanvas.h"
+#include "CMenu.h"
+#include "CTouchScreen.h"
+#include "CVQLiveGraphicsGL.h"
+#include "FrameClock.h"
+#include "Graphics.h"
+#include "Zephnet/Zephnet.h"
+#include "Zephnet/ZephnetAvatars.h"
+#include "fontManager.h"
+
+namespace {
+const int kBack = 1, kPrevPage = 416, kNextPage = 417;
+const int kRowsPerPage = 5, kDownloaded = 33, kLastBuiltIn = 31, kLastFlag = 83;
+const int kLangItalian = 4, kLangJapanese = 5;
+const int kWhite = (int)0xffffffff, kGreen = (int)0xff00ff00;
+
+Zephnet* Online() { return Zephnet::GetInstance(); }
+
+// Frames of the message box: the last one shown and the one it began.
+int curFrame = -100, beginFrame = 0;
+
+void CutName(char* out, size_t size, const char* name) {
+    if (strlen(name) > 5)
+        snprintf(out, size, "%.5s.", name);
+    else
+        snprintf(out, size, "%s", name);
+}
+
+// Replaces the first '_' of `text` by `value` into out.
+void ReplaceMark(char* out, size_t size, const char* text, int value) {
+    const char* mark = strchr(text, '_');
+    if (!mark) {
+        snprintf(out, size, "%s", text);
+        return;
+    }
+    snprintf(out, size, "%.*s%d%s", (int)(mark - text), text, value, mark + 1);
+}
+}  // namespace
+
+// The social graphics that draw downloaded pictures inside the game's frames.
+static vqlive::CVQLiveGraphicsGL _g;
+
+void paintCGLImage(vqlive::CGLImage* image, int x, int y, bool maybeRot) {
+    if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0)
+        return;
+    float sx = 30.0f / image->GetWidth(), sy = 30.0f / image->GetHeight();
+    glPushMatrix();
+    glScalef(sx, sy, 1);
+    if (g2DCommRI.transform & IS_SCALE) {
+        glTranslatef(x / sx, y / sy, 0);
+        glScalef(g2DCommRI.scaleX / 65536.0f, g2DCommRI.scaleY / 65536.0f, 1);
+        glTranslatef(-x / sx, -y / sy, 0);
+    }
+    _g.DrawRegion_NoClip_NoTranslat(image, 0, 0, image->GetWidth(), image->GetHeight(), maybeRot ? 4 : 1,
+                                    (int)((x - 15) / sx), (int)((y - 15) / sy), 0);
+    glPopMatrix();
+}
+
+void PaintOnlineAvatar(const char* name, int x, int y, bool maybeRot, float lean) {
+    int id = 0;
+    vqlive::CGLImage* image = nullptr;
+    if (!getAvatarData(name, id, &image)) {
+        CMatchCanvas::SpecialFrame(63, 153 + gLoadingNum % 8, x, y, 1.0f, maybeRot ? (int)lean : 0);
+        return;
+    }
+    if (id == kDownloaded) {
+        paintCGLImage(image, x, y, maybeRot);
+        return;
+    }
+    if (id < 0)
+        id = 0;
+    if (id <= kLastBuiltIn)
+        CMatchCanvas::SpecialFrame(63, 121 + id, x, y, 1.0f, maybeRot ? (int)lean : 0);
+}
+
+void CGameStateMainMenu::paintAvatarData(const char* name, int x, int y, bool maybeRot) {
+    PaintOnlineAvatar(name, x, y, maybeRot, mpGame->AppendLeanAngle());
+}
+
+void CGameStateMainMenu::PaintLoginPic(int inFrame) {
+    CMatchCanvas::Frame(47, 0, 450, 280);
+    CMatchCanvas::SpecialFrame(47, 1, 450, 280, 1.0f, -18 * (inFrame % 20));
+}
+
+void PaintOnlineMessage(const char* str, const char* prompt) {
+    int now = (int)g_dwCurrentFrm;
+    if (now - curFrame > 5)
+        beginFrame = now;
+    curFrame = now;
+    int frames = now - beginFrame < 20 ? now - beginFrame : 20;
+    int alpha = (int)(frames * 255 / 100.0);
+    CMatchCanvas::Fill(alpha << 24, 0, 0, 480, 320);
+    CMatchCanvas::Frame(62, 0, 240, 160);
+    CMatchCanvas::Page(fontManager::fontMenu, str, kWhite, 240, 140, 300, Graphics::HV_CENTER);
+    if (curFrame % 30 <= 9)
+        CMatchCanvas::Text(fontManager::fontMenu, prompt, kWhite, 240, 300, Graphics::HV_CENTER);
+}
+
+void CGameStateMainMenu::DrawOnlineMessage(const char* str) { PaintOnlineMessage(str, MenuText(0)); }
+
+void CGameStateMainMenu::DrawOnlineErrorMessage() { DrawOnlineMessage(MenuText(201)); }
+
+void CGameStateMainMenu::DrawCover(int spr, int frame, int frameCover, int button) {
+    PaintSpriteFrame(spr, frame, 0, 0);
+    if (mpGame->mbBnIsTouch && mpGame->LightSelectBn(button, 0))
+        PaintSpriteFrame(spr, frameCover, 0, 0);
+}
+
+// ---- Leaderboard --------------------------------------------------------------------------
+
+void CGameStateMainMenu::EnterOnlineHightScore() {
+    meMenuCtrlState = eMainMenu_OnlineHighScore;
+    Online()->RequestRank();
+}
+
+void CGameStateMainMenu::HandleOnlineHightScore() {
+    CMenu* m = mpMenuOnlineAction;
+    if (mpGame->IsBnClick(kBack) && m) {
+        m->TriggerShine(2);
+        m->SetFadeAnim(true);
+        mpMenu = m;
+        m->ResetAnim();
+        if (moKeypad)
+            moKeypad->Update();
+        clearAvatarData(true);
+    }
+    int count = Online()->GetLeaderBoardCount();
+    miRankMaxPage = (count + 4) / kRowsPerPage;
+    if (miRankMaxPage == 0)
+        miRankMaxPage = 1;
+    int page = miRankPage;
+    if (miRankPage >= 1 && mpGame->IsBnClick(kPrevPage))
+        miRankPage--;
+    if (miRankPage < miRankMaxPage - 1 && mpGame->IsBnClick(kNextPage))
+        miRankPage++;
+    if (page != miRankPage) {
+        clearAvatarRequest();
+        for (int i = 0; i < kRowsPerPage; i++)
+            addAvatarRequest(Online()->GetLeaderBoardName(miRankPage * kRowsPerPage + i), false);
+        Online()->applyAvatarRequest();
+    }
+    if (!m)
+        return;
+    m->Attach(false);
+    m->Update();
+    if (!m->mbMenuActive)
+        return;
+    m->ResetShine();
+    if (m->IsKeyTriggered(2)) {
+        meMenuCtrlState = eMainMenu_OnlineAction;
+        mpMenu = m;
+        m->ResetAnim();
+        m->ResetSelectTo(0);
+        Effect(21);
+    }
+}
+
+void CGameStateMainMenu::PaintRankRow(int r) {
+    bool japanese = g_LanguageInternalId == kLangJapanese;
+    int n = miRankPage * kRowsPerPage + r, y = 81 + 34 * r + (japanese ? 10 : 0);
+    int iconY = japanese ? y - 10 : y;
+    char text[32];
+    snprintf(text, sizeof(text), "%d", n + 1);
+    CMatchCanvas::Text(fontManager::fontSmall, text, kGreen, 80, y, Graphics::LEFT | Graphics::VCENTER);
+    const char* name = Online()->GetLeaderBoardName(n);
+    if (Online()->GetLeaderBoardRank(n) != -1)
+        paintAvatarData(name, 123, iconY, false);
+    CutName(text, sizeof(text), name);
+    CMatchCanvas::Text(fontManager::fontSmall, text, kWhite, 148, y, Graphics::LEFT | Graphics::VCENTER);
+    int flag = Online()->GetFlagID(name);
+    if (mpGame->meGameMode == CGame::eMultiPlayer_Online && flag >= 1 && flag <= kLastFlag)
+        CMatchCanvas::SpecialFrame(63, flag, 240, iconY, 0.6f, 0);
+    snprintf(text, sizeof(text), "%d", Online()->GetLeaderBoardScore(n));
+    CMatchCanvas::Text(fontManager::fontSmall, text, kWhite, 328, y, Graphics::RIGHT | Graphics::VCENTER);
+}
+
+void CGameStateMainMenu::PaintOnlineHightScore() {
+    PaintBackground();
+    PaintSpriteFrame(96, 32, 240, 14);
+    PaintSpriteFrame(73, 0, 0, 0);
+    PaintSpriteFrame(73, 1, 0, 0);
+    int headY = g_LanguageInternalId == kLangJapanese ? 62 : 52;
+    CMatchCanvas::Page(fontManager::fontMenu, MenuText(55), kWhite, g_LanguageInternalId == kLangItalian ? 95 : 105,
+                       headY, 200, Graphics::LEFT | Graphics::VCENTER);
+    CMatchCanvas::Text(fontManager::fontMenu, MenuText(516), kWhite, 233, headY, Graphics::HV_CENTER);
+    CMatchCanvas::Text(fontManager::fontMenu, MenuText(164), kWhite, 329, headY, Graphics::RIGHT | Graphics::VCENTER);
+    if (!Online()->HasRanking()) {
+        PaintLoginPic((int)g_dwCurrentFrm);
+        DrawCover(33, 1, 12, kBack);
+        return;
+    }
+    for (int r = 0; r < kRowsPerPage; r++)
+        PaintRankRow(r);
+    char line[128], half[128];
+    if (Online()->GetRankingIndex() < 1) {
+        snprintf(line, sizeof(line), "%s", MenuText(209));
+    } else {
+        ReplaceMark(half, sizeof(half), MenuText(208), Online()->GetScore());
+        ReplaceMark(line, sizeof(line), half, Online()->GetRankingIndex());
+    }
+    CMatchCanvas::Page(fontManager::fontMenu, line, kWhite, 25, 260, 430, Graphics::LEFT | Graphics::VCENTER);
+    DrawCover(33, 1, 12, kBack);
+    if (miRankPage > 0)
+        PaintSpriteFrame(63, 86, 0, 0);
+    if (miRankPage < miRankMaxPage - 1)
+        PaintSpriteFrame(63, 85, 0, 0);
+}
