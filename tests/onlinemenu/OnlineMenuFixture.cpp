@@ -143,3 +143,5 @@ OtherPlayer::OtherPlayer(int port, const std::string& uid) : mLink(port) {
 bool OtherPlayer::CreateRoom() { return mLink.Send("grc" + Str("room") + Str("")) && mLink.Next() == "grcs"; }
 
 bool OtherPlayer::Join(const std::string& room) { return mLink.Send("grj" + Str(room)) && mLink.Next() == "grjs"; }
+
+bool OtherPlayer::Kick(const std::string& name) { return mLink.Send("grk" + Str(name)); }

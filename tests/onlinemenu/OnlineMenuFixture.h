@@ -67,6 +67,8 @@ public:
     // Makes a room named after the player.
     bool CreateRoom();
     bool Join(const std::string& room);
+    // Kicks a player from the room this player made.
+    bool Kick(const std::string& name);
 
 private:
     RawLink mLink;

@@ -1,0 +1,168 @@
+// The online rooms and the leaderboard against the service: the room list
+// paged four at a time, a room made by the rules screen with a guest kicked,
+// a guest sent back when its host kicks it, and the leaderboard's pages and
+// own line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CMatchCanvas.h"
+#include "OnlineMenuFixture.h"
+
+using S = CGameState;
+
+class OnlineRooms : public OnlineMenuFixture {
+protected:
+    void SetUp() override {
+        OnlineMenuFixture::SetUp();
+        if (IsSkipped())
+            return;
+        OpenMode();
+    }
+    // Accounts p1..pN without passwords, each with a score of 100 - i.
+    void AddPlayers(int n) {
+        for (int i = 1; i <= n; i++) {
+            std::string name = "p" + std::to_string(i);
+            Sql("INSERT INTO accounts (uid, nickname, pwhash) VALUES ('id-" + name + "', '" + name + "', '-')");
+            Sql("INSERT INTO scores (uid, score) VALUES ('id-" + name + "', " + std::to_string(100 - i) + ")");
+        }
+    }
+    void LogInAnn() {
+        TapOnline();
+        ASSERT_TRUE(LogIn("ann", "pw_123", false));
+    }
+    bool InState(int state) {
+        return FramesUntil([this, state] { return menu->meMenuCtrlState == state; });
+    }
+    bool Painted(const char* text) {
+        canvas.Clear();
+        game->Paint();
+        return canvas.HasText(text);
+    }
+    bool ArrowShown(int slot) {
+        for (const CMatchCanvas::tOp& op : canvas.Find(CMatchCanvas::eAnim, 4))
+            if (op.frame == slot)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(OnlineRooms, TheRoomListPagesFourRoomsAtATime) {
+    AddPlayers(6);
+    std::vector<std::unique_ptr<OtherPlayer>> hosts;
+    for (int i = 1; i <= 6; i++) {
+        hosts.emplace_back(new OtherPlayer(service->GamePort(), "id-p" + std::to_string(i)));
+        ASSERT_TRUE(hosts.back()->Ok() && hosts.back()->CreateRoom()) << i;
+    }
+    LogInAnn();
+    Tap(kJoin);
+    ASSERT_TRUE(InState(S::eMainMenu_OnlineRoomList));
+    ASSERT_TRUE(FramesUntil([this] { return Online()->GetRoomCount() == 6; }));
+    for (int i = 1; i <= 4; i++)
+        EXPECT_TRUE(Painted(("p" + std::to_string(i)).c_str())) << i;
+    EXPECT_FALSE(Painted("p5"));
+    EXPECT_TRUE(ArrowShown(1));
+    EXPECT_FALSE(ArrowShown(0));
+
+    Tap(kPrevRooms);
+    Settle(40);
+    EXPECT_EQ(menu->m_roomPage, 0);
+    Tap(kNextRooms);
+    ASSERT_TRUE(FramesUntil([this] { return menu->m_roomPage == 1 && Online()->GetRoomCount() == 2; }));
+    EXPECT_TRUE(Painted("p5"));
+    EXPECT_TRUE(canvas.HasText("p6"));
+    EXPECT_FALSE(canvas.HasText("p1"));
+    EXPECT_TRUE(ArrowShown(0));
+    EXPECT_FALSE(ArrowShown(1));
+    Tap(kNextRooms);  // two rooms on this page: no page beyond
+    Settle(40);
+    EXPECT_EQ(menu->m_roomPage, 1);
+    Tap(kPrevRooms);
+    ASSERT_TRUE(FramesUntil([this] { return menu->m_roomPage == 0 && Online()->GetRoomCount() == 6; }));
+
+    // A row of the page joins its room, whose rules come along.
+    Tap(kRoomRow + 1);
+    ASSERT_TRUE(InState(S::eMainMenu_OnlineRoomInfo));
+    EXPECT_FALSE(menu->mbCreateSever);
+    ASSERT_TRUE(FramesUntil([this] { return std::string(Online()->GetName(1)) == "ann"; }));
+    EXPECT_STREQ(Online()->GetName(0), "p2");
+}
+
+TEST_F(OnlineRooms, TheCreatorKicksAGuestAndStartNeedsTwoPlayers) {
+    LogInAnn();
+    Tap(kCreate);
+    ASSERT_TRUE(InState(S::eMainMenu_OnlineRoomRule));
+    for (bool r : game->onlineRules)
+        EXPECT_TRUE(r);
+    Tap(kRuleOk);
+    ASSERT_TRUE(InState(S::eMainMenu_OnlineRoomInfo));
+    EXPECT_TRUE(menu->mbCreateSever);
+    ASSERT_TRUE(FramesUntil([this] { return Online()->GetData()->miPendingRequest == 0; }));
+
+    OtherPlayer bob(service->GamePort(), Uid("bob", "bob_pw"));
+    ASSERT_TRUE(bob.Ok() && bob.Join("ann"));
+    ASSERT_TRUE(FramesUntil([this] { return std::string(Online()->GetName(1)) == "bob"; }));
+    EXPECT_TRUE(Painted("bob"));
+
+    Tap(kSeat + 1);
+    ASSERT_TRUE(FramesUntil([this] { return Online()->GetmJoinedRoom().GetPlayerCount() == 1; }));
+    EXPECT_FALSE(Painted("bob"));
+    Tap(kStart);  // alone in the room: nothing is sent
+    Frames(20);
+    EXPECT_FALSE(Online()->IsGameStartted());
+    EXPECT_EQ(menu->meMenuCtrlState, S::eMainMenu_OnlineRoomInfo);
+}
+
+TEST_F(OnlineRooms, AGuestKickedByItsHostReturnsToTheActionMenu) {
+    OtherPlayer bob(service->GamePort(), Uid("bob", "bob_pw"));
+    ASSERT_TRUE(bob.Ok() && bob.CreateRoom());
+    LogInAnn();
+    Tap(kJoin);
+    ASSERT_TRUE(FramesUntil([this] { return Online()->GetRoomCount() == 1; }));
+    Tap(kRoomRow);
+    ASSERT_TRUE(InState(S::eMainMenu_OnlineRoomInfo));
+    ASSERT_TRUE(FramesUntil([this] { return std::string(Online()->GetName(1)) == "ann"; }));
+    ASSERT_TRUE(bob.Kick("ann"));
+    EXPECT_TRUE(InState(S::eMainMenu_OnlineAction));
+}
+
+TEST_F(OnlineRooms, TheLeaderboardPagesFiveRowsAndShowsTheOwnLine) {
+    AddPlayers(7);
+    Sql("INSERT INTO scores (uid, score) VALUES ('" + Uid("ann", "pw_123") + "', 50)");
+    LogInAnn();
+    Tap(kBoard);
+    ASSERT_TRUE(InState(S::eMainMenu_OnlineHighScore));
+    ASSERT_TRUE(FramesUntil([this] { return Online()->HasRanking(); }));
+    Frame();
+    EXPECT_EQ(menu->miRankMaxPage, 2);
+    EXPECT_TRUE(Painted("p1"));
+    EXPECT_TRUE(canvas.HasText("p5"));
+    EXPECT_FALSE(canvas.HasText("p6"));
+    EXPECT_TRUE(canvas.HasText("99"));
+    EXPECT_TRUE(canvas.HasText("Your score: 50   Your rank: 8"));
+
+    Tap(kNextRanks);
+    EXPECT_EQ(menu->miRankPage, 1);
+    EXPECT_TRUE(Painted("p6"));
+    EXPECT_TRUE(canvas.HasText("p7"));
+    EXPECT_TRUE(canvas.HasText("ann"));
+    EXPECT_TRUE(canvas.HasText("10"));  // rows beyond the list still show their rank
+    EXPECT_FALSE(canvas.HasText("p1"));
+    Tap(kNextRanks);
+    EXPECT_EQ(menu->miRankPage, 1);
+    Tap(kPrevRanks);
+    EXPECT_EQ(menu->miRankPage, 0);
+
+    Tap(kBack);
+    EXPECT_TRUE(InState(S::eMainMenu_OnlineAction));
+}
+
+TEST_F(OnlineRooms, APlayerWithoutRankSeesTheNoRankLine) {
+    LogInAnn();
+    Tap(kBoard);
+    ASSERT_TRUE(InState(S::eMainMenu_OnlineHighScore));
+    ASSERT_TRUE(FramesUntil([this] { return Online()->HasRanking(); }));
+    if (Online()->GetRankingIndex() >= 1)
+        GTEST_SKIP() << "the service ranks players without a score";
+    EXPECT_TRUE(PaintsText(209));
+}
