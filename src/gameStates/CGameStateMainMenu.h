@@ -226,6 +226,7 @@ public:
     // A guest's connection to its room ended (kicked, or the host is gone).
     bool GuestLostRoom() const;
     void ReportRoom();
+    void SayRoom(const char* line);
 
     // ---- Multiplayer mode and one-device seats (CGameStateMainMenuMulti.cpp) --
     void paintMultiPlayMode();
@@ -268,6 +269,8 @@ public:
     void HandleOnlineRoomInfoInput();
     void HandleOnlineRoomInfo();
     void EnterOnlineRoomInfo();
+    void ReportOnlineRoom();
+    void ReportOnlineRooms();
     void PaintFlag();
     void UpdateFlag();
     void HandleOnlineTest();

@@ -272,6 +272,11 @@ void CGameStateMainMenu::ReportRoom() {
     n += snprintf(line + n, sizeof(line) - n, " rules ");
     for (bool r : mpGame->wifiRules)
         n += snprintf(line + n, sizeof(line) - n, "%d", r ? 1 : 0);
+    SayRoom(line);
+}
+
+// Prints a room line when it differs from the one said last.
+void CGameStateMainMenu::SayRoom(const char* line) {
     if (strcmp(line, mcShownRoom) == 0)
         return;
     snprintf(mcShownRoom, sizeof(mcShownRoom), "%s", line);

@@ -308,6 +308,17 @@ void CGameStateMainMenu::HandleOnlineRoomList() {
         }
     }
     Online()->RequestRoomList(RT_LIST, kListRefresh, m_roomPage);
+    ReportOnlineRooms();
+}
+
+// Says the list's page and its rooms when they change.
+void CGameStateMainMenu::ReportOnlineRooms() {
+    char line[160];
+    int n = snprintf(line, sizeof(line), "online rooms: page %d", m_roomPage);
+    int first = m_roomPage * kRoomsPerPage, count = Online()->GetRoomCount();
+    for (int i = first; i < first + count && i < first + kRoomsPerPage && n < (int)sizeof(line); i++)
+        n += snprintf(line + n, sizeof(line) - n, " %.10s", Online()->GetRoom(i).GetName());
+    SayRoom(line);
 }
 
 void CGameStateMainMenu::PaintOnlineRoomList() {
@@ -355,7 +366,24 @@ void CGameStateMainMenu::HandleOnlineRoomInfoInput() {
         Online()->SendStartGame();
 }
 
+// Says the joined room's seats when they change: "online room: ann bob - -"
+// (a computer shows as "cpu"), with " started" once its game started.
+void CGameStateMainMenu::ReportOnlineRoom() {
+    const GameRoom& room = Online()->GetmJoinedRoom();
+    char line[160];
+    int n = snprintf(line, sizeof(line), "online room:");
+    for (int j = 0; j < 4 && n < (int)sizeof(line); j++) {
+        PlayerType type = room.GetPlayerType(j);
+        const char* name = type == PLAYER_HUMAN ? room.GetPlayerName(j) : type == PLAYER_AI ? "cpu" : "-";
+        n += snprintf(line + n, sizeof(line) - n, " %.10s", name);
+    }
+    if (Online()->IsGameStartted() && n < (int)sizeof(line))
+        snprintf(line + n, sizeof(line) - n, " started");
+    SayRoom(line);
+}
+
 void CGameStateMainMenu::HandleOnlineRoomInfo() {
+    ReportOnlineRoom();
     CMenu* m = mpMenuRoomInfo;
     if (m) {
         m->Attach(false);

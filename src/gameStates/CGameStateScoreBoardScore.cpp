@@ -6,6 +6,7 @@
 
 #include "CGame.h"
 #include "CGameProfile.h"
+#include "CGameStateMainMenu.h"
 #include "CGameStateScoreBoard.h"
 #include "CMatchCanvas.h"
 #include "Graphics.h"
@@ -154,6 +155,8 @@ void CGameStateScoreBoard::paintOneScore(int seat, int row) {
     CMatchCanvas::Frame(41, 16 + look.color, 80, y);
     CMatchCanvas::Scale(kIconScale);
     CMatchCanvas::Frame(41, look.icon, 80, y);
+    if (mpGame->meGameMode == CGame::eMultiPlayer_Online)
+        PaintOnlineAvatar(look.name, 250, y - 2, false, 0);
     char name[PROFILE_TEXT_WIDTH + 2];
     // A longer name shows as its first kNameChars characters and a point. The
     // name fields of the records hold 32 bytes and may lack their terminator.

@@ -9,8 +9,9 @@
 #include <string>
 
 struct HttpSettings {
-    std::string gameHost;   // web API host of the game service
-    std::string socialHost; // host of the service configuration request
+    // The service's own defaults: the web API on this machine's port 80.
+    std::string gameHost = "127.0.0.1";   // web API host of the game service
+    std::string socialHost = "127.0.0.1"; // host of the service configuration request
     int port = 80;
     // Limit of each of connect, send and receive: a silent server costs at
     // most this long.
