@@ -484,6 +484,7 @@ private:
     void PaintSeat(const Client* c, int k);
     void PaintRoomRules();
     void StartWebLogin();
+    void FillFromSavedLogin();
     void LeaveLoginScreen(int result);
     void CarryOutAutoStart();
     void CreateOnlineRoom();

@@ -129,9 +129,7 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     case eMainMenu_Welcome:
     case eMainMenu_Objective:
     case eMainMenu_Language:
-    case eMainMenu_OnlineConfig:
     case eMainMenu_OnlineRegister:
-    case eMainMenu_Login:
         break;
     case eMainMenu_QuickChooseHardEsay:
     case eMainMenu_ChooseHardEsay:
@@ -445,8 +443,6 @@ void CGameStateMainMenu::HandleInput() {
     case eMainMenu_MUltiplayMode: HandleMUltiplayModeInput(); break;
     case eMainMenu_MultiPlay:
     case eMainMenu_OnlineFlag:
-    case eMainMenu_OnlineHighScore:
-    case eMainMenu_OnlineTest:
         HandleLaterInput();
         break;
     case eMainMenu_OnlineConfig: HandleOnlineConfigInput(); break;

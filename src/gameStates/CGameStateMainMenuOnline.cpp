@@ -139,19 +139,25 @@ void CGameStateMainMenu::StartWebLogin() {
     loginTimeout = (int)g_dwCurrentFrm;
 }
 
-void CGameStateMainMenu::HandleSelectOnlineSelect() {
-    mpGame->meGameMode = CGame::eMultiPlayer_Online;
+// An empty form filled from the social layer's saved login: with a password
+// the web login starts at once, with a name alone the password field waits.
+void CGameStateMainMenu::FillFromSavedLogin() {
     clearLoginData();
     char name[256], password[256];
-    if (SavedLogin(name, password)) {
-        namePos = CopyField(nameLogin, name);
-        if (password[0]) {
-            pswPos = CopyField(pswLogin, password);
-            StartWebLogin();
-        } else {
-            mbSelectLoginName = false;
-        }
+    if (!SavedLogin(name, password))
+        return;
+    namePos = CopyField(nameLogin, name);
+    if (password[0]) {
+        pswPos = CopyField(pswLogin, password);
+        StartWebLogin();
+    } else {
+        mbSelectLoginName = false;
     }
+}
+
+void CGameStateMainMenu::HandleSelectOnlineSelect() {
+    mpGame->meGameMode = CGame::eMultiPlayer_Online;
+    FillFromSavedLogin();
     meMenuCtrlState = eMainMenu_OnlineRegister;
     mpMenu = mpMenuOnlineAction;
     if (mpMenu)
@@ -458,15 +464,7 @@ void CGameStateMainMenu::HandleOnlineConfigInput() {
     if (r == ZN_RESULT_OK) {
         // Cleared before the login starts, so that its result is kept.
         Online()->SetHttpResult(ZN_RESULT_NONE);
-        clearLoginData();
-        char name[256], password[256];
-        if (SavedLogin(name, password)) {
-            namePos = CopyField(nameLogin, name);
-            if (password[0]) {
-                pswPos = CopyField(pswLogin, password);
-                StartWebLogin();
-            }
-        }
+        FillFromSavedLogin();
         meMenuCtrlState = eMainMenu_OnlineRegister;
         return;
     }

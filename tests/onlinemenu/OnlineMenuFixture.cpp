@@ -51,6 +51,7 @@ void OnlineMenuFixture::SetUp() {
     AddUser("Ann");
     CGameProfile::getInstance()->msProfile.miCurUser = 0;
     CMatchCanvas::SetRecorder(&canvas, true);
+    OpenMode();
 }
 
 void OnlineMenuFixture::TearDown() {

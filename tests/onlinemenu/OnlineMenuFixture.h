@@ -20,6 +20,7 @@ protected:
     static const int kNextRooms = 290, kPrevRooms = 291, kStart = 180, kSeat = 279;
     static const int kPrevRanks = 416, kNextRanks = 417;
 
+    // Ends on the multiplayer mode screen.
     void SetUp() override;
     void TearDown() override;
 

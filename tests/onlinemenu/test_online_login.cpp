@@ -11,12 +11,6 @@ using S = CGameState;
 
 class OnlineLogin : public OnlineMenuFixture {
 protected:
-    void SetUp() override {
-        OnlineMenuFixture::SetUp();
-        if (IsSkipped())
-            return;
-        OpenMode();
-    }
     int WebResult() const { return Online()->GetHttpLoginResult(); }
     bool WebLoginEnds() {
         return FramesUntil([this] { return WebResult() != ZN_RESULT_DOING; });

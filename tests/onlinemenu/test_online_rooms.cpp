@@ -13,12 +13,6 @@ using S = CGameState;
 
 class OnlineRooms : public OnlineMenuFixture {
 protected:
-    void SetUp() override {
-        OnlineMenuFixture::SetUp();
-        if (IsSkipped())
-            return;
-        OpenMode();
-    }
     // Accounts p1..pN without passwords, each with a score of 100 - i.
     void AddPlayers(int n) {
         for (int i = 1; i <= n; i++) {

@@ -41,25 +41,6 @@ as() {
   [ -z "$wid" ] || xdotool windowraise "$wid"
 }
 
-# A second copy of the program from an application folder of its own, with
-# its own window.
-app_start_second() {
-  local zax f
-  zax=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-  mkdir -p "$work/app"
-  for f in "$(dirname "$zax")"/*; do
-    case "$f" in *.sav | *.lock | "$zax") continue ;; esac
-    ln -s "$f" "$work/app/"
-  done
-  cp "$zax" "$work/app/zax"
-  : >"$work/out"
-  stdbuf -o0 "$work/app/zax" >"$work/out" 2>"$work/err" &
-  pid=$!
-  within 60 eval '[ -n "$(xdotool search --name "^Device Emulator$" | grep -vx "$a_wid" | head -1)" ]' \
-    || fail "no second window"
-  wid=$(xdotool search --name '^Device Emulator$' | grep -vx "$a_wid" | head -1)
-}
-
 # Key centres of the login keyboard (QWERTY), in button space.
 key_tap() {
   local c=$1 row1=QWERTYUIOP row2=ASDFGHJKL row3=ZXCVBNM up i
@@ -118,7 +99,7 @@ wait_for '^online room: ann - - -$'
 
 as b
 mkdir -p "$work"
-app_start_second "$1"
+zax_other_wid=$a_wid app_start "$1"
 leave_title 'name entry'
 make_profile
 wait_for '^main menu: screen 0 title$'

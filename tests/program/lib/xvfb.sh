@@ -12,8 +12,9 @@
 #   app_start ZAX     runs a copy of the program ZAX from $work/app, its output
 #                     unbuffered (its lines begin with their newline, so a line
 #                     shows as soon as it is printed); sets $pid, and $wid once
-#                     its window shows. Called again after close_app, it starts
-#                     the same application folder anew
+#                     its window shows (one that is not $zax_other_wid). Called
+#                     again after close_app, it starts the same application
+#                     folder anew
 #   alive             fails unless the program still runs
 #   shot              screenshot of the window into $work/shot.png
 #   shot_pixel X Y    colour of one pixel of the last screenshot as "r g b"
@@ -129,8 +130,14 @@ app_start() {
   : >"$work/out"
   stdbuf -o0 "$work/app/zax" >"$work/out" 2>"$work/err" &
   pid=$!
-  wid=$(timeout 60 xdotool search --sync --name '^Device Emulator$' | head -1) || fail "no window"
-  [ -n "$wid" ] || fail "no window"
+  within 60 eval "_new_window >/dev/null" || fail "no window"
+  wid=$(_new_window)
+}
+
+# The program's window: the first one that is not $zax_other_wid (a window
+# of another copy of the program, when a check runs two).
+_new_window() {
+  xdotool search --name '^Device Emulator$' 2>/dev/null | grep -vxF -e "${zax_other_wid:--}" | head -1 | grep .
 }
 
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended"; }
