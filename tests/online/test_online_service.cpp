@@ -112,11 +112,7 @@ protected:
             return;
         conn.reset(new Connection("127.0.0.1", "/ope/GenericZephnet_v1.php", service->GamePort()));
         conn->SetProductId(OnlineService::PRODUCT_ID);
-        HttpSettings settings;
-        settings.gameHost = settings.socialHost = "127.0.0.1";
-        settings.port = service->WebPort();
-        settings.timeoutMs = 5000;
-        HttpThread::SetSettings(settings);
+        PointWebAtLoopback(service->WebPort());
     }
     void TearDown() override {
         HttpThread::SetJob(nullptr);

@@ -40,11 +40,7 @@ protected:
         service.reset(new OnlineService(DbPath()));
         ASSERT_TRUE(service->AddAccount("ann", "s3cret-pw"));
         ASSERT_TRUE(service->Start()) << service->Output();
-        HttpSettings settings;
-        settings.gameHost = settings.socialHost = "127.0.0.1";
-        settings.port = service->WebPort();
-        settings.timeoutMs = 5000;
-        HttpThread::SetSettings(settings);
+        PointWebAtLoopback(service->WebPort());
         Zephnet::SetServiceAddress("127.0.0.1", service->GamePort());
         zephnet = Zephnet::GetInstance();
         zephnet->GetData()->m_connection.SetProductId(OnlineService::PRODUCT_ID);

@@ -41,11 +41,7 @@ void OnlineMenuFixture::SetUp() {
     ASSERT_TRUE(service->AddAccount("ann", "pw_123"));
     ASSERT_TRUE(service->AddAccount("bob", "bob_pw"));
     ASSERT_TRUE(service->Start()) << service->Output();
-    HttpSettings settings;
-    settings.gameHost = settings.socialHost = "127.0.0.1";
-    settings.port = service->WebPort();
-    settings.timeoutMs = 5000;
-    HttpThread::SetSettings(settings);
+    PointWebAtLoopback(service->WebPort());
     Zephnet::SetServiceAddress("127.0.0.1", service->GamePort());
     Zephnet::SetProductId(OnlineService::PRODUCT_ID);
     AddUser("Ann");

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include "API/HttpThread.h"
 #include "Online/Common/SSEncDec.h"
 
 #include <csignal>
@@ -165,4 +166,12 @@ std::string ServiceReplyLine(const std::string& response) {
 
 std::string ServiceWebReply(int port, const std::string& text, int waitMs) {
     return ServiceReplyLine(ServiceHttpGet(port, ServiceApiTarget(text), waitMs));
+}
+
+void PointWebAtLoopback(int webPort, int timeoutMs) {
+    HttpSettings settings;
+    settings.gameHost = settings.socialHost = "127.0.0.1";
+    settings.port = webPort;
+    settings.timeoutMs = timeoutMs;
+    HttpThread::SetSettings(settings);
 }

@@ -66,3 +66,7 @@ std::string ServiceApiTarget(const std::string& text);
 std::string ServiceReplyLine(const std::string& response);
 // The reply line of one request text sent to the web API on port.
 std::string ServiceWebReply(int port, const std::string& text, int waitMs = 10000);
+
+// Sends the game's and the social layer's web requests to a service on
+// loopback at webPort.
+void PointWebAtLoopback(int webPort, int timeoutMs = 5000);

@@ -33,6 +33,7 @@
 #include <thread>
 
 #include "API/HttpThread.h"
+#include "support/OnlineService.h"
 #include "CCard.h"
 #include "CGame.h"
 #include "CGameProfile.h"
@@ -220,12 +221,8 @@ int main(int argc, char** argv) {
     snprintf(d.game->CurrentUser()->Name, 32, "%s", d.name.c_str());
     d.game->meGameMode = CGame::eMultiPlayer_Online;
 
-    HttpSettings settings;
-    settings.gameHost = settings.socialHost = "127.0.0.1";
-    settings.port = atoi(argv[4]);
     // A loaded machine hashes the password slowly.
-    settings.timeoutMs = 60000;
-    HttpThread::SetSettings(settings);
+    PointWebAtLoopback(atoi(argv[4]), 60000);
     Zephnet::SetServiceAddress("127.0.0.1", atoi(argv[3]));
     ZephnetHooks hooks;
     AddOnlineMatchHooks(hooks);
