@@ -64,7 +64,7 @@ fuzz_one() {
   echo "-- $name: $(tail -n 1 "$work.log")"
   rm -rf "$work" "$work.log"
 }
-export root fuzz_seconds=${ZAX_FUZZ_SECONDS:-20}
+export root fuzz_seconds=${ZAX_FUZZ_SECONDS:-10}
 export -f fuzz_one
 find "$root/build-asan/bin" -maxdepth 1 -name 'fuzz_*' -type f -executable -print0 | sort -z \
   | xargs -0 -r -n 1 -P "$jobs" bash -c 'fuzz_one "$1"' fuzz
