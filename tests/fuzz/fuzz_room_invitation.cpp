@@ -1,5 +1,6 @@
 // A received message on any bytes, read as a room invitation: the name
-// shown is always the claimed name only when it spells the inviter.
+// shown is always the one the sender's address vouches for (the occupant's
+// nick when the invitation comes from inside the room, else the user part).
 #include <strings.h>
 
 #include <cstdint>
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReceivedMessage msg(tag);
     vqlive::RoomInvitation inv;
     if (vqlive::ReadRoomInvitation(msg, inv) &&
-        strcasecmp(inv.inviterName.c_str(), inv.inviter.username().c_str()) != 0)
+        strcasecmp(inv.inviterName.c_str(), vqlive::VouchedInviter(inv.room, inv.inviter).c_str()) != 0)
         __builtin_trap();
     return 0;
 }
