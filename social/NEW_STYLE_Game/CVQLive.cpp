@@ -27,6 +27,8 @@ vqlive::CGLImage* g_pAvatarImage = nullptr;
 int g_loadingState = 0;
 int g_loadPercent = 0;
 
+using vqlive::DeleteAndClear;
+
 namespace {
 
 const char k_sprites_name[CVQLive::kSprites][20] = {"menu", "flag"};
@@ -35,12 +37,6 @@ const int szFontCharSpace[CVQLive::kFonts] = {-2, 0, 0, 0, 0, 0, 0, -4, 0, 0, 0,
 const int ZAX_LANG_MAP[CVQLive::kLanguages] = {0, 0, 1, 2, 4, 3};
 
 VQLiveUserFiles UserFiles() { return VQLiveUserFiles(g_vqliveAdsolutePath, CredentialStore::GetInstance()); }
-
-template <typename T>
-void DeleteAndClear(T*& p) {
-    delete p;
-    p = nullptr;
-}
 
 }  // namespace
 

@@ -8,7 +8,16 @@
 #include "Online/Common/ZNApi.h"
 #include "StringManager.h"
 #include "VQLiveMenu.h"
+#include "Online/Chat/VQZephnetChat.h"
+#include "Online/Web/VQZephnetLogin.h"
+#include "Online/Web/VQZephnetMessage.h"
+#include "Online/Web/VQZephnetUser.h"
+#include "Online/Web/VQZephnetUserFriend.h"
+#include "VQLiveStateChatInvitation.h"
+#include "VQLiveStateDisconnect.h"
 #include "VQLiveStateHandler.h"
+
+#include <gloox/client.h>
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +28,11 @@ int VQLiveState::m_instanceCount = 0;
 int VQLiveState::m_frameCount = 0;
 int VQLiveState::m_iKeepFailedCount = 0;
 bool VQLiveState::m_bAutoLogin = false;
+vqlive::VQZephnetLogin* VQLiveState::m_vq_login = nullptr;
+vqlive::VQZephnetMessage* VQLiveState::m_vq_message = nullptr;
+vqlive::VQZephnetUser* VQLiveState::m_vq_user = nullptr;
+vqlive::VQZephnetUserFriend* VQLiveState::m_vq_userFriend = nullptr;
+vqlive::VQZephnetChat* VQLiveState::m_vq_chat = nullptr;
 bool VQLiveState::m_bLoginFromOtherPlace = false;
 
 namespace {
@@ -199,23 +213,85 @@ void VQLiveState::UpdateAnimation() {
     m_pMenu->Update();
 }
 
-// The services join the screens later; until then there is nothing to
-// cancel, observe, make, poll or free.
-void VQLiveState::CancelRequest() {}
+// Pending web requests go; the keep-alive and the chat carry on.
+void VQLiveState::CancelRequest() {
+    if (!HasSharedServices())
+        return;
+    m_vq_message->Cancel();
+    m_vq_user->Cancel();
+    m_vq_userFriend->Cancel();
+}
 
-void VQLiveState::RegisterOnlineObject() {}
+void VQLiveState::RegisterOnlineObject() {
+    if (!HasSharedServices())
+        return;
+    m_vq_login->RegisterObserver(this);
+    m_vq_message->RegisterObserver(this);
+    m_vq_userFriend->RegisterObserver(this);
+    m_vq_user->RegisterObserver(this);
+    m_vq_chat->RegisterChatObserver(this);
+    m_vq_chat->RegisterChatRoomObserver(this);
+}
 
-void VQLiveState::CreateSharedServices() {}
+void VQLiveState::CreateSharedServices() {
+    m_vq_login = new vqlive::VQZephnetLogin(g_vqliveAdsolutePath);
+    m_vq_message = new vqlive::VQZephnetMessage(g_vqliveAdsolutePath);
+    m_vq_user = new vqlive::VQZephnetUser(g_vqliveAdsolutePath);
+    m_vq_userFriend = new vqlive::VQZephnetUserFriend(g_vqliveAdsolutePath);
+    m_vq_chat = new vqlive::VQZephnetChat();
+}
 
-void VQLiveState::DeleteSharedServices() {}
+// The chat session ends with the layer's last screen.
+void VQLiveState::DeleteSharedServices() {
+    using vqlive::DeleteAndClear;
+    DeleteAndClear(m_vq_message);
+    DeleteAndClear(m_vq_login);
+    DeleteAndClear(m_vq_user);
+    DeleteAndClear(m_vq_userFriend);
+    if (m_vq_chat)
+        m_vq_chat->Logout();
+    DeleteAndClear(m_vq_chat);
+}
 
-void VQLiveState::UpdateSharedServices() {}
+void VQLiveState::UpdateSharedServices() {
+    if (!HasSharedServices())
+        return;
+    m_vq_login->Update();
+    m_vq_message->Update();
+    m_vq_userFriend->Update();
+    m_vq_user->Update();
+    m_vq_chat->Update();
+}
 
-bool VQLiveState::IsLoginConflict() { return false; }
+bool VQLiveState::IsLoginConflict() {
+    gloox::Client* client = m_vq_chat ? m_vq_chat->GetClient() : nullptr;
+    return client && client->streamError() == gloox::StreamErrorConflict;
+}
 
-void VQLiveState::RaiseDisconnectNotice() {}
+void VQLiveState::RaiseDisconnectNotice() {
+    VQLiveState* current = m_pHandler->GetCurState();
+    if (current && current->State() == VQLIVE_STATE_EDIT)
+        m_pHandler->PopVQLiveState(false);
+    if (!g_pVQLiveInstance || g_pVQLiveInstance->m_pDisconnect)
+        return;
+    g_pVQLiveInstance->m_pDisconnect = new VQLiveStateDisconnect(m_pHandler, m_pHandler->GetCurState());
+}
 
-void VQLiveState::PassInvitationToPopUp(const char*, const char*, const char*, const char*) {}
+// Building the pop-up made it the services' observer; this screen stays
+// the observer until the pop-up is shown.
+void VQLiveState::PassInvitationToPopUp(const char* room, const char* inviter, const char* reason,
+                                        const char* from) {
+    VQLiveState* current = m_pHandler->GetCurState();
+    if (current && current->State() == VQLIVE_STATE_EDIT)
+        m_pHandler->PopVQLiveState(false);
+    if (!g_pVQLiveInstance)
+        return;
+    if (!g_pVQLiveInstance->m_pInvitation) {
+        g_pVQLiveInstance->m_pInvitation = new VQLiveStateChatInvitation(m_pHandler, this);
+        RegisterOnlineObject();
+    }
+    g_pVQLiveInstance->m_pInvitation->PushInvitation(room, inviter, reason, from);
+}
 
 void VQLiveState::EnableGo(bool on) {
     if (VQLiveMenuItem* go = m_pMenu->GetItem(kGoId))

@@ -13,7 +13,12 @@ class VQLiveStateHandler;
 
 namespace vqlive {
 class CGLImage;
-}
+class VQZephnetChat;
+class VQZephnetLogin;
+class VQZephnetMessage;
+class VQZephnetUser;
+class VQZephnetUserFriend;
+}  // namespace vqlive
 
 // State() of each screen.
 enum VQLiveStateId {
@@ -118,6 +123,15 @@ public:
     static int FrameCount() { return m_frameCount; }
     static int KeepFailedCount() { return m_iKeepFailedCount; }
     VQLiveMenu* GetMenu() { return m_pMenu; }
+    CVQLiveMessageBox* GetMessageBox() { return m_pMessageBox; }
+
+    // The services every screen shares: made by the first screen, freed by
+    // the last, polled once a frame by the current one.
+    static vqlive::VQZephnetLogin* m_vq_login;
+    static vqlive::VQZephnetMessage* m_vq_message;
+    static vqlive::VQZephnetUser* m_vq_user;
+    static vqlive::VQZephnetUserFriend* m_vq_userFriend;
+    static vqlive::VQZephnetChat* m_vq_chat;
 
     // Remember the password: the login screen saves the profile with it.
     static bool m_bAutoLogin;
@@ -126,19 +140,18 @@ public:
     static bool m_bLoginFromOtherPlace;
 
 protected:
-    // Hooks where the shared services plug in: made by the first screen,
-    // freed by the last, polled once a frame by the current screen.
     static void CreateSharedServices();
     static void DeleteSharedServices();
     static void UpdateSharedServices();
+    static bool HasSharedServices() { return m_vq_login != nullptr; }
     // True when the chat stream ended because the account connected
-    // elsewhere; the chat client answers once it is shared.
+    // elsewhere (the stream error "conflict").
     virtual bool IsLoginConflict();
     // The third failure in a row: pops the text entry and leaves the
-    // disconnect notice for the next frame, once the notice screen exists.
-    virtual void RaiseDisconnectNotice();
-    // Queues an invitation for the pop-up, once the pop-up takes them.
-    virtual void PassInvitationToPopUp(const char* room, const char* inviter, const char* reason, const char* from);
+    // disconnect notice for the next frame.
+    void RaiseDisconnectNotice();
+    // Queues an invitation on the pop-up, making the pop-up when none waits.
+    void PassInvitationToPopUp(const char* room, const char* inviter, const char* reason, const char* from);
 
     VQLiveStateHandler* m_pHandler;
     VQLiveMenu* m_pMenu;

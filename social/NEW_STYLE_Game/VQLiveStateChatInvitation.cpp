@@ -15,3 +15,20 @@ void VQLiveStateChatInvitation::Paint() {
         m_pLastState->Paint();
     VQLiveState::Paint();
 }
+
+namespace {
+std::string Text(const char* s) { return s ? s : ""; }
+}  // namespace
+
+int VQLiveStateChatInvitation::PushInvitation(const char* room, const char* invitor, const char* reason,
+                                              const char* invitorJid) {
+    if (InvitationCount() >= kMaxInvitations)
+        return 0;
+    m_invitations.push_back({Text(room), Text(invitor), Text(reason), Text(invitorJid)});
+    return 1;
+}
+
+void VQLiveStateChatInvitation::PopInvitation() {
+    if (!m_invitations.empty())
+        m_invitations.pop_back();
+}

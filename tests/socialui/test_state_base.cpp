@@ -1,7 +1,10 @@
 // The screen base: the bottom bar, the observer slots, keep-alive counting,
 // the error texts, input checks, countries and local files.
 #include "CGLImage.h"
+#include "NEW_STYLE_Game/CVQLiveMessageBox.h"
 #include "NEW_STYLE_Game/VQLiveMenu.h"
+#include "NEW_STYLE_Game/VQLiveStateChatInvitation.h"
+#include "Online/Web/VQZephnetLogin.h"
 #include "SocialUiKit.h"
 #include "StringManager.h"
 #include "support/TempDir.h"
@@ -17,6 +20,10 @@ extern char* g_vqliveAdsolutePath;
 
 namespace {
 
+const char* NoticeText(VQLiveState* notice) {
+    return notice->GetMessageBox() ? notice->GetMessageBox()->GetText() : nullptr;
+}
+
 // Records the failures the base's slots report, then lets the base count.
 class FailureProbe : public PlainScreen {
 public:
@@ -26,12 +33,10 @@ public:
         VQLiveState::OnRequestFailure(requestId, errorCode);
     }
     bool conflict = false;
-    int notices = 0;
     std::vector<std::pair<int, int>> failures;
 
 protected:
     bool IsLoginConflict() override { return conflict; }
-    void RaiseDisconnectNotice() override { ++notices; }
 };
 
 class ScreenBase : public SocialUiTest {
@@ -43,6 +48,10 @@ protected:
         VQLiveStateTestAccess::ResetKeepAlive();
         return p;
     }
+    // The notice waiting for the next frame, if any.
+    VQLiveState* Notice() { return app->m_pDisconnect; }
+    // Lets the waiting notice be pushed.
+    void NextFrame() { Frames(1); }
     struct VQLiveStateTestAccess : VQLiveState {
         static void ResetKeepAlive() {
             m_iKeepFailedCount = 0;
@@ -73,19 +82,52 @@ TEST_F(ScreenBase, TwoKeepAliveFailuresThenASuccessAskForNothing) {
     EXPECT_EQ(0, VQLiveState::KeepFailedCount());
     p->OnRequestFailure(16, 41);
     p->OnRequestFailure(16, 41);
-    EXPECT_EQ(0, p->notices);
+    NextFrame();
+    EXPECT_EQ(nullptr, Notice());
+    EXPECT_EQ(p, app->GetCurState());
 }
 
-TEST_F(ScreenBase, ThirdFailureRaisesTheNoticeOnceUntilASuccess) {
+TEST_F(ScreenBase, ThirdFailureRaisesTheNoticeNextFrameOnceUntilASuccess) {
     FailureProbe* p = Probe();
     for (int i = 0; i < 5; ++i)
         p->OnRequestFailure(16, 41);
-    EXPECT_EQ(1, p->notices);
     EXPECT_EQ(3, VQLiveState::KeepFailedCount());
+    VQLiveState* notice = Notice();
+    ASSERT_NE(nullptr, notice);
+    EXPECT_EQ(p, app->GetCurState());
+    NextFrame();
+    EXPECT_EQ(notice, app->GetCurState());
+    EXPECT_EQ(VQLIVE_STATE_DISCONNECT, notice->State());
+    EXPECT_EQ(nullptr, Notice());
+    // A success counts again from nothing; no second notice meanwhile.
     p->OnRequestSuccess(16, nullptr, 0);
+    p->OnNetworkError();
+    EXPECT_EQ(nullptr, Notice());
+}
+
+// The notice over an open text entry: the entry goes first, and the
+// notice's release goes back to the login screen, logged out.
+TEST_F(ScreenBase, ThirdFailurePopsTheTextEntryAndReleaseReturnsToLogin) {
+    Start();
+    PlainScreen* login = new PlainScreen(app, VQLIVE_STATE_LOGIN);
+    ASSERT_TRUE(app->PushVQLiveState(login));
+    FailureProbe* p = new FailureProbe(app, VQLIVE_STATE_MENU);
+    ASSERT_TRUE(app->PushVQLiveState(p));
+    VQLiveStateTestAccess::ResetKeepAlive();
+    ASSERT_TRUE(app->PushVQLiveState(new PlainScreen(app, VQLIVE_STATE_EDIT)));
+    NextFrame();
+    VQLiveState::m_vq_login->SetLoggedIn(true);
     for (int i = 0; i < 3; ++i)
-        p->OnNetworkError();
-    EXPECT_EQ(2, p->notices);
+        p->OnRequestFailure(16, 41);
+    ASSERT_NE(nullptr, Notice());
+    NextFrame();
+    EXPECT_EQ(VQLIVE_STATE_DISCONNECT, app->GetCurState()->State());
+    Frame(200, 160, true);  // a press does nothing
+    EXPECT_EQ(VQLIVE_STATE_DISCONNECT, app->GetCurState()->State());
+    Frame(200, 160, false);
+    NextFrame();
+    EXPECT_EQ(login, app->GetCurState());
+    EXPECT_FALSE(VQLiveState::m_vq_login->IsLoggedIn());
 }
 
 TEST_F(ScreenBase, LoginScreenCountsNothing) {
@@ -94,23 +136,47 @@ TEST_F(ScreenBase, LoginScreenCountsNothing) {
         p->OnRequestFailure(16, 41);
     EXPECT_EQ(0, VQLiveState::KeepFailedCount());
     p->OnChatDisconnect(0);
-    EXPECT_EQ(0, p->notices);
+    EXPECT_EQ(nullptr, Notice());
 }
 
-TEST_F(ScreenBase, ChatDisconnectBringsTheNoticeAtOnceAndMarksAConflict) {
+// A lost chat brings the notice at once; a conflict reads "logged in
+// elsewhere", which the first notice uses up.
+TEST_F(ScreenBase, ChatDisconnectBringsTheNoticeAtOnceAndNamesAConflict) {
     const struct {
         bool conflict;
-    } cases[] = {{false}, {true}};
+        int text;
+    } cases[] = {{false, 174}, {true, 242}};
     for (const auto& c : cases) {
         FailureProbe* p = Probe();
         p->conflict = c.conflict;
         p->OnChatDisconnect(1);
-        EXPECT_EQ(1, p->notices);
         EXPECT_EQ((std::vector<std::pair<int, int>>{{16, 0}}), p->failures);
-        EXPECT_EQ(c.conflict, VQLiveState::m_bLoginFromOtherPlace);
+        ASSERT_NE(nullptr, Notice());
+        NextFrame();
+        EXPECT_FALSE(VQLiveState::m_bLoginFromOtherPlace);
+        EXPECT_EQ(VQLIVE_STATE_DISCONNECT, app->GetCurState()->State());
+        EXPECT_STREQ(vqlive::GetString(c.text, -1), NoticeText(app->GetCurState())) << c.conflict;
         delete app;
         app = nullptr;
     }
+}
+
+TEST_F(ScreenBase, FirstScreenMakesTheServicesAndTheLastFreesThem) {
+    EXPECT_EQ(nullptr, VQLiveState::m_vq_login);
+    Start();
+    ASSERT_NE(nullptr, VQLiveState::m_vq_login);
+    auto* login = VQLiveState::m_vq_login;
+    PlainScreen* top = new PlainScreen(app);
+    app->PushVQLiveState(top);
+    EXPECT_EQ(login, VQLiveState::m_vq_login);
+    EXPECT_NE(nullptr, VQLiveState::m_vq_chat);
+    delete app;
+    app = nullptr;
+    EXPECT_EQ(nullptr, VQLiveState::m_vq_login);
+    EXPECT_EQ(nullptr, VQLiveState::m_vq_message);
+    EXPECT_EQ(nullptr, VQLiveState::m_vq_user);
+    EXPECT_EQ(nullptr, VQLiveState::m_vq_userFriend);
+    EXPECT_EQ(nullptr, VQLiveState::m_vq_chat);
 }
 
 TEST_F(ScreenBase, ErrorCodesReadTheirTexts) {
@@ -235,17 +301,17 @@ TEST_F(LocalFiles, PicturesAreNamePlusPng) {
 
 namespace {
 
-// Keeps what the base hands to the pop-up hook.
-class InvitationProbe : public PlainScreen {
-public:
-    using PlainScreen::PlainScreen;
-    std::vector<std::string> invitations;  // "room|inviter|reason|from"
+using InvitationProbe = PlainScreen;
 
-protected:
-    void PassInvitationToPopUp(const char* room, const char* inviter, const char* reason, const char* from) override {
-        invitations.push_back(std::string(room) + "|" + inviter + "|" + reason + "|" + from);
+// "room|inviter|reason|from" of each invitation the pop-up holds.
+std::vector<std::string> HeldInvitations(CVQLive* app) {
+    std::vector<std::string> out;
+    for (int i = 0; app->m_pInvitation && app->m_pInvitation->GetInvitation(i); ++i) {
+        const auto* v = app->m_pInvitation->GetInvitation(i);
+        out.push_back(v->room + "|" + v->invitor + "|" + v->reason + "|" + v->invitorJid);
     }
-};
+    return out;
+}
 
 TEST_F(ScreenBase, InvitationNamesTheInviterAndIsDroppedOnTheLoginScreen) {
     const std::string longName(200, 'n');
@@ -262,16 +328,16 @@ TEST_F(ScreenBase, InvitationNamesTheInviterAndIsDroppedOnTheLoginScreen) {
     app->PushVQLiveState(p);
     for (const auto& c : cases)
         p->OnChatRoomInvitation("room@conf", c.from, "why", "secret", c.display);
-    ASSERT_EQ(4u, p->invitations.size());
+    std::vector<std::string> held = HeldInvitations(app);
+    ASSERT_EQ(4u, held.size());
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ("room@conf|" + cases[i].inviter + "|why|" + cases[i].from, p->invitations[i]);
+        EXPECT_EQ("room@conf|" + cases[i].inviter + "|why|" + cases[i].from, held[i]);
 
     InvitationProbe* login = new InvitationProbe(app, VQLIVE_STATE_LOGIN);
     app->PushVQLiveState(login);
     p->OnChatRoomInvitation("room@conf", "ann@host", "why", "", "Ann");
     login->OnChatRoomInvitation("room@conf", "ann@host", "why", "", "Ann");
-    EXPECT_EQ(4u, p->invitations.size());
-    EXPECT_TRUE(login->invitations.empty());
+    EXPECT_EQ(4u, HeldInvitations(app).size());
 }
 
 // A chat room screen that keeps the room events passed on to it.

@@ -8,6 +8,13 @@
 
 namespace vqlive {
 
+// Deletes the object and leaves the pointer null.
+template <typename T>
+void DeleteAndClear(T*& p) {
+    delete p;
+    p = nullptr;
+}
+
 // Strings and memory: the C library's behaviour unless noted.
 size_t ZN_API_STRLEN(const char* text);
 char* ZN_API_STRCPY(char* dest, const char* src);
