@@ -3,26 +3,12 @@
 #include <algorithm>
 
 #include "CountryCodes.h"
+#include "VQZephnetRequestId.h"
 #include "WebApi.h"
 
-namespace {
+using namespace vqlive;
 
-enum {
-    eFunAddFriend = 59,
-    eFunDelFriend = 60,
-    eFunFriends = 61,
-    eFunConfirmFriend = 62,
-    eFunFriendCount = 73,
-    eFunMessageCount = 74,
-    eFunMessageHeaders = 75,
-    eFunReadMessage = 76,
-    eFunSendMessage = 77,
-    eFunDeleteMessage = 78,
-    eFunSentCount = 91,
-    eFunSentHeaders = 92,
-    eFunReadSent = 93,
-    eFunDeleteSent = 94,
-};
+namespace {
 
 const int KIND_COUNT = 6;
 const int ALL_KINDS = 63;
@@ -71,9 +57,9 @@ bool RecordSafe(const std::string& text) {
 }  // namespace
 
 bool SocialApi::Answers(int function) {
-    return (function >= eFunAddFriend && function <= eFunConfirmFriend) ||
-           (function >= eFunFriendCount && function <= eFunDeleteMessage) ||
-           (function >= eFunSentCount && function <= eFunDeleteSent);
+    return (function >= eAddUserFriend && function <= eConfirmUserFriend) ||
+           (function >= eGetUserFriendsCount && function <= eDeleteMessage) ||
+           (function >= eGetMySentMessageCount && function <= eDeleteMySentMessage);
 }
 
 std::string SocialApi::Answer(const RequestText& request) {
@@ -86,30 +72,30 @@ std::string SocialApi::Answer(const RequestText& request) {
     if (!mStore.HasSession(uid))
         return WebErrorReply(request.function, eWebErrorStateUnknown);
     switch (request.function) {
-    case eFunAddFriend:
+    case eAddUserFriend:
         return AddFriend(uid, request);
-    case eFunDelFriend:
+    case eDelUserFriend:
         return DeleteFriend(uid, request);
-    case eFunFriends:
+    case eGetUserFriends:
         return FriendList(uid, request);
-    case eFunConfirmFriend:
+    case eConfirmUserFriend:
         return ConfirmFriend(uid, request);
-    case eFunFriendCount:
+    case eGetUserFriendsCount:
         return FriendCount(uid);
-    case eFunMessageCount:
-    case eFunSentCount:
-        return MessageCount(uid, request, request.function == eFunSentCount);
-    case eFunMessageHeaders:
-    case eFunSentHeaders:
-        return MessageHeaders(uid, request, request.function == eFunSentHeaders);
-    case eFunReadMessage:
-    case eFunReadSent:
-        return ReadMessage(uid, request, request.function == eFunReadSent);
-    case eFunSendMessage:
+    case eGetMessageCount:
+    case eGetMySentMessageCount:
+        return MessageCount(uid, request, request.function == eGetMySentMessageCount);
+    case eGetMessageHeader:
+    case eGetMySentMessageHeader:
+        return MessageHeaders(uid, request, request.function == eGetMySentMessageHeader);
+    case eReadMessage:
+    case eReadMySentMessage:
+        return ReadMessage(uid, request, request.function == eReadMySentMessage);
+    case eOnlineMessage:
         return SendMessage(uid, request);
-    case eFunDeleteMessage:
-    case eFunDeleteSent:
-        return DeleteMessage(uid, request, request.function == eFunDeleteSent);
+    case eDeleteMessage:
+    case eDeleteMySentMessage:
+        return DeleteMessage(uid, request, request.function == eDeleteMySentMessage);
     default:
         return WebErrorReply(request.function, eWebErrorOther);
     }
@@ -122,8 +108,8 @@ std::string SocialApi::Answer(const RequestText& request) {
 std::string SocialApi::FriendList(const std::string& uid, const RequestText& request) {
     std::vector<SocialStore::Friend> friends;
     if (!mStore.Friends(uid, IntOr(request, "a", 0), IntOr(request, "c", 0), friends))
-        return WebErrorReply(eFunFriends, eWebErrorOther);
-    std::string reply = WebSuccessHead(eFunFriends) + "c|" + std::to_string(friends.size()) + "|l|";
+        return WebErrorReply(eGetUserFriends, eWebErrorOther);
+    std::string reply = WebSuccessHead(eGetUserFriends) + "c|" + std::to_string(friends.size()) + "|l|";
     for (const auto& f : friends) {
         const char* country = f.flag > 0 ? IndexToCountry(f.flag) : "";
         reply += std::to_string(f.number) + "^" + f.name + "^" + (country ? country : "") + "^0,0,0^0^" +
@@ -135,8 +121,8 @@ std::string SocialApi::FriendList(const std::string& uid, const RequestText& req
 std::string SocialApi::FriendCount(const std::string& uid) {
     int count = 0;
     if (!mStore.FriendCount(uid, count))
-        return WebErrorReply(eFunFriendCount, eWebErrorOther);
-    return WebSuccessHead(eFunFriendCount) + std::to_string(count) + "|";
+        return WebErrorReply(eGetUserFriendsCount, eWebErrorOther);
+    return WebSuccessHead(eGetUserFriendsCount) + std::to_string(count) + "|";
 }
 
 // The named user goes on the asker's list and gets the request, with its
@@ -144,34 +130,34 @@ std::string SocialApi::FriendCount(const std::string& uid) {
 std::string SocialApi::AddFriend(const std::string& uid, const RequestText& request) {
     std::string other, message = request.Field("m");
     if (!mStore.UidOf(request.Field("n"), other))
-        return WebErrorReply(eFunAddFriend, eWebErrorNoSuchUser);
+        return WebErrorReply(eAddUserFriend, eWebErrorNoSuchUser);
     if (!RecordSafe(message) || !mStore.RequestFriend(uid, other) ||
         !mStore.Send(uid, other, FRIEND_REQUEST_KIND, message, message))
-        return WebErrorReply(eFunAddFriend, eWebErrorOther);
-    return WebSuccessHead(eFunAddFriend);
+        return WebErrorReply(eAddUserFriend, eWebErrorOther);
+    return WebSuccessHead(eAddUserFriend);
 }
 
 std::string SocialApi::ConfirmFriend(const std::string& uid, const RequestText& request) {
     std::string asker;
     if (!mStore.UidOf(request.Field("n"), asker))
-        return WebErrorReply(eFunConfirmFriend, eWebErrorNoSuchUser);
+        return WebErrorReply(eConfirmUserFriend, eWebErrorNoSuchUser);
     if (!mStore.AnswerFriend(uid, asker, IntOr(request, "c", 0) != 0))
-        return WebErrorReply(eFunConfirmFriend, eWebErrorOther);
-    return WebSuccessHead(eFunConfirmFriend);
+        return WebErrorReply(eConfirmUserFriend, eWebErrorOther);
+    return WebSuccessHead(eConfirmUserFriend);
 }
 
 std::string SocialApi::DeleteFriend(const std::string& uid, const RequestText& request) {
     std::string other;
     if (!mStore.UidOf(request.Field("n"), other))
-        return WebErrorReply(eFunDelFriend, eWebErrorNoSuchUser);
+        return WebErrorReply(eDelUserFriend, eWebErrorNoSuchUser);
     if (!mStore.RemoveFriend(uid, other))
-        return WebErrorReply(eFunDelFriend, eWebErrorOther);
-    return WebSuccessHead(eFunDelFriend);
+        return WebErrorReply(eDelUserFriend, eWebErrorOther);
+    return WebSuccessHead(eDelUserFriend);
 }
 
 // One record a kind, 1 to 32: the kind, then all, unread and read messages.
 std::string SocialApi::MessageCount(const std::string& uid, const RequestText& request, bool sent) {
-    int function = sent ? eFunSentCount : eFunMessageCount, kinds = 0;
+    int function = sent ? eGetMySentMessageCount : eGetMessageCount, kinds = 0;
     std::vector<SocialStore::Message> messages;
     if (!KindsOf(request, kinds) || !mStore.List(uid, sent, kinds, messages))
         return WebErrorReply(function, eWebErrorOther);
@@ -192,7 +178,7 @@ std::string SocialApi::MessageCount(const std::string& uid, const RequestText& r
 // number, time, read flag; sent box: id, title, recipient number and name,
 // time, read flag.
 std::string SocialApi::MessageHeaders(const std::string& uid, const RequestText& request, bool sent) {
-    int function = sent ? eFunSentHeaders : eFunMessageHeaders, kinds = 0;
+    int function = sent ? eGetMySentMessageHeader : eGetMessageHeader, kinds = 0;
     std::vector<SocialStore::Message> messages;
     if (!KindsOf(request, kinds) || !mStore.List(uid, sent, kinds, messages))
         return WebErrorReply(function, eWebErrorOther);
@@ -213,7 +199,7 @@ std::string SocialApi::MessageHeaders(const std::string& uid, const RequestText&
 }
 
 std::string SocialApi::ReadMessage(const std::string& uid, const RequestText& request, bool sent) {
-    int function = sent ? eFunReadSent : eFunReadMessage, id = 0;
+    int function = sent ? eReadMySentMessage : eReadMessage, id = 0;
     SocialStore::Message message;
     if (!ParseInt(request.Field("m"), id) || !mStore.Read(uid, sent, id, message))
         return WebErrorReply(function, eWebErrorOther);
@@ -226,15 +212,15 @@ std::string SocialApi::SendMessage(const std::string& uid, const RequestText& re
     std::string to, title = request.Field("l"), body = request.Field("o");
     int kind = 0;
     if (!mStore.UidOf(request.Field("n"), to))
-        return WebErrorReply(eFunSendMessage, eWebErrorNoSuchUser);
+        return WebErrorReply(eOnlineMessage, eWebErrorNoSuchUser);
     bool kindOk = ParseInt(request.Field("t"), kind) && IsKind(kind) && kind != SERVICE_KIND;
     if (!kindOk || body.empty() || !RecordSafe(title) || !RecordSafe(body) || !mStore.Send(uid, to, kind, title, body))
-        return WebErrorReply(eFunSendMessage, eWebErrorOther);
-    return WebSuccessHead(eFunSendMessage);
+        return WebErrorReply(eOnlineMessage, eWebErrorOther);
+    return WebSuccessHead(eOnlineMessage);
 }
 
 std::string SocialApi::DeleteMessage(const std::string& uid, const RequestText& request, bool sent) {
-    int function = sent ? eFunDeleteSent : eFunDeleteMessage, id = 0;
+    int function = sent ? eDeleteMySentMessage : eDeleteMessage, id = 0;
     if (!ParseInt(request.Field("m"), id) || !mStore.Delete(uid, sent, id))
         return WebErrorReply(function, eWebErrorOther);
     return WebSuccessHead(function);

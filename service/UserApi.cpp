@@ -4,38 +4,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "VQZephnetRequestId.h"
 #include "WebApi.h"
 
-namespace {
+using namespace vqlive;
 
-enum {
-    eFunRegister = 11,
-    eFunChangeName = 14,
-    eFunChangePassword = 50,
-    eFunChangeEmail = 51,
-    eFunRetrievePassword = 52,
-    eFunGameList = 63,
-    eFunState = 64,
-    eFunReputation = 67,
-    eFunRate = 68,
-    eFunBestScore = 69,
-    eFunPhoto = 70,
-    eFunUploadPhoto = 71,
-    eFunTrophy = 79,
-    eFunInfo = 81,
-    eFunUpdateInfo = 82,
-    eFunTrophyIcon = 84,
-    eFunAward = 85,
-    eFunTrophyList = 86,
-    eFunUserTrophyList = 87,
-    eFunAdvRss = 88,
-    eFunGameIcon = 90,
-    eFunTerms = 98,
-    eFunAttention = 99,
-    eFunDownloadAvatar = 101,
-    eFunDeleteAvatar = 102,
-    eFunAvatarList = 103,
-};
+namespace {
 
 // The registration's "name taken" error, followed by a free name.
 const int ERROR_NAME_TAKEN = 48;
@@ -104,12 +78,12 @@ std::string Join(const std::vector<std::string>& records) {
 
 bool UserApi::Handles(int function) {
     switch (function) {
-    case eFunRegister: case eFunChangeName: case eFunChangePassword: case eFunChangeEmail:
-    case eFunRetrievePassword: case eFunGameList: case eFunState: case eFunReputation:
-    case eFunRate: case eFunBestScore: case eFunPhoto: case eFunUploadPhoto: case eFunTrophy: case eFunInfo:
-    case eFunUpdateInfo: case eFunTrophyIcon: case eFunAward: case eFunTrophyList: case eFunUserTrophyList:
-    case eFunAdvRss: case eFunGameIcon: case eFunTerms: case eFunAttention: case eFunDownloadAvatar:
-    case eFunDeleteAvatar: case eFunAvatarList:
+    case eRegister: case eChangeUserName: case eChangePassword: case eChangeEmail:
+    case eRetrievalPassword: case eGetUserGameList: case eGetUserState: case eGetReputation:
+    case ePointUserReputation: case eGetUserBestScore: case eGetUserPhoto: case eUploadUserPhoto: case eGetUserTrophy: case eGetUserInfo:
+    case eUpdateUserInfo: case eGetTrophyIcon: case eAwardTrophy: case eGetGameTrophyList: case eGetUserGameTrophyList:
+    case eGetAdvRSS: case eGetGameIcon: case eGetGeneralCondition: case eGetAttention: case eDownloadAvatar:
+    case eDelCustomAvatar: case eGetAvatarList:
         return true;
     default:
         return false;
@@ -118,17 +92,17 @@ bool UserApi::Handles(int function) {
 
 std::string UserApi::Answer(const RequestText& request) {
     switch (request.function) {
-    case eFunRegister:
+    case eRegister:
         return Register(request);
-    case eFunChangeName:
+    case eChangeUserName:
         return ChangeName(request);
-    case eFunChangePassword:
+    case eChangePassword:
         return ChangePassword(request);
-    case eFunChangeEmail:
+    case eChangeEmail:
         return ChangeEmail(request);
-    case eFunRetrievePassword:
+    case eRetrievalPassword:
         return RetrievePassword(request);
-    case eFunTerms:
+    case eGetGeneralCondition:
         return Terms(request);
     default:
         break;
@@ -137,7 +111,7 @@ std::string UserApi::Answer(const RequestText& request) {
     // An avatar set by an unknown asker fails as the game has always seen it.
     if (!mAccounts.NicknameOf(uid, nickname))
         return WebErrorReply(request.function,
-                             request.function == eFunUploadPhoto ? eWebErrorOther : eWebErrorNoSuchUser);
+                             request.function == eUploadUserPhoto ? eWebErrorOther : eWebErrorNoSuchUser);
     if (!mProfiles.HasSession(uid))
         return WebErrorReply(request.function, eWebErrorStateUnknown);
     mProfiles.TouchGame(uid, mProductId);
@@ -147,28 +121,28 @@ std::string UserApi::Answer(const RequestText& request) {
 std::string UserApi::WithSession(const RequestText& request, const std::string& uid) {
     std::string text;
     switch (request.function) {
-    case eFunGameList: return GameList(request, uid);
-    case eFunState: return State(request, uid);
-    case eFunReputation: return Reputation(request, uid);
-    case eFunRate: return Rate(request, uid);
-    case eFunBestScore:
-    case eFunTrophy: return ScoreOrTrophy(request, uid);
-    case eFunPhoto: return Photo(request, uid);
-    case eFunUploadPhoto: return UploadPhoto(request, uid);
-    case eFunInfo: return Info(request, uid);
-    case eFunUpdateInfo: return UpdateInfo(request, uid);
-    case eFunTrophyIcon: return TrophyIcon(request);
-    case eFunAward: return Award(request, uid);
-    case eFunTrophyList:
-    case eFunUserTrophyList: return TrophyList(request, uid);
-    case eFunAdvRss: return Head(eFunAdvRss);  // no adverts
-    case eFunGameIcon: return GameIcon(request);
-    case eFunAttention:
+    case eGetUserGameList: return GameList(request, uid);
+    case eGetUserState: return State(request, uid);
+    case eGetReputation: return Reputation(request, uid);
+    case ePointUserReputation: return Rate(request, uid);
+    case eGetUserBestScore:
+    case eGetUserTrophy: return ScoreOrTrophy(request, uid);
+    case eGetUserPhoto: return Photo(request, uid);
+    case eUploadUserPhoto: return UploadPhoto(request, uid);
+    case eGetUserInfo: return Info(request, uid);
+    case eUpdateUserInfo: return UpdateInfo(request, uid);
+    case eGetTrophyIcon: return TrophyIcon(request);
+    case eAwardTrophy: return Award(request, uid);
+    case eGetGameTrophyList:
+    case eGetUserGameTrophyList: return TrophyList(request, uid);
+    case eGetAdvRSS: return Head(eGetAdvRSS);  // no adverts
+    case eGetGameIcon: return GameIcon(request);
+    case eGetAttention:
         mProfiles.GetText("attention", text);
-        return Head(eFunAttention) + text;
-    case eFunDownloadAvatar: return DownloadAvatar(request);
-    case eFunDeleteAvatar: return DeleteAvatar(request, uid);
-    case eFunAvatarList: return AvatarList(uid);
+        return Head(eGetAttention) + text;
+    case eDownloadAvatar: return DownloadAvatar(request);
+    case eDelCustomAvatar: return DeleteAvatar(request, uid);
+    case eGetAvatarList: return AvatarList(uid);
     default: return WebErrorReply(request.function, eWebErrorOther);
     }
 }
@@ -214,21 +188,21 @@ bool UserApi::CheckPassword(const RequestText& request, std::string& uid, int& e
 std::string UserApi::Register(const RequestText& request) {
     std::string name = request.Field("u"), password = request.Field("p"), email = request.Field("e"), uid;
     if (!IsFormText(name))
-        return WebErrorReply(eFunRegister, eWebErrorNoUsername);
+        return WebErrorReply(eRegister, eWebErrorNoUsername);
     if (!IsFormText(password))
-        return WebErrorReply(eFunRegister, eWebErrorNoPassword);
+        return WebErrorReply(eRegister, eWebErrorNoPassword);
     int flag = 0;
     if (email.empty() || !IsFieldText(email) || !IsFieldText(request.Field("c")) ||
         !ParseInt(request.Field("ef"), flag))
-        return WebErrorReply(eFunRegister, eWebErrorOther);
+        return WebErrorReply(eRegister, eWebErrorOther);
     if (mProfiles.UidOf(name, uid)) {
         std::string stem = name.substr(0, FORM_TEXT_MAX - 2);
         for (int n = 1; n < 100; n++) {
             std::string free = stem + std::to_string(n);
             if (!mProfiles.UidOf(free, uid))
-                return WebErrorReply(eFunRegister, ERROR_NAME_TAKEN) + "u|" + free + "|";
+                return WebErrorReply(eRegister, ERROR_NAME_TAKEN) + "u|" + free + "|";
         }
-        return WebErrorReply(eFunRegister, ERROR_NAME_TAKEN);
+        return WebErrorReply(eRegister, ERROR_NAME_TAKEN);
     }
     ProfileStore::Profile profile;
     profile.email = email;
@@ -236,31 +210,31 @@ std::string UserApi::Register(const RequestText& request) {
     profile.country = request.Field("c");
     if (!mAccounts.CreateAccount(name, password) || !mProfiles.UidOf(name, uid) ||
         !mProfiles.PutProfile(uid, profile) || !mProfiles.RecordMail(uid, "welcome", email))
-        return WebErrorReply(eFunRegister, eWebErrorOther);
-    return Head(eFunRegister);
+        return WebErrorReply(eRegister, eWebErrorOther);
+    return Head(eRegister);
 }
 
 std::string UserApi::ChangeName(const RequestText& request) {
     std::string uid, other, name = request.Field("nu");
     int error = 0;
     if (!CheckPassword(request, uid, error))
-        return WebErrorReply(eFunChangeName, error);
+        return WebErrorReply(eChangeUserName, error);
     if (!IsFormText(name))
-        return WebErrorReply(eFunChangeName, eWebErrorNoUsername);
+        return WebErrorReply(eChangeUserName, eWebErrorNoUsername);
     if (mProfiles.UidOf(name, other))
-        return WebErrorReply(eFunChangeName, ERROR_NAME_TAKEN);
-    return mProfiles.Rename(uid, name) ? Head(eFunChangeName) : WebErrorReply(eFunChangeName, eWebErrorOther);
+        return WebErrorReply(eChangeUserName, ERROR_NAME_TAKEN);
+    return mProfiles.Rename(uid, name) ? Head(eChangeUserName) : WebErrorReply(eChangeUserName, eWebErrorOther);
 }
 
 std::string UserApi::ChangePassword(const RequestText& request) {
     std::string uid, fresh = request.Field("np");
     int error = 0;
     if (!CheckPassword(request, uid, error))
-        return WebErrorReply(eFunChangePassword, error);
+        return WebErrorReply(eChangePassword, error);
     if (!IsFormText(fresh) || fresh != request.Field("vp"))
-        return WebErrorReply(eFunChangePassword, eWebErrorNoPassword);
-    return mProfiles.SetPassword(uid, fresh) ? Head(eFunChangePassword)
-                                             : WebErrorReply(eFunChangePassword, eWebErrorOther);
+        return WebErrorReply(eChangePassword, eWebErrorNoPassword);
+    return mProfiles.SetPassword(uid, fresh) ? Head(eChangePassword)
+                                             : WebErrorReply(eChangePassword, eWebErrorOther);
 }
 
 std::string UserApi::ChangeEmail(const RequestText& request) {
@@ -280,10 +254,10 @@ std::string UserApi::RetrievePassword(const RequestText& request) {
     std::string uid;
     ProfileStore::Profile profile;
     if (!mProfiles.UidOf(request.Field("u"), uid))
-        return WebErrorReply(eFunRetrievePassword, eWebErrorNoSuchUser);
+        return WebErrorReply(eRetrievalPassword, eWebErrorNoSuchUser);
     if (!mProfiles.GetProfile(uid, profile) || !mProfiles.RecordMail(uid, "password", profile.email))
-        return WebErrorReply(eFunRetrievePassword, eWebErrorOther);
-    return Head(eFunRetrievePassword);
+        return WebErrorReply(eRetrievalPassword, eWebErrorOther);
+    return Head(eRetrievalPassword);
 }
 
 // The text in the asked language (English when there is none), then the
@@ -291,11 +265,11 @@ std::string UserApi::RetrievePassword(const RequestText& request) {
 std::string UserApi::Terms(const RequestText& request) {
     std::string language = request.Field("l"), text, stamp;
     if (!IsFormText(language) || !mProfiles.GetText("terms." + language, text))
-        return WebErrorReply(eFunTerms, eWebErrorOther);
+        return WebErrorReply(eGetGeneralCondition, eWebErrorOther);
     if (text.empty())
         mProfiles.GetText("terms.EN", text);
     mProfiles.GetText("terms.stamp", stamp);
-    return Head(eFunTerms) + "l|" + Flat(text) + "|s|" + Flat(stamp) + "|";
+    return Head(eGetGeneralCondition) + "l|" + Flat(text) + "|s|" + Flat(stamp) + "|";
 }
 
 // "pid^name^trophies" records; the count 0 asks for all of them.
@@ -303,31 +277,31 @@ std::string UserApi::GameList(const RequestText& request, const std::string& uid
     std::string target, prefix;
     int start = 0, count = 0;
     if (!ParseInt(request.Field("d"), start) || !ParseInt(request.Field("l"), count) || start < 0 || count < 0)
-        return WebErrorReply(eFunGameList, eWebErrorOther);
+        return WebErrorReply(eGetUserGameList, eWebErrorOther);
     std::vector<ProfileStore::Game> games;
     if (!Target(request, uid, target, prefix))
-        return WebErrorReply(eFunGameList, eWebErrorNoSuchUser);
+        return WebErrorReply(eGetUserGameList, eWebErrorNoSuchUser);
     if (!mProfiles.Games(target, games))
-        return WebErrorReply(eFunGameList, eWebErrorOther);
+        return WebErrorReply(eGetUserGameList, eWebErrorOther);
     std::vector<std::string> records;
     for (size_t i = size_t(start); i < games.size() && (count == 0 || records.size() < size_t(count)); i++) {
         const ProfileStore::Game& game = games[i];
         std::string name = game.name == game.pid && game.pid == mProductId ? DEFAULT_GAME_NAME : game.name;
         records.push_back(Flat(game.pid) + "^" + Flat(name) + "^" + std::to_string(game.trophies));
     }
-    return Head(eFunGameList) + prefix + Join(records);
+    return Head(eGetUserGameList) + prefix + Join(records);
 }
 
 // "t|1" offline; "t|2|a|pid^name^trophies" for a user in this game.
 std::string UserApi::State(const RequestText& request, const std::string& uid) {
     std::string target, prefix;
     if (!Target(request, uid, target, prefix))
-        return WebErrorReply(eFunState, eWebErrorNoSuchUser);
+        return WebErrorReply(eGetUserState, eWebErrorNoSuchUser);
     if (!mProfiles.HasSession(target))
-        return Head(eFunState) + prefix + "t|1";
+        return Head(eGetUserState) + prefix + "t|1";
     std::vector<ProfileStore::Trophy> held;
     mProfiles.Trophies(mProductId, target, held);
-    return Head(eFunState) + prefix + "t|2|a|" + mProductId + "^" + DEFAULT_GAME_NAME + "^" +
+    return Head(eGetUserState) + prefix + "t|2|a|" + mProductId + "^" + DEFAULT_GAME_NAME + "^" +
            std::to_string(held.size());
 }
 
@@ -336,22 +310,22 @@ std::string UserApi::Reputation(const RequestText& request, const std::string& u
     double average = 0;
     int bad = 0, good = 0;
     if (!Target(request, uid, target, prefix))
-        return WebErrorReply(eFunReputation, eWebErrorNoSuchUser);
+        return WebErrorReply(eGetReputation, eWebErrorNoSuchUser);
     if (!mProfiles.Reputation(target, average, bad, good))
-        return WebErrorReply(eFunReputation, eWebErrorOther);
+        return WebErrorReply(eGetReputation, eWebErrorOther);
     char value[32];
     snprintf(value, sizeof(value), "%.1f", average);
-    return Head(eFunReputation) + prefix + value + "," + std::to_string(bad) + "," + std::to_string(good);
+    return Head(eGetReputation) + prefix + value + "," + std::to_string(bad) + "," + std::to_string(good);
 }
 
 std::string UserApi::Rate(const RequestText& request, const std::string& uid) {
     std::string target, prefix;
     int rating = 0;
     if (!Target(request, uid, target, prefix) || prefix.empty())
-        return WebErrorReply(eFunRate, eWebErrorNoSuchUser);
+        return WebErrorReply(ePointUserReputation, eWebErrorNoSuchUser);
     if (!ParseInt(request.Field("r"), rating) || !mProfiles.Rate(uid, target, rating))
-        return WebErrorReply(eFunRate, eWebErrorOther);
-    return Head(eFunRate);
+        return WebErrorReply(ePointUserReputation, eWebErrorOther);
+    return Head(ePointUserReputation);
 }
 
 // 69: the posted score (-1 without one); 79: the trophies held.
@@ -360,7 +334,7 @@ std::string UserApi::ScoreOrTrophy(const RequestText& request, const std::string
     if (!Target(request, uid, target, prefix))
         return WebErrorReply(request.function, eWebErrorNoSuchUser);
     int value = mProfiles.TrophyCount(target);
-    if (request.function == eFunBestScore) {
+    if (request.function == eGetUserBestScore) {
         AccountStore::ScoreRow row;
         value = mAccounts.OwnScore(target, row) ? row.score : -1;
     }
@@ -372,12 +346,12 @@ std::string UserApi::Photo(const RequestText& request, const std::string& uid) {
     std::string target, prefix;
     ProfileStore::Profile profile;
     if (!Target(request, uid, target, prefix))
-        return WebErrorReply(eFunPhoto, eWebErrorNoSuchUser);
+        return WebErrorReply(eGetUserPhoto, eWebErrorNoSuchUser);
     if (!mProfiles.GetProfile(target, profile))
-        return WebErrorReply(eFunPhoto, eWebErrorOther);
+        return WebErrorReply(eGetUserPhoto, eWebErrorOther);
     if (prefix.empty())
-        return Head(eFunPhoto) + "a|" + profile.avatarId + "|t|" + profile.avatarTime;
-    return Head(eFunPhoto) + prefix + "d|" + profile.avatarId + "|t|" + profile.avatarTime + "|";
+        return Head(eGetUserPhoto) + "a|" + profile.avatarId + "|t|" + profile.avatarTime;
+    return Head(eGetUserPhoto) + prefix + "d|" + profile.avatarId + "|t|" + profile.avatarTime + "|";
 }
 
 // '"' and a picture in Base64 makes a new avatar of the user's own; an id
@@ -386,14 +360,14 @@ std::string UserApi::UploadPhoto(const RequestText& request, const std::string& 
     std::string value = request.Field("d");
     ProfileStore::Profile profile;
     if (value.empty() || !mProfiles.GetProfile(uid, profile))
-        return WebErrorReply(eFunUploadPhoto, eWebErrorOther);
+        return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
     if (value.size() == 1) {
         profile.avatarId.clear();
         profile.avatarTime.clear();
     } else if (value[0] == '"') {
         ProfileStore::CustomAvatar made;
         if (!IsBase64(value.substr(1)) || !mProfiles.AddCustomAvatar(uid, value.substr(1), made))
-            return WebErrorReply(eFunUploadPhoto, eWebErrorOther);
+            return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
         profile.avatarId = made.id;
         profile.avatarTime = made.time;
     } else if (IsSystemAvatar(value)) {
@@ -404,15 +378,15 @@ std::string UserApi::UploadPhoto(const RequestText& request, const std::string& 
         mProfiles.CustomAvatars(uid, own);
         auto found = std::find_if(own.begin(), own.end(), [&](const ProfileStore::CustomAvatar& a) { return a.id == value; });
         if (found == own.end())
-            return WebErrorReply(eFunUploadPhoto, eWebErrorOther);
+            return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
         profile.avatarId = found->id;
         profile.avatarTime = found->time;
     }
     // The game's own avatar text follows where it can hold the value.
     bool gameText = mAccounts.SetAvatar(uid, value);
     if (value.size() == 1 && !gameText)
-        return WebErrorReply(eFunUploadPhoto, eWebErrorOther);
-    return mProfiles.PutProfile(uid, profile) ? Head(eFunUploadPhoto) : WebErrorReply(eFunUploadPhoto, eWebErrorOther);
+        return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
+    return mProfiles.PutProfile(uid, profile) ? Head(eUploadUserPhoto) : WebErrorReply(eUploadUserPhoto, eWebErrorOther);
 }
 
 // Key and value pairs in the order the client reads them. Another user's
@@ -424,12 +398,12 @@ std::string UserApi::Info(const RequestText& request, const std::string& uid) {
     double average = 0;
     int bad = 0, good = 0;
     if (!Target(request, uid, target, prefix))
-        return WebErrorReply(eFunInfo, eWebErrorNoSuchUser);
+        return WebErrorReply(eGetUserInfo, eWebErrorNoSuchUser);
     if (!mAccounts.NicknameOf(target, nickname) || !mProfiles.UserNumberOf(target, number) ||
         !mProfiles.GetProfile(target, p) || !mProfiles.Reputation(target, average, bad, good))
-        return WebErrorReply(eFunInfo, eWebErrorOther);
+        return WebErrorReply(eGetUserInfo, eWebErrorOther);
     bool own = target == uid;
-    std::string reply = Head(eFunInfo) + prefix + "un|" + std::to_string(number) + "|u|" + nickname + "|e|" +
+    std::string reply = Head(eGetUserInfo) + prefix + "un|" + std::to_string(number) + "|u|" + nickname + "|e|" +
                         (own ? p.email : "") + "|ef|" + std::to_string(p.emailFlag) + "|c|" + p.country + "|a|" +
                         p.avatarId + "|at|" + p.avatarTime + "|r|" + std::to_string(int(average)) + "|fn|" +
                         p.firstName + "|ln|" + p.lastName + "|s|" + std::to_string(p.sex) + "|b|" + p.birthday +
@@ -440,7 +414,7 @@ std::string UserApi::Info(const RequestText& request, const std::string& uid) {
 std::string UserApi::UpdateInfo(const RequestText& request, const std::string& uid) {
     ProfileStore::Profile p;
     if (!mProfiles.GetProfile(uid, p))
-        return WebErrorReply(eFunUpdateInfo, eWebErrorOther);
+        return WebErrorReply(eUpdateUserInfo, eWebErrorOther);
     const std::pair<const char*, std::string*> texts[] = {
         {"email", &p.email}, {"country", &p.country}, {"firstname", &p.firstName},
         {"lastname", &p.lastName}, {"birthday", &p.birthday}};
@@ -449,24 +423,24 @@ std::string UserApi::UpdateInfo(const RequestText& request, const std::string& u
         if (it == request.fields.end())
             continue;
         if (!IsFieldText(it->second))
-            return WebErrorReply(eFunUpdateInfo, eWebErrorOther);
+            return WebErrorReply(eUpdateUserInfo, eWebErrorOther);
         *text.second = it->second;
     }
     const std::pair<const char*, int*> numbers[] = {{"email_flag", &p.emailFlag}, {"sex", &p.sex}};
     for (const auto& number : numbers) {
         auto it = request.fields.find(number.first);
         if (it != request.fields.end() && !ParseInt(it->second, *number.second))
-            return WebErrorReply(eFunUpdateInfo, eWebErrorOther);
+            return WebErrorReply(eUpdateUserInfo, eWebErrorOther);
     }
-    return mProfiles.PutProfile(uid, p) ? Head(eFunUpdateInfo) : WebErrorReply(eFunUpdateInfo, eWebErrorOther);
+    return mProfiles.PutProfile(uid, p) ? Head(eUpdateUserInfo) : WebErrorReply(eUpdateUserInfo, eWebErrorOther);
 }
 
 std::string UserApi::TrophyIcon(const RequestText& request) {
     std::string picture;
     int id = 0;
     if (!ParseInt(request.Field("t"), id) || !mProfiles.TrophyIcon(mProductId, id, picture))
-        return WebErrorReply(eFunTrophyIcon, eWebErrorOther);
-    return Head(eFunTrophyIcon) + picture;
+        return WebErrorReply(eGetTrophyIcon, eWebErrorOther);
+    return Head(eGetTrophyIcon) + picture;
 }
 
 // "3,7,12": every id the game has is held from now on; an id it lacks (a
@@ -474,26 +448,26 @@ std::string UserApi::TrophyIcon(const RequestText& request) {
 std::string UserApi::Award(const RequestText& request, const std::string& uid) {
     std::string list = request.Field("t");
     if (list.empty())
-        return WebErrorReply(eFunAward, eWebErrorOther);
+        return WebErrorReply(eAwardTrophy, eWebErrorOther);
     size_t pos = 0;
     while (pos <= list.size()) {
         size_t comma = list.find(',', pos);
         int id = 0;
         if (!ParseInt(list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos), id) ||
             !mProfiles.Award(uid, mProductId, id))
-            return WebErrorReply(eFunAward, eWebErrorOther);
+            return WebErrorReply(eAwardTrophy, eWebErrorOther);
         if (comma == std::string::npos)
             break;
         pos = comma + 1;
     }
-    return Head(eFunAward);
+    return Head(eAwardTrophy);
 }
 
 // "id^name^description^points^extra" records: all of a game's (86) or
 // those a user holds (87).
 std::string UserApi::TrophyList(const RequestText& request, const std::string& uid) {
     std::string target, prefix;
-    bool held = request.function == eFunUserTrophyList;
+    bool held = request.function == eGetUserGameTrophyList;
     if (held && !Target(request, uid, target, prefix))
         return WebErrorReply(request.function, eWebErrorNoSuchUser);
     std::vector<ProfileStore::Trophy> trophies;
@@ -509,38 +483,38 @@ std::string UserApi::TrophyList(const RequestText& request, const std::string& u
 std::string UserApi::GameIcon(const RequestText& request) {
     std::string pid = Product(request), picture, type;
     if (!mProfiles.GameIcon(pid, picture, type))
-        return WebErrorReply(eFunGameIcon, eWebErrorOther);
-    return Head(eFunGameIcon) + "d|" + picture + "|t|" + Flat(type) + "|n|" + Flat(pid);
+        return WebErrorReply(eGetGameIcon, eWebErrorOther);
+    return Head(eGetGameIcon) + "d|" + picture + "|t|" + Flat(type) + "|n|" + Flat(pid);
 }
 
 // One leading character, then the picture in Base64.
 std::string UserApi::DownloadAvatar(const RequestText& request) {
     std::string picture;
     if (!mProfiles.CustomAvatarPicture(request.Field("d"), picture))
-        return WebErrorReply(eFunDownloadAvatar, eWebErrorOther);
-    return Head(eFunDownloadAvatar) + "\"" + picture;
+        return WebErrorReply(eDownloadAvatar, eWebErrorOther);
+    return Head(eDownloadAvatar) + "\"" + picture;
 }
 
 std::string UserApi::DeleteAvatar(const RequestText& request, const std::string& uid) {
     std::string id = request.Field("d");
     ProfileStore::Profile profile;
     if (!mProfiles.DeleteCustomAvatar(uid, id) || !mProfiles.GetProfile(uid, profile))
-        return WebErrorReply(eFunDeleteAvatar, eWebErrorOther);
+        return WebErrorReply(eDelCustomAvatar, eWebErrorOther);
     if (profile.avatarId == id) {
         profile.avatarId.clear();
         profile.avatarTime.clear();
         mProfiles.PutProfile(uid, profile);
     }
-    return Head(eFunDeleteAvatar);
+    return Head(eDelCustomAvatar);
 }
 
 // "id^time^state" of each of the user's own avatars.
 std::string UserApi::AvatarList(const std::string& uid) {
     std::vector<ProfileStore::CustomAvatar> avatars;
     if (!mProfiles.CustomAvatars(uid, avatars))
-        return WebErrorReply(eFunAvatarList, eWebErrorOther);
+        return WebErrorReply(eGetAvatarList, eWebErrorOther);
     std::vector<std::string> records;
     for (const auto& a : avatars)
         records.push_back(a.id + "^" + a.time + "^0");
-    return Head(eFunAvatarList) + Join(records);
+    return Head(eGetAvatarList) + Join(records);
 }

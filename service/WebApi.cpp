@@ -6,18 +6,16 @@
 #include <cstdlib>
 
 #include "CountryCodes.h"
+#include "VQZephnetRequestId.h"
+
+using namespace vqlive;
 
 namespace {
 
+// The game's own requests that the social layer does not send.
 enum {
     eFunPostScore = 0,
     eFunRanking = 12,
-    eFunLogin = 15,
-    eFunKeepAlive = 16,
-    eFunLogout = 17,
-    eFunCountries = 53,
-    eFunSetCountry = 54,
-    eFunAvatar = 70,
 };
 
 // Rows a leaderboard holds at most.
@@ -42,24 +40,24 @@ std::string WebApi::Answer(const RequestText& request) {
         return WebErrorReply(request.function, eWebErrorOther);
     // Setting the country is the one request whose first key is "g".
     if (request.kind == 'g')
-        return request.function == eFunSetCountry ? SetCountry(request)
+        return request.function == eChangeCountry ? SetCountry(request)
                                                   : WebErrorReply(request.function, eWebErrorOther);
     // The game's own avatar request carries "d"; the social layer's does not.
-    if (UserApi::Handles(request.function) && !(request.function == eFunAvatar && request.fields.count("d")))
+    if (UserApi::Handles(request.function) && !(request.function == eGetUserPhoto && request.fields.count("d")))
         return mUser.Answer(request);
     switch (request.function) {
-    case eFunLogin:
+    case eLogin:
         return Login(request);
-    case eFunKeepAlive:
-    case eFunLogout:
+    case eKeepAlive:
+    case eLogout:
         return Session(request, request.function);
     case eFunRanking:
         return Ranking(request);
-    case eFunAvatar:
+    case eGetUserPhoto:
         return Avatar(request);
     case eFunPostScore:
         return PostScore(request);
-    case eFunCountries:
+    case eGetCountry:
         return Countries(request);
     default:
         // Friends and messages.
@@ -71,22 +69,22 @@ std::string WebApi::Answer(const RequestText& request) {
 std::string WebApi::Login(const RequestText& request) {
     std::string name = request.Field("u"), password = request.Field("p"), uid;
     if (name.empty())
-        return WebErrorReply(eFunLogin, eWebErrorNoUsername);
+        return WebErrorReply(eLogin, eWebErrorNoUsername);
     if (password.empty())
-        return WebErrorReply(eFunLogin, eWebErrorNoPassword);
+        return WebErrorReply(eLogin, eWebErrorNoPassword);
     int stamp = 0;
     switch (mStore.Login(name, password, uid)) {
     case AccountStore::eLoginOk:
         // A new login ends the account's older session.
         if (!mStore.StartSession(uid, stamp))
-            return WebErrorReply(eFunLogin, eWebErrorOther);
-        return Head(eFunLogin) + "u|" + uid + "|t|" + std::to_string(stamp) + "|";
+            return WebErrorReply(eLogin, eWebErrorOther);
+        return Head(eLogin) + "u|" + uid + "|t|" + std::to_string(stamp) + "|";
     case AccountStore::eLoginNoSuchName:
-        return WebErrorReply(eFunLogin, eWebErrorNoSuchUser);
+        return WebErrorReply(eLogin, eWebErrorNoSuchUser);
     case AccountStore::eLoginBadPassword:
-        return WebErrorReply(eFunLogin, eWebErrorBadLogin);
+        return WebErrorReply(eLogin, eWebErrorBadLogin);
     default:
-        return WebErrorReply(eFunLogin, eWebErrorOther);
+        return WebErrorReply(eLogin, eWebErrorOther);
     }
 }
 
@@ -98,10 +96,10 @@ std::string WebApi::Session(const RequestText& request, int function) {
         return WebErrorReply(function, eWebErrorNoSuchUser);
     const std::string uid = request.Field("u");
     bool current = ParseInt(request.Field("t"), stamp) &&
-                   (function == eFunLogout ? mStore.EndSession(uid, stamp) : mStore.SessionAlive(uid, stamp));
+                   (function == eLogout ? mStore.EndSession(uid, stamp) : mStore.SessionAlive(uid, stamp));
     if (!current)
         return WebErrorReply(function, eWebErrorStateUnknown);
-    return function == eFunLogout ? Head(function) : Head(function) + "t|" + std::to_string(stamp) + "|";
+    return function == eLogout ? Head(function) : Head(function) + "t|" + std::to_string(stamp) + "|";
 }
 
 bool WebApi::KnownUser(const RequestText& request) {
@@ -140,15 +138,15 @@ std::string WebApi::PostScore(const RequestText& request) {
 // The asked names ("u1", "u2", ...) that have a country, each with its code.
 std::string WebApi::Countries(const RequestText& request) {
     if (!KnownUser(request))
-        return WebErrorReply(eFunCountries, eWebErrorNoSuchUser);
-    std::string reply = Head(eFunCountries);
+        return WebErrorReply(eGetCountry, eWebErrorNoSuchUser);
+    std::string reply = Head(eGetCountry);
     for (int i = 1;; i++) {
         std::string name = request.Field("u" + std::to_string(i));
         int flag = 0;
         if (name.empty())
             break;
         if (!mStore.CountryOf(name, flag))
-            return WebErrorReply(eFunCountries, eWebErrorOther);
+            return WebErrorReply(eGetCountry, eWebErrorOther);
         if (flag > 0)
             reply += name + "|" + IndexToCountry(flag) + "|";
     }
@@ -159,8 +157,8 @@ std::string WebApi::Countries(const RequestText& request) {
 std::string WebApi::SetCountry(const RequestText& request) {
     int flag = 0;
     if (!KnownUser(request) || !ParseInt(request.Field("nc"), flag) || !mStore.SetCountry(request.Field("u"), flag))
-        return WebErrorReply(eFunSetCountry, eWebErrorOther);
-    return Head(eFunSetCountry);
+        return WebErrorReply(eChangeCountry, eWebErrorOther);
+    return Head(eChangeCountry);
 }
 
 // The game's request: the player's name ("n") and avatar text; the text is
@@ -168,8 +166,8 @@ std::string WebApi::SetCountry(const RequestText& request) {
 std::string WebApi::Avatar(const RequestText& request) {
     std::string name = request.Field("n"), text;
     if (!KnownUser(request) || !AccountStore::IsAcceptableName(name))
-        return WebErrorReply(eFunAvatar, eWebErrorNoSuchUser);
+        return WebErrorReply(eGetUserPhoto, eWebErrorNoSuchUser);
     if (!mStore.AvatarOf(name, text))
-        return WebErrorReply(eFunAvatar, eWebErrorOther);
-    return Head(eFunAvatar) + "n|" + name + "|d|" + (text.empty() ? "" : text + "|");
+        return WebErrorReply(eGetUserPhoto, eWebErrorOther);
+    return Head(eGetUserPhoto) + "n|" + name + "|d|" + (text.empty() ? "" : text + "|");
 }

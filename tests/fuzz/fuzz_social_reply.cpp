@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static webtest::ScriptedFactory factory;
-    static webtest::PayloadCheck observer;
+    static webtest::QuietObserver observer;
     static vqlive::VQZephnetLogin login(nullptr);
     login.RegisterObserver(&observer);
     login.Http().SetResponseData(reinterpret_cast<const char*>(data), int(size));

@@ -35,7 +35,7 @@ void CheckRecord(const vqlive::VQZephnetUser& user) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static webtest::ScriptedFactory factory;
-    static webtest::PayloadCheck observer;
+    static webtest::QuietObserver observer;
     static vqlive::VQZephnetUser user(nullptr);
     if (size == 0)
         return 0;

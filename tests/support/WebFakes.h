@@ -147,24 +147,16 @@ public:
     void OnChatRoomConfigResult(const char*, bool) override {}
 };
 
-// An observer that writes nothing down, for fuzz targets.
+// For fuzz targets: writes nothing down, and traps on a payload that is not
+// the zero-terminated text of its length.
 class QuietObserver : public RecordingObserver {
-public:
-    void OnRequestSuccess(int, char*, int) override {}
-    void OnRequestFailure(int, int) override {}
-    void OnNetworkError() override {}
-};
-
-// For fuzz targets: traps on a payload that is not the zero-terminated text
-// of its length, and writes nothing down.
-class PayloadCheck : public RecordingObserver {
 public:
     void OnRequestSuccess(int, char* data, int length) override {
         if (length < 0 || size_t(length) != strlen(data))
             __builtin_trap();
     }
-    void OnNetworkError() override {}
     void OnRequestFailure(int, int) override {}
+    void OnNetworkError() override {}
 };
 
 // The time the components read, set by the test.

@@ -188,7 +188,7 @@ std::string VQZephnetUser::Head(int functionId) const {
 // Refuses a text too long for the request grammar. The trace carries the
 // number and length only: texts hold user ids, passwords and pictures.
 int VQZephnetUser::Send(int functionId, const std::string& text, bool post, bool trace) {
-    if (text.size() > TEXT_MAX && functionId != eUserUploadPhoto) {
+    if (text.size() > TEXT_MAX && functionId != eUploadUserPhoto) {
         Refuse(functionId);
         return 0;
     }
@@ -220,14 +220,14 @@ int VQZephnetUser::SendNamed(int functionId, const char* name) {
 // The head, then "|p|<id>|" unless the id is -1 (the sending game).
 int VQZephnetUser::SendProduct(int functionId, int productId) {
     return Send(functionId, Head(functionId) + (productId == -1 ? "|" : "|p|" + std::to_string(productId) + "|"),
-                functionId == eUserAdvRss);
+                functionId == eGetAdvRSS);
 }
 
 int VQZephnetUser::sendRegister(const char* name, const char* password, const char* email, const char* country,
                                 bool emailFlag, const char* device, const char* language, const char* deviceId) {
     if (!IsName(name) || !IsName(password) || !IsText(email) || !IsText(country) || !IsName(language) ||
         (device && !IsSafe(device)) || (deviceId && !IsSafe(deviceId))) {
-        Refuse(eUserRegister);
+        Refuse(eRegister);
         return 0;
     }
     std::string rest = std::string("|e|") + email + "|c|" + country + "|ef|" + (emailFlag ? "1" : "0") + "|o|1|l|" +
@@ -236,110 +236,110 @@ int VQZephnetUser::sendRegister(const char* name, const char* password, const ch
         rest += std::string("d|") + device + "|";
     if (deviceId)
         rest += std::string("udid|") + deviceId + "|";
-    return SendWithPassword(eUserRegister, name, password, rest);
+    return SendWithPassword(eRegister, name, password, rest);
 }
 
 int VQZephnetUser::sendChangeUserName(const char* name, const char* password, const char* newName) {
     if (!IsName(name) || !IsName(password) || !IsName(newName)) {
-        Refuse(eUserChangeName);
+        Refuse(eChangeUserName);
         return 0;
     }
-    return SendWithPassword(eUserChangeName, name, password, std::string("|nu|") + newName + "|o|1");
+    return SendWithPassword(eChangeUserName, name, password, std::string("|nu|") + newName + "|o|1");
 }
 
 int VQZephnetUser::sendChangePassword(const char* name, const char* password, const char* newPassword,
                                       const char* verify) {
     if (!IsName(name) || !IsName(password) || !IsName(newPassword) || !IsName(verify) ||
         strcmp(newPassword, verify) != 0) {
-        Refuse(eUserChangePassword);
+        Refuse(eChangePassword);
         return 0;
     }
-    return SendWithPassword(eUserChangePassword, name, password,
+    return SendWithPassword(eChangePassword, name, password,
                             std::string("|np|") + newPassword + "|vp|" + verify + "|");
 }
 
 int VQZephnetUser::sendChangeEmail(const char* name, const char* password, const char* newEmail) {
     if (!IsName(name) || !IsName(password) || !IsText(newEmail)) {
-        Refuse(eUserChangeEmail);
+        Refuse(eChangeEmail);
         return 0;
     }
-    return SendWithPassword(eUserChangeEmail, name, password, std::string("|ne|") + newEmail + "|");
+    return SendWithPassword(eChangeEmail, name, password, std::string("|ne|") + newEmail + "|");
 }
 
 int VQZephnetUser::sendRetrievalPassword(const char* name) {
     if (!IsName(name)) {
-        Refuse(eUserRetrievePassword);
+        Refuse(eRetrievalPassword);
         return 0;
     }
-    return Send(eUserRetrievePassword, "f|52|i|" + std::to_string(miGameId) + "|u|" + name + "|", false);
+    return Send(eRetrievalPassword, "f|52|i|" + std::to_string(miGameId) + "|u|" + name + "|", false);
 }
 
 int VQZephnetUser::sendGetCountry(const char* user, const char* name, bool flag) {
     if (!IsText(user) || (name && !IsName(name))) {
-        Refuse(eUserGetCountry);
+        Refuse(eGetCountry);
         return 0;
     }
     std::string text = "f|53|i|" + std::to_string(miGameId) + "|u|" + user + "|";
     if (name)
         text += std::string("n|") + name + "|";
-    return Send(eUserGetCountry, text + "nf|" + (flag ? "1" : "0") + "|", false);
+    return Send(eGetCountry, text + "nf|" + (flag ? "1" : "0") + "|", false);
 }
 
 int VQZephnetUser::sendChangeCountry(const char* name, const char* password, const char* newCountry) {
     if (!IsName(name) || !IsName(password) || !IsText(newCountry)) {
-        Refuse(eUserChangeCountry);
+        Refuse(eChangeCountry);
         return 0;
     }
-    return SendWithPassword(eUserChangeCountry, name, password, std::string("|nc|") + newCountry + "|");
+    return SendWithPassword(eChangeCountry, name, password, std::string("|nc|") + newCountry + "|");
 }
 
 int VQZephnetUser::sendGetUserUID(const char* name) {
     if (!IsName(name)) {
-        Refuse(eUserGetUid);
+        Refuse(eGetUserUID);
         return 0;
     }
-    return SendNamed(eUserGetUid, name);
+    return SendNamed(eGetUserUID, name);
 }
 
-int VQZephnetUser::sendGetUserState(const char* name) { return SendNamed(eUserGetState, name); }
+int VQZephnetUser::sendGetUserState(const char* name) { return SendNamed(eGetUserState, name); }
 
 int VQZephnetUser::sendGetUserStoreData(const char* key, const char* name) {
     if (!IsText(key) || (name && !IsName(name))) {
-        Refuse(eUserGetStoreData);
+        Refuse(eGetUserStoreData);
         return 0;
     }
-    return Send(eUserGetStoreData, Head(eUserGetStoreData) + "|k|" + key + (name ? std::string("|n|") + name + "|" : "|"),
+    return Send(eGetUserStoreData, Head(eGetUserStoreData) + "|k|" + key + (name ? std::string("|n|") + name + "|" : "|"),
                 false);
 }
 
 int VQZephnetUser::sendSetUserStoreData(const char* key, const char* data) {
     if (!IsText(key) || !data || !IsSafe(data, TEXT_MAX)) {
-        Refuse(eUserSetStoreData);
+        Refuse(eSetUserStoreData);
         return 0;
     }
-    return Send(eUserSetStoreData, Head(eUserSetStoreData) + "|k|" + key + "|d|" + data + "|", true);
+    return Send(eSetUserStoreData, Head(eSetUserStoreData) + "|k|" + key + "|d|" + data + "|", true);
 }
 
 int VQZephnetUser::sendDelUserStoreData(const char* key) {
     if (!IsText(key)) {
-        Refuse(eUserDelStoreData);
+        Refuse(eDelUserStoreData);
         return 0;
     }
-    return Send(eUserDelStoreData, Head(eUserDelStoreData) + "|k|" + key + "|", false);
+    return Send(eDelUserStoreData, Head(eDelUserStoreData) + "|k|" + key + "|", false);
 }
 
-int VQZephnetUser::sendGetReputation(const char* name) { return SendNamed(eUserGetReputation, name); }
+int VQZephnetUser::sendGetReputation(const char* name) { return SendNamed(eGetReputation, name); }
 
 int VQZephnetUser::sendPointUserReputation(const char* name, int rating) {
     if (!IsName(name) || (rating != 1 && rating != 5)) {
-        Refuse(eUserPointReputation);
+        Refuse(ePointUserReputation);
         return 0;
     }
-    return Send(eUserPointReputation,
-                Head(eUserPointReputation) + "|n|" + name + "|r|" + std::to_string(rating) + "|", false);
+    return Send(ePointUserReputation,
+                Head(ePointUserReputation) + "|n|" + name + "|r|" + std::to_string(rating) + "|", false);
 }
 
-int VQZephnetUser::sendGetUserInfo(const char* name) { return SendNamed(eUserInfo, name); }
+int VQZephnetUser::sendGetUserInfo(const char* name) { return SendNamed(eGetUserInfo, name); }
 
 int VQZephnetUser::sendUpdateUserInfo(const char* email, int emailFlag, const char* country, const char* firstName,
                                       const char* lastName, int sex, const char* birthday) {
@@ -348,10 +348,10 @@ int VQZephnetUser::sendUpdateUserInfo(const char* email, int emailFlag, const ch
     for (const char* value : {email, country, firstName, lastName, birthday})
         safe = safe && (value == nullptr || IsSafe(value));
     if (!any || !safe) {
-        Refuse(eUserUpdateInfo);
+        Refuse(eUpdateUserInfo);
         return 0;
     }
-    std::string text = Head(eUserUpdateInfo);
+    std::string text = Head(eUpdateUserInfo);
     if (email)
         text += std::string("|email|") + email;
     if (emailFlag != -1)
@@ -366,59 +366,59 @@ int VQZephnetUser::sendUpdateUserInfo(const char* email, int emailFlag, const ch
         text += "|sex|" + std::to_string(sex);
     if (birthday)
         text += std::string("|birthday|") + birthday + "|";
-    return Send(eUserUpdateInfo, text, false);
+    return Send(eUpdateUserInfo, text, false);
 }
 
 int VQZephnetUser::sendGetGeneralCondition(const char* language) {
     if (!IsName(language)) {
-        Refuse(eUserGeneralCondition);
+        Refuse(eGetGeneralCondition);
         return 0;
     }
-    return Send(eUserGeneralCondition,
+    return Send(eGetGeneralCondition,
                 "f|98|i|" + std::to_string(miGameId) + "|u|" + VQZEPHNET_CONDITION_USER + "|l|" + language + "|",
                 false);
 }
 
-int VQZephnetUser::sendGetAttention() { return Send(eUserAttention, Head(eUserAttention) + "|", false); }
+int VQZephnetUser::sendGetAttention() { return Send(eGetAttention, Head(eGetAttention) + "|", false); }
 
 int VQZephnetUser::sendGetUsedApp(const char* user) {
     if (user && !IsText(user)) {
-        Refuse(eUserGetUsedApp);
+        Refuse(eGetUsedApp);
         return 0;
     }
     std::string text = "f|57|i|" + std::to_string(miGameId) + "|u|" + (user ? user : mpUid ? mpUid : "") + "|";
-    return Send(eUserGetUsedApp, text, false);
+    return Send(eGetUsedApp, text, false);
 }
 
 int VQZephnetUser::sendGetUserGameList(const char* name, int start, int count) {
     if (start < 0 || count < 0 || (name && !IsName(name))) {
-        Refuse(eUserGameList);
+        Refuse(eGetUserGameList);
         return 0;
     }
-    std::string text = Head(eUserGameList) + "|d|" + std::to_string(start) + "|l|" + std::to_string(count);
-    return Send(eUserGameList, text + (name ? std::string("|n|") + name + "|" : "|"), false);
+    std::string text = Head(eGetUserGameList) + "|d|" + std::to_string(start) + "|l|" + std::to_string(count);
+    return Send(eGetUserGameList, text + (name ? std::string("|n|") + name + "|" : "|"), false);
 }
 
-int VQZephnetUser::sendGetUserBestScore(const char* name) { return SendNamed(eUserBestScore, name); }
-int VQZephnetUser::sendGetUserPhoto(const char* name) { return SendNamed(eUserPhoto, name); }
+int VQZephnetUser::sendGetUserBestScore(const char* name) { return SendNamed(eGetUserBestScore, name); }
+int VQZephnetUser::sendGetUserPhoto(const char* name) { return SendNamed(eGetUserPhoto, name); }
 
 int VQZephnetUser::sendUploadUserPhoto(const char* value) {
     if (value == nullptr || *value == '\0' || strpbrk(value, "|^") != nullptr) {
-        Refuse(eUserUploadPhoto);
+        Refuse(eUploadUserPhoto);
         return 0;
     }
     std::string sent = value[0] == 's' ? VQZephnetServiceAvatarId(value) : std::string(value);
-    return Send(eUserUploadPhoto, Head(eUserUploadPhoto) + "|d|" + sent + "|", true);
+    return Send(eUploadUserPhoto, Head(eUploadUserPhoto) + "|d|" + sent + "|", true);
 }
 
-int VQZephnetUser::sendGetUserTrophy(const char* name) { return SendNamed(eUserTrophy, name); }
+int VQZephnetUser::sendGetUserTrophy(const char* name) { return SendNamed(eGetUserTrophy, name); }
 
 int VQZephnetUser::sendSetUserTrophy(int number) {
-    return Send(eUserSetTrophy, Head(eUserSetTrophy) + "|d|" + std::to_string(number) + "|", false);
+    return Send(eSetUserTrophy, Head(eSetUserTrophy) + "|d|" + std::to_string(number) + "|", false);
 }
 
 int VQZephnetUser::sendGetTrophyIcon(int trophyId) {
-    return Send(eUserTrophyIcon, Head(eUserTrophyIcon) + "|t|" + std::to_string(trophyId) + "|", false);
+    return Send(eGetTrophyIcon, Head(eGetTrophyIcon) + "|t|" + std::to_string(trophyId) + "|", false);
 }
 
 // The ids joined by ','; a list longer than its 255 characters is refused
@@ -428,68 +428,68 @@ int VQZephnetUser::sendAwardTrophy(const int* ids, int count) {
     for (int i = 0; ids && i < count; i++)
         list += (i ? "," : "") + std::to_string(ids[i]);
     if (ids == nullptr || count <= 0 || list.size() > AWARD_LIST_MAX) {
-        Refuse(eUserAwardTrophy);
+        Refuse(eAwardTrophy);
         return 0;
     }
-    return Send(eUserAwardTrophy, Head(eUserAwardTrophy) + "|t|" + list + "|", false);
+    return Send(eAwardTrophy, Head(eAwardTrophy) + "|t|" + list + "|", false);
 }
 
-int VQZephnetUser::sendGetGameTrophyList(int productId) { return SendProduct(eUserGameTrophyList, productId); }
+int VQZephnetUser::sendGetGameTrophyList(int productId) { return SendProduct(eGetGameTrophyList, productId); }
 
 int VQZephnetUser::sendGetUserGameTrophyList(int productId, const char* name) {
     if (name && !IsName(name)) {
-        Refuse(eUserOwnGameTrophyList);
+        Refuse(eGetUserGameTrophyList);
         return 0;
     }
-    std::string text = Head(eUserOwnGameTrophyList);
+    std::string text = Head(eGetUserGameTrophyList);
     if (productId != -1)
         text += "|p|" + std::to_string(productId);
-    return Send(eUserOwnGameTrophyList, text + (name ? std::string("|n|") + name + "|" : "|"), false);
+    return Send(eGetUserGameTrophyList, text + (name ? std::string("|n|") + name + "|" : "|"), false);
 }
 
-int VQZephnetUser::sendGetAdvRSS(int productId) { return SendProduct(eUserAdvRss, productId); }
+int VQZephnetUser::sendGetAdvRSS(int productId) { return SendProduct(eGetAdvRSS, productId); }
 
 int VQZephnetUser::sendGetAdvAttachment(int attachmentId) {
-    return Send(eUserAdvAttachment, Head(eUserAdvAttachment) + "|a|" + std::to_string(attachmentId) + "|", false);
+    return Send(eGetAdvAttachment, Head(eGetAdvAttachment) + "|a|" + std::to_string(attachmentId) + "|", false);
 }
 
-int VQZephnetUser::sendGetGameIcon(int productId) { return SendProduct(eUserGameIcon, productId); }
+int VQZephnetUser::sendGetGameIcon(int productId) { return SendProduct(eGetGameIcon, productId); }
 
 int VQZephnetUser::sendDownloadAvatar(const char* avatarId) {
     if (!IsText(avatarId)) {
-        Refuse(eUserDownloadAvatar);
+        Refuse(eDownloadAvatar);
         return 0;
     }
-    return Send(eUserDownloadAvatar, Head(eUserDownloadAvatar) + "|d|" + VQZephnetServiceAvatarId(avatarId), false);
+    return Send(eDownloadAvatar, Head(eDownloadAvatar) + "|d|" + VQZephnetServiceAvatarId(avatarId), false);
 }
 
 int VQZephnetUser::sendDelCustomAvatar(const char* avatarId) {
     if (!IsText(avatarId)) {
-        Refuse(eUserDelCustomAvatar);
+        Refuse(eDelCustomAvatar);
         return 0;
     }
-    return Send(eUserDelCustomAvatar, Head(eUserDelCustomAvatar) + "|d|" + avatarId, false);
+    return Send(eDelCustomAvatar, Head(eDelCustomAvatar) + "|d|" + avatarId, false);
 }
 
-int VQZephnetUser::sendGetAvatarList() { return Send(eUserAvatarList, Head(eUserAvatarList), false); }
+int VQZephnetUser::sendGetAvatarList() { return Send(eGetAvatarList, Head(eGetAvatarList), false); }
 
 // ---- replies
 
 int VQZephnetUser::OnUpdateSuccess(int functionId) {
     const char* payload = ParsePosition() ? ParsePosition() : "";
     switch (functionId) {
-    case eUserGetCountry: processUserCountry(payload); break;
-    case eUserGameList: processUserGameList(payload); break;
-    case eUserGetState: processUserState(payload); break;
-    case eUserGetStoreData: processUserData(payload); break;
-    case eUserGetReputation: processUserReputation(payload); break;
-    case eUserBestScore: processUserBestScore(payload); break;
-    case eUserPhoto: processUserAvatar(payload); break;
-    case eUserTrophy: processUserTrophy(payload); break;
-    case eUserInfo: processUserInformation(payload); break;
-    case eUserGameIcon: processUserGameIcon(payload); break;
-    case eUserAttention: processUserAttention(payload); break;
-    case eUserAvatarList: processUserAvatarList(payload); break;
+    case eGetCountry: processUserCountry(payload); break;
+    case eGetUserGameList: processUserGameList(payload); break;
+    case eGetUserState: processUserState(payload); break;
+    case eGetUserStoreData: processUserData(payload); break;
+    case eGetReputation: processUserReputation(payload); break;
+    case eGetUserBestScore: processUserBestScore(payload); break;
+    case eGetUserPhoto: processUserAvatar(payload); break;
+    case eGetUserTrophy: processUserTrophy(payload); break;
+    case eGetUserInfo: processUserInformation(payload); break;
+    case eGetGameIcon: processUserGameIcon(payload); break;
+    case eGetAttention: processUserAttention(payload); break;
+    case eGetAvatarList: processUserAvatarList(payload); break;
     default: break;
     }
     return VQZephnetWebComponent::OnUpdateSuccess(functionId);
@@ -498,7 +498,7 @@ int VQZephnetUser::OnUpdateSuccess(int functionId) {
 int VQZephnetUser::OnUpdateFailure(int functionId) {
     char token[VQZEPHNET_TOKEN_MAX];
     int code = GetNextResponseIntToken();
-    if (functionId == eUserRegister && code == VQZEPHNET_NAME_TAKEN && IsNextResponseStringToken("u")) {
+    if (functionId == eRegister && code == VQZEPHNET_NAME_TAKEN && IsNextResponseStringToken("u")) {
         std::string name = GetNextResponseToken(token, sizeof(token));
         msSuggestedName.Set(name.substr(0, SUGGESTED_CAP));
     }

@@ -10,44 +10,6 @@
 
 namespace vqlive {
 
-enum VQZephnetUserRequest {
-    eUserRegister = 11,
-    eUserChangeName = 14,
-    eUserChangePassword = 50,
-    eUserChangeEmail = 51,
-    eUserRetrievePassword = 52,
-    eUserGetCountry = 53,
-    eUserChangeCountry = 54,
-    eUserGetUsedApp = 57,
-    eUserGetUid = 58,
-    eUserGameList = 63,
-    eUserGetState = 64,
-    eUserGetStoreData = 65,
-    eUserSetStoreData = 66,
-    eUserGetReputation = 67,
-    eUserPointReputation = 68,
-    eUserBestScore = 69,
-    eUserPhoto = 70,
-    eUserUploadPhoto = 71,
-    eUserDelStoreData = 72,
-    eUserTrophy = 79,
-    eUserSetTrophy = 80,
-    eUserInfo = 81,
-    eUserUpdateInfo = 82,
-    eUserTrophyIcon = 84,
-    eUserAwardTrophy = 85,
-    eUserGameTrophyList = 86,
-    eUserOwnGameTrophyList = 87,
-    eUserAdvRss = 88,
-    eUserAdvAttachment = 89,
-    eUserGameIcon = 90,
-    eUserGeneralCondition = 98,
-    eUserAttention = 99,
-    eUserDownloadAvatar = 101,
-    eUserDelCustomAvatar = 102,
-    eUserAvatarList = 103,
-};
-
 // The service's "name proposed" failure of a registration.
 const int VQZEPHNET_NAME_TAKEN = 48;
 // Lists never hold more entries than this, whatever a reply declares.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Online/Common/VQZephnetObserver.h"
+#include "Online/Common/VQZephnetRequestId.h"
 #include "VQZephnetHttp.h"
 
 namespace vqlive {
@@ -21,64 +22,6 @@ const uint32_t VQZEPHNET_TIMEOUT_MS = 18000;
 const int VQZEPHNET_GET_TEXT_MAX = 765;
 const int VQZEPHNET_TOKEN_MAX = 256;
 const int VQZEPHNET_DEFAULT_PORT = 80;
-
-// The function numbers of the web requests (the f field). Requests 66, 71
-// and 88 go by POST, the others by GET.
-enum VQZephnetRequestId {
-    eRegister = 11,
-    eChangeUserName = 14,
-    eLogin = 15,
-    eKeepAlive = 16,
-    eLogout = 17,
-    eChangePassword = 50,
-    eChangeEmail = 51,
-    eRetrievalPassword = 52,
-    eGetCountry = 53,
-    eChangeCountry = 54,
-    eGetUsedApp = 57,
-    eGetUserUID = 58,
-    eAddUserFriend = 59,
-    eDelUserFriend = 60,
-    eGetUserFriends = 61,
-    eConfirmUserFriend = 62,
-    eGetUserGameList = 63,
-    eGetUserState = 64,
-    eGetUserStoreData = 65,
-    eSetUserStoreData = 66,
-    eGetReputation = 67,
-    ePointUserReputation = 68,
-    eGetUserBestScore = 69,
-    eGetUserPhoto = 70,
-    eUploadUserPhoto = 71,
-    eDelUserStoreData = 72,
-    eGetUserFriendsCount = 73,
-    eGetMessageCount = 74,
-    eGetMessageHeader = 75,
-    eReadMessage = 76,
-    eOnlineMessage = 77,
-    eDeleteMessage = 78,
-    eGetUserTrophy = 79,
-    eSetUserTrophy = 80,
-    eGetUserInfo = 81,
-    eUpdateUserInfo = 82,
-    eGetAPNSInfo = 83,
-    eGetTrophyIcon = 84,
-    eAwardTrophy = 85,
-    eGetGameTrophyList = 86,
-    eGetUserGameTrophyList = 87,
-    eGetAdvRSS = 88,
-    eGetAdvAttachment = 89,
-    eGetGameIcon = 90,
-    eGetMySentMessageCount = 91,
-    eGetMySentMessageHeader = 92,
-    eReadMySentMessage = 93,
-    eDeleteMySentMessage = 94,
-    eGetGeneralCondition = 98,
-    eGetAttention = 99,
-    eDownloadAvatar = 101,
-    eDelCustomAvatar = 102,
-    eGetAvatarList = 103,
-};
 
 // Failure codes of OnRequestFailure: made on the client, or sent by the
 // service in an "e" reply.
