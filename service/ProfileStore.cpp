@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <cstdlib>
 #include <ctime>
 
 #include "SqlStatement.h"
@@ -9,6 +10,7 @@
 namespace {
 
 const size_t PASSWORD_MAX_BYTES = 63;
+const char TERMS_STAMP_KEY[] = "terms.stamp";
 
 // "YYYY-MM-DD HH:MM:SS" in UTC.
 std::string NowText() {
@@ -322,4 +324,18 @@ bool ProfileStore::SetText(const std::string& key, const std::string& value) {
         return false;
     Statement put(mAccounts.Handle(), "INSERT OR REPLACE INTO texts (key, value) VALUES (?1, ?2)");
     return put.Ok() && put.Bind(1, key) && put.Bind(2, value) && put.Step() == SQLITE_DONE;
+}
+
+bool ProfileStore::SetTerms(const std::string& language, const std::string& text) {
+    std::string stamp;
+    if (!GetText(TERMS_STAMP_KEY, stamp))
+        return false;
+    long long next = std::atoll(stamp.c_str()) + 1;
+    return SetText("terms." + language, text) && SetText(TERMS_STAMP_KEY, std::to_string(next > 0 ? next : 1));
+}
+
+std::string ProfileStore::TermsStamp() {
+    std::string stamp;
+    GetText(TERMS_STAMP_KEY, stamp);
+    return stamp;
 }

@@ -87,6 +87,12 @@ public:
     // Service texts by key; an unset key reads as empty.
     bool GetText(const std::string& key, std::string& value);
     bool SetText(const std::string& key, const std::string& value);
+    // The terms in a language (a code of letters); every new text gives a new
+    // terms stamp, so that a device sees the terms changed since it last
+    // showed them.
+    bool SetTerms(const std::string& language, const std::string& text);
+    // The current terms stamp; empty before any terms were set.
+    std::string TermsStamp();
 
 private:
     bool Ready();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "CountryCodes.h"
 #include "VQZephnetRequestId.h"
 #include "WebApi.h"
 
@@ -19,6 +20,8 @@ const size_t FIELD_TEXT_MAX = 127;
 // Entries a list reply holds at most.
 const int LIST_MAX = 1000;
 const size_t PICTURE_MAX = 256 * 1024;
+// Longest text a user keeps under one key.
+const size_t STORE_TEXT_MAX = 16 * 1024;
 // Update time of the built-in avatars, which never change.
 const char SYSTEM_AVATAR_TIME[] = "2010-01-01 00:00:00";
 const char DEFAULT_GAME_NAME[] = "zax";
@@ -54,6 +57,19 @@ bool IsBase64(const std::string& text) {
     return true;
 }
 
+// A key of the store-data requests: a field text, not empty.
+bool IsStoreKey(const std::string& key) { return !key.empty() && IsFieldText(key); }
+
+// A text kept under a key: printable, no list separator.
+bool IsStoreText(const std::string& text) {
+    if (text.size() > STORE_TEXT_MAX)
+        return false;
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F || c == '|' || c == '^')
+            return false;
+    return true;
+}
+
 // A stored text that goes out inside a list record: no separator survives.
 std::string Flat(std::string text) {
     for (char& c : text)
@@ -78,11 +94,13 @@ std::string Join(const std::vector<std::string>& records) {
 
 bool UserApi::Handles(int function) {
     switch (function) {
-    case eRegister: case eChangeUserName: case eChangePassword: case eChangeEmail:
-    case eRetrievalPassword: case eGetUserGameList: case eGetUserState: case eGetReputation:
-    case ePointUserReputation: case eGetUserBestScore: case eGetUserPhoto: case eUploadUserPhoto: case eGetUserTrophy: case eGetUserInfo:
-    case eUpdateUserInfo: case eGetTrophyIcon: case eAwardTrophy: case eGetGameTrophyList: case eGetUserGameTrophyList:
-    case eGetAdvRSS: case eGetGameIcon: case eGetGeneralCondition: case eGetAttention: case eDownloadAvatar:
+    case eRegister: case eChangeUserName: case eChangePassword: case eChangeEmail: case eRetrievalPassword:
+    case eGetCountry: case eChangeCountry: case eGetUsedApp: case eGetUserUID: case eGetUserGameList:
+    case eGetUserState: case eGetUserStoreData: case eSetUserStoreData: case eGetReputation:
+    case ePointUserReputation: case eGetUserBestScore: case eGetUserPhoto: case eUploadUserPhoto:
+    case eDelUserStoreData: case eGetUserTrophy: case eSetUserTrophy: case eGetUserInfo: case eUpdateUserInfo:
+    case eGetTrophyIcon: case eAwardTrophy: case eGetGameTrophyList: case eGetUserGameTrophyList: case eGetAdvRSS:
+    case eGetAdvAttachment: case eGetGameIcon: case eGetGeneralCondition: case eGetAttention: case eDownloadAvatar:
     case eDelCustomAvatar: case eGetAvatarList:
         return true;
     default:
@@ -102,6 +120,8 @@ std::string UserApi::Answer(const RequestText& request) {
         return ChangeEmail(request);
     case eRetrievalPassword:
         return RetrievePassword(request);
+    case eChangeCountry:
+        return ChangeCountry(request);
     case eGetGeneralCondition:
         return Terms(request);
     default:
@@ -123,6 +143,14 @@ std::string UserApi::WithSession(const RequestText& request, const std::string& 
     switch (request.function) {
     case eGetUserGameList: return GameList(request, uid);
     case eGetUserState: return State(request, uid);
+    case eGetCountry: return Country(request, uid);
+    case eGetUsedApp: return UsedApps(uid);
+    case eGetUserUID: return UserNumber(request, uid);
+    case eGetUserStoreData: return StoreData(request, uid);
+    case eSetUserStoreData: return SetStoreData(request, uid);
+    case eDelUserStoreData: return DeleteStoreData(request, uid);
+    case eSetUserTrophy: return SetTrophyNumber(request, uid);
+    case eGetAdvAttachment: return AdvertPicture(request);
     case eGetReputation: return Reputation(request, uid);
     case ePointUserReputation: return Rate(request, uid);
     case eGetUserBestScore:
@@ -268,7 +296,7 @@ std::string UserApi::Terms(const RequestText& request) {
         return WebErrorReply(eGetGeneralCondition, eWebErrorOther);
     if (text.empty())
         mProfiles.GetText("terms.EN", text);
-    mProfiles.GetText("terms.stamp", stamp);
+    stamp = mProfiles.TermsStamp();
     return Head(eGetGeneralCondition) + "l|" + Flat(text) + "|s|" + Flat(stamp) + "|";
 }
 
@@ -278,18 +306,33 @@ std::string UserApi::GameList(const RequestText& request, const std::string& uid
     int start = 0, count = 0;
     if (!ParseInt(request.Field("d"), start) || !ParseInt(request.Field("l"), count) || start < 0 || count < 0)
         return WebErrorReply(eGetUserGameList, eWebErrorOther);
-    std::vector<ProfileStore::Game> games;
     if (!Target(request, uid, target, prefix))
         return WebErrorReply(eGetUserGameList, eWebErrorNoSuchUser);
-    if (!mProfiles.Games(target, games))
-        return WebErrorReply(eGetUserGameList, eWebErrorOther);
     std::vector<std::string> records;
-    for (size_t i = size_t(start); i < games.size() && (count == 0 || records.size() < size_t(count)); i++) {
+    if (!GameRecords(target, size_t(start), size_t(count), records))
+        return WebErrorReply(eGetUserGameList, eWebErrorOther);
+    return Head(eGetUserGameList) + prefix + Join(records);
+}
+
+// The asker's games, in the records of the game list.
+std::string UserApi::UsedApps(const std::string& uid) {
+    std::vector<std::string> records;
+    if (!GameRecords(uid, 0, 0, records))
+        return WebErrorReply(eGetUsedApp, eWebErrorOther);
+    return Head(eGetUsedApp) + Join(records);
+}
+
+bool UserApi::GameRecords(const std::string& uid, size_t start, size_t count, std::vector<std::string>& records) {
+    std::vector<ProfileStore::Game> games;
+    records.clear();
+    if (!mProfiles.Games(uid, games))
+        return false;
+    for (size_t i = start; i < games.size() && (count == 0 || records.size() < count); i++) {
         const ProfileStore::Game& game = games[i];
         std::string name = game.name == game.pid && game.pid == mProductId ? DEFAULT_GAME_NAME : game.name;
         records.push_back(Flat(game.pid) + "^" + Flat(name) + "^" + std::to_string(game.trophies));
     }
-    return Head(eGetUserGameList) + prefix + Join(records);
+    return true;
 }
 
 // "t|1" offline; "t|2|a|pid^name^trophies" for a user in this game.
@@ -328,12 +371,15 @@ std::string UserApi::Rate(const RequestText& request, const std::string& uid) {
     return Head(ePointUserReputation);
 }
 
-// 69: the posted score (-1 without one); 79: the trophies held.
+// 69: the posted score (-1 without one); 79: the number the user set for
+// this game, else the trophies held.
 std::string UserApi::ScoreOrTrophy(const RequestText& request, const std::string& uid) {
     std::string target, prefix;
     if (!Target(request, uid, target, prefix))
         return WebErrorReply(request.function, eWebErrorNoSuchUser);
-    int value = mProfiles.TrophyCount(target);
+    int value = -1;
+    if (request.function == eGetUserTrophy && mData.TrophyNumber(target, mProductId, value) && value < 0)
+        value = mProfiles.TrophyCount(target);
     if (request.function == eGetUserBestScore) {
         AccountStore::ScoreRow row;
         value = mAccounts.OwnScore(target, row) ? row.score : -1;
@@ -518,3 +564,92 @@ std::string UserApi::AvatarList(const std::string& uid) {
         records.push_back(a.id + "^" + a.time + "^0");
     return Head(eGetAvatarList) + Join(records);
 }
+
+// The social layer's form: "<name>|<code>|" of the named user or the asker,
+// which the game's own-country request reads as well. The profile's country,
+// else the game's flag.
+std::string UserApi::Country(const RequestText& request, const std::string& uid) {
+    std::string target, prefix, nickname;
+    ProfileStore::Profile profile;
+    int flag = 0;
+    if (!Target(request, uid, target, prefix) || !mAccounts.NicknameOf(target, nickname))
+        return WebErrorReply(eGetCountry, eWebErrorNoSuchUser);
+    if (!mProfiles.GetProfile(target, profile) || !mAccounts.CountryOf(nickname, flag))
+        return WebErrorReply(eGetCountry, eWebErrorOther);
+    std::string country = profile.country.empty() ? IndexToCountry(flag) : profile.country;
+    return Head(eGetCountry) + nickname + "|" + Flat(country) + "|";
+}
+
+// The social layer's form (the game sets its flag with a "g" request): the
+// profile's country, and the game's flag when the code is one it knows.
+std::string UserApi::ChangeCountry(const RequestText& request) {
+    std::string uid, country = request.Field("nc");
+    ProfileStore::Profile profile;
+    int error = 0;
+    if (!CheckPassword(request, uid, error))
+        return WebErrorReply(eChangeCountry, error);
+    if (country.empty() || !IsFieldText(country) || !mProfiles.GetProfile(uid, profile))
+        return WebErrorReply(eChangeCountry, eWebErrorOther);
+    profile.country = country;
+    int flag = CountryToIndex(country.c_str());
+    if (country == IndexToCountry(flag) && !mAccounts.SetCountry(uid, flag))
+        return WebErrorReply(eChangeCountry, eWebErrorOther);
+    return mProfiles.PutProfile(uid, profile) ? Head(eChangeCountry) : WebErrorReply(eChangeCountry, eWebErrorOther);
+}
+
+// The public user number of the named user: the user id is the key to the
+// account's requests and is never handed to anyone else.
+std::string UserApi::UserNumber(const RequestText& request, const std::string& uid) {
+    std::string target, prefix;
+    int number = 0;
+    if (request.Field("n").empty() || !Target(request, uid, target, prefix))
+        return WebErrorReply(eGetUserUID, eWebErrorNoSuchUser);
+    if (!mProfiles.UserNumberOf(target, number))
+        return WebErrorReply(eGetUserUID, eWebErrorOther);
+    return Head(eGetUserUID) + prefix + "un|" + std::to_string(number) + "|";
+}
+
+// The text kept under "k" by the named user or the asker; empty when none.
+std::string UserApi::StoreData(const RequestText& request, const std::string& uid) {
+    std::string target, prefix, value, key = request.Field("k");
+    if (!IsStoreKey(key))
+        return WebErrorReply(eGetUserStoreData, eWebErrorOther);
+    if (!Target(request, uid, target, prefix))
+        return WebErrorReply(eGetUserStoreData, eWebErrorNoSuchUser);
+    if (!mData.Get(target, key, value))
+        return WebErrorReply(eGetUserStoreData, eWebErrorOther);
+    return Head(eGetUserStoreData) + prefix + value;
+}
+
+std::string UserApi::SetStoreData(const RequestText& request, const std::string& uid) {
+    std::string key = request.Field("k"), value = request.Field("d");
+    if (!IsStoreKey(key) || request.fields.count("d") == 0 || !IsStoreText(value) || !mData.Put(uid, key, value))
+        return WebErrorReply(eSetUserStoreData, eWebErrorOther);
+    return Head(eSetUserStoreData);
+}
+
+std::string UserApi::DeleteStoreData(const RequestText& request, const std::string& uid) {
+    std::string key = request.Field("k");
+    if (!IsStoreKey(key) || !mData.Remove(uid, key))
+        return WebErrorReply(eDelUserStoreData, eWebErrorOther);
+    return Head(eDelUserStoreData);
+}
+
+// The number request 79 answers for this game from now on.
+std::string UserApi::SetTrophyNumber(const RequestText& request, const std::string& uid) {
+    int number = 0;
+    if (!ParseInt(request.Field("d"), number) || number < 0 || !mData.SetTrophyNumber(uid, mProductId, number))
+        return WebErrorReply(eSetUserTrophy, eWebErrorOther);
+    return Head(eSetUserTrophy);
+}
+
+// An advert's picture in Base64, kept among the service texts.
+std::string UserApi::AdvertPicture(const RequestText& request) {
+    std::string picture;
+    int id = 0;
+    if (!ParseInt(request.Field("a"), id) || !mProfiles.GetText(AdvertPictureKey(id), picture) || picture.empty())
+        return WebErrorReply(eGetAdvAttachment, eWebErrorOther);
+    return Head(eGetAdvAttachment) + picture;
+}
+
+std::string AdvertPictureKey(int id) { return "advert." + std::to_string(id); }

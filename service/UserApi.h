@@ -1,19 +1,22 @@
 // The web API's answers for the social layer's user service: registration,
 // names and passwords, profiles, ratings, games, trophies and pictures. Every
 // request but registration, password retrieval and the terms needs the
-// asker's live session (or, to change names and passwords, the password).
+// asker's live session (or, to change a name, password, e-mail address or
+// country, the password).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "AccountStore.h"
 #include "ProfileStore.h"
+#include "UserDataStore.h"
 #include "WebRequest.h"
 
 class UserApi {
 public:
     UserApi(AccountStore& accounts, const std::string& productId)
-        : mAccounts(accounts), mProfiles(accounts), mProductId(productId) {}
+        : mAccounts(accounts), mProfiles(accounts), mData(accounts), mProductId(productId) {}
 
     // True for the function numbers this answers.
     static bool Handles(int function);
@@ -30,6 +33,16 @@ private:
     std::string Terms(const RequestText& request);
     std::string WithSession(const RequestText& request, const std::string& uid);
     std::string GameList(const RequestText& request, const std::string& uid);
+    std::string UsedApps(const std::string& uid);
+    bool GameRecords(const std::string& uid, size_t start, size_t count, std::vector<std::string>& records);
+    std::string Country(const RequestText& request, const std::string& uid);
+    std::string ChangeCountry(const RequestText& request);
+    std::string UserNumber(const RequestText& request, const std::string& uid);
+    std::string StoreData(const RequestText& request, const std::string& uid);
+    std::string SetStoreData(const RequestText& request, const std::string& uid);
+    std::string DeleteStoreData(const RequestText& request, const std::string& uid);
+    std::string SetTrophyNumber(const RequestText& request, const std::string& uid);
+    std::string AdvertPicture(const RequestText& request);
     std::string State(const RequestText& request, const std::string& uid);
     std::string Reputation(const RequestText& request, const std::string& uid);
     std::string Rate(const RequestText& request, const std::string& uid);
@@ -54,5 +67,9 @@ private:
 
     AccountStore& mAccounts;
     ProfileStore mProfiles;
+    UserDataStore mData;
     std::string mProductId;
 };
+
+// The service-text key of an advert's picture (request 89).
+std::string AdvertPictureKey(int id);

@@ -27,6 +27,14 @@ std::string RowText(const AccountStore::ScoreRow& row) {
 
 std::string Head(int function) { return WebSuccessHead(function); }
 
+// The game and the social layer share some numbers: the game's avatar
+// request carries "d" and its country request the names "u1", "u2", ...;
+// the social layer's carry neither.
+bool IsGameForm(const RequestText& request) {
+    return (request.function == eGetUserPhoto && request.fields.count("d")) ||
+           (request.function == eGetCountry && request.fields.count("u1"));
+}
+
 }  // namespace
 
 std::string WebSuccessHead(int function) { return "f|" + std::to_string(function) + "|r|s|"; }
@@ -42,8 +50,7 @@ std::string WebApi::Answer(const RequestText& request) {
     if (request.kind == 'g')
         return request.function == eChangeCountry ? SetCountry(request)
                                                   : WebErrorReply(request.function, eWebErrorOther);
-    // The game's own avatar request carries "d"; the social layer's does not.
-    if (UserApi::Handles(request.function) && !(request.function == eGetUserPhoto && request.fields.count("d")))
+    if (UserApi::Handles(request.function) && !IsGameForm(request))
         return mUser.Answer(request);
     switch (request.function) {
     case eLogin:
@@ -78,7 +85,8 @@ std::string WebApi::Login(const RequestText& request) {
         // A new login ends the account's older session.
         if (!mStore.StartSession(uid, stamp))
             return WebErrorReply(eLogin, eWebErrorOther);
-        return Head(eLogin) + "u|" + uid + "|t|" + std::to_string(stamp) + "|";
+        return Head(eLogin) + "u|" + uid + "|t|" + std::to_string(stamp) + "|gct|" + mUser.Profiles().TermsStamp() +
+               "|";
     case AccountStore::eLoginNoSuchName:
         return WebErrorReply(eLogin, eWebErrorNoSuchUser);
     case AccountStore::eLoginBadPassword:

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "AccountStore.h"
+#include "ProfileStore.h"
 #include "WebApi.h"
 #include "support/TempDir.h"
 
@@ -50,6 +51,22 @@ TEST_F(WebApiTest, LoginAnswersTheUserIdOrTheErrorCodeTheGameKnows) {
     EXPECT_EQ(Ask("f|15|i|4711|u||p|secret|n|0|"), "f|15|r|e|46|");
     EXPECT_EQ(Ask("f|15|i|4711|u|ann|p||n|0|"), "f|15|r|e|47|");
     EXPECT_EQ(Ask("f|15|i|1|u|ann|p|secret|n|0|"), "f|15|r|e|0|");
+}
+
+// Before any terms the stamp is empty; each new text of the terms, in any
+// language, gives the next one.
+TEST_F(WebApiTest, TheLoginReplyEndsWithTheTermsStamp) {
+    auto tail = [this] {
+        std::string ok = Ask("f|15|i|4711|u|ann|p|secret|n|0|");
+        return ok.substr(ok.find("|gct|"));
+    };
+    EXPECT_EQ(tail(), "|gct||");
+    ProfileStore profiles(store);
+    ASSERT_TRUE(profiles.SetTerms("EN", "Be kind."));
+    EXPECT_EQ(tail(), "|gct|1|");
+    ASSERT_TRUE(profiles.SetTerms("DE", "Sei nett."));
+    EXPECT_EQ(tail(), "|gct|2|");
+    EXPECT_EQ(Ask("f|98|i|4711|u|00000|l|DE|"), "f|98|r|s|l|Sei nett.|s|2|");
 }
 
 TEST_F(WebApiTest, TheRestOfTheLoginChainNeedsAKnownUserId) {
@@ -125,7 +142,8 @@ TEST_F(WebApiTest, CountriesAreSetByFlagIdAndAnsweredAsCodes) {
     EXPECT_EQ(Ask("g|54|i|4711|u|" + bob + "|nc|24|"), "f|54|r|s|");
     // ann VE, bob changed from US to DE, cid has none, dan is nobody.
     EXPECT_EQ(Ask("f|53|i|4711|u|" + uid + "|nf|0|u1|ann|u2|cid|u3|bob|u4|dan|"), "f|53|r|s|ann|VE|bob|DE|");
-    EXPECT_EQ(Ask("f|53|i|4711|u|" + uid + "|nf|0|"), "f|53|r|s|");
+    // Without names the asker's own, in the same pairs.
+    EXPECT_EQ(Ask("f|53|i|4711|u|" + uid + "|nf|0|"), "f|53|r|s|ann|VE|");
     struct Refused {
         std::string text;
     } refused[] = {
@@ -133,11 +151,12 @@ TEST_F(WebApiTest, CountriesAreSetByFlagIdAndAnsweredAsCodes) {
         {"g|54|i|4711|u|" + uid + "|nc|84|"},
         {"g|54|i|4711|u|" + uid + "|nc|x|"},
         {"g|54|i|4711|u|nobody|nc|5|"},
-        {"f|54|i|4711|u|" + uid + "|nc|5|"},  // the set request's first key is g
         {"g|54|i|1|u|" + uid + "|nc|5|"},
     };
     for (const Refused& r : refused)
         EXPECT_EQ(Ask(r.text), "f|54|r|e|0|") << r.text;
+    // With "f" it is the social layer's request, which needs the password.
+    EXPECT_EQ(Ask("f|54|i|4711|u|" + uid + "|nc|5|"), "f|54|r|e|47|");
     EXPECT_EQ(Ask("g|53|i|4711|u|" + uid + "|nf|0|"), "f|53|r|e|0|");
     EXPECT_EQ(Ask("f|53|i|4711|u|nobody|nf|0|u1|ann|"), "f|53|r|e|67|");
     EXPECT_EQ(Ask("f|53|i|4711|u|" + uid + "|nf|0|u1|ann|"), "f|53|r|s|ann|VE|");

@@ -45,7 +45,7 @@ struct Player {
     }
     bool LogIn(const char* name, const char* password) {
         login.SendLogin(name, password, 0, 1, false, nullptr, "EN", "");
-        if (Await(login) != "success 15 []")
+        if (Await(login) != "success 15 [gct||]")
             return false;
         friends.SetUID(login.GetUID());
         messages.SetUID(login.GetUID());

@@ -1,5 +1,6 @@
 // The login component against the online service program on loopback:
-// login, keep-alive and logout, and a login elsewhere replacing the session.
+// login, keep-alive and logout, a login elsewhere replacing the session, and
+// the terms stamp.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -7,10 +8,12 @@
 
 #include <memory>
 
+#include "AccountStore.h"
 #include "Online/Web/CDozaSocket.h"
 #include "Online/Web/VQZephnetLogin.h"
-#include "support/WebFakes.h"
+#include "ProfileStore.h"
 #include "support/OnlineService.h"
+#include "support/WebFakes.h"
 
 using namespace vqlive;
 using webtest::RecordingObserver;
@@ -23,6 +26,7 @@ protected:
         CDozaSocket::Startup();
         service.reset(new OnlineService(dir.Path() + "service.db"));
         ASSERT_TRUE(service->AddAccount("ann", "s3cret-pw"));
+        ASSERT_TRUE(SetTerms("Be kind."));
         ASSERT_TRUE(service->Start()) << service->Output();
         webtest::WriteConfig(dir,
                              "http://127.0.0.1:" + std::to_string(service->WebPort()) + "/ope/GenericZephnet_v1.php",
@@ -53,6 +57,13 @@ protected:
         return Await(login, observer, before + 1) ? 1 : 0;
     }
 
+    // New terms, as the service's keeper would set them.
+    bool SetTerms(const std::string& text) {
+        AccountStore store;
+        ProfileStore profiles(store);
+        return store.Open(dir.Path() + "service.db") && profiles.SetTerms("EN", text);
+    }
+
     TempDir dir;
     std::unique_ptr<OnlineService> service;
 };
@@ -63,7 +74,7 @@ TEST_F(WebService, LoginKeepAliveLogout) {
     RecordingObserver observer;
     auto login = NewLogin(observer);
     ASSERT_TRUE(LogIn(*login, observer));
-    ASSERT_EQ(observer.events, std::vector<std::string>{"success 15 []"});
+    ASSERT_EQ(observer.events, std::vector<std::string>{"success 15 [gct|1|]"});
     ASSERT_TRUE(login->IsLoggedIn());
     ASSERT_NE(login->GetUID(), nullptr);
     int stamp = login->GetTimeStamp();
@@ -90,7 +101,7 @@ TEST_F(WebService, ALoginFromAnotherProcessReplacesTheSession) {
     RecordingObserver observer;
     auto login = NewLogin(observer);
     ASSERT_TRUE(LogIn(*login, observer));
-    ASSERT_EQ(observer.events, std::vector<std::string>{"success 15 []"});
+    ASSERT_EQ(observer.events, std::vector<std::string>{"success 15 [gct|1|]"});
     ASSERT_TRUE(Await(*login, observer, 2));
     ASSERT_EQ(observer.events[1], "success 16 []");
 
@@ -99,7 +110,7 @@ TEST_F(WebService, ALoginFromAnotherProcessReplacesTheSession) {
     if (child == 0) {
         RecordingObserver other;
         auto second = NewLogin(other);
-        bool ok = LogIn(*second, other) && other.events[0] == "success 15 []";
+        bool ok = LogIn(*second, other) && other.events[0] == "success 15 [gct|1|]";
         _exit(ok ? 0 : 1);
     }
     int status = 0;
@@ -109,4 +120,17 @@ TEST_F(WebService, ALoginFromAnotherProcessReplacesTheSession) {
     webtest::g_testNow += 50001;
     ASSERT_TRUE(Await(*login, observer, 3));
     EXPECT_EQ(observer.events[2], "failure 16 61");
+}
+
+// The login hands on the terms stamp, which changes with the terms.
+TEST_F(WebService, TheLoginCarriesTheTermsStamp) {
+    RecordingObserver observer;
+    auto login = NewLogin(observer);
+    ASSERT_TRUE(LogIn(*login, observer));
+    EXPECT_EQ(observer.events.back(), "success 15 [gct|1|]");
+    ASSERT_TRUE(SetTerms("Be kinder."));
+    RecordingObserver later;
+    auto again = NewLogin(later);
+    ASSERT_TRUE(LogIn(*again, later));
+    EXPECT_EQ(later.events, std::vector<std::string>{"success 15 [gct|2|]"});
 }

@@ -71,7 +71,7 @@ protected:
             login.Update();
             usleep(2000);
         }
-        if (loginObserver.events != std::vector<std::string>{"success 15 []"})
+        if (loginObserver.events != std::vector<std::string>{"success 15 [gct||]"})
             return false;
         user->SetUID(login.GetUID());
         user->setPassword(password);
