@@ -1,6 +1,6 @@
 // The web API's answers to the social layer's user service over a real
 // account store: the session check, the reply forms the client's parsers
-// read, and what is refused.
+// read, what is refused, and what the service keeps.
 #include <gtest/gtest.h>
 
 #include "AccountStore.h"
@@ -42,7 +42,8 @@ protected:
 }  // namespace
 
 TEST_F(UserApiTest, EveryRequestAboutAUserNeedsALiveSession) {
-    const char* requests[] = {"63|d|0|l|0|", "67|", "81|", "82|sex|1|", "86|", "99|", "103|"};
+    const char* requests[] = {"63|d|0|l|0|", "67|", "81|", "82|sex|1|", "86|", "99|", "103|", "53|nf|0|",
+                              "57|", "58|n|bob|", "65|k|x|", "66|k|x|d|y|", "72|k|x|", "80|d|3|", "89|a|1|"};
     for (const char* r : requests) {
         std::string reply = Own(r);
         EXPECT_EQ(reply, "f|" + std::string(r).substr(0, std::string(r).find('|')) + "|r|e|61|") << r;
@@ -113,4 +114,74 @@ TEST_F(UserApiTest, AccountsChangeOnlyWithTheirPassword) {
     std::string again;
     EXPECT_EQ(store.Login("ann2", "new1", again), AccountStore::eLoginOk);
     EXPECT_EQ(again, uid);
+}
+
+// Texts kept under keys (65, 66, 72), the trophy number (80, read by 79),
+// advert pictures (89), the used games (57) and the user number (58).
+TEST_F(UserApiTest, KeptTextsNumbersAndPictures) {
+    StartSession();
+    ProfileStore profiles(store);
+    ASSERT_TRUE(profiles.SetText(AdvertPictureKey(4), "QUJD"));
+    const struct {
+        const char* request;
+        const char* reply;
+    } cases[] = {
+        {"65|k|deck|", "f|65|r|s|"},
+        {"66|k|deck|d|red backs|", "f|66|r|s|"},
+        {"65|k|deck|", "f|65|r|s|red backs"},
+        {"65|k|deck|n|bob|", "f|65|r|s|n|bob|"},  // bob keeps his own
+        {"66|k|deck|d|blue|", "f|66|r|s|"},
+        {"65|k|deck|", "f|65|r|s|blue"},
+        {"66|k|deck|d|a^b|", "f|66|r|e|0|"},
+        {"66|k||d|x|", "f|66|r|e|0|"},
+        {"66|k|deck|", "f|66|r|e|0|"},  // no text at all
+        {"65|k||", "f|65|r|e|0|"},
+        {"72|k|deck|", "f|72|r|s|"},
+        {"72|k|deck|", "f|72|r|e|0|"},
+        {"65|k|deck|", "f|65|r|s|"},
+        {"79|", "f|79|r|s|0"},
+        {"80|d|7|", "f|80|r|s|"},
+        {"79|", "f|79|r|s|7"},
+        {"79|n|bob|", "f|79|r|s|n|bob|0"},
+        {"80|d|-1|", "f|80|r|e|0|"},
+        {"80|d|x|", "f|80|r|e|0|"},
+        {"89|a|4|", "f|89|r|s|QUJD"},
+        {"89|a|5|", "f|89|r|e|0|"},
+        {"89|a|x|", "f|89|r|e|0|"},
+        {"57|", "f|57|r|s|4711^zax^0"},
+        {"58|n|bob|", "f|58|r|s|n|bob|un|2|"},
+        {"58|n|zed|", "f|58|r|e|67|"},
+        {"58|", "f|58|r|e|67|"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Own(c.request), c.reply) << c.request;
+}
+
+// The social layer's country requests beside the game's: 54 with "f" and the
+// password sets the profile's country (and the game's flag for a code the
+// game knows); 53 without names answers "<name>|<country>|".
+TEST_F(UserApiTest, SocialCountryRequestsBesideTheGames) {
+    StartSession();
+    const struct {
+        std::string text;
+        std::string reply;
+    } cases[] = {
+        {"f|53|i|4711|u|" + uid + "|nf|0|", "f|53|r|s|ann||"},
+        {"f|54|i|4711|u|ann|p|secret|nc|DE|", "f|54|r|s|"},
+        {"f|53|i|4711|u|" + uid + "|nf|1|", "f|53|r|s|ann|DE|"},
+        {"f|53|i|4711|u|" + uid + "|nf|0|u1|ann|", "f|53|r|s|ann|DE|"},  // the game's flag follows
+        {"f|53|i|4711|u|" + uid + "|n|bob|nf|1|", "f|53|r|s|bob||"},
+        {"f|53|i|4711|u|" + uid + "|n|zed|nf|1|", "f|53|r|e|67|"},
+        {"f|54|i|4711|u|ann|p|wrong|nc|FR|", "f|54|r|e|49|"},
+        {"f|54|i|4711|u|ann|p|secret|nc|a^b|", "f|54|r|e|0|"},
+        {"f|54|i|4711|u|ann|p|secret|nc||", "f|54|r|e|0|"},
+        // A code the game lacks stays on the profile only.
+        {"f|54|i|4711|u|ann|p|secret|nc|Atlantis|", "f|54|r|s|"},
+        {"f|53|i|4711|u|" + uid + "|nf|0|", "f|53|r|s|ann|Atlantis|"},
+        {"f|53|i|4711|u|" + uid + "|nf|0|u1|ann|", "f|53|r|s|ann|DE|"},
+        {"g|54|i|4711|u|" + uid + "|nc|19|", "f|54|r|s|"},
+        {"f|53|i|4711|u|" + uid + "|nf|0|u1|ann|", "f|53|r|s|ann|FR|"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Ask(c.text), c.reply) << c.text;
 }

@@ -1,6 +1,6 @@
 // The user service component against the online service program on
-// loopback: registration, login, the profile, games and trophies, and a
-// picture uploaded and downloaded.
+// loopback: registration, login, the profile, games and trophies, a picture
+// uploaded and downloaded, countries, kept texts and advert pictures.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +13,8 @@
 #include "Online/Web/VQZephnetLogin.h"
 #include "Online/Web/VQZephnetUser.h"
 #include "ProfileStore.h"
+#include "UserApi.h"
+#include "UserDataStore.h"
 #include "support/OnlineService.h"
 #include "support/WebFakes.h"
 
@@ -48,6 +50,7 @@ protected:
         ProfileStore profiles(store);
         ASSERT_TRUE(profiles.AddTrophy(OnlineService::PRODUCT_ID, {1, "Win", "Win one game", 10, "x"}, "QUJD"));
         ASSERT_TRUE(profiles.AddTrophy(OnlineService::PRODUCT_ID, {2, "Sweep", "Win ten games", 50, ""}, ""));
+        ASSERT_TRUE(profiles.SetText(AdvertPictureKey(3), "iVBO"));
     }
     // Sends with op and steps the component until the observer has heard
     // of it (at most 10 s); the last event.
@@ -194,4 +197,57 @@ TEST_F(WebUserService, APictureGoesUpAndComesBack) {
     Ask([](VQZephnetUser& u) { return u.sendGetAvatarList(); });
     EXPECT_EQ(user->getNumberAvatarList(), 0);
     EXPECT_EQ(Ask([&](VQZephnetUser& u) { return u.sendDownloadAvatar(id.c_str()); }), "failure 101 0");
+}
+
+TEST_F(WebUserService, CountryUsedGamesAndUserNumber) {
+    ASSERT_TRUE(LogIn("ann", "s3cret"));
+    std::string uid = user->GetUID();
+    auto country = [&uid](const char* name) {
+        return [&uid, name](VQZephnetUser& u) { return u.sendGetCountry(uid.c_str(), name, name != nullptr); };
+    };
+    EXPECT_EQ(Ask(country(nullptr)), "success 53 [ann||]");
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendChangeCountry("ann", "s3cret", "DE"); }), "success 54 []");
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendChangeCountry("ann", "wrong", "FR"); }), "failure 54 49");
+    EXPECT_EQ(Ask(country(nullptr)), "success 53 [ann|DE|]");
+    EXPECT_STREQ(user->getCountry(), "DE");
+    EXPECT_EQ(Ask(country("ann")), "success 53 [ann|DE|]");
+    EXPECT_EQ(Ask(country("zed")), "failure 53 67");
+
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendGetUsedApp(nullptr); }),
+              "success 57 [" + std::string(OnlineService::PRODUCT_ID) + "^zax^0]");
+    // The number, never the user id that opens the account.
+    std::string number = Ask([](VQZephnetUser& u) { return u.sendGetUserUID("ann"); });
+    EXPECT_EQ(number, "success 58 [n|ann|un|1|]");
+    EXPECT_EQ(number.find(uid), std::string::npos);
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendGetUserUID("zed"); }), "failure 58 67");
+}
+
+TEST_F(WebUserService, KeptTextsTrophyNumberAndAdvertPicture) {
+    ASSERT_TRUE(LogIn("ann", "s3cret"));
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendSetUserStoreData("deck", "red backs"); }), "success 66 []");
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendGetUserStoreData("deck", nullptr); }), "success 65 [red backs]");
+    EXPECT_STREQ(user->getUserData(), "red backs");
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendGetUserStoreData("deck", "ann"); }),
+              "success 65 [n|ann|red backs]");
+    EXPECT_STREQ(user->getOtherUserName(), "ann");
+    EXPECT_STREQ(user->getUserData(), "red backs");
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendDelUserStoreData("deck"); }), "success 72 []");
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendDelUserStoreData("deck"); }), "failure 72 0");
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendGetUserStoreData("deck", nullptr); }), "success 65 []");
+    EXPECT_EQ(user->getUserData(), nullptr);
+
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendSetUserTrophy(7); }), "success 80 []");
+    Ask([](VQZephnetUser& u) { return u.sendGetUserTrophy(nullptr); });
+    EXPECT_EQ(user->getUserTrophy(), 7);
+
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendGetAdvAttachment(3); }), "success 89 [iVBO]");
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendGetAdvAttachment(4); }), "failure 89 0");
+
+    // Kept in the service's database.
+    AccountStore store;
+    ASSERT_TRUE(store.Open(dbPath));
+    UserDataStore data(store);
+    int trophy = 0;
+    ASSERT_TRUE(data.TrophyNumber(user->GetUID(), OnlineService::PRODUCT_ID, trophy));
+    EXPECT_EQ(trophy, 7);
 }
