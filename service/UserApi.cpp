@@ -101,7 +101,7 @@ bool UserApi::Handles(int function) {
     case eDelUserStoreData: case eGetUserTrophy: case eSetUserTrophy: case eGetUserInfo: case eUpdateUserInfo:
     case eGetTrophyIcon: case eAwardTrophy: case eGetGameTrophyList: case eGetUserGameTrophyList: case eGetAdvRSS:
     case eGetAdvAttachment: case eGetGameIcon: case eGetGeneralCondition: case eGetAttention: case eDownloadAvatar:
-    case eDelCustomAvatar: case eGetAvatarList:
+    case eDelCustomAvatar: case eGetAvatarList: case eGetAPNSInfo:
         return true;
     default:
         return false;
@@ -164,6 +164,7 @@ std::string UserApi::WithSession(const RequestText& request, const std::string& 
     case eGetGameTrophyList:
     case eGetUserGameTrophyList: return TrophyList(request, uid);
     case eGetAdvRSS: return Head(eGetAdvRSS);  // no adverts
+    case eGetAPNSInfo: return Head(eGetAPNSInfo);  // no push notifications
     case eGetGameIcon: return GameIcon(request);
     case eGetAttention:
         mProfiles.GetText("attention", text);

@@ -75,6 +75,7 @@ seeds = {
     'web_del_data': web_get(b'f|72|i|1|u|' + UID + b'|k|deck|'),
     'web_set_trophy': web_get(b'f|80|i|1|u|' + UID + b'|d|7|'),
     'web_advert_picture': web_get(b'f|89|i|1|u|' + UID + b'|a|3|'),
+    'web_push_info': web_get(b'f|83|i|1|u|' + UID + b'|'),
     'web_login': web_get(b'f|15|i|1|u|ann|p|secret|t|0|o|1|n|0|l|EN|udid||'),
 }
 for name, data in seeds.items():

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(UserApiTest, EveryRequestAboutAUserNeedsALiveSession) {
     const char* requests[] = {"63|d|0|l|0|", "67|", "81|", "82|sex|1|", "86|", "99|", "103|", "53|nf|0|",
-                              "57|", "58|n|bob|", "65|k|x|", "66|k|x|d|y|", "72|k|x|", "80|d|3|", "89|a|1|"};
+                              "57|", "58|n|bob|", "65|k|x|", "66|k|x|d|y|", "72|k|x|", "80|d|3|", "89|a|1|", "83|"};
     for (const char* r : requests) {
         std::string reply = Own(r);
         EXPECT_EQ(reply, "f|" + std::string(r).substr(0, std::string(r).find('|')) + "|r|e|61|") << r;
@@ -84,6 +84,7 @@ TEST_F(UserApiTest, RepliesTakeTheFormsTheClientReads) {
         {"87|n|bob|", "f|87|r|s|"},
         {"90|", "f|90|r|e|0|"},
         {"88|", "f|88|r|s|"},
+        {"83|", "f|83|r|s|"},
         {"99|", "f|99|r|s|"},
         {"103|", "f|103|r|s|"},
         {"101|d|s3|", "f|101|r|e|0|"},

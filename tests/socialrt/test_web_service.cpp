@@ -85,16 +85,21 @@ TEST_F(WebService, LoginKeepAliveLogout) {
     EXPECT_EQ(observer.events[1], "success 16 []");
     EXPECT_EQ(login->GetTimeStamp(), stamp);
 
-    login->SendLogout();
+    // The service sends no push notifications, so it has nothing to say.
+    login->SendGetAPNSInfo();
     ASSERT_TRUE(Await(*login, observer, 3));
-    EXPECT_EQ(observer.events[2], "success 17 []");
+    EXPECT_EQ(observer.events[2], "success 83 []");
+
+    login->SendLogout();
+    ASSERT_TRUE(Await(*login, observer, 4));
+    EXPECT_EQ(observer.events[3], "success 17 []");
     EXPECT_FALSE(login->IsLoggedIn());
 
     // The ended session keeps nothing alive.
     login->SetLoggedIn(true);
     webtest::g_testNow += 50001;
-    ASSERT_TRUE(Await(*login, observer, 4));
-    EXPECT_EQ(observer.events[3], "failure 16 61");
+    ASSERT_TRUE(Await(*login, observer, 5));
+    EXPECT_EQ(observer.events[4], "failure 16 61");
 }
 
 TEST_F(WebService, ALoginFromAnotherProcessReplacesTheSession) {
