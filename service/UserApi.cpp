@@ -38,8 +38,9 @@ bool IsFormText(const std::string& text) {
     return true;
 }
 
-bool IsFieldText(const std::string& text) {
-    if (text.size() > FIELD_TEXT_MAX)
+// Printable, no field or list separator, at most limit bytes.
+bool IsFieldText(const std::string& text, size_t limit = FIELD_TEXT_MAX) {
+    if (text.size() > limit)
         return false;
     for (unsigned char c : text)
         if (c < 0x20 || c == 0x7F || c == '|' || c == '^')
@@ -59,16 +60,6 @@ bool IsBase64(const std::string& text) {
 
 // A key of the store-data requests: a field text, not empty.
 bool IsStoreKey(const std::string& key) { return !key.empty() && IsFieldText(key); }
-
-// A text kept under a key: printable, no list separator.
-bool IsStoreText(const std::string& text) {
-    if (text.size() > STORE_TEXT_MAX)
-        return false;
-    for (unsigned char c : text)
-        if (c < 0x20 || c == 0x7F || c == '|' || c == '^')
-            return false;
-    return true;
-}
 
 // A stored text that goes out inside a list record: no separator survives.
 std::string Flat(std::string text) {
@@ -624,7 +615,7 @@ std::string UserApi::StoreData(const RequestText& request, const std::string& ui
 
 std::string UserApi::SetStoreData(const RequestText& request, const std::string& uid) {
     std::string key = request.Field("k"), value = request.Field("d");
-    if (!IsStoreKey(key) || request.fields.count("d") == 0 || !IsStoreText(value) || !mData.Put(uid, key, value))
+    if (!IsStoreKey(key) || request.fields.count("d") == 0 || !IsFieldText(value, STORE_TEXT_MAX) || !mData.Put(uid, key, value))
         return WebErrorReply(eSetUserStoreData, eWebErrorOther);
     return Head(eSetUserStoreData);
 }
