@@ -1,6 +1,8 @@
 // The online service's readers of outside bytes: a web request (HTTP head,
-// query, blob text, request text), a game link's frames, with an empty
-// account store in memory, and the room board's request and relay bodies.
+// query, blob text, request text), a game link's frames, with an account
+// store in memory, and the room board's request and relay bodies.
+#include <sqlite3.h>
+
 #include <cassert>
 #include <cstdint>
 #include <string>
@@ -11,17 +13,53 @@
 #include "WebApi.h"
 #include "WebRequest.h"
 
+namespace {
+
+// Two accounts, ann with a live session. A web request from the user "me"
+// is ann's, so that the answers behind the session check are reached; each
+// request's changes are rolled back, so every input meets the same store.
+struct Service {
+    AccountStore store;
+    std::string uid;
+    WebApi* api = nullptr;
+
+    Service() {
+        int stamp = 0;
+        bool ok = store.Open(":memory:") && store.CreateAccount("ann", "secret") &&
+                  store.CreateAccount("bob", "secret") && store.Login("ann", "secret", uid) == AccountStore::eLoginOk &&
+                  store.StartSession(uid, stamp);
+        assert(ok);
+        (void)ok;
+        api = new WebApi(store, "1");
+        // Every store makes its tables on first use: here, outside the rollback.
+        for (const char* text : {"f|81|i|1|u|me|", "f|61|i|1|u|me|", "f|65|i|1|u|me|k|x|"})
+            Answer(text);
+    }
+    std::string Answer(const std::string& text) {
+        RequestText request;
+        return ParseRequestText(text, request) ? Answer(request) : "";
+    }
+    std::string Answer(RequestText& request) {
+        if (request.Field("u") == "me")
+            request.fields["u"] = uid;
+        sqlite3_exec(store.Handle(), "SAVEPOINT input", nullptr, nullptr, nullptr);
+        std::string reply = api->Answer(request);
+        sqlite3_exec(store.Handle(), "ROLLBACK TO input; RELEASE input", nullptr, nullptr, nullptr);
+        return reply;
+    }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static AccountStore store;
-    static bool opened = store.Open(":memory:");
-    assert(opened);
+    static Service service;
+    AccountStore& store = service.store;
 
     HttpRequest request;
     RequestText text;
     if (ParseHttpRequest(reinterpret_cast<const char*>(data), size, request) == eHttpOk &&
         DecodeWebRequest(request, text)) {
-        WebApi api(store, "1");
-        std::string reply = api.Answer(text);
+        std::string reply = service.Answer(text);
         // The social layer's lists end without '|', which would add an entry.
         assert(reply.compare(0, 2, "f|") == 0 && (reply.back() == '|' || UserApi::Handles(text.function)));
     }

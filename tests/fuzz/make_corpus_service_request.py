@@ -51,7 +51,8 @@ def web_post(text):
             str(len(body)).encode() + b'\r\n\r\n' + body)
 
 
-UID = b'0123456789abcdef'
+# The fuzz target's own account stands behind the user "me".
+UID = b'me'
 seeds = {
     'web_origin': b'GET /ope/GenericZephnet_v1.php?v=4&b=abcdEFGH HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n',
     'web_absolute': b'GET http://127.0.0.1:80/ope/GenericZephnet_v1.php?v=4&b=abcd HTTP/1.1\r\nHost: x\r\n\r\n',
@@ -76,6 +77,15 @@ seeds = {
     'web_set_trophy': web_get(b'f|80|i|1|u|' + UID + b'|d|7|'),
     'web_advert_picture': web_get(b'f|89|i|1|u|' + UID + b'|a|3|'),
     'web_push_info': web_get(b'f|83|i|1|u|' + UID + b'|'),
+    # Requests answered before these, from the same account.
+    'web_add_friend': web_get(b'f|59|i|1|u|' + UID + b'|n|bob|m|hi|'),
+    'web_friends': web_get(b'f|61|i|1|u|' + UID + b'|a|0|c|0|'),
+    'web_message': web_get(b'f|77|i|1|u|' + UID + b'|t|2|l|SGk=|o|SGk=|n|bob|'),
+    'web_message_headers': web_get(b'f|75|i|1|u|' + UID + b'|t|1,2,4|a|0|c|0|'),
+    'web_profile': web_get(b'f|82|i|1|u|' + UID + b'|email|a@b|country|DE|sex|1|birthday|1990-01-02|'),
+    'web_rate': web_get(b'f|68|i|1|u|' + UID + b'|n|bob|r|5|'),
+    'web_avatar_game': web_get(b'f|70|i|1|u|' + UID + b'|n|bob|d|1|'),
+    'web_score': web_get(b'f|0|i|1|u|' + UID + b'|l|0|t|1|s|120|'),
     'web_login': web_get(b'f|15|i|1|u|ann|p|secret|t|0|o|1|n|0|l|EN|udid||'),
 }
 for name, data in seeds.items():
