@@ -62,7 +62,10 @@ void OnlineMenuFixture::TearDown() {
     MenuFixture::TearDown();
 }
 
-void OnlineMenuFixture::Nap() { usleep(2000); }
+// Frames pace at no more than 100 a second, so that the screens' frame-counted
+// time-outs (1800 frames for a login) stay far above what a loaded machine
+// needs to answer.
+void OnlineMenuFixture::Nap() { usleep(10000); }
 
 CGameStateMainMenu* OnlineMenuFixture::OpenMode() {
     menu = Enter();
