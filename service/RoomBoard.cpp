@@ -1,6 +1,7 @@
 #include "RoomBoard.h"
 
 #include <algorithm>
+#include <strings.h>
 
 #include "GameLink.h"
 
@@ -91,9 +92,11 @@ void RoomBoard::Push(const Room& room, int exceptLink, const std::string& body) 
     }
 }
 
+// Names are compared case aside: a game invitation names the inviter by his
+// chat address, which is lower-cased.
 RoomBoard::Room* RoomBoard::FindRoom(const std::string& name) {
     for (Room& room : mRooms) {
-        if (room.name == name)
+        if (strcasecmp(room.name.c_str(), name.c_str()) == 0)
             return &room;
     }
     return nullptr;

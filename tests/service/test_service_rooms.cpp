@@ -150,6 +150,16 @@ TEST_F(ServiceRoomsTest, JoinRefusesUnknownFullAndStartedRooms) {
     EXPECT_EQ(anonymous.Next(), "grceu");
 }
 
+TEST_F(ServiceRoomsTest, RoomsAreFoundByTheCreatorsNameInAnyCase) {
+    Room room = MakeRoom({"Ann"});
+    auto bob = Login("bob");
+    EXPECT_TRUE(bob->Send("grj" + Str("ann")));
+    EXPECT_EQ(bob->Next(), "grjs");
+    EXPECT_EQ(room[0].Next(), "gpj" + NONE + Str("bob"));
+    EXPECT_TRUE(bob->Send("grd" + Str("ANN")));
+    EXPECT_EQ(bob->Next(), "grds" + std::string(1, '\2') + Str("Ann") + Str("bob") + Str(Settings(0x15)));
+}
+
 TEST_F(ServiceRoomsTest, OnlyTheCreatorKicksAndStarts) {
     Room room = MakeRoom({"ann", "bob", "carl"});
     EXPECT_TRUE(room[1].Send("grk" + Str("carl")));

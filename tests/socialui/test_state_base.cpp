@@ -308,7 +308,7 @@ std::vector<std::string> HeldInvitations(CVQLive* app) {
     std::vector<std::string> out;
     for (int i = 0; app->m_pInvitation && app->m_pInvitation->GetInvitation(i); ++i) {
         const auto* v = app->m_pInvitation->GetInvitation(i);
-        out.push_back(v->room + "|" + v->invitor + "|" + v->reason + "|" + v->invitorJid);
+        out.push_back(std::string(v->room) + "|" + v->invitor + "|" + v->reason + "|" + v->invitorJid);
     }
     return out;
 }

@@ -1,0 +1,144 @@
+// The invitation pop-up without a connection: its stack of fifty, the
+// order it shows invitations in, the name a game invitation hands to the
+// game, and a game start that goes ahead when the logout fails.
+#include "NEW_STYLE_Game/VQLiveMenu.h"
+#include "NEW_STYLE_Game/VQLiveStateChatInvitation.h"
+#include "SocialUiKit.h"
+#include "StringManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// What the game was handed, in order.
+std::vector<std::pair<int, std::string>> g_starts;
+void RecordStart(int mode, const char* name) { g_starts.emplace_back(mode, name ? name : "(null)"); }
+
+class InvitationPopUp : public SocialUiTest {
+protected:
+    void SetUp() override {
+        SocialUiTest::SetUp();
+        g_starts.clear();
+        mSavedStart = VQLiveStateChatInvitation::m_pAutoStart;
+        VQLiveStateChatInvitation::m_pAutoStart = RecordStart;
+    }
+    void TearDown() override {
+        VQLiveStateChatInvitation::m_pAutoStart = mSavedStart;
+        SocialUiTest::TearDown();
+    }
+    // Invitations raised on the current screen, as the chat client reports them.
+    void Invite(const char* room, const char* from, const char* reason = "come") {
+        app->GetCurState()->OnChatRoomInvitation(room, from, reason, "", "");
+    }
+    VQLiveStateChatInvitation* Shown() {
+        VQLiveState* cur = app->GetCurState();
+        return cur && cur->State() == VQLIVE_STATE_INVITATION ? static_cast<VQLiveStateChatInvitation*>(cur)
+                                                              : nullptr;
+    }
+    std::string Newest(VQLiveStateChatInvitation* p) {
+        const auto* v = p->GetInvitation(p->InvitationCount() - 1);
+        return v ? v->invitor : "(none)";
+    }
+    // No service is configured: each avatar fetch ends in a network error,
+    // which must not add up to the disconnect notice here.
+    void TapButton(int id) {
+        TapRect(Shown()->GetButtons()->GetItemById(id)->GetRect());
+        // The click lands after the highlight; a popped screen goes a frame later.
+        Frames(VQLiveMenu::kClickFrames + 2);
+        KeepAlive::Reset();
+    }
+    struct KeepAlive : VQLiveState {
+        static void Reset() { m_iKeepFailedCount = 0; }
+    };
+
+    VQLiveStateChatInvitation::AutoStartFn mSavedStart = nullptr;
+};
+
+TEST_F(InvitationPopUp, HoldsFiftyAndShowsTheNewest) {
+    Start();
+    for (int i = 1; i <= 50; ++i)
+        Invite("room@conf", ("p" + std::to_string(i) + "@host").c_str());
+    VQLiveStateChatInvitation* p = app->m_pInvitation;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->PushInvitation("room@conf", "late", "", "late@host"), 0);
+    EXPECT_EQ(p->InvitationCount(), 50);
+    EXPECT_EQ(Newest(p), "p50");
+    const VQLiveStateChatInvitation::InvitorInfo empty("", "", "", "");
+    EXPECT_STREQ(empty.room, "");
+    EXPECT_STREQ(empty.invitorJid, "");
+}
+
+TEST_F(InvitationPopUp, RefusingShowsTheNextNewestUntilNoneIsLeft) {
+    Start();
+    Invite("a@conf", "ann@host");
+    Invite("b@conf", "bob@host");
+    Invite("-gameinv-x@conf", "carl@host");
+    Frames(1);
+    VQLiveStateChatInvitation* p = Shown();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->InvitationCount(), 3);
+    EXPECT_EQ(Newest(p), "carl");
+    PaintPass([&] { p->Paint(); });
+    TapButton(VQLiveStateChatInvitation::kRefuseButton);
+    EXPECT_EQ(Newest(p), "bob");
+    EXPECT_EQ(p->InvitationCount(), 2);
+    TapButton(VQLiveStateChatInvitation::kRefuseButton);
+    TapButton(VQLiveStateChatInvitation::kRefuseButton);
+    EXPECT_EQ(Shown(), nullptr);
+    EXPECT_EQ(app->GetCurState()->State(), VQLIVE_STATE_MENU);
+    EXPECT_EQ(app->m_pInvitation, nullptr);
+    EXPECT_TRUE(g_starts.empty());
+}
+
+TEST(GameInvitation, OnlyTheRoomPrefixMakesOne) {
+    EXPECT_TRUE(VQLiveStateChatInvitation::IsGameInvitation("-gameinv-@conference.localhost"));
+    EXPECT_TRUE(VQLiveStateChatInvitation::IsGameInvitation("-gameinv-anything"));
+    EXPECT_FALSE(VQLiveStateChatInvitation::IsGameInvitation("gameinv@conference.localhost"));
+    EXPECT_FALSE(VQLiveStateChatInvitation::IsGameInvitation("-gameinv"));
+    EXPECT_FALSE(VQLiveStateChatInvitation::IsGameInvitation(nullptr));
+}
+
+// The game joins whom the room service names, never a name the inviter
+// wrote into the invitation.
+TEST(GameInvitation, TheNameIsTheOneTheServiceVouchesFor) {
+    const struct {
+        const char* room;
+        const char* from;
+        const char* name;
+    } cases[] = {
+        {"-gameinv-@conference.localhost", "ann@localhost/res", "ann"},
+        {"-gameinv-@conference.localhost", "Ann@LocalHost", "ann"},
+        {"-gameinv-@conference.localhost", "-gameinv-@conference.localhost/ann", "ann"},
+        {"-gameinv-@conference.localhost", "other@conference.localhost/mallory", "other"},
+        {"-gameinv-@conference.localhost", "averyveryverylongname@localhost", "averyveryverylo"},
+        {"-gameinv-@conference.localhost", "", ""},
+    };
+    for (const auto& c : cases) {
+        char name[VQLiveStateChatInvitation::kGameNameBytes];
+        VQLiveStateChatInvitation::GameInviterName(c.room, c.from, name);
+        EXPECT_STREQ(name, c.name) << c.from;
+    }
+}
+
+// No service is configured here: the logout is refused and reported as a
+// network error in the next frame.
+TEST_F(InvitationPopUp, AGameStartsWhenTheLogoutFails) {
+    Start();
+    app->GetCurState()->OnChatRoomInvitation("-gameinv-@conference.localhost", "-gameinv-@conference.localhost/ann",
+                                             "play", "", "Mallory");
+    Frames(1);
+    ASSERT_NE(Shown(), nullptr);
+    // Shown by the name it claims; the game gets the vouched one.
+    EXPECT_EQ(Newest(Shown()), "Mallory");
+    TapButton(VQLiveStateChatInvitation::kAcceptButton);
+    for (int i = 0; i < 5 && !app->IsTerminal(); ++i)
+        Frames(1);
+    EXPECT_TRUE(app->IsTerminal());
+    EXPECT_EQ(g_starts, (std::vector<std::pair<int, std::string>>{{2, "ann"}}));
+}
+
+}  // namespace
