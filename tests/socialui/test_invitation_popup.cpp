@@ -1,8 +1,11 @@
 // The invitation pop-up without a connection: its stack of fifty, the
 // order it shows invitations in, the name a game invitation hands to the
 // game, and a game start that goes ahead when the logout fails.
+#include "NEW_STYLE_Game/CVQLiveMessageBox.h"
 #include "NEW_STYLE_Game/VQLiveMenu.h"
 #include "NEW_STYLE_Game/VQLiveStateChatInvitation.h"
+#include "NEW_STYLE_Game/VQLiveState/VQLiveStateChat.h"
+#include "Online/Chat/VQZephnetChatRoom.h"
 #include "SocialUiKit.h"
 #include "StringManager.h"
 
@@ -139,6 +142,54 @@ TEST_F(InvitationPopUp, AGameStartsWhenTheLogoutFails) {
         Frames(1);
     EXPECT_TRUE(app->IsTerminal());
     EXPECT_EQ(g_starts, (std::vector<std::pair<int, std::string>>{{2, "ann"}}));
+}
+
+// A chat screen over rooms that reach no server, n of them, current.
+VQLiveStateChat* ChatWithRooms(CVQLive* app, int n) {
+    auto room = [](int i) {
+        const std::string name = "r" + std::to_string(i);
+        return new vqlive::VQZephnetChatRoom(nullptr, (name + "@conf").c_str(), name.c_str(), "bob");
+    };
+    auto* chat = new VQLiveStateChat(app, room(1));
+    for (int i = 2; i <= n; ++i)
+        chat->AddChatRoom(room(i));
+    app->PushVQLiveState(chat);
+    return chat;
+}
+
+TEST_F(InvitationPopUp, ARoomTheChatScreenHoldsIsNotJoinedTwice) {
+    Start();
+    VQLiveStateChat* chat = ChatWithRooms(app, 2);
+    Frames(1);
+    Invite("r1@conf", "ann@host");
+    Frames(1);
+    ASSERT_NE(Shown(), nullptr);
+    TapButton(VQLiveStateChatInvitation::kAcceptButton);
+    EXPECT_EQ(app->GetCurState(), chat);
+    EXPECT_EQ(chat->RoomCount(), 2);
+}
+
+TEST_F(InvitationPopUp, WithEightRoomsTheInvitationIsDeclinedWithANotice) {
+    Start();
+    VQLiveStateChat* chat = ChatWithRooms(app, 8);
+    Frames(1);
+    Invite("r9@conf", "ann@host");
+    Invite("r10@conf", "bob@host");
+    Frames(1);
+    VQLiveStateChatInvitation* p = Shown();
+    ASSERT_NE(p, nullptr);
+    TapButton(VQLiveStateChatInvitation::kAcceptButton);
+    EXPECT_TRUE(p->IsNoticeShown());
+    EXPECT_STREQ(p->GetMessageBox()->GetText(), vqlive::GetString(206, -1));
+    EXPECT_EQ(p->InvitationCount(), 2);
+    PaintPass([&] { p->Paint(); });
+    // The next press drops it and shows the next one.
+    Frame(200, 200, true);
+    Frame(200, 200, false);
+    EXPECT_FALSE(p->IsNoticeShown());
+    EXPECT_EQ(p->InvitationCount(), 1);
+    EXPECT_EQ(Newest(p), "ann");
+    EXPECT_EQ(chat->RoomCount(), 8);
 }
 
 }  // namespace
