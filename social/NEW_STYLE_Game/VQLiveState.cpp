@@ -5,6 +5,7 @@
 #include "CVQLiveASprite.h"
 #include "CVQLiveGraphics.h"
 #include "CVQLiveMessageBox.h"
+#include "Online/Common/Base64.h"
 #include "Online/Common/ZNApi.h"
 #include "StringManager.h"
 #include "VQLiveMenu.h"
@@ -348,6 +349,16 @@ void VQLiveState::PaintLoading() {
     g->EnableTextureBlend(false);
 }
 
+void VQLiveState::PaintDim(unsigned argb) {
+    vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
+    g->EndDraw2D();
+    g->BeginDraw2D(320, 400);
+    g->EnableTextureBlend(true);
+    g->SetARGBColor(argb);
+    m_pHandler->GetASprite(0)->PaintFrame(g, 0, 0, 0, 0);
+    g->EnableTextureBlend(false);
+}
+
 void VQLiveState::PaintAvatar(vqlive::CGLImage* image, int x, int y, int width, int height) {
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     CVQLiveASprite* sprite = m_pHandler->GetASprite(0);
@@ -422,4 +433,16 @@ bool VQLiveState::SavePicToLocal(const char* name, const char* data, int length)
     }
     char file[kPathBytes];
     return PicFileName(file, name) && SaveFileToLocal(file, data, length);
+}
+
+vqlive::CGLImage* VQLiveState::PicFromReply(const char* data, int length, const char* id) {
+    if (!data || length < 2)
+        return new vqlive::CGLImage();
+    char* bytes = nullptr;
+    int size = 0;
+    vqlive::base64_decode(data + 1, length - 1, bytes, size);
+    vqlive::CGLImage* image = new vqlive::CGLImage(bytes, size);
+    SavePicToLocal(id, bytes, size);
+    delete[] bytes;
+    return image;
 }

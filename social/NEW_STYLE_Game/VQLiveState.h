@@ -91,6 +91,8 @@ public:
     virtual bool IsProcess() = 0;
     // The spinner over the screen; leaves the 2D pass open.
     virtual void PaintLoading();
+    // Flushes what is drawn so far and lays frame 0 tinted argb over it.
+    void PaintDim(unsigned argb);
     // A 64 x 64 avatar scaled to width x height (natural size when either
     // is below 1); no image is the waiting animation, an empty one the
     // default avatar.
@@ -118,6 +120,10 @@ public:
     // Null or "" gives an empty image; a missing "<name>.png" gives null.
     static vqlive::CGLImage* LoadPicFromLocal(const char* name);
     static bool SavePicToLocal(const char* name, const char* data, int length);
+    // A picture reply (one character, then the file in Base64) as a new
+    // image, its bytes kept in the picture cache under id; a reply without
+    // bytes is the empty image.
+    static vqlive::CGLImage* PicFromReply(const char* data, int length, const char* id);
 
     static int InstanceCount() { return m_instanceCount; }
     static int FrameCount() { return m_frameCount; }

@@ -9,7 +9,6 @@
 #include "Online/Chat/RoomInvitation.h"
 #include "Online/Chat/VQZephnetChat.h"
 #include "Online/Chat/VQZephnetChatRoom.h"
-#include "Online/Common/Base64.h"
 #include "Online/Common/ZNApi.h"
 #include "Online/Web/VQZephnetLogin.h"
 #include "Online/Web/VQZephnetUser.h"
@@ -38,7 +37,7 @@ const int kChatTitle = 166;
 const int kGameTitle = 189;
 const int kNoMoreRoomsText = 206;
 
-const int kDim = 0;
+const unsigned kDimTint = 0x80000000u;
 const int kPanel = 105;
 const int kPanelBorder = 106;
 const int kTitleFont = 1;
@@ -265,17 +264,7 @@ void VQLiveStateChatInvitation::OnRequestSuccess(int fun, char* data, int len) {
     } else if (fun == vqlive::eDownloadAvatar && m_bAvatarRequested) {
         vqlive::ZN_DEBUG_OUT("[VQLiveStateChatInvitation] Get friend avatar OK!\n");
         delete m_pAvatar;
-        m_pAvatar = nullptr;
-        if (!data || len < 2) {
-            m_pAvatar = new vqlive::CGLImage();
-        } else {
-            char* bytes = nullptr;
-            int length = 0;
-            vqlive::base64_decode(data + 1, len - 1, bytes, length);
-            m_pAvatar = new vqlive::CGLImage(bytes, length);
-            SavePicToLocal(m_vq_user->getOtherUserAvatar(), bytes, length);
-            delete[] bytes;
-        }
+        m_pAvatar = PicFromReply(data, len, m_vq_user->getOtherUserAvatar());
         EndAvatarFetch();
     } else if (fun == kKeepAliveRequest) {
         VQLiveState::OnRequestSuccess(fun, data, len);
@@ -329,14 +318,7 @@ bool VQLiveStateChatInvitation::HandleEvent(vqlive::_event event) {
 void VQLiveStateChatInvitation::Paint() {
     if (m_pLastState && m_pLastState != this)
         m_pLastState->Paint();
-    vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
-    CVQLiveASprite* sprite = m_pHandler->GetASprite(0);
-    g->EndDraw2D();
-    g->BeginDraw2D(320, 400);
-    g->EnableTextureBlend(true);
-    g->SetARGBColor(0x80000000u);
-    sprite->PaintFrame(g, kDim, 0, 0, 0);
-    g->EnableTextureBlend(false);
+    PaintDim(kDimTint);
     if (m_bBusy) {
         PaintLoading();
         return;
@@ -347,6 +329,8 @@ void VQLiveStateChatInvitation::Paint() {
     }
     if (m_iTop < 0)
         return;
+    vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
+    CVQLiveASprite* sprite = m_pHandler->GetASprite(0);
     const InvitorInfo* inv = m_pInvitations[m_iTop];
     sprite->PaintFrame(g, kPanel, 0, 0, 0);
     sprite->PaintFrame(g, kPanelBorder, 0, 0, 0);

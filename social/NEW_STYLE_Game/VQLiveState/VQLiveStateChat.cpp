@@ -543,21 +543,11 @@ void VQLiveStateChat::OnAvatarId() {
         m_vq_user->sendDownloadAvatar(m_vq_user->getOtherUserAvatar());
 }
 
-// The reply is one character, then the picture in Base64.
 void VQLiveStateChat::OnAvatarData(const char* data, int len) {
     vqlive::ZN_DEBUG_OUT("[VQLiveStateChat] Get friend avatar OK!\n");
     if (m_pAvatarRoomInfo) {
         delete m_pAvatarRoomInfo->avatar;
-        if (!data || len < 2) {
-            m_pAvatarRoomInfo->avatar = new vqlive::CGLImage();
-        } else {
-            char* bytes = nullptr;
-            int length = 0;
-            vqlive::base64_decode(data + 1, len - 1, bytes, length);
-            m_pAvatarRoomInfo->avatar = new vqlive::CGLImage(bytes, length);
-            SavePicToLocal(m_vq_user->getOtherUserAvatar(), bytes, length);
-            delete[] bytes;
-        }
+        m_pAvatarRoomInfo->avatar = PicFromReply(data, len, m_vq_user->getOtherUserAvatar());
     }
     EndAvatarFetch(false);
 }

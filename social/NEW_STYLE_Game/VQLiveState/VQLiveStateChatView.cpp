@@ -419,14 +419,9 @@ void VQLiveStateChat::PaintMessageRect(int top, int height, bool own) {
 
 void VQLiveStateChat::PaintSetColor() {
     PaintChat();
+    PaintDim(0x80000000u);
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     CVQLiveASprite* sprite = m_pHandler->GetASprite(0);
-    g->EndDraw2D();
-    g->BeginDraw2D(320, 400);
-    g->EnableTextureBlend(true);
-    g->SetARGBColor(0x80000000u);
-    sprite->PaintFrame(g, kBackground, 0, 0, 0);
-    g->EnableTextureBlend(false);
     sprite->PaintFrame(g, kPickerPanel, 0, 0, 0);
     m_pHandler->GetFont(kTitleFont)->DrawString(g, vqlive::GetString(kColorTitle, -1), 180, 83, kCentre);
     for (int i = 0; i < kColors; ++i) {
