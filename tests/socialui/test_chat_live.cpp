@@ -54,9 +54,14 @@ struct Services : VQLiveState {
 
 // Notes the end of the chat login: the client counts as connected from
 // the start of it.
+// Also keeps the room lines that reach it.
 struct ConnectProbe : webtest::RecordingObserver {
     void OnChatConnected() override { connected = true; }
+    void OnChatRoomMessage(const char*, const char* nick, const char* body) override {
+        lines.push_back(std::string(nick) + ":" + body);
+    }
     bool connected = false;
+    std::vector<std::string> lines;
 };
 
 // A chat screen that writes down the requests that succeed for it.
@@ -229,6 +234,24 @@ TEST_F(LiveChat, AcceptedRoomInvitationsJoinTheRoomsInOneChatScreen) {
     EXPECT_STREQ(chat->GetCurRoomInfo()->msgList.back().sender, "alice");
     EXPECT_EQ(chat->GetCurRoomInfo()->msgList.back().color, 3);
     EXPECT_FALSE(chat->GetCurRoomInfo()->msgList.back().isSystem);
+    // bob picks colour 5 and types "ab": the room gets the coloured line,
+    // and bob's own screen shows it once it comes back.
+    chat->OnMenuItemClicked(VQLiveStateChat::kColorButton);
+    chat->HandleEvent(Touch(vqlive::TOUCH_DOWN, 161, 198));
+    chat->HandleEvent(Touch(vqlive::TOUCH_UP, 161, 198));
+    ASSERT_EQ(chat->GetColor(), 5);
+    chat->OnMenuItemClicked(VQLiveStateChat::kTypeButton);
+    ASSERT_EQ(CurrentState(), VQLIVE_STATE_EDIT);
+    Frames(1);
+    Tap(40, 220);
+    Tap(240, 260);
+    Tap(360, 110);
+    ASSERT_TRUE(Pump([&] {
+        return !aliceEvents.lines.empty() && aliceEvents.lines.back() == "bob:\\5\\ab";
+    }));
+    ASSERT_TRUE(Pump([&] { return std::string(chat->GetCurRoomInfo()->msgList.back().text) == "ab"; }));
+    EXPECT_EQ(chat->GetCurRoomInfo()->msgList.back().color, 5);
+    EXPECT_EQ(ChatOnTop(), chat);
 }
 
 // Rooms 1-bob and 3-bob held: the next is 2-bob; seven rooms open an

@@ -5,6 +5,7 @@
 #include "NEW_STYLE_Game/VQLiveState/VQLiveStateChat.h"
 #include "Online/Chat/VQZephnetChatRoom.h"
 #include "Online/Common/ZNApi.h"
+#include "Online/Web/VQZephnetMessage.h"
 #include "Online/Web/VQZephnetUser.h"
 #include "Online/Web/VQZephnetUserFriend.h"
 #include "Online/Web/VQZephnetWebComponent.h"
@@ -329,6 +330,76 @@ TEST_F(ChatScreen, ThePresenceOfTheCurrentRoomClosesAQuestion) {
     EXPECT_EQ(chat->GetMessageBox()->GetText(), Text(200));
     chat->OnChatRoomPresence(Jid("1-bob").c_str(), "ann", 1);
     EXPECT_EQ(chat->GetSubState(), VQLiveStateChat::CHAT_CHAT);
+}
+
+TEST_F(ChatScreen, TheOneToOneViewOffersThePeerBesideTheAvatar) {
+    Open({"1-bob"});
+    chat->OnChatRoomPresence(Jid("1-bob").c_str(), "bob", 1);
+    chat->OnChatRoomPresence(Jid("1-bob").c_str(), "carl", 1);
+    ASSERT_TRUE(chat->GetCurRoomInfo()->isOneToOne);
+    EXPECT_FALSE(chat->GetCurRoomInfo()->isPeerFriend);
+    EXPECT_STREQ(chat->GetPosTalker(100), "carl");
+    EXPECT_EQ(chat->GetPosTalker(130), nullptr);
+    Press(396, 100);
+    EXPECT_EQ(chat->GetSubState(), VQLiveStateChat::CHAT_ADD_FRIEND_CONFIRM);
+    // A third author ends the one-to-one view.
+    chat->OnMenuItemClicked(CVQLiveMessageBox::kConfirmNo);
+    Say("dave", "hello");
+    EXPECT_FALSE(chat->GetCurRoomInfo()->isOneToOne);
+}
+
+TEST_F(ChatScreen, LinesBeforeTheFriendsListCountAsFriendsUntilItArrives) {
+    Start();
+    VQLiveState::m_vq_user->processUserInformation("un|1|u|bob");
+    chat = new VQLiveStateChat(app, Room("1-bob"));
+    app->PushVQLiveState(chat);
+    Say("ann", "early");
+    Say("carl", "early too");
+    const auto& lines = chat->GetCurRoomInfo()->msgList;
+    EXPECT_TRUE(lines.back().isFriend);
+    VQLiveState::m_vq_userFriend->processFriendsList("x|1|y|1^ann^DE^0^0^2^g^0^DE^^|");
+    chat->OnRequestSuccess(vqlive::eGetUserFriends, nullptr, 0);
+    std::vector<bool> marks;
+    for (const auto& line : lines)
+        marks.push_back(line.isFriend);
+    // The welcome line's author is no friend either: the list alone decides.
+    EXPECT_EQ(marks, (std::vector<bool>{false, true, false}));
+}
+
+// The friends picker as the friends screen will be: it writes a name into
+// the chat screen's buffer at once.
+const char* g_pickedName = "";
+VQLiveState* FakePicker(VQLiveStateHandler* handler, char* target) {
+    snprintf(target, VQLiveStateChat::kNameBytes, "%s", g_pickedName);
+    return new PlainScreen(handler, VQLIVE_STATE_FRIENDS);
+}
+
+TEST_F(ChatScreen, AFriendOffLineIsInvitedByMessageAndOneInTheRoomNotAtAll) {
+    Open({"1-bob"});
+    chat->OnChatRoomPresence(Jid("1-bob").c_str(), "Ann", 1);
+    VQLiveStateChat::m_pMakeFriendPicker = FakePicker;
+    const struct {
+        const char* name;
+        bool message;
+    } cases[] = {{"ann", false}, {"dave", true}, {"Dave", false}};
+    for (const auto& c : cases) {
+        VQLiveState::m_vq_message->Cancel();
+        g_pickedName = c.name;
+        chat->OnMenuItemClicked(VQLiveStateChat::kInviteButton);
+        EXPECT_EQ(chat->GetSubState(), VQLiveStateChat::CHAT_PROCESS);
+        VQLiveState::m_vq_userFriend->processFriendsList(
+            "x|2|y|1^ann^DE^0^0^2^g^0^DE^^|2^dave^FR^0^0^0^g^0^FR^^|");
+        chat->OnRequestSuccess(vqlive::eGetUserFriends, nullptr, 0);
+        ASSERT_EQ(app->GetCurState()->State(), VQLIVE_STATE_FRIENDS) << c.name;
+        EXPECT_EQ(chat->GetSubState(), VQLiveStateChat::CHAT_CHAT);
+        app->PopVQLiveState(true);
+        EXPECT_EQ(VQLiveState::m_vq_message->IsBusy() &&
+                      VQLiveState::m_vq_message->GetFunctionId() == vqlive::eOnlineMessage,
+                  c.message)
+            << c.name;
+        Frames(1);
+    }
+    VQLiveStateChat::m_pMakeFriendPicker = nullptr;
 }
 
 }  // namespace
