@@ -1,13 +1,17 @@
 // The profile screen against the online service: the save chain, the local
-// checks, the password page, the country page and the terms stamp.
+// checks, the password page, the country page, the terms stamp and the
+// chat's new login after a name change (against prosody).
 #include "CGLImage.h"
 #include "CVQLiveMessageBox.h"
 #include "NEW_STYLE_Game/CVQLive.h"
+#include "Online/Chat/VQZephnetChat.h"
 #include "Online/Web/VQZephnetUser.h"
 #include "ProfileKit.h"
 #include "StringManager.h"
 #include "VQLiveMenu.h"
+#include "support/ChatServer.h"
 
+#include <gloox/client.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -312,4 +316,57 @@ TEST_F(ProfileTest, ALongAvatarIdIsKeptWhole) {
     VQLiveStateProfile* p = OpenProfile();
     EXPECT_EQ(id, p->GetAvatarId());
     EXPECT_EQ(id, p->GetPickedAvatarId());
+}
+
+// A new name: 14, 82, 71 and 81 in that order; the saved login and the terms
+// stamp follow the name, and the chat logs in again under it before the
+// screen closes.
+TEST_F(ProfileTest, ANameChangeMovesTheStampAndLogsTheChatInAgain) {
+    ChatServer chat;
+    ASSERT_TRUE(chat.AddUser("ann", "s3cret") && chat.AddUser("annie", "s3cret"));
+    ASSERT_TRUE(chat.Start()) << chat.Log();
+    vqlive::VQZephnetChat* client = VQLiveState::m_vq_chat;
+    client->SetServer("127.0.0.1");
+    client->SetServerPort(chat.Port());
+    client->SetDomain(chat.Domain());
+    client->SetConferenceDomain(chat.RoomDomain());
+    client->SetRequireTls(false);
+    ASSERT_TRUE(client->Login("ann", "s3cret"));
+    ASSERT_TRUE(Pump([&] { return client->IsConnected(); })) << chat.Log();
+
+    for (int i = 0; i < 9; ++i)
+        AddOwnAvatar("dan");
+    const std::string avatar = AddOwnAvatar("ann");
+    ASSERT_TRUE(LogIn("ann"));
+    data.Write("gcTime_ann", "1765843200");
+    VQLiveState::m_bAutoLogin = true;
+    VQLiveStateProfile* p = OpenProfile();
+    Press(183, 93);  // choose the avatar
+    ASSERT_TRUE(Pump([&] { return p->GetSubState() == Sub::PROFILE_SEL_AVATAR && p->GetPicture(0); }));
+    ASSERT_TRUE(Settle());
+    Tap(86, 195);
+    ASSERT_TRUE(Pump([&] { return p->GetSelItem() == 1; }, 20));
+    Frames(12);
+    Press(360, 265);
+    strcpy(p->UserNameBuffer(), "annie");
+    strcpy(p->EmailBuffer(), "annie@example.org");
+    const size_t mark = Functions().size();
+    Press(360, 265);
+    ASSERT_TRUE(Pump([&] { return app->GetCurState() != p; })) << chat.Log();
+    EXPECT_EQ((std::vector<int>{14, 82, 71, 81}), FunctionsAfter(mark, 4));
+    VQLiveState::m_bAutoLogin = false;
+
+    EXPECT_TRUE(client->IsConnected());
+    ASSERT_NE(nullptr, client->GetClient());
+    EXPECT_EQ("annie", client->GetClient()->jid().username());
+    EXPECT_EQ("1765843200", data.Read("gcTime_annie"));
+    EXPECT_EQ("1", data.Read("gcTime_ann"));
+    char user[32] = "", password[32] = "";
+    int value = -1;
+    ASSERT_TRUE(CVQLive::ReadUserInfo(user, sizeof user, password, sizeof password, &value));
+    EXPECT_STREQ("annie", user);
+    vqlive::VQZephnetUser* record = VQLiveState::m_vq_user;
+    EXPECT_STREQ("annie", record->getUserName());
+    EXPECT_STREQ("annie@example.org", record->getEmail());
+    EXPECT_STREQ(avatar.c_str(), record->getAvatarId());
 }
