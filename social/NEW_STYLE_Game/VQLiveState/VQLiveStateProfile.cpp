@@ -360,7 +360,7 @@ void VQLiveStateProfile::OnChangeAvatarOk() {
     vqlive::DeleteAndClear(g_pAvatarImage);
     g_pAvatarImage = LoadPicFromLocal(id);
     // The record takes the chosen id until request 81 reads it back.
-    CopyText(m_szAvatarId, sizeof m_szAvatarId, id);
+    m_vq_user->setAvatarId(id);
     m_vq_user->sendGetUserInfo(nullptr);
 }
 

@@ -200,6 +200,8 @@ private:
     void GridTap(int x, int y);
     bool InsideCell(int x, int y) const;
     void StartPick(int item, int column, int row);
+    // Where a picked picture lands.
+    const vqlive::_TouchRect& PickTarget() const;
     void OnPickLanded();
     void UpdateGrid();
     void UpdateSnap();

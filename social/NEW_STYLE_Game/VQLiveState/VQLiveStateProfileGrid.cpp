@@ -21,8 +21,6 @@ namespace {
 
 const int kGridTop = 101;
 const int kDotsY = 255;
-const int kLandX = 28;
-const int kLandY = 18;
 const int kSnapSpeed = 20;
 const float kPopStep = 0.1f;
 const int kCountryTitle = 237;
@@ -241,12 +239,16 @@ bool VQLiveStateProfile::HandleEventSelCountry(vqlive::_event e) {
     return taken || VQLiveState::HandleEvent(e);
 }
 
+const vqlive::_TouchRect& VQLiveStateProfile::PickTarget() const {
+    return Grid() == GRID_COUNTRY ? m_rcFlagTarget : m_rcPickTarget;
+}
+
 void VQLiveStateProfile::StartPick(int item, int column, int row) {
     m_iPickItem = item;
     m_fPickX = static_cast<float>(m_iGridX + column * (m_iCellSize + m_iCellGap));
     m_fPickY = static_cast<float>(m_iGridY + row * RowPitch());
-    m_fPickDX = fabsf(kLandX - m_fPickX);
-    m_fPickDY = fabsf(kLandY - m_fPickY);
+    m_fPickDX = fabsf(PickTarget().x - m_fPickX);
+    m_fPickDY = fabsf(PickTarget().y - m_fPickY);
     m_fPickScale = m_fCellScale;
     m_bPickFlying = true;
     m_bPickPop = false;
@@ -272,13 +274,14 @@ void VQLiveStateProfile::OnPickLanded() {
 void VQLiveStateProfile::UpdatePick() {
     if (m_bPickFlying) {
         const float landScale = Grid() == GRID_COUNTRY ? 53.0f / 78.0f : 53.0f / 64.0f;
-        if (fabsf(m_fPickX - kLandX) < m_fPickDX / 3) {
+        const float landX = PickTarget().x;
+        if (fabsf(m_fPickX - landX) < m_fPickDX / 3) {
             m_bPickFlying = false;
             OnPickLanded();
             m_bPickPop = true;
             m_fPickScale = 0;
         } else {
-            m_fPickX += m_fPickX > kLandX ? -m_fPickDX / 3 : m_fPickDX / 3;
+            m_fPickX += m_fPickX > landX ? -m_fPickDX / 3 : m_fPickDX / 3;
             m_fPickY -= m_fPickDY / 3;
             m_fPickScale += (landScale - m_fCellScale) / 3;
         }
@@ -396,8 +399,9 @@ void VQLiveStateProfile::PaintSelCountry() {
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     PaintFrames({0, 5, 1});
     PaintTitle(kCountryTitle, 2, 180);
-    g->BeginScale(54.0f / 78.0f, 36.0f / 53.0f, kLandX, kLandY);
-    m_pHandler->GetASprite(1)->PaintFrame(g, m_iSelItem, kLandX, kLandY, 0);
+    const int x = m_rcFlagTarget.x, y = m_rcFlagTarget.y;
+    g->BeginScale(54.0f / 78.0f, 36.0f / 53.0f, x, y);
+    m_pHandler->GetASprite(1)->PaintFrame(g, m_iSelItem, x, y, 0);
     g->EndScale();
     if (m_iSelItem > 0)
         m_pHandler->GetFont(6)->DrawString(g, vqlive::GetString(m_iSelItem + kFirstCountryName, -1), 28, 60, 20);

@@ -87,6 +87,8 @@ public:
     void clearUserGameList();
     void setUserNumber(const char* number);
     void setPassword(const char* password);
+    // The profile screen takes a chosen avatar before the profile is read back.
+    void setAvatarId(const char* id) { msAvatarId.Set(id ? id : ""); }
     void setTotalTrophy(int trophy) { miTotalTrophy = trophy; }
 
     int getUserNumber() const;
