@@ -133,13 +133,13 @@ std::vector<int> ProfileTest::FunctionsAfter(size_t mark, size_t count) {
     return mark < all.size() ? std::vector<int>(all.begin() + long(mark), all.end()) : std::vector<int>();
 }
 
-std::string ProfileTest::UidOf(const std::string& name) {
+bool ProfileTest::WithStore(const std::string& name, const std::function<bool(ProfileStore&, const std::string&)>& use) {
     AccountStore accounts;
     ProfileStore profiles(accounts);
     std::string uid;
-    if (!accounts.Open(data.Path() + "service.db") || !profiles.UidOf(name, uid))
-        return "";
-    return uid;
+    if (!accounts.Open(data.Path() + "service.db") || (!name.empty() && !profiles.UidOf(name, uid)))
+        return false;
+    return use(profiles, uid);
 }
 
 std::string ProfileTest::AddOwnAvatar(const std::string& name, int w, int h) {
@@ -147,36 +147,25 @@ std::string ProfileTest::AddOwnAvatar(const std::string& name, int w, int h) {
     char* text = nullptr;
     int length = 0;
     vqlive::base64_encode(reinterpret_cast<const char*>(png.data()), int(png.size()), text, length);
-    std::string base64(text, size_t(length));
+    const std::string base64(text, size_t(length));
     delete[] text;
-    AccountStore accounts;
-    ProfileStore profiles(accounts);
     ProfileStore::CustomAvatar made;
-    std::string uid;
-    if (!accounts.Open(data.Path() + "service.db") || !profiles.UidOf(name, uid) ||
-        !profiles.AddCustomAvatar(uid, base64, made))
-        return "";
+    WithStore(name, [&](ProfileStore& profiles, const std::string& uid) { return profiles.AddCustomAvatar(uid, base64, made); });
     return made.id;
 }
 
 std::vector<std::string> ProfileTest::OwnAvatars(const std::string& name) {
-    AccountStore accounts;
-    ProfileStore profiles(accounts);
     std::vector<ProfileStore::CustomAvatar> avatars;
-    std::string uid;
+    WithStore(name, [&](ProfileStore& profiles, const std::string& uid) { return profiles.CustomAvatars(uid, avatars); });
     std::vector<std::string> ids;
-    if (accounts.Open(data.Path() + "service.db") && profiles.UidOf(name, uid) && profiles.CustomAvatars(uid, avatars))
-        for (const auto& a : avatars)
-            ids.push_back(a.id);
+    for (const auto& a : avatars)
+        ids.push_back(a.id);
     return ids;
 }
 
 std::string ProfileTest::AvatarPicture(const std::string& id) {
-    AccountStore accounts;
-    ProfileStore profiles(accounts);
     std::string picture;
-    if (!accounts.Open(data.Path() + "service.db") || !profiles.CustomAvatarPicture(id, picture))
-        return "";
+    WithStore("", [&](ProfileStore& profiles, const std::string&) { return profiles.CustomAvatarPicture(id, picture); });
     return picture;
 }
 

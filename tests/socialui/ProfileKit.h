@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class ProfileStore;
+
 class ProfileTest : public SocialUiTest {
 protected:
     void SetUp() override;
@@ -39,8 +41,9 @@ protected:
     // Those seen after the first `mark`, once `count` more have arrived.
     std::vector<int> FunctionsAfter(size_t mark, size_t count);
 
-    // Service-side reads and seeds.
-    std::string UidOf(const std::string& name);
+    // Service-side reads and seeds: use runs on the service's database with
+    // the uid of name (none for an empty name); false when either is missing.
+    bool WithStore(const std::string& name, const std::function<bool(ProfileStore&, const std::string&)>& use);
     // An own avatar of the user with a picture of w x h; its id.
     std::string AddOwnAvatar(const std::string& name, int w = 64, int h = 64);
     std::vector<std::string> OwnAvatars(const std::string& name);

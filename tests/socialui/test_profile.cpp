@@ -370,3 +370,26 @@ TEST_F(ProfileTest, ANameChangeMovesTheStampAndLogsTheChatInAgain) {
     EXPECT_STREQ("annie@example.org", record->getEmail());
     EXPECT_STREQ(avatar.c_str(), record->getAvatarId());
 }
+
+// A network error while a page is shown (the keep-alive's) closes back to
+// that page.
+TEST_F(ProfileTest, ANetworkErrorOverAPageReturnsToIt) {
+    ASSERT_TRUE(LogIn("ann"));
+    VQLiveStateProfile* p = OpenProfile();
+    struct Case {
+        int x, y;
+        Sub::ProfileSubState page;
+    };
+    for (Case c : {Case{351, 93, Sub::PROFILE_SEL_COUNTRY}, Case{351, 186, Sub::PROFILE_CHANGE_PWD}}) {
+        SCOPED_TRACE(c.page);
+        Press(c.x, c.y);
+        ASSERT_EQ(c.page, p->GetSubState());
+        p->OnNetworkError();
+        ASSERT_EQ(Sub::PROFILE_ERROR, p->GetSubState());
+        EXPECT_STREQ(p->GetErrorString(VQLiveState::kNetworkError), p->GetMessageBox()->GetText());
+        Tap(200, 160);
+        EXPECT_EQ(c.page, p->GetSubState());
+        Press(40, 265);  // Back to the main page
+        ASSERT_EQ(Sub::PROFILE_EDIT, p->GetSubState());
+    }
+}

@@ -68,6 +68,23 @@ void Stars(char* out, size_t size, const char* text) {
     out[n] = '\0';
 }
 
+// A menu item's font, pictures (a negative frame leaves one out) and title
+// placement.
+struct ItemLook {
+    int font;
+    int pic, picX, picY;
+    int sel, selX, selY;
+    int titleX, titleY, anchor, width;
+};
+
+void Dress(VQLiveMenuItem* item, const ItemLook& look) {
+    item->SetFont(look.font, 0);
+    item->SetPic(0, look.pic, look.picX, look.picY);
+    if (look.sel >= 0)
+        item->SetSelPic(0, look.sel, look.selX, look.selY);
+    item->SetTitlePos(look.titleX, look.titleY, look.anchor, look.width);
+}
+
 }  // namespace
 
 VQLiveStateProfile::VQLiveStateProfile(VQLiveStateHandler* handler)
@@ -145,18 +162,10 @@ void VQLiveStateProfile::BuildMainMenu() {
     m_pMainMenu = new VQLiveMenu(0, 0);
     for (const Button& b : buttons) {
         m_pMainMenu->AddMenuItem(this, b.id, "", MakeRect(b.x, b.y, 79, 26));
-        VQLiveMenuItem* item = m_pMainMenu->GetItemById(b.id);
-        item->SetFont(5, 0);
-        item->SetPic(0, 140 + lang, b.x, b.y);
-        item->SetSelPic(0, 145 + lang, b.x - 7, b.y - 7);
-        item->SetTitlePos(25, 13, 6, 0);
+        Dress(m_pMainMenu->GetItemById(b.id), {5, 140 + lang, b.x, b.y, 145 + lang, b.x - 7, b.y - 7, 25, 13, 6, 0});
     }
     m_pMainMenu->AddMenuItem(this, kEmailFlagBox, GetString(kEmailFlagText, -1), MakeRect(75, 250, 200, 32));
-    VQLiveMenuItem* box = m_pMainMenu->GetItemById(kEmailFlagBox);
-    box->SetFont(3, 0);
-    box->SetPic(0, 20, 75, 250);
-    box->SetSelPic(0, 21, 70, 245);
-    box->SetTitlePos(30, 13, 6, 220);
+    Dress(m_pMainMenu->GetItemById(kEmailFlagBox), {3, 20, 75, 250, 21, 70, 245, 30, 13, 6, 220});
 }
 
 void VQLiveStateProfile::BuildPasswordMenu() {
@@ -166,12 +175,10 @@ void VQLiveStateProfile::BuildPasswordMenu() {
     for (int i = 0; i < 3; ++i) {
         const int id = fields[i][0], y = fields[i][1];
         m_pPasswordMenu->AddMenuItem(this, id, GetString(titles[i], -1), MakeRect(16, y, 368, 54));
-        VQLiveMenuItem* item = m_pPasswordMenu->GetItemById(id);
-        item->SetFont(6, 0);
-        item->SetPic(0, 86, 16, y + 22);
-        item->SetTitlePos(8, 5, 20, 0);
+        Dress(m_pPasswordMenu->GetItemById(id), {6, 86, 16, y + 22, -1, 0, 0, 8, 5, 20, 0});
     }
     m_pPasswordMenu->AddMenuItem(this, kPasswordOk, GetString(kPasswordOkText, -1), MakeRect(288, 277, 113, 38));
+    // The OK button's title keeps the item's own placement.
     VQLiveMenuItem* ok = m_pPasswordMenu->GetItemById(kPasswordOk);
     ok->SetFont(5, 0);
     ok->SetPic(0, 102, 0, 0);
@@ -417,12 +424,25 @@ void VQLiveStateProfile::OnRequestSuccess(int fun_id, char* data, int length) {
     }
 }
 
+// A failure that arrives while a page is shown (a network error of the
+// keep-alive) closes back to that page.
+void VQLiveStateProfile::KeepPageUnderFailure() {
+    if (m_eSubState == PROFILE_DEL_CONFIRM || m_eSubState == PROFILE_REPLACE) {
+        // The question is gone with its box: nothing is uploaded.
+        m_ePrevSubState = PROFILE_SEL_AVATAR;
+        isAvatarChanged = false;
+    } else if (m_eSubState != PROFILE_PROCESS && m_eSubState != PROFILE_ERROR && m_eSubState != PROFILE_NULL) {
+        m_ePrevSubState = m_eSubState;
+    }
+}
+
 void VQLiveStateProfile::OnRequestFailure(int fun_id, int code) {
     if (fun_id == vqlive::eUserDownloadAvatar) {
         OnDownloadFailed(code);
         return;
     }
     if (fun_id != kKeepAliveRequest) {
+        KeepPageUnderFailure();
         ShowMessage(kErrorTitle, GetErrorString(code));
         ZN_DEBUG_OUT("[VQLiveStateProfile] OnRequestFailure.\n");
         // A network error may have ended a picture download: it counts as

@@ -160,6 +160,7 @@ private:
     void OnAvatarListOk();
     void OnDownloadOk(char* data, int length);
     void OnDownloadFailed(int code);
+    void KeepPageUnderFailure();
     void CheckPassword();
     void ReturnFromPasswordPage();
     void CloseMessageBox();
