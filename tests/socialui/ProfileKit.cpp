@@ -95,7 +95,8 @@ bool ProfileTest::LogIn(const std::string& name, const std::string& password, bo
         login.Update();
         usleep(2000);
     }
-    if (observer.events != std::vector<std::string>{"success 15 []"})
+    // The reply's payload (the terms stamp) is the post-login chain's business.
+    if (observer.events.size() != 1 || observer.events[0].compare(0, 11, "success 15 ") != 0)
         return false;
     vqlive::VQZephnetUser* user = VQLiveState::m_vq_user;
     user->SetUID(login.GetUID());

@@ -79,7 +79,7 @@ TEST_F(ProfileAvatar, RefusedDownloadsShowThePlaceholderOnce) {
     VQLiveStateProfile* p = OpenProfile();
     VQLiveState::m_vq_user->processUserAvatarList("s1^0901^0|u7^0902^1|u8^0903^2|");
     const size_t mark = Functions().size();
-    p->OnRequestSuccess(vqlive::eUserAvatarList, nullptr, 0);
+    p->OnRequestSuccess(vqlive::eGetAvatarList, nullptr, 0);
     ASSERT_EQ(Sub::PROFILE_SEL_AVATAR, p->GetSubState());
     ASSERT_TRUE(Pump([&] { return AllPictures(p); }));
     Frames(30);
@@ -121,11 +121,11 @@ TEST_F(ProfileAvatar, TimedOutDownloadsAreRetriedABoundedNumberOfTimes) {
     service->Pause();
     EXPECT_FALSE(p->CheckAvatarList());
     for (int i = 1; i < VQLiveStateProfile::kDownloadTries; ++i) {
-        p->OnRequestTimeout(vqlive::eUserDownloadAvatar);
+        p->OnRequestTimeout(vqlive::eDownloadAvatar);
         EXPECT_EQ(nullptr, p->GetPicture(0)) << i;
         EXPECT_TRUE(VQLiveState::m_vq_user->IsBusy()) << i;
     }
-    p->OnRequestTimeout(vqlive::eUserDownloadAvatar);
+    p->OnRequestTimeout(vqlive::eDownloadAvatar);
     ASSERT_NE(nullptr, p->GetPicture(0));
     EXPECT_TRUE(p->GetPicture(0)->IsNull());
     EXPECT_EQ(Sub::PROFILE_SEL_AVATAR, p->GetSubState());

@@ -9,6 +9,7 @@
 #include "CVQLiveGraphics.h"
 #include "CVQLiveMessageBox.h"
 #include "Online/Chat/VQZephnetChat.h"
+#include "Online/Common/VQZephnetRequestId.h"
 #include "Online/Common/ZNApi.h"
 #include "Online/Web/VQZephnetUser.h"
 #include "StringManager.h"
@@ -396,23 +397,23 @@ void VQLiveStateProfile::OnChangePasswordOk() {
 
 void VQLiveStateProfile::OnRequestSuccess(int fun_id, char* data, int length) {
     switch (fun_id) {
-    case vqlive::eUserChangeName: OnChangeNameOk(); return;
-    case vqlive::eUserUpdateInfo:
+    case vqlive::eChangeUserName: OnChangeNameOk(); return;
+    case vqlive::eUpdateUserInfo:
         ZN_DEBUG_OUT("[VQLiveStateProfile] Change user info OK!\n");
         if (!SendChangeAvatar())
             m_vq_user->sendGetUserInfo(nullptr);
         return;
-    case vqlive::eUserUploadPhoto:
+    case vqlive::eUploadUserPhoto:
         if (m_bUploading)
             OnUploadOk();
         else
             OnChangeAvatarOk();
         return;
-    case vqlive::eUserInfo: OnUserInfoOk(); return;
-    case vqlive::eUserChangePassword: OnChangePasswordOk(); return;
-    case vqlive::eUserAvatarList: OnAvatarListOk(); return;
-    case vqlive::eUserDownloadAvatar: OnDownloadOk(data, length); return;
-    case vqlive::eUserDelCustomAvatar:
+    case vqlive::eGetUserInfo: OnUserInfoOk(); return;
+    case vqlive::eChangePassword: OnChangePasswordOk(); return;
+    case vqlive::eGetAvatarList: OnAvatarListOk(); return;
+    case vqlive::eDownloadAvatar: OnDownloadOk(data, length); return;
+    case vqlive::eDelCustomAvatar:
         ZN_DEBUG_OUT("[VQLiveStateProfile] Delete avatar data OK!\n");
         if (m_bUploading) {
             m_vq_user->sendUploadUserPhoto(m_strUploadPayload.c_str());
@@ -437,7 +438,7 @@ void VQLiveStateProfile::KeepPageUnderFailure() {
 }
 
 void VQLiveStateProfile::OnRequestFailure(int fun_id, int code) {
-    if (fun_id == vqlive::eUserDownloadAvatar) {
+    if (fun_id == vqlive::eDownloadAvatar) {
         OnDownloadFailed(code);
         return;
     }
@@ -455,10 +456,10 @@ void VQLiveStateProfile::OnRequestFailure(int fun_id, int code) {
     }
     m_bUploading = false;
     switch (fun_id) {
-    case vqlive::eUserChangeName: ZN_DEBUG_OUT("[VQLiveStateProfile] Change username failed!\n"); return;
-    case vqlive::eUserChangePassword: ZN_DEBUG_OUT("[VQLiveStateProfile] Change password failed!\n"); return;
-    case vqlive::eUserUploadPhoto: ZN_DEBUG_OUT("[VQLiveStateProfile] Change avatar failed!\n"); return;
-    case vqlive::eUserUpdateInfo: ZN_DEBUG_OUT("[VQLiveStateProfile] Change user info failed!\n"); return;
+    case vqlive::eChangeUserName: ZN_DEBUG_OUT("[VQLiveStateProfile] Change username failed!\n"); return;
+    case vqlive::eChangePassword: ZN_DEBUG_OUT("[VQLiveStateProfile] Change password failed!\n"); return;
+    case vqlive::eUploadUserPhoto: ZN_DEBUG_OUT("[VQLiveStateProfile] Change avatar failed!\n"); return;
+    case vqlive::eUpdateUserInfo: ZN_DEBUG_OUT("[VQLiveStateProfile] Change user info failed!\n"); return;
     default: VQLiveState::OnRequestFailure(fun_id, code); return;
     }
 }

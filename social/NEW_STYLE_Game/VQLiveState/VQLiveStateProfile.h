@@ -237,7 +237,6 @@ private:
     void PaintShakingAvatar(int item, int x, int y);
     void PaintGridTail(bool dots);
     void PaintFolderList();
-    void PaintDim();
     void PaintTitle(int textId, int font, int x);
     void PaintPreview();
     void PaintFrames(std::initializer_list<int> frames);

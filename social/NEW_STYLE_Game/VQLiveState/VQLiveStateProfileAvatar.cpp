@@ -7,7 +7,7 @@
 #include "CVQLiveFont.h"
 #include "CVQLiveGraphics.h"
 #include "CVQLiveMessageBox.h"
-#include "Online/Common/Base64.h"
+#include "Online/Common/VQZephnetRequestId.h"
 #include "Online/Common/ZNApi.h"
 #include "Online/Web/VQZephnetUser.h"
 #include "StringManager.h"
@@ -32,6 +32,7 @@ const int kPhotoCell = 6;
 const int kDeleteMark = 243;
 const int kStateWaiting = 1;
 const int kStateRefused = 2;
+const unsigned kDimTint = 0x80000000u;
 
 bool SameId(const char* a, const char* b) { return a && b && *a && strcasecmp(a, b) == 0; }
 
@@ -100,17 +101,7 @@ void VQLiveStateProfile::OnDownloadOk(char* data, int length) {
     m_iDownloadIndex = -1;
     m_iDownloadTries = 0;
     if (i >= 0 && i < m_iPictureCount && !m_ppPictures[i]) {
-        if (!data || length < 1) {
-            m_ppPictures[i] = new vqlive::CGLImage();
-        } else {
-            char* bytes = nullptr;
-            int size = 0;
-            vqlive::base64_decode(data + 1, length - 1, bytes, size);
-            m_ppPictures[i] = bytes && size > 0 ? new vqlive::CGLImage(bytes, size) : new vqlive::CGLImage();
-            if (bytes && size > 0)
-                SavePicToLocal(m_vq_user->getUserAvatarId(i), bytes, size);
-            delete[] bytes;
-        }
+        m_ppPictures[i] = PicFromReply(data, length, m_vq_user->getUserAvatarId(i));
     }
     CheckAvatarList();
 }
@@ -299,19 +290,9 @@ void VQLiveStateProfile::PaintSelAvatar() {
     PaintGridTail(true);
 }
 
-void VQLiveStateProfile::PaintDim() {
-    vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
-    g->EndDraw2D();
-    g->BeginDraw2D(320, 400);
-    g->EnableTextureBlend(true);
-    g->SetARGBColor(0x80000000u);
-    m_pHandler->GetASprite(0)->PaintFrame(g, 0, 0, 0, 0);
-    g->EnableTextureBlend(false);
-}
-
 void VQLiveStateProfile::PaintDelConfirm() {
     PaintSelAvatar();
-    PaintDim();
+    PaintDim(kDimTint);
     m_pMessageBox->Repaint(m_pHandler);
     m_pConfirmMenu->Repaint(m_pHandler);
 }

@@ -415,7 +415,7 @@ bool VQLiveStateProfile::HandleEventReplace(vqlive::_event e) {
 
 void VQLiveStateProfile::PaintReplace() {
     PaintSelAvatar();
-    PaintDim();
+    PaintDim(0x80000000u);
     m_pHandler->GetASprite(0)->PaintFrame(m_pHandler->GetGraphics(), 282, 0, 0, 0);
     m_pHandler->GetFont(6)->DrawString(m_pHandler->GetGraphics(), GetString(kReplaceTitle, -1), 240, 70, 3);
     const std::vector<int> candidates = ReplaceCandidates();
