@@ -1,6 +1,7 @@
 #include "ProfileKit.h"
 
 #include "AccountStore.h"
+#include "CredentialStore.h"
 #include "NEW_STYLE_Game/CVQLive.h"
 #include "Online/Common/Base64.h"
 #include "Online/Web/CDozaSocket.h"
@@ -51,6 +52,8 @@ void ProfileTest::SetUp() {
         return;
     vqlive::CDozaSocket::Startup();
     LinkAppFiles(data.Path());
+    // Saved passwords stay in the test's folder, never in the user's store.
+    CredentialStore::GetInstance()->SetFolder((data.Path() + "credentials/").c_str());
     service.reset(new OnlineService(data.Path() + "service.db"));
     for (const char* name : {"ann", "bob", "cid", "dan", "eve"})
         ASSERT_TRUE(service->AddAccount(name, "s3cret"));
@@ -71,6 +74,7 @@ void ProfileTest::TearDown() {
         service.reset();
         vqlive::CDozaSocket::Clearup();
         unsetenv("ZAX_MEDIA_FOLDER");
+        CredentialStore::GetInstance()->SetFolder("/nonexistent-zax-test/");
         return;
     }
     SocialUiTest::TearDown();

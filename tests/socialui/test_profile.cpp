@@ -203,8 +203,15 @@ TEST_F(ProfileTest, PasswordPageChecksThenChanges) {
     strcpy(p->PasswordBuffer(0), "s3cret");
     strcpy(p->PasswordBuffer(1), "n3w");
     strcpy(p->PasswordBuffer(2), "n3w");
+    testing::internal::CaptureStdout();
     Press(344, 296);
-    ASSERT_TRUE(Pump([&] { return p->GetSubState() == Sub::PROFILE_ERROR; }));
+    const bool answered = Pump([&] { return p->GetSubState() == Sub::PROFILE_ERROR; });
+    const std::string traced = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(answered);
+    // Neither password reaches a trace line.
+    EXPECT_EQ(std::string::npos, traced.find("s3cret"));
+    EXPECT_EQ(std::string::npos, traced.find("n3w"));
+    EXPECT_NE(std::string::npos, traced.find("Change password OK"));
     EXPECT_EQ((std::vector<int>{50}), FunctionsAfter(mark, 1));
     EXPECT_STREQ(vqlive::GetString(191, -1), BoxText(p));
     EXPECT_STREQ("n3w", VQLiveState::m_vq_user->getPassword());
