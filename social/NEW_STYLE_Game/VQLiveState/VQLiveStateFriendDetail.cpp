@@ -107,6 +107,7 @@ VQLiveStateFriendDetail::VQLiveStateFriendDetail(VQLiveStateHandler* handler, co
     RefindFriend();
     CancelRequest();
     RegisterOnlineObject();
+    EnableGo(false);
     BuildMenus();
 }
 
@@ -188,6 +189,8 @@ bool VQLiveStateFriendDetail::RefindFriend() {
         const char* name = m_vq_userFriend->GetName(i);
         if (name && strcasecmp(name, m_szFriendName) == 0) {
             m_iDetailFriend = i;
+            // The list's own spelling from now on.
+            snprintf(m_szFriendName, sizeof m_szFriendName, "%s", name);
             return true;
         }
     }

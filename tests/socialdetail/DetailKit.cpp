@@ -1,0 +1,150 @@
+#include "DetailKit.h"
+
+#include "NEW_STYLE_Game/VQLiveState.h"
+#include "Online/Common/Base64.h"
+#include "Online/Web/VQZephnetLogin.h"
+#include "Online/Web/VQZephnetMessage.h"
+#include "Online/Web/VQZephnetUser.h"
+#include "Online/Web/VQZephnetUserFriend.h"
+#include "support/TestPictures.h"
+#include "support/WebFakes.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+extern char* g_vqliveAdsolutePath;
+
+namespace fs = std::filesystem;
+
+DetailTest::Stores::Stores(const std::string& path) {
+    accounts.Open(path);
+    social.Prepare();
+}
+
+std::string DetailTest::Stores::Uid(const std::string& name) {
+    std::string uid;
+    social.UidOf(name, uid);
+    return uid;
+}
+
+// The packs the layer reads come from the application folder; the service
+// settings and the picture cache are the test's own.
+void DetailTest::SetUp() {
+    SocialUiTest::SetUp();
+    if (IsSkipped())
+        return;
+    for (const auto& entry : fs::directory_iterator(ZAX_APP_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "oconf.bar" && entry.is_regular_file())
+            fs::create_symlink(entry.path(), dir.Path() + name);
+    }
+    mDbPath = dir.Path() + "service.db";
+    service.reset(new OnlineService(mDbPath));
+    g_vqliveAdsolutePath = const_cast<char*>(dir.Path().c_str());
+}
+
+void DetailTest::TearDown() {
+    if (!IsSkipped()) {
+        delete app;
+        app = nullptr;
+        service.reset();
+    }
+    SocialUiTest::TearDown();
+}
+
+void DetailTest::AddAccounts(const std::vector<std::string>& names) {
+    for (const auto& n : names)
+        ASSERT_TRUE(service->AddAccount(n, "pw")) << n;
+}
+
+void DetailTest::MakeFriends(const std::string& a, const std::string& b) {
+    auto s = OpenStores();
+    ASSERT_TRUE(s->social.RequestFriend(s->Uid(a), s->Uid(b)));
+    ASSERT_TRUE(s->social.AnswerFriend(s->Uid(b), s->Uid(a), true));
+}
+
+bool DetailTest::StartService() {
+    if (!service->Start())
+        return false;
+    webtest::WriteConfig(dir, "http://127.0.0.1:" + std::to_string(service->WebPort()) + "/ope/GenericZephnet_v1.php",
+                         OnlineService::PRODUCT_ID);
+    return true;
+}
+
+bool DetailTest::PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 5000; ++i) {
+        if (done())
+            return true;
+        Frames(1);
+        usleep(2000);
+    }
+    return done();
+}
+
+bool DetailTest::StartLoggedIn(const std::string& name) {
+    Start();
+    webtest::RecordingObserver rec;
+    auto wait = [&](size_t n) { return PumpUntil([&] { return rec.events.size() >= n; }); };
+    VQLiveState::m_vq_login->RegisterObserver(&rec);
+    VQLiveState::m_vq_login->SendLogin(name.c_str(), "pw", 0, 1, false, nullptr, "EN", nullptr);
+    if (!wait(1) || rec.events[0] != "success 15 []")
+        return false;
+    const char* uid = VQLiveState::m_vq_login->GetUID();
+    VQLiveState::m_vq_user->SetUID(const_cast<char*>(uid));
+    VQLiveState::m_vq_userFriend->SetUID(const_cast<char*>(uid));
+    VQLiveState::m_vq_message->SetUID(const_cast<char*>(uid));
+    VQLiveState::m_vq_login->RegisterObserver(app->GetCurState());
+    VQLiveState::m_vq_user->RegisterObserver(&rec);
+    VQLiveState::m_vq_user->sendGetUserInfo(nullptr);
+    if (!wait(2))
+        return false;
+    VQLiveState::m_vq_userFriend->RegisterObserver(&rec);
+    VQLiveState::m_vq_userFriend->sendGetUserFriends(0, 0);
+    const bool listed = wait(3);
+    app->GetCurState()->RegisterOnlineObject();
+    NewRequests();
+    return listed && rec.events[1].compare(0, 10, "success 81") == 0 &&
+           rec.events[2].compare(0, 10, "success 61") == 0;
+}
+
+std::vector<int> DetailTest::NewRequests() {
+    const std::string mark = "zaxservice: web function ";
+    const std::string& out = service->Output();
+    // The service prints before it answers: what was answered is in the pipe.
+    for (size_t before = ~size_t(0); before != out.size();) {
+        before = out.size();
+        service->WaitForOutput(mark, ~size_t(0), 1);
+    }
+    std::vector<int> numbers;
+    for (size_t at = out.find(mark, mSeen); at != std::string::npos; at = out.find(mark, at + 1)) {
+        numbers.push_back(atoi(out.c_str() + at + mark.size()));
+        mSeen = at + 1;
+    }
+    return numbers;
+}
+
+std::vector<int> DetailTest::Requests(size_t n) {
+    std::vector<int> got;
+    PumpUntil([&] {
+        for (int r : NewRequests())
+            got.push_back(r);
+        return got.size() >= n;
+    });
+    Frames(20);
+    for (int r : NewRequests())
+        got.push_back(r);
+    return got;
+}
+
+bool DetailTest::LocalFile(const std::string& name) const { return fs::exists(dir.Path() + name); }
+
+std::string DetailTest::PictureText() {
+    const std::vector<unsigned char> png = MakePng(4, 4, true, [](int x, int y) { return 0xFF000000u | unsigned(x * 60 + y); });
+    char* text = nullptr;
+    int length = 0;
+    vqlive::base64_encode(reinterpret_cast<const char*>(png.data()), int(png.size()), text, length);
+    std::string out(text, size_t(length));
+    delete[] text;
+    return out;
+}
