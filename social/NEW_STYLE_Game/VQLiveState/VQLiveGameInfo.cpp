@@ -93,6 +93,19 @@ vqlive::CGLImage* LoadCached(const char* format, int id) {
     return image;
 }
 
+bool TakeCachedTrophy(TrophyInfo& trophy) {
+    vqlive::CGLImage* icon = LoadCached(kTrophyFile, trophy.m_iTrophyId);
+    ReplaceTrophyIcon(trophy, icon);
+    return icon != nullptr;
+}
+
+void ReplaceTrophyIcon(TrophyInfo& trophy, vqlive::CGLImage* icon) {
+    if (!icon)
+        return;
+    delete trophy.m_pIcon;
+    trophy.m_pIcon = icon;
+}
+
 // Field 1 of "d|<base64>|t|<type>|n|<number>", read as a field: its length
 // does not depend on the shape of the other fields.
 bool GameIconBytes(const char* payload, char*& bytes, int& length) {

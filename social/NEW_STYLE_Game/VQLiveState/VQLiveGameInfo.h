@@ -40,6 +40,11 @@ extern const char kGameFile[];
 extern const char kTrophyFile[];
 // The cached picture of an id, or null when the file is missing.
 vqlive::CGLImage* LoadCached(const char* format, int id);
+// The trophy's cached picture replaces its picture; false (nothing changed)
+// when the file is missing.
+bool TakeCachedTrophy(TrophyInfo& trophy);
+// A non-null picture replaces the trophy's.
+void ReplaceTrophyIcon(TrophyInfo& trophy, vqlive::CGLImage* icon);
 // Decodes a picture payload, stores its bytes under the id and returns the
 // picture; null (nothing stored) when the payload holds no picture. A game
 // icon payload carries the Base64 text in its field 1, a trophy picture

@@ -414,8 +414,7 @@ void VQLiveStateFriendDetail::OnRequestSuccess(int requestId, char* data, int le
         if (m_pCommonGames && m_iTapIndex >= 0 && m_iTapIndex < m_iCommonCount &&
             m_iTrophyCursor < m_pCommonTrophyTotal[m_iTapIndex]) {
             TrophyInfo& t = m_pCommonGames[m_iTapIndex].m_pTrophies[m_iTrophyCursor];
-            delete t.m_pIcon;
-            t.m_pIcon = gamepictures::KeepTrophyIcon(data, t.m_iTrophyId);
+            gamepictures::ReplaceTrophyIcon(t, gamepictures::KeepTrophyIcon(data, t.m_iTrophyId));
         }
         NextTrophyIcon();
         return;
@@ -722,13 +721,10 @@ void VQLiveStateFriendDetail::LoadTrophyIcon() {
         TrophyInfo& t = game.m_pTrophies[m_iTrophyCursor];
         if (!Owned(own, other, t.m_iTrophyId))
             continue;
-        vqlive::CGLImage* icon = gamepictures::LoadCached(gamepictures::kTrophyFile, t.m_iTrophyId);
-        if (!icon) {
+        if (!gamepictures::TakeCachedTrophy(t)) {
             m_vq_user->sendGetTrophyIcon(t.m_iTrophyId);
             return;
         }
-        delete t.m_pIcon;
-        t.m_pIcon = icon;
     }
 }
 

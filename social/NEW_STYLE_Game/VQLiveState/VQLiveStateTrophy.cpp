@@ -130,13 +130,10 @@ void VQLiveStateTrophy::LoadCurTrophyIcon() {
             continue;
         }
         TrophyInfo& t = game.m_pTrophies[m_iIconTrophy];
-        vqlive::CGLImage* icon = gamepictures::LoadCached(gamepictures::kTrophyFile, t.m_iTrophyId);
-        if (!icon) {
+        if (!gamepictures::TakeCachedTrophy(t)) {
             m_vq_user->sendGetTrophyIcon(t.m_iTrophyId);
             return;
         }
-        delete t.m_pIcon;
-        t.m_pIcon = icon;
         ++m_iIconTrophy;
     }
 }
@@ -180,10 +177,7 @@ void VQLiveStateTrophy::OnRequestSuccess(int requestId, char* data, int length) 
     case kTrophyIcon:
         if (m_iIconGame < m_iGames && m_iIconTrophy < m_pUserGames[m_iIconGame].m_iTrophyCount) {
             TrophyInfo& t = m_pUserGames[m_iIconGame].m_pTrophies[m_iIconTrophy];
-            if (vqlive::CGLImage* icon = gamepictures::KeepTrophyIcon(data, t.m_iTrophyId)) {
-                delete t.m_pIcon;
-                t.m_pIcon = icon;
-            }
+            gamepictures::ReplaceTrophyIcon(t, gamepictures::KeepTrophyIcon(data, t.m_iTrophyId));
         }
         ++m_iIconTrophy;
         LoadCurTrophyIcon();
