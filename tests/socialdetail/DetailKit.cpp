@@ -85,27 +85,42 @@ bool DetailTest::PumpUntil(const std::function<bool()>& done) {
 bool DetailTest::StartLoggedIn(const std::string& name) {
     Start();
     webtest::RecordingObserver rec;
-    auto wait = [&](size_t n) { return PumpUntil([&] { return rec.events.size() >= n; }); };
-    VQLiveState::m_vq_login->RegisterObserver(&rec);
-    VQLiveState::m_vq_login->SendLogin(name.c_str(), "pw", 0, 1, false, nullptr, "EN", nullptr);
-    if (!wait(1) || rec.events[0] != "success 15 []")
-        return false;
-    const char* uid = VQLiveState::m_vq_login->GetUID();
-    VQLiveState::m_vq_user->SetUID(const_cast<char*>(uid));
-    VQLiveState::m_vq_userFriend->SetUID(const_cast<char*>(uid));
-    VQLiveState::m_vq_message->SetUID(const_cast<char*>(uid));
-    VQLiveState::m_vq_login->RegisterObserver(app->GetCurState());
-    VQLiveState::m_vq_user->RegisterObserver(&rec);
-    VQLiveState::m_vq_user->sendGetUserInfo(nullptr);
-    if (!wait(2))
-        return false;
-    VQLiveState::m_vq_userFriend->RegisterObserver(&rec);
-    VQLiveState::m_vq_userFriend->sendGetUserFriends(0, 0);
-    const bool listed = wait(3);
+    const bool done = LogInAs(name, rec);
+    for (size_t i = 0; !done && i < rec.events.size(); ++i)
+        ADD_FAILURE() << "while logging in: " << rec.events[i].substr(0, 200);
+    // The services must not keep the recorder once it is gone.
     app->GetCurState()->RegisterOnlineObject();
     NewRequests();
-    return listed && rec.events[1].compare(0, 10, "success 81") == 0 &&
-           rec.events[2].compare(0, 10, "success 61") == 0;
+    return done;
+}
+
+// The login, the profile and the friend list, each answered to rec.
+bool DetailTest::LogInAs(const std::string& name, webtest::RecordingObserver& rec) {
+    // The keep-alive (16) may answer in between; it is left out.
+    auto answered = [&](size_t n, const char* head) {
+        return PumpUntil([&] {
+                   for (size_t i = 0; i < rec.events.size(); ++i)
+                       if (rec.events[i].find(" 16 ") == 7)  // "success 16 ..." or "failure 16 ..."
+                           rec.events.erase(rec.events.begin() + long(i--));
+                   return rec.events.size() >= n;
+               }) &&
+               rec.events[n - 1].compare(0, 10, head) == 0;
+    };
+    VQLiveState::m_vq_login->RegisterObserver(&rec);
+    VQLiveState::m_vq_user->RegisterObserver(&rec);
+    VQLiveState::m_vq_userFriend->RegisterObserver(&rec);
+    VQLiveState::m_vq_login->SendLogin(name.c_str(), "pw", 0, 1, false, nullptr, "EN", nullptr);
+    if (!answered(1, "success 15"))
+        return false;
+    const char* uid = VQLiveState::m_vq_login->GetUID();
+    VQLiveState::m_vq_user->SetUID(uid);
+    VQLiveState::m_vq_userFriend->SetUID(uid);
+    VQLiveState::m_vq_message->SetUID(uid);
+    VQLiveState::m_vq_user->sendGetUserInfo(nullptr);
+    if (!answered(2, "success 81"))
+        return false;
+    VQLiveState::m_vq_userFriend->sendGetUserFriends(0, 0);
+    return answered(3, "success 61");
 }
 
 std::vector<int> DetailTest::NewRequests() {
@@ -118,7 +133,10 @@ std::vector<int> DetailTest::NewRequests() {
     }
     std::vector<int> numbers;
     for (size_t at = out.find(mark, mSeen); at != std::string::npos; at = out.find(mark, at + 1)) {
-        numbers.push_back(atoi(out.c_str() + at + mark.size()));
+        const int number = atoi(out.c_str() + at + mark.size());
+        // The keep-alive comes on its own clock.
+        if (number != VQLiveState::kKeepAliveRequest)
+            numbers.push_back(number);
         mSeen = at + 1;
     }
     return numbers;

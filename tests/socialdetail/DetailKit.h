@@ -11,6 +11,7 @@
 #include "socialui/SocialUiKit.h"
 #include "support/OnlineService.h"
 #include "support/TempDir.h"
+#include "support/WebFakes.h"
 
 #include <functional>
 #include <memory>
@@ -39,9 +40,11 @@ protected:
     // The application object on the data folder, name logged in, its
     // profile and friend list fetched.
     bool StartLoggedIn(const std::string& name);
+    bool LogInAs(const std::string& name, webtest::RecordingObserver& rec);
     // Pumps frames (about 2 ms apart) until done holds; false after 10 s.
     bool PumpUntil(const std::function<bool()>& done);
-    // Web function numbers the service answered since the last call.
+    // Web function numbers the service answered since the last call, but
+    // the keep-alive.
     std::vector<int> NewRequests();
     // Pumps until the service has answered n more requests and the layer
     // has had some frames to take the last answer in; those requests.

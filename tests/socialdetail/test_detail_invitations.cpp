@@ -19,6 +19,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace {
 
 using Detail = VQLiveStateFriendDetail;
@@ -45,8 +47,6 @@ struct FriendChat : webtest::RecordingObserver {
     std::vector<std::string> rooms, reasons, inviters;
 };
 
-vqlive::VQZephnetChatRoom* g_openedRoom = nullptr;
-void RecordRoom(VQLiveStateHandler*, vqlive::VQZephnetChatRoom* room) { g_openedRoom = room; }
 std::string g_handedName;
 int g_handedMode = 0;
 void RecordGame(int mode, const char* name) {
@@ -57,9 +57,6 @@ void RecordGame(int mode, const char* name) {
 class DetailInvitations : public DetailTest {
 protected:
     void TearDown() override {
-        delete g_openedRoom;
-        g_openedRoom = nullptr;
-        Detail::s_pOpenChat = nullptr;
         Detail::s_pStartGame = savedStarter;
         SetChatTaskSetup(nullptr);
         Zephnet::release();
@@ -105,15 +102,23 @@ TEST_F(DetailInvitations, AnOnLineFriendIsInvitedToARoomAndThenToAGame) {
     Detail* page = new Detail(app, "bob");
     app->PushVQLiveState(page);
     Frames(1);
-    Detail::s_pOpenChat = RecordRoom;
     Click(319, 207);  // chat invitation
     ASSERT_TRUE(PumpWithFriend([&] { return !bob.inviters.empty(); })) << chat.Log();
-    EXPECT_EQ((std::vector<int>{61}), NewRequests());
-    ASSERT_NE(nullptr, g_openedRoom);
+    // No web message: the friend is reached in the room.
+    const std::vector<int> sent = NewRequests();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(61, sent[0]);
+    EXPECT_EQ(0, std::count(sent.begin(), sent.end(), 77));
+    // The chat room screen over the page, which waits on its detail view.
+    ASSERT_EQ(VQLIVE_STATE_CHAT, app->GetCurState()->State());
     EXPECT_EQ(Detail::FRIENDS_DETAIL, page->GetSubState());
     EXPECT_EQ(0u, bob.rooms[0].rfind("1-ann@", 0)) << bob.rooms[0];
     EXPECT_EQ("ann", bob.inviters[0]);
     EXPECT_EQ(vqlive::GetString(159, 0), bob.reasons[0]);
+
+    app->PopVQLiveState(true);
+    Frames(1);
+    ASSERT_EQ(page, app->GetCurState());
 
     // The game: the layer logs out and hands bob over; the game's online
     // login follows and it invites bob through a chat task.

@@ -17,6 +17,7 @@
 #include "StringManager.h"
 #include "VQLiveGameInfo.h"
 #include "VQLiveMenu.h"
+#include "VQLiveStateChat.h"
 #include "VQLiveStateHandler.h"
 
 #include <cstdio>
@@ -90,6 +91,13 @@ vqlive::_TouchRect Rect(int x, int y, int w, int h) {
 
 const char* Text(int id) { return vqlive::GetString(id, -1); }
 
+// The chat room screen takes the room over.
+void OpenChatScreen(VQLiveStateHandler* handler, vqlive::VQZephnetChatRoom* room) {
+    VQLiveStateChat* chat = new VQLiveStateChat(handler, room);
+    if (!handler->PushVQLiveState(chat))
+        delete chat;
+}
+
 int LangNumber() { return g_pVQLiveInstance ? g_pVQLiveInstance->getLang() : 0; }
 }  // namespace
 
@@ -98,13 +106,14 @@ const char* const VQLiveStateFriendDetail::szSubState[FRIENDS_SUBSTATES] = {
     "FRIENDS_DELETE",   "FRIENDS_GAME_SET", "FRIENDS_COMPARE", "FRIENDS_COMPARE_DETAIL"};
 
 VQLiveStateFriendDetail::GameStarter VQLiveStateFriendDetail::s_pStartGame = autoStartGame;
-VQLiveStateFriendDetail::ChatOpener VQLiveStateFriendDetail::s_pOpenChat = nullptr;
+VQLiveStateFriendDetail::ChatOpener VQLiveStateFriendDetail::s_pOpenChat = OpenChatScreen;
 VQLiveStateFriendDetail::MessageOpener VQLiveStateFriendDetail::s_pOpenMessage = nullptr;
 
 VQLiveStateFriendDetail::VQLiveStateFriendDetail(VQLiveStateHandler* handler, const char* name)
     : VQLiveState(handler, true), m_gamesList(4, 30, 164, 368), m_trophiesList(3, 48, 138, 368) {
     snprintf(m_szFriendName, sizeof m_szFriendName, "%s", name ? name : "");
     RefindFriend();
+    LoadAvatar();
     CancelRequest();
     RegisterOnlineObject();
     EnableGo(false);
@@ -115,6 +124,7 @@ VQLiveStateFriendDetail::~VQLiveStateFriendDetail() {
     delete m_pDetailMenu;
     delete m_pConfirmMenu;
     delete m_pGameSetMenu;
+    delete m_pAvatar;
     delete[] m_pOwnGames;
     FreeCompareTables();
 }
@@ -195,6 +205,12 @@ bool VQLiveStateFriendDetail::RefindFriend() {
         }
     }
     return false;
+}
+
+// The friends list downloads the avatars; the page shows what it cached.
+void VQLiveStateFriendDetail::LoadAvatar() {
+    delete m_pAvatar;
+    m_pAvatar = m_iDetailFriend >= 0 ? LoadPicFromLocal(m_vq_userFriend->GetAvatarId(m_iDetailFriend)) : nullptr;
 }
 
 void VQLiveStateFriendDetail::SendFriendList() {
@@ -769,8 +785,10 @@ void VQLiveStateFriendDetail::PaintDetail() {
     CVQLiveASprite* menu = m_pHandler->GetASprite(0);
     menu->PaintFrame(g, 0, 0, 0, 0);
     menu->PaintFrame(g, 83, 0, 0, 0);
-    // The friends list owns the avatars; the page shows the default one.
-    menu->PaintFrame(g, 296, 22, 15, 0);
+    if (m_pAvatar && m_pAvatar->IsNull())
+        menu->PaintFrame(g, 296, 22, 15, 0);
+    else
+        PaintAvatar(m_pAvatar, 22, 15, 97, 97);
     g->BeginScale(0.5f, 0.5f, 5, 98);
     m_pHandler->GetASprite(1)->PaintFrame(g, CountryToIndex(m_vq_userFriend->GetCountry(f)), 5, 98, 0);
     g->EndScale();
@@ -819,20 +837,9 @@ void VQLiveStateFriendDetail::PaintDetail() {
     VQLiveState::Paint();
 }
 
-void VQLiveStateFriendDetail::PaintShade() {
-    vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
-    g->EndDraw2D();
-    g->BeginDraw2D(320, 400);
-    g->EnableTextureBlend(true);
-    g->SetARGBColor(0x80000000u);
-    m_pHandler->GetASprite(0)->PaintFrame(g, 0, 0, 0, 0);
-    g->SetARGBColor(0xFFFFFFFFu);
-    g->EnableTextureBlend(false);
-}
-
 void VQLiveStateFriendDetail::PaintEvaluate() {
     PaintDetail();
-    PaintShade();
+    PaintDim(0x80000000u);
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     CVQLiveASprite* menu = m_pHandler->GetASprite(0);
     for (int frame = 35; frame <= 37; ++frame)
@@ -855,7 +862,7 @@ void VQLiveStateFriendDetail::PaintDelete() {
 
 void VQLiveStateFriendDetail::PaintGameSet() {
     PaintDetail();
-    PaintShade();
+    PaintDim(0x80000000u);
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     m_pHandler->GetASprite(0)->PaintFrame(g, 275, 0, 0, 0);
     m_pHandler->GetFont(2)->DrawString(g, Text(kPlayTitle), 195, 100, kCentre);
@@ -893,8 +900,7 @@ void VQLiveStateFriendDetail::PaintCompare() {
     menu->PaintFrame(g, 271, font11->GetStringSize() + 125, 105, 0);
     font3->DrawString(g, Text(kGamesText), 75, 155, kBottomCentre);
     font3->DrawString(g, Text(kTrophiesText), 160, 155, kBottomCentre);
-    // The friends list owns the avatars; the default one stands here.
-    PaintAvatar(nullptr, 296, 65, 0, 0);
+    PaintAvatar(m_pAvatar, 296, 65, 0, 0);
     font11->DrawString(g, m_szFriendName, 280, 65, kTopRight, 90);
     font11->DrawNumber(g, m_iDetailFriend >= 0 ? m_vq_userFriend->GetTotalTrophyScore(m_iDetailFriend) : 0, 257,
                        128, kBottomRight);

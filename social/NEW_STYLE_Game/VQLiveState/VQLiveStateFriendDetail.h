@@ -12,8 +12,9 @@
 struct VQLiveGameInfo;
 
 namespace vqlive {
+class CGLImage;
 class VQZephnetChatRoom;
-}
+}  // namespace vqlive
 
 class VQLiveStateFriendDetail : public VQLiveState {
 public:
@@ -47,9 +48,10 @@ public:
 
     // Hands a play invitation to the game: mode and the friend's name.
     using GameStarter = void (*)(int mode, const char* name);
-    // Opens the chat room screen on a room the user has just made.
+    // Opens the chat room screen on a room the user has just made; the
+    // chat room screen by default.
     using ChatOpener = void (*)(VQLiveStateHandler* handler, vqlive::VQZephnetChatRoom* room);
-    // Opens the messages screen writing to a friend.
+    // Opens the messages screen writing to a friend; none yet.
     using MessageOpener = void (*)(VQLiveStateHandler* handler, const char* name);
     static GameStarter s_pStartGame;
     static ChatOpener s_pOpenChat;
@@ -95,6 +97,7 @@ private:
     // Finds the friend in the friends component's list again; false when
     // the friend is no longer there.
     bool RefindFriend();
+    void LoadAvatar();
     void SendFriendList();
     void OnFriendList();
     void ChatInvitation();
@@ -109,7 +112,6 @@ private:
     void PaintGameSet();
     void PaintCompare();
     void PaintCompareDetail();
-    void PaintShade();
     void PaintCompareHead();
     void PaintGameRow(int i, int y);
     void PaintTrophyRow(const struct TrophyInfo& t, const VQLiveGameInfo* own, const VQLiveGameInfo* other, int k);
@@ -138,6 +140,8 @@ private:
     SubState m_eReturnState = FRIENDS_DETAIL;
     int m_iDetailFriend = -1;
     char m_szFriendName[16] = "";
+    // The friend's cached avatar: empty for none, null while not cached.
+    vqlive::CGLImage* m_pAvatar = nullptr;
     int m_iEvaluateValue = 0;
     bool m_bEvaluatePressed = false;
     bool m_bPlayPending = false;
