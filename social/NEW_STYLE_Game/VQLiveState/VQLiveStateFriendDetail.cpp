@@ -9,6 +9,7 @@
 #include "Online/Chat/VQZephnetChat.h"
 #include "Online/Chat/VQZephnetChatRoom.h"
 #include "Online/Common/Base64.h"
+#include "Online/Common/VQZephnetRequestId.h"
 #include "Online/Common/ZNApi.h"
 #include "Online/Web/VQZephnetLogin.h"
 #include "Online/Web/VQZephnetMessage.h"
@@ -29,18 +30,6 @@ extern vqlive::CGLImage* g_pAvatarImage;
 void autoStartGame(int suspend, const char* name);
 
 namespace {
-// Requests of this page.
-const int kLogout = 17;
-const int kDeleteFriend = 60;
-const int kFriendList = 61;
-const int kGameList = 63;
-const int kGetReputation = 67;
-const int kRate = 68;
-const int kOnlineMessage = 77;
-const int kTrophyIcon = 84;
-const int kGameTrophies = 86;
-const int kUserTrophies = 87;
-const int kGameIcon = 90;
 const int kMessageType = 2;
 
 // Texts.
@@ -379,53 +368,53 @@ void VQLiveStateFriendDetail::OnMenuItemClicked(int id) {
 void VQLiveStateFriendDetail::OnRequestSuccess(int requestId, char* data, int length) {
     VQLiveState::OnRequestSuccess(requestId, data, length);
     switch (requestId) {
-    case kGetReputation:
+    case vqlive::eGetReputation:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateFriends] Get friend reputation OK!\n");
         Enter(FRIENDS_EVALUATE);
         return;
-    case kRate:
+    case vqlive::ePointUserReputation:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateFriends] Point reputation OK!\n");
         ShowBox("", Text(kThanksText), FRIENDS_DETAIL);
         m_bRefreshAfterBox = true;
         return;
-    case kDeleteFriend:
+    case vqlive::eDelUserFriend:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateFriends] Delete friend OK!\n");
         m_eReturnState = FRIENDS_LIST;
         SendFriendList();
         return;
-    case kFriendList:
+    case vqlive::eGetUserFriends:
         OnFriendList();
         return;
-    case kOnlineMessage:
+    case vqlive::eOnlineMessage:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateFriends] Send Message Successfully!\n");
         if (m_iDetailFriend >= 0)
             Enter(FRIENDS_DETAIL);
         return;
-    case kLogout:
+    case vqlive::eLogout:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateFriends] Login out OK!\n");
         m_bLogoutPending = false;
         s_pStartGame(m_iPlayMode, m_szFriendName);
         m_pHandler->TerminateGame();
         return;
-    case kGameList:
+    case vqlive::eGetUserGameList:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateFriends] Get user game list OK!\n");
         OnGameList();
         return;
-    case kUserTrophies:
+    case vqlive::eGetUserGameTrophyList:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateFriends] Get user game trophy list OK!\n");
         OnUserTrophyList(data, length);
         return;
-    case kGameTrophies:
+    case vqlive::eGetGameTrophyList:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateFriends] Get game trophy list OK!\n");
         OnGameTrophyList(data, length);
         return;
-    case kGameIcon:
+    case vqlive::eGetGameIcon:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateFriends] Get game icon OK!\n");
         if (m_pCommonGames && m_iIconCursor < m_iCommonCount)
             m_pCommonGames[m_iIconCursor].SetIcon(gamepictures::KeepGameIcon(data, CommonId(m_iIconCursor)));
         NextGameIcon();
         return;
-    case kTrophyIcon:
+    case vqlive::eGetTrophyIcon:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateFriends] Get trophy icon OK!\n");
         if (m_pCommonGames && m_iTapIndex >= 0 && m_iTapIndex < m_iCommonCount &&
             m_iTrophyCursor < m_pCommonTrophyTotal[m_iTapIndex]) {
@@ -440,28 +429,28 @@ void VQLiveStateFriendDetail::OnRequestSuccess(int requestId, char* data, int le
 }
 
 void VQLiveStateFriendDetail::OnRequestFailure(int requestId, int errorCode) {
-    if (requestId == kGameIcon) {
+    if (requestId == vqlive::eGetGameIcon) {
         NextGameIcon();
         return;
     }
-    if (requestId == kTrophyIcon) {
+    if (requestId == vqlive::eGetTrophyIcon) {
         NextTrophyIcon();
         return;
     }
-    if (requestId == kLogout && m_bLogoutPending) {
+    if (requestId == vqlive::eLogout && m_bLogoutPending) {
         vqlive::ZN_DEBUG_OUT("[VQLiveStateFriends] Logout failed!\n");
         m_eReturnState = FRIENDS_DETAIL;
         m_bLogoutPending = false;
         s_pStartGame(m_iPlayMode, m_szFriendName);
         m_pHandler->TerminateGame();
-    } else if (requestId == kDeleteFriend) {
+    } else if (requestId == vqlive::eDelUserFriend) {
         vqlive::ZN_DEBUG_OUT("[VQLiveStateFriends] Delete friend failed!\n");
         m_eReturnState = FRIENDS_DETAIL;
-    } else if (requestId == kRate) {
+    } else if (requestId == vqlive::ePointUserReputation) {
         vqlive::ZN_DEBUG_OUT("[VQLiveStateFriends] Point reputation failed!\n");
         m_eReturnState = FRIENDS_DETAIL;
-    } else if (requestId == kGameList || requestId == kGameTrophies || requestId == kUserTrophies ||
-               requestId == kGetReputation || requestId == kOnlineMessage) {
+    } else if (requestId == vqlive::eGetUserGameList || requestId == vqlive::eGetGameTrophyList || requestId == vqlive::eGetUserGameTrophyList ||
+               requestId == vqlive::eGetReputation || requestId == vqlive::eOnlineMessage) {
         m_eReturnState = FRIENDS_DETAIL;
     }
     VQLiveState::OnRequestFailure(requestId, errorCode);

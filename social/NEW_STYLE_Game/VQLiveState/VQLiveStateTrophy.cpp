@@ -4,6 +4,7 @@
 #include "CVQLiveASprite.h"
 #include "CVQLiveFont.h"
 #include "CVQLiveGraphics.h"
+#include "Online/Common/VQZephnetRequestId.h"
 #include "Online/Common/ZNApi.h"
 #include "Online/Web/VQZephnetUser.h"
 #include "VQLiveGameInfo.h"
@@ -15,10 +16,6 @@
 #include <cstring>
 
 namespace {
-const int kTrophyIcon = 84;
-const int kGameTrophies = 86;
-const int kUserTrophies = 87;
-const int kGameIcon = 90;
 const int kTopLeft = 20;
 const int kTopRight = 24;
 const int kLeftMiddle = 6;
@@ -144,7 +141,7 @@ void VQLiveStateTrophy::OnRequestSuccess(int requestId, char* data, int length) 
         return;
     int count = 0;
     switch (requestId) {
-    case kGameIcon:
+    case vqlive::eGetGameIcon:
         if (m_iIconGame < m_iGames) {
             VQLiveGameInfo& game = m_pUserGames[m_iIconGame];
             if (vqlive::CGLImage* icon = gamepictures::KeepGameIcon(data, game.m_iProductId))
@@ -153,7 +150,7 @@ void VQLiveStateTrophy::OnRequestSuccess(int requestId, char* data, int length) 
         }
         LoadGameIcon();
         return;
-    case kUserTrophies: {
+    case vqlive::eGetUserGameTrophyList: {
         TrophyInfo* list = processTrophyList(data, length, count);
         m_pUserGames[m_iListGame].SetTrophies(list, count);
         if (++m_iListGame < m_iGames) {
@@ -164,7 +161,7 @@ void VQLiveStateTrophy::OnRequestSuccess(int requestId, char* data, int length) 
         m_vq_user->sendGetGameTrophyList(m_pUserGames[0].m_iProductId);
         return;
     }
-    case kGameTrophies: {
+    case vqlive::eGetGameTrophyList: {
         TrophyInfo* list = processTrophyList(data, length, count);
         m_pGameTrophies[m_iListGame].SetTrophies(list, count);
         if (++m_iListGame < m_iGames) {
@@ -174,7 +171,7 @@ void VQLiveStateTrophy::OnRequestSuccess(int requestId, char* data, int length) 
         LoadCurTrophyIcon();
         return;
     }
-    case kTrophyIcon:
+    case vqlive::eGetTrophyIcon:
         if (m_iIconGame < m_iGames && m_iIconTrophy < m_pUserGames[m_iIconGame].m_iTrophyCount) {
             TrophyInfo& t = m_pUserGames[m_iIconGame].m_pTrophies[m_iIconTrophy];
             gamepictures::ReplaceTrophyIcon(t, gamepictures::KeepTrophyIcon(data, t.m_iTrophyId));
@@ -188,15 +185,15 @@ void VQLiveStateTrophy::OnRequestSuccess(int requestId, char* data, int length) 
 
 // Pictures that fail are skipped; a failed list ends the chain.
 void VQLiveStateTrophy::OnRequestFailure(int requestId, int errorCode) {
-    if (requestId == kGameIcon && m_iGames > 0) {
+    if (requestId == vqlive::eGetGameIcon && m_iGames > 0) {
         vqlive::ZN_DEBUG_OUT("[VQLiveStateTrophy] Get game icon fail!\n");
         ++m_iIconGame;
         LoadGameIcon();
-    } else if (requestId == kTrophyIcon && m_iGames > 0) {
+    } else if (requestId == vqlive::eGetTrophyIcon && m_iGames > 0) {
         vqlive::ZN_DEBUG_OUT("[VQLiveStateTrophy] Get trophy icon fail!\n");
         ++m_iIconTrophy;
         LoadCurTrophyIcon();
-    } else if (requestId == kUserTrophies) {
+    } else if (requestId == vqlive::eGetUserGameTrophyList) {
         vqlive::ZN_DEBUG_OUT("[VQLiveStateTrophy] Get user game trophy list fail!\n");
     } else {
         VQLiveState::OnRequestFailure(requestId, errorCode);
