@@ -256,7 +256,7 @@ void Span(int u, int du, int v, int dv, CVQLiveImage* image, void* row, int x, i
     const uint8_t* pixels = image->GetPixelData();
     const int pitch = image->GetPitch();
     for (int i = 0; i < count; ++i, d += sizeof(DT)) {
-        const int sx = u >> 12, sy = v >> 12;
+        const int sx = F12ToInt(u), sy = F12ToInt(v);
         const uint8_t* s = srcSize == 1 ? pixels + sy * pitch + sx : pixels + (sy * (pitch / 4) + sx) * 4;
         DT value = Load<DT>(d);
         if (op(value, s))
@@ -469,8 +469,6 @@ void FillHLineTD16S32AO(int u, int du, int v, int dv, CVQLiveImage* image, void*
 // Software paths of the graphics base class.
 
 namespace {
-
-int IntToF12(int v) { return v * 4096; }
 
 // Floor division with the remainder 0 <= r < |d|, for d > 0.
 void FloorDivMod(int64_t n, int64_t d, int64_t& q, int64_t& r) {

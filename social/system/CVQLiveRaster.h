@@ -28,6 +28,10 @@ struct BlitParam {
     int32_t brightness;    // -16 black .. 16 white (B routines); 0 unchanged
 };
 
+// 12.12 fixed point: to it, and back to the integer part (the floor).
+inline int IntToF12(int v) { return static_cast<int>(static_cast<unsigned>(v) << 12); }
+inline int F12ToInt(int v) { return v >> 12; }
+
 // Cohen-Sutherland clip of line (x1, y1, x2, y2) against rect (left, top,
 // width, height), in place; false when nothing is left (line untouched).
 bool ClipLine(int* rect, int* line);

@@ -256,3 +256,11 @@ TEST(SocialRaster, TrianglesFillRowsUpToTheCeilingOfTheirEdges) {
 }
 
 }  // namespace
+
+TEST(SocialRaster, FixedPointRoundTripsAndFloorsFractions) {
+    struct {
+        int f12, whole;
+    } cases[] = {{IntToF12(5), 5}, {IntToF12(-3), -3}, {IntToF12(2) + 4095, 2}, {-1, -1}, {IntToF12(-2) + 1, -2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(F12ToInt(c.f12), c.whole) << c.f12;
+}

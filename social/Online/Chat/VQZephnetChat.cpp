@@ -172,6 +172,7 @@ bool VQZephnetChat::Login(const char* user, const char* password) {
     mpClient->registerMessageHandler(mpRoomHandler);
     mpClient->disco()->setVersion("Chat", gloox::GLOOX_VERSION, kVersionOs);
     mpClient->disco()->setIdentity("client", "zephnet");
+    mpClient->disco()->registerDiscoHandler(mpDiscoverHandler);
     if (mpCACert)
         mpClient->setCACerts(gloox::StringList{mpCACert});
     return mpClient->connect(false);

@@ -89,7 +89,9 @@ void InsertCached(const char* name, const VQZephnetAddress& address) {
         l_count++;
 }
 
-void* ConnectWorker(void* arg) {
+}  // namespace
+
+void* CDozaSocket::connectThread(void* arg) {
     std::shared_ptr<DozaConnectJob> job = *static_cast<std::shared_ptr<DozaConnectJob>*>(arg);
     delete static_cast<std::shared_ptr<DozaConnectJob>*>(arg);
     ZN_DEBUG_OUT("Thread connect run \n");
@@ -118,8 +120,6 @@ void* ConnectWorker(void* arg) {
     ZN_DEBUG_OUT("Thread connect end \n");
     return nullptr;
 }
-
-}  // namespace
 
 CDozaSocket::CDozaSocket(const char* host, int port, VQZephnetSocketObserver* observer)
     : VQZephnetSocket(host, port, observer), mSet(SDLNet_AllocSocketSet(10)) {}
@@ -178,7 +178,7 @@ bool CDozaSocket::StartWorker() {
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
     pthread_t thread;
-    int rc = pthread_create(&thread, &attr, ConnectWorker, ref);
+    int rc = pthread_create(&thread, &attr, connectThread, ref);
     pthread_attr_destroy(&attr);
     ZN_DEBUG_OUT("Create thread %d\n", rc);
     if (rc != 0) {

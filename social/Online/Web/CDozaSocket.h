@@ -43,6 +43,9 @@ public:
     // not fit.
     static void TransToIp(char* text, int size);
     static bool ResolveHost(const char* name, int port, IPaddress* out);
+    // Body of the connect worker; arg is a new shared_ptr to its job, which
+    // the worker takes over and deletes.
+    static void* connectThread(void* arg);
     // Body of a worker that resolves the socket's host into the cache.
     static void* gethostThread(void* socket);
     // Dotted text of an address (out holds DOZA_IP_TEXT_SIZE bytes).
