@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Online/Common/ConfigLines.h"
+#include "support/TempDir.h"
 
 using vqlive::ReadConfigLines;
 
@@ -13,11 +14,11 @@ namespace {
 
 typedef std::vector<std::pair<std::string, std::string>> Lines;
 
+void Collect(void* ctx, const char* k, const char* v) { static_cast<Lines*>(ctx)->emplace_back(k, v); }
+
 Lines Read(const std::string& text) {
     Lines lines;
-    ReadConfigLines(
-        text.data(), static_cast<int>(text.size()),
-        [](void* ctx, const char* k, const char* v) { static_cast<Lines*>(ctx)->emplace_back(k, v); }, &lines);
+    ReadConfigLines(text.data(), static_cast<int>(text.size()), Collect, &lines);
     return lines;
 }
 
@@ -53,4 +54,15 @@ TEST(ConfigLines, CutsLongKeysAndValues) {
     ASSERT_EQ(1u, got.size());
     EXPECT_EQ(std::string(31, 'k'), got[0].first);
     EXPECT_EQ(std::string(255, 'v'), got[0].second);
+}
+
+TEST(ConfigLines, ReadsTheFolderFileOrNothing) {
+    TempDir dir;
+    Lines lines;
+    EXPECT_FALSE(vqlive::ReadConfigFile(dir.Path().c_str(), Collect, &lines));
+    EXPECT_FALSE(vqlive::ReadConfigFile(nullptr, Collect, &lines));
+    EXPECT_TRUE(lines.empty());
+    dir.Write("oconf.bar", "ChatServer: a\r\nChatDomian: b\n");
+    EXPECT_TRUE(vqlive::ReadConfigFile(dir.Path().c_str(), Collect, &lines));
+    EXPECT_EQ((Lines{{"ChatServer", "a"}, {"ChatDomian", "b"}}), lines);
 }

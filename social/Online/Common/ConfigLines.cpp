@@ -1,6 +1,7 @@
 #include "ConfigLines.h"
 
-#include <cstdio>
+#include "ZNApi.h"
+
 #include <string>
 
 namespace vqlive {
@@ -55,16 +56,14 @@ bool ReadConfigFile(const char* folder, ConfigLineFn fn, void* context) {
     if (!folder)
         return false;
     std::string path = std::string(folder) + "/oconf.bar";
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
+    int file = ZN_API_FILE_OPEN(path.c_str(), "rb");
+    if (file == 0)
         return false;
-    std::string data;
-    char chunk[1024];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof(chunk), file)) > 0)
-        data.append(chunk, n);
-    fclose(file);
-    ReadConfigLines(data.data(), int(data.size()), fn, context);
+    const int length = ZN_API_FILE_GET_LENGTH(file);
+    std::string data(length > 0 ? size_t(length) : 0, '\0');
+    const int got = data.empty() ? 0 : ZN_API_FILE_READ(&data[0], 1, length, file);
+    ZN_API_FILE_CLOSE(file);
+    ReadConfigLines(data.data(), got > 0 ? got : 0, fn, context);
     return true;
 }
 
