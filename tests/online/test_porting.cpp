@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "Online/Common/ZNApi.h"
@@ -70,6 +71,7 @@ TEST(PortingStrings, TrimCompareAndNumbers) {
     EXPECT_STREQ(ZN_API_ITOA(-255, buf, 16), "-FF");
     EXPECT_STREQ(ZN_API_ITOA(0, buf, 10), "0");
     EXPECT_STREQ(ZN_API_ITOA(-2147483647 - 1, buf, 10), "-2147483648");
+    EXPECT_STREQ(ZN_API_FTOA(-1.5f, buf, 2), "-1.500000");
     uint32_t address = 192u | 168u << 8 | 0u << 16 | 1u << 24;
     EXPECT_STREQ(ZN_API_IP_INT2STR(address, buf), "192.168.0.1");
     EXPECT_EQ(ZN_API_IP_STR2INT("192.168.0.1"), address);
@@ -77,6 +79,20 @@ TEST(PortingStrings, TrimCompareAndNumbers) {
     EXPECT_EQ(ZN_API_STRCHRFIND(dotted, '.', 2), dotted + 4);
     EXPECT_EQ(ZN_API_STRCHRFIND(dotted, '.', 0), dotted);
     EXPECT_EQ(ZN_API_STRCHRFIND(dotted, '.', 3), nullptr);
+}
+
+TEST(PortingStrings, RandomAddsTheSeedTextsBytes) {
+    // Both draws reseed from the clock's second; compare them within one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const time_t before = time(nullptr);
+        const int plain = ZN_API_GET_RANDOM(nullptr);
+        const int seeded = ZN_API_GET_RANDOM("a\xFF");
+        if (time(nullptr) != before)
+            continue;
+        EXPECT_EQ(unsigned(seeded) - unsigned(plain), unsigned('a' + 0xFF));
+        return;
+    }
+    ADD_FAILURE() << "the clock moved on during every attempt";
 }
 
 TEST(PortingStrings, Utf8OfSixteenBitUnits) {

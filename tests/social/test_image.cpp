@@ -241,3 +241,47 @@ TEST(SocialGtx, FlipKeepsThePaletteAndTheMiddleRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// An indexed record: 12-byte header (width, height, palette count), the
+// palettes of 256 RGB565 entries, then one index byte per pixel.
+void AppendIndexed(Bytes& out, int w, int h, int palettes, uint8_t fill) {
+    const int head[6] = {0, 0, w, h, palettes, 0};
+    for (int v : head)
+        out.push_back(uint8_t(v)), out.push_back(uint8_t(v >> 8));
+    out.insert(out.end(), size_t(palettes) * 512, 0);
+    out.insert(out.end(), size_t(w * h), fill);
+}
+
+TEST(SocialIndexedImage, PalettesMasksAndColourEdits) {
+    Bytes rec;
+    AppendIndexed(rec, 2, 1, 1, 7);
+    AppendIndexed(rec, 2, 1, 2, 9);  // the mask, behind two skipped palettes
+    CVQLiveMemoryStream s(rec.data(), (int)rec.size());
+    CVQLiveIndexedImage image(s);
+    ASSERT_NE(image.GetPaletteData(), nullptr);
+    EXPECT_EQ(image.GetPaletteCount(), 1);
+    EXPECT_EQ(image.GetPixelData()[1], 7);
+    ASSERT_TRUE(image.LoadMaskBitmap(s));
+    EXPECT_EQ(image.GetMask()[0], 9);
+    EXPECT_FALSE(image.LoadMaskBitmap(s));  // nothing left
+
+    const struct {
+        int rgb, index;
+        uint16_t want;
+    } colours[] = {{0xFF0000, 1, 0xF800}, {0x00FF00, 2, 0x07E0}, {0x0000FF, 255, 0x001F}, {0x0F0F0F, 3, 0x0861}};
+    for (const auto& c : colours) {
+        image.SetPaletteColor(c.rgb, c.index);
+        EXPECT_EQ(image.GetPaletteData()[c.index], c.want) << c.index;
+    }
+    image.SetPaletteColor(0xFFFFFF, 256);  // past the only palette: ignored
+    const unsigned short merged[] = {0x1234, 0x5678};
+    image.MergePal(254, merged, 2);
+    EXPECT_EQ(image.GetPaletteData()[254], 0x1234);
+    EXPECT_EQ(image.GetPaletteData()[255], 0x5678);
+    image.MergePal(255, merged, 2);  // would run past the palettes: ignored
+    EXPECT_EQ(image.GetPaletteData()[255], 0x5678);
+}
+
+}  // namespace

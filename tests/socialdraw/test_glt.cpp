@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(GltTables, HoldTheirEndPoints) {
@@ -122,6 +124,55 @@ TEST(GlCamera, ASinUsesTheTableWithTheSign) {
     EXPECT_EQ(CVQLiveGL3DCamera::ASin(0), 0);
     EXPECT_EQ(CVQLiveGL3DCamera::ASin(0x20000), kASinTable()[1023]);
     EXPECT_EQ(CVQLiveGL3DCamera::ASin(-0x8000), -kASinTable()[0x8000 >> 6]);
+}
+
+// Pinhole projection of the social screens' camera: a point at depth -z and
+// offset x lands f * x / z from the centre; the screen centre looks straight
+// ahead; points behind the near distance are not projected.
+TEST(GlCamera, ProjectsThroughTheFocalLength) {
+    CVQLiveGL3DCamera camera(false);
+    camera.Init(nullptr, false);
+    const int f = camera.GetFocalLength();
+    // 160 / tan(fov), the 21 degrees taken as 238 of 4096 turn units.
+    EXPECT_NEAR(f / 65536.0, 160.0 / std::tan(238 * 2 * M_PI / 4096), 0.5);
+
+    const GLTvec3D ahead = camera.GetScreenPosition(GLTvec3D(0, 0, -10 * kGltOne));
+    EXPECT_EQ(ahead.x, 0);
+    EXPECT_EQ(ahead.y, 0);
+    const GLTvec3D right = camera.GetScreenPosition(GLTvec3D(kGltOne, kGltOne, -10 * kGltOne));
+    EXPECT_NEAR(right.x, f / 10, 16);
+    EXPECT_NEAR(right.y, -f / 10, 16);
+    EXPECT_EQ(camera.GetScreenPosition(GLTvec3D(kGltOne, 0, kGltOne / 2)).z, 0);
+
+    GLTvec3D world;
+    ASSERT_TRUE(camera.ScreenPositionToWorld(GLTvec3D(0, 0, 0), world));
+    EXPECT_EQ(world.x, 0);
+    EXPECT_EQ(world.y, 0);
+    EXPECT_EQ(world.z, -f);
+}
+
+TEST(GlCamera, AlignmentAndLookAtTurnAboutTheUpAxis) {
+    CVQLiveGL3DCamera camera(false);
+    const GLTvec3D origin(0, 0, 0);
+    const int deg = 65536;
+    const struct {
+        GLTvec3D to;
+        int degrees;
+    } cases[] = {
+        {GLTvec3D(kGltOne, 0, -kGltOne), -45},
+        {GLTvec3D(kGltOne, 0, kGltOne), 225},
+        {GLTvec3D(0, 0, -kGltOne), 0},
+        {GLTvec3D(0, kGltOne, 0), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(camera.GetAlignmentRotation(origin, c.to), c.degrees * deg, deg / 8) << c.degrees;
+
+    EXPECT_EQ(camera.SetLookAt(origin, GLTvec3D(0, kGltOne, 0)), 0);
+    ASSERT_EQ(camera.SetLookAt(GLTvec3D(kGltOne, 0, 0), GLTvec3D(2 * kGltOne, kGltOne, -kGltOne)), 1);
+    EXPECT_EQ(camera.GetPosition().x, kGltOne);
+    EXPECT_NEAR(camera.GetAngles().y, -45 * deg, deg / 8);
+    EXPECT_NEAR(camera.GetAngles().x, 35.26 * deg, deg / 8);  // arcsin(1 / sqrt 3)
+    EXPECT_EQ(camera.GetAngles().z, 90 * deg);
 }
 
 }  // namespace

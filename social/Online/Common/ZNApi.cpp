@@ -170,10 +170,11 @@ uint32_t ZN_API_IP_STR2INT(const char* text) {
 
 int ZN_API_GET_RANDOM(const char* seed) {
     srand(unsigned(time(nullptr)));
-    int value = rand();
+    // Summed unsigned: a long seed wraps instead of overflowing.
+    unsigned value = unsigned(rand());
     for (const char* p = seed; p != nullptr && *p != '\0'; p++)
         value += static_cast<unsigned char>(*p);
-    return value;
+    return static_cast<int>(value);
 }
 
 uint32_t ZN_API_GET_TIME() {
