@@ -200,6 +200,20 @@ TEST_F(SocialGlTest, BeginScaleScalesAboutThePointAndKeepsTheClipOnScreen) {
     EXPECT_FALSE(Lit(s.At(120, 52)));
 }
 
+TEST_F(SocialGlTest, RotationTurnsAboutItsPointUntilItEnds) {
+    Begin();
+    g->SetARGBColor(0xFFFF0000u);
+    g->BeginRotate(180, 100, 50);
+    g->FillRect(110, 50, 4, 4);  // half a turn about (100, 50): x 86..89, y 46..49
+    g->EndRotate();
+    g->FillRect(200, 100, 4, 4);
+    g->EndDraw2D();
+    const LogicalScreen s = {Gl().ReadLogicalScreen()};
+    EXPECT_TRUE(Lit(s.At(88, 48)));
+    EXPECT_FALSE(Lit(s.At(112, 52)));
+    EXPECT_TRUE(Lit(s.At(202, 102)));
+}
+
 TEST_F(SocialGlTest, BatchedRegionsAreDrawnWhenTheFrameEnds) {
     auto tex = RgbaTexture(32, 32, CoordColour);
     g->EnableBatch(true);

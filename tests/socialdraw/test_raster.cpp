@@ -191,6 +191,9 @@ TEST(SocialRaster, AlphaFillsAddTheColoursShare) {
     uint16_t rect[6] = {};  // 2 x 2 inside a 3-wide buffer
     FillRect16(rect, 2, 2, 6, 0xABCD);
     EXPECT_EQ(std::vector<uint16_t>(rect, rect + 6), (std::vector<uint16_t>{0xABCD, 0xABCD, 0, 0xABCD, 0xABCD, 0}));
+    uint32_t wide[3] = {};  // 1 x 2 inside a 2-wide buffer, the word as given
+    FillRect24(wide, 1, 2, 8, 0xFF123456);
+    EXPECT_EQ(std::vector<uint32_t>(wide, wide + 3), (std::vector<uint32_t>{0xFF123456, 0, 0xFF123456}));
 }
 
 TEST(SocialRaster, BresenhamLinesStepAlongTheLongerAxis) {
