@@ -85,6 +85,14 @@ void OnFocusChange(const SDL_ActiveEvent& active) {
 
 enum ETouch { eTouchDown, eTouchMove, eTouchUp };
 
+bool IsFingerButton(const SDL_Event& e, Uint8 type) {
+    return e.type == type && e.button.button == SDL_BUTTON_LEFT;
+}
+
+// A release held back for the next pump (see PumpEvents).
+bool sReleaseHeld = false;
+SDL_Event sHeldRelease;
+
 void OnTouch(ETouch kind, int finger, int windowX, int windowY) {
     PanelPoint raw = DisplayEmu::GetInstance()->RawFromWindow(windowX, windowY);
     if (g_pVqlive)
@@ -182,9 +190,35 @@ void frame_done() {
             DisplayEmu::GetInstance()->Present();
         SleepRestOfPass();
     }
+    PumpEvents();
+}
+
+// A press and its release drained together would leave no pass that sees the
+// finger down, and what answers only a finger that is down (a field chosen by
+// touching it, a pressed look) would miss a quick tap on a slow frame. So a
+// release ends the pump, and one that follows its press in the same pump is
+// held for the next: each pass sees at most one change of the finger.
+void PumpEvents() {
+    if (sReleaseHeld) {
+        sReleaseHeld = false;
+        HandleEvent(sHeldRelease);
+        return;
+    }
+    bool pressed = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        if (IsFingerButton(event, SDL_MOUSEBUTTONUP)) {
+            if (pressed) {
+                sHeldRelease = event;
+                sReleaseHeld = true;
+            } else {
+                HandleEvent(event);
+            }
+            return;
+        }
+        pressed = pressed || IsFingerButton(event, SDL_MOUSEBUTTONDOWN);
         HandleEvent(event);
+    }
 }
 
 void HandleEvent(const SDL_Event& event) {

@@ -32,6 +32,9 @@ bool InitGame();
 void RunFramePass();
 // Ends a pass: present and sleep unless paused, then pump the events.
 void frame_done();
+// Handles the waiting events up to a release of the finger; a release that
+// follows its press waits for the next pump, so that a pass sees the finger down.
+void PumpEvents();
 // One event of the pump: focus change, touch, quit.
 void HandleEvent(const SDL_Event& event);
 // Keeps the platform orientation in step with the game's lean mode.

@@ -201,6 +201,44 @@ TEST_F(FrameLoopTest, ASecondFingerReachesTheTrackerOnlyWhileTheSocialLayerIsOpe
     EXPECT_FALSE(pTouchScreen->IsScreenTouch());
 }
 
+// Two quick taps on a slow frame all wait in the queue together. Each pump
+// sees one change of the finger: down on the first, up, down on the second
+// (with its move), up.
+TEST_F(FrameLoopTest, QuickTapsQueuedTogetherChangeTheFingerOncePerPump) {
+    int scale = DisplayEmu::GetInstance()->Scale();
+    SDL_Event events[] = {Button(SDL_MOUSEBUTTONDOWN, 0, 1, 100 * scale, 100 * scale),
+                          Button(SDL_MOUSEBUTTONUP, 0, 1, 100 * scale, 100 * scale),
+                          Button(SDL_MOUSEBUTTONDOWN, 0, 1, 200 * scale, 50 * scale),
+                          Motion(0, SDL_BUTTON(1), 210 * scale, 50 * scale),
+                          Button(SDL_MOUSEBUTTONUP, 0, 1, 210 * scale, 50 * scale)};
+    for (SDL_Event& e : events)
+        ASSERT_EQ(0, SDL_PushEvent(&e));
+    const bool touched[] = {true, false, true, false};
+    const int touchX[] = {20, 20, 120, 120};
+    for (int pump = 0; pump < 4; pump++) {
+        PumpEvents();
+        EXPECT_EQ(touched[pump], pTouchScreen->IsScreenTouch()) << pump;
+        EXPECT_EQ(touchX[pump], gp_GameApp->gBnTouchX) << pump;
+        if (!touched[pump]) {
+            EXPECT_TRUE(gp_GameApp->mbTouchOver) << pump;
+        }
+    }
+    SDL_Event left;
+    EXPECT_EQ(0, SDL_PollEvent(&left));
+}
+
+TEST_F(FrameLoopTest, AReleaseEndsThePumpAndWhatFollowsWaitsForTheNext) {
+    Press(100, 100);
+    SDL_Event events[] = {Button(SDL_MOUSEBUTTONUP, 0, 1, 100, 100), Focus(SDL_APPINPUTFOCUS, 0)};
+    for (SDL_Event& e : events)
+        ASSERT_EQ(0, SDL_PushEvent(&e));
+    PumpEvents();
+    EXPECT_FALSE(pTouchScreen->IsScreenTouch());
+    EXPECT_FALSE(isPause);
+    PumpEvents();
+    EXPECT_TRUE(isPause);
+}
+
 TEST_F(FrameLoopTest, QuitSavesUnlessOnTheSplashAndTheRestOfThePumpStillRuns) {
     for (CGameState::EState state : {CGameState::GameStateSplash, CGameState::GameStateMainMenu}) {
         remove((sFolder->Path() + "ZAXSetting.sav").c_str());

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Two players meet through the online service, as people would: the service
+# and two copies of the program run in the check's own network namespace
+# (the service on its default ports, which the program's defaults point at),
+# each program on the one X server with a window of its own. Both log in by
+# typing on the login form's keyboard, Ann creates a room, Bob finds it in
+# the room list and joins, both rooms show both players, and Ann's Start is
+# sent to the service. (The relayed match itself needs the online match
+# adapters; the check ends at the start.) Screenshots of the login form, the
+# room list and the room go to <build dir>/program-shots/.
+# Usage: online_rooms.sh <zax binary> <build dir>
+set -euo pipefail
+source "$(dirname "$0")/lib/xvfb.sh"
+source "$(dirname "$0")/lib/hand.sh"
+export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
+keep_shots_in "$2"
+top=$work
+service=""
+service_pid=""
+
+# The service with the two accounts, on its default ports.
+start_service() {
+  service="$2/bin/zaxservice"
+  for account in "ann pw_123" "bob bob_pw"; do
+    set -- $account
+    echo "$2" | "$service" --db "$top/service.db" --add-account "$1" >/dev/null
+  done
+  "$service" --db "$top/service.db" >"$top/service.out" 2>&1 &
+  service_pid=$!
+  within 30 grep -q 'zaxservice: game port' "$top/service.out" || fail "the service did not start"
+}
+
+# The program whose output, window and process the helpers use: a or b.
+a_pid="" a_wid="" b_pid="" b_wid=""
+as() {
+  eval "${current}_pid=\$pid ${current}_wid=\$wid"
+  current=$1
+  eval "pid=\$${1}_pid wid=\$${1}_wid"
+  [ "$1" = a ] && work=$top || work=$top/b
+  # The windows lie over each other: taps go to the one on top.
+  [ -z "$wid" ] || xdotool windowraise "$wid"
+}
+
+# Key centres of the login keyboard (QWERTY), in button space.
+key_tap() {
+  local c=$1 row1=QWERTYUIOP row2=ASDFGHJKL row3=ZXCVBNM up i
+  local x1=(11 49 88 126 165 203 242 280 319 357) x2=(32 70 109 147 186 224 263 301 340)
+  local x3=(70 108 147 185 224 262 301)
+  if [ "$c" = _ ]; then tap_button 415 48 257; return; fi
+  if [[ "$c" =~ [0-9] ]]; then
+    i=$(((c + 9) % 10))
+    tap_button $((36 + c)) $((x1[i] + 15)) 140
+    return
+  fi
+  up=$(echo "$c" | tr a-z A-Z)
+  local n=$(($(printf '%d' "'$up") - 65))
+  for r in 1 2 3; do
+    eval "local row=\$row$r"
+    i=$(expr index "$row" "$up") || true
+    if [ "$i" -gt 0 ]; then
+      eval "local x=\${x$r[$((i - 1))]}"
+      tap_button $((10 + n)) $((x + 15)) $((126 + 39 * r + 14))
+      return
+    fi
+  done
+  fail "no key for $c"
+}
+type_text() { local s=$1; for ((k = 0; k < ${#s}; k++)); do key_tap "${s:k:1}"; done; }
+
+# From the title to the action menu, logged in as name/password.
+log_in() {
+  click 69 300 198 '21 '
+  click 170 252 83 '29 '
+  tap_at 200 38   # the name field
+  type_text "$1"
+  tap_at 200 73   # the password field
+  type_text "$2"
+  [ -n "${3:-}" ] && keep_shot "$3"
+  click 347 348 95 '31 '
+}
+
+# Everything the check started ends before the lib's own clean-up.
+online_cleanup() {
+  [ -n "$b_pid" ] && [ "$current" != b ] && stop_process "$b_pid"
+  [ -n "$a_pid" ] && [ "$current" != a ] && stop_process "$a_pid"
+  [ -n "$service_pid" ] && stop_process "$service_pid"
+  work=$top
+  zax_cleanup
+}
+trap online_cleanup EXIT
+
+start_service "$@"
+first_title "$1"
+current=a
+log_in ann pw_123 online_login
+click 100 235 140 '34 '
+click 49 360 301 '33 '
+wait_for '^online room: ann - - -$'
+
+as b
+mkdir -p "$work"
+zax_other_wid=$a_wid app_start "$1"
+leave_title 'name entry'
+make_profile
+wait_for '^main menu: screen 0 title$'
+log_in bob bob_pw
+click 101 218 197 '32 '
+wait_for '^online rooms: page 0 ann$'
+keep_shot online_room_list
+click 175 198 66 '33 '
+wait_for '^online room: ann bob - -$'
+
+as a
+wait_for '^online room: ann bob - -$'
+keep_shot online_room
+tap_button 180 356 297
+wait_for '^online room: ann bob - - started$'
+as b
+wait_for '^online room: ann bob - - started$'
+
+close_app
+as a
+close_app
+stop_process "$service_pid"
+service_pid=""
+echo "online rooms: ok (as far as the room's start)"
