@@ -243,6 +243,7 @@ public:
     void HandleOnlineRegisterInput();
     void PaintOnlineRegister();
     void HandleLoginInput();
+    void TypeIntoLogin();
     void paintLogin();
     void HandleOnlineLogin();
     void HandleOnlineLoginInput();

@@ -222,6 +222,16 @@ void CGameStateMainMenu::HandleOnlineRegisterInput() {
 }
 
 void CGameStateMainMenu::HandleLoginInput() {
+    const int names = namePos, passwords = pswPos;
+    const bool onName = mbSelectLoginName;
+    TypeIntoLogin();
+    // What the form holds, for the whole-program checks.
+    if (names != namePos || passwords != pswPos || onName != mbSelectLoginName)
+        printf("\nonline login: name %d password %d, %s field", namePos, pswPos,
+               mbSelectLoginName ? "name" : "password");
+}
+
+void CGameStateMainMenu::TypeIntoLogin() {
     if (mpGame->IsBnClick(kCaps))
         mbCapsLockLogin = !mbCapsLockLogin;
     if (mpGame->LightSelectBn(kNameField, 0))
