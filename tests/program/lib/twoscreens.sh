@@ -1,0 +1,161 @@
+# Two copies of the program meeting through the online service on the real
+# screens, sourced by a check after lib/xvfb.sh and lib/hand.sh: the service
+# on its default ports (which the program's defaults point at) in the check's
+# network namespace, and each program on an X server of its own, so that
+# neither takes the other's focus (a program that loses it pauses).
+#
+# Functions:
+#   start_service ZAX BUILD  the service with the accounts ann and bob
+#   as a|b             the program the other helpers (and lib/xvfb.sh's)
+#                      work on from now: its output, window, process and X
+#                      server
+#   start_second ZAX   Bob's program on an X server of its own, at the title
+#   log_in NAME PASSWORD [SHOT]  from the title to the action menu, typing on
+#                      the login form's keyboard; SHOT: a screenshot of the
+#                      filled form
+#   meet_in_room ZAX BUILD [SHOTS]  the service, Ann logged in in a room of
+#                      her own, Bob logged in and joined; with SHOTS, the
+#                      screenshots online_login, online_room_list and
+#                      online_room
+#   start_room         Ann's Start, seen by both
+# The EXIT trap ends both programs, both X servers and the service.
+top=$work
+current=a
+service=""
+service_pid=""
+
+# The service with the two accounts, on its default ports.
+start_service() {
+  service="$2/bin/zaxservice"
+  for account in "ann pw_123" "bob bob_pw"; do
+    set -- $account
+    echo "$2" | "$service" --db "$top/service.db" --add-account "$1" >/dev/null
+  done
+  "$service" --db "$top/service.db" >"$top/service.out" 2>&1 &
+  service_pid=$!
+  within 30 grep -q 'zaxservice: game port' "$top/service.out" || fail "the service did not start"
+}
+
+# The program whose output, window, process and X server the helpers use:
+# a or b.
+a_pid="" a_wid="" a_xvfb="" a_display="" b_pid="" b_wid="" b_xvfb="" b_display=""
+as() {
+  eval "${current}_pid=\$pid ${current}_wid=\$wid ${current}_xvfb=\$xvfb ${current}_display=\${DISPLAY:-}"
+  current=$1
+  eval "pid=\$${1}_pid wid=\$${1}_wid xvfb=\$${1}_xvfb"
+  eval "DISPLAY=\$${1}_display"
+  export DISPLAY
+  [ "$1" = a ] && work=$top || work=$top/b
+}
+
+# Key centres of the login keyboard (QWERTY), in button space: "X Y".
+key_at() {
+  local c=$1 row1=QWERTYUIOP row2=ASDFGHJKL row3=ZXCVBNM up i
+  local x1=(11 49 88 126 165 203 242 280 319 357) x2=(32 70 109 147 186 224 263 301 340)
+  local x3=(70 108 147 185 224 262 301)
+  if [ "$c" = _ ]; then echo 48 257; return; fi
+  if [[ "$c" =~ [0-9] ]]; then
+    i=$(((c + 9) % 10))
+    echo $((x1[i] + 15)) 140
+    return
+  fi
+  up=$(echo "$c" | tr a-z A-Z)
+  for r in 1 2 3; do
+    eval "local row=\$row$r"
+    i=$(expr index "$row" "$up") || true
+    if [ "$i" -gt 0 ]; then
+      eval "local x=\${x$r[$((i - 1))]}"
+      echo $((x + 15)) $((126 + 39 * r + 14))
+      return
+    fi
+  done
+  fail "no key for $c"
+}
+
+# The form as it last said it was: "name N password M, WHICH field".
+form() { grep -a '^online login: ' "$work/out" | tail -n 1 | cut -d' ' -f3-; }
+
+# Taps (X, Y) until the form says something new (a tap made while the form
+# has not said so is made again), then fails unless it says WANT.
+form_tap() {
+  local want=$1 before
+  before=$(seen '^online login: ')
+  for _ in $(seq 1 10); do
+    tap_at "$2" "$3" 0
+    within 10 _seen_more '^online login: ' "$before" && break
+  done
+  [ "$(form)" = "$want" ] || fail "the login form holds '$(form)', not '$want'"
+}
+
+# Types TEXT into the selected field, WHICH, whose other field holds OTHER
+# characters, checking each key against the lengths the form says.
+type_text() {
+  local s=$1 which=$2 other=$3 k lengths
+  for ((k = 0; k < ${#s}; k++)); do
+    [ "$which" = name ] && lengths="name $((k + 1)) password $other" || lengths="name $other password $((k + 1))"
+    form_tap "$lengths, $which field" $(key_at "${s:k:1}")
+  done
+}
+
+# From the title to the action menu, logged in as name/password. The form
+# says what it holds, so Login is tapped only once both fields are filled.
+log_in() {
+  click 69 300 198 '21 '
+  click 170 252 83 '29 '
+  type_text "$1" name 0
+  form_tap "name ${#1} password 0, password field" 200 73
+  type_text "$2" password ${#1}
+  [ -n "${3:-}" ] && keep_shot "$3"
+  click 347 348 95 '31 '
+}
+
+# Everything the check started ends before the lib's own clean-up, which
+# ends the program and the X server current at the time.
+online_cleanup() {
+  local other
+  [ "$current" = a ] && other=b || other=a
+  eval "[ -z \"\$${other}_pid\" ] || stop_process \"\$${other}_pid\""
+  eval "[ -z \"\$${other}_xvfb\" ] || stop_process \"\$${other}_xvfb\""
+  [ -n "$service_pid" ] && stop_process "$service_pid"
+  work=$top
+  zax_cleanup
+}
+trap online_cleanup EXIT
+
+start_second() {
+  as b
+  mkdir -p "$work"
+  xvfb_start
+  app_start "$1"
+  leave_title 'name entry'
+  make_profile
+  wait_for '^main menu: screen 0 title$'
+}
+
+meet_in_room() {
+  local pictures=${3:-}
+  start_service "$1" "$2"
+  first_title "$1"
+  log_in ann pw_123 ${pictures:+online_login}
+  click 100 235 140 '34 '
+  click 49 360 301 '33 '
+  wait_for '^online room: ann - - -$'
+  start_second "$1"
+  log_in bob bob_pw
+  click 101 218 197 '32 '
+  wait_for '^online rooms: page 0 ann$'
+  [ -z "$pictures" ] || keep_shot online_room_list
+  click 175 198 66 '33 '
+  wait_for '^online room: ann bob - -$'
+  as a
+  wait_for '^online room: ann bob - -$'
+  [ -z "$pictures" ] || keep_shot online_room
+}
+
+start_room() {
+  as a
+  tap_button 180 356 297
+  wait_for '^online room: ann bob - - started$'
+  as b
+  wait_for '^online room: ann bob - - started$'
+}
