@@ -53,6 +53,10 @@ public:
     int getMsgType(int i) const;
     const char* getMsgCreatedTime(int i) const;
     const char* getMsgBody() const { return mpMsgBody; }
+    // The texts themselves, for a screen that decodes them in place (a
+    // decoded text is never longer than its Base64 form); null outside.
+    char* getMsgTitleBuffer(int i) { return i >= 0 && i < getMsgListCount() ? mEntries[i].title : nullptr; }
+    char* getMsgBodyBuffer() { return mpMsgBody; }
     int getCurrentMsgID() const { return miCurrentMsgId; }
     int getCurrentMsgPosition() const;
     // Count n (0 to 2) of kind (1, 2, 4, 8, 16 or 32); -1 for anything else.
