@@ -1,6 +1,7 @@
 #include "SocialApi.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "CountryCodes.h"
 #include "VQZephnetRequestId.h"
@@ -112,7 +113,9 @@ std::string SocialApi::FriendList(const std::string& uid, const RequestText& req
     std::string reply = WebSuccessHead(eGetUserFriends) + "c|" + std::to_string(friends.size()) + "|l|";
     for (const auto& f : friends) {
         const char* country = f.flag > 0 ? IndexToCountry(f.flag) : "";
-        reply += std::to_string(f.number) + "^" + f.name + "^" + (country ? country : "") + "^0,0,0^0^" +
+        char votes[64];
+        snprintf(votes, sizeof votes, "%.1f,%d,%d", f.reputation, f.bad, f.good);
+        reply += std::to_string(f.number) + "^" + f.name + "^" + (country ? country : "") + "^" + votes + "^0^" +
                  (f.online ? "2^" + mProductId : "1^") + "^0^EN^^|";
     }
     return reply;

@@ -64,7 +64,23 @@ bool SocialStore::Friends(const std::string& uid, int from, int count, std::vect
     int rc;
     while ((rc = list.Step()) == SQLITE_ROW)
         out.push_back({list.Int(0), list.Column(1), list.Int(2), list.Int(3) != 0});
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE)
+        return false;
+    for (Friend& f : out)
+        ReadVotes(f);
+    return true;
+}
+
+// The votes live with the profiles; without that table a friend has none.
+void SocialStore::ReadVotes(Friend& f) {
+    Statement votes(mAccounts.Database(),
+                    "SELECT COALESCE(AVG(r.rating), 0), COALESCE(SUM(r.rating = 1), 0), COALESCE(SUM(r.rating = 5), 0)"
+                    " FROM ratings r JOIN accounts a ON a.uid = r.target WHERE a.rowid = ?1");
+    if (!votes.Ok() || !votes.Bind(1, f.number) || votes.Step() != SQLITE_ROW)
+        return;
+    f.reputation = votes.Real(0);
+    f.bad = votes.Int(1);
+    f.good = votes.Int(2);
 }
 
 bool SocialStore::FriendCount(const std::string& uid, int& count) {

@@ -25,6 +25,10 @@ public:
         std::string name;
         int flag = 0;
         bool online = false;
+        // The votes others gave: their average, the 1s and the 5s.
+        double reputation = 0;
+        int bad = 0;
+        int good = 0;
     };
     // uid's friends in the order they were added, skipping from and at most
     // count of them (count 0: all).
@@ -61,6 +65,7 @@ public:
 
 private:
     bool Exec(const char* sql);
+    void ReadVotes(Friend& f);
 
     AccountStore& mAccounts;
 };

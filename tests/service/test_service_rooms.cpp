@@ -371,7 +371,7 @@ TEST_F(ServiceRoomsTest, FriendListsSurviveARestart) {
     for (int run = 0; run < 2; ++run) {
         // Number, name, country, reputation, score, state 2 (on line) and
         // the game played, trophy, language, avatar.
-        const std::string online = std::string("^^0,0,0^0^2^") + OnlineService::PRODUCT_ID + "^0^EN^^|";
+        const std::string online = std::string("^^0.0,0,0^0^2^") + OnlineService::PRODUCT_ID + "^0^EN^^|";
         EXPECT_EQ(Web("61", "ann", "a|0|"), "f|61|r|s|c|2|l|1^bob" + online + "2^carl" + online) << run;
         EXPECT_EQ(Web("61", "bob", "a|0|"), "f|61|r|s|c|0|l|") << run;
         service->Stop();

@@ -70,3 +70,13 @@ TEST_F(SocialApiTest, EveryRequestAsksForTheSession) {
         EXPECT_EQ(Ask(request), "f|" + function + "|r|e|61|") << request;
     }
 }
+
+// The friend list's reputation group is the friend's votes: average, ones
+// and fives.
+TEST_F(SocialApiTest, FriendListCarriesTheVotes) {
+    ASSERT_EQ(Ask("59|n|bob|"), "f|59|r|s|");
+    EXPECT_NE(Ask("61|a|0|c|0|").find("^bob^^0.0,0,0^"), std::string::npos);
+    ASSERT_EQ(Ask("68|n|bob|r|5|"), "f|68|r|s|");
+    const std::string list = Ask("61|a|0|c|0|");
+    EXPECT_NE(list.find("^bob^^5.0,0,1^"), std::string::npos) << list;
+}
