@@ -50,6 +50,7 @@ const int kPlayingState = 3;
 const int kTapLeft = 34;
 const int kTapWidth = 413;
 const int kDragStep = 2;
+const int kStars = 5;
 
 }  // namespace
 
@@ -480,6 +481,13 @@ void VQLiveStateFriends::PaintFriendState(int i, int y) {
     }
 }
 
+int VQLiveStateFriends::FilledStars(double reputation) {
+    int n = 0;
+    while (n < kStars && n < reputation)
+        ++n;
+    return n;
+}
+
 void VQLiveStateFriends::PaintFriendRow(int i, int y) {
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     CVQLiveASprite* menu = m_pHandler->GetASprite(0);
@@ -487,9 +495,9 @@ void VQLiveStateFriends::PaintFriendRow(int i, int y) {
     g->BeginScale(0.5f, 0.5f, 24, y + 6);
     m_pHandler->GetASprite(1)->PaintFrame(g, CountryToIndex(m_vq_userFriend->GetCountry(i)), 24, y + 6, 0);
     g->EndScale();
-    const double reputation = m_vq_userFriend->GetReputation(i);
-    for (int j = 0; j < 5; ++j)
-        menu->PaintFrame(g, j < reputation ? 272 : 273, 5 + 15 * j, y + 35, 0);
+    const int stars = FilledStars(m_vq_userFriend->GetReputation(i));
+    for (int j = 0; j < kStars; ++j)
+        menu->PaintFrame(g, j < stars ? 272 : 273, 5 + 15 * j, y + 35, 0);
     CVQLiveFont* font = m_pHandler->GetFont(3);
     font->DrawString(g, m_vq_userFriend->GetName(i), 145, y + 40, vqlive::kAnchorLeft | vqlive::kAnchorBottom, 80);
     font->DrawNumber(g, m_vq_userFriend->GetTotalTrophyScore(i), 266, y + 40,

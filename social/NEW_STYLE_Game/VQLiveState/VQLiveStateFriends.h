@@ -63,6 +63,9 @@ public:
     // shows returnTo once it has arrived.
     void RefreshFriends(FriendsSubState returnTo);
 
+    // Stars filled of five: a reputation of 2.5 fills three.
+    static int FilledStars(double reputation);
+
     int GetSubState() const { return m_iSubState; }
     int GetFriendCount() const { return m_iCount[FRIEND_SCROLL_LIST]; }
     int GetOffset(FriendScroll list) const { return m_iOffset[list]; }

@@ -1,0 +1,62 @@
+// Social screens against the online service program on loopback: the
+// layer's folder holds the application's files and a configuration that
+// points the shared services at the service; other people are plain
+// components of their own.
+#pragma once
+
+#include "SocialUiKit.h"
+#include "Online/Web/VQZephnetLogin.h"
+#include "Online/Web/VQZephnetMessage.h"
+#include "Online/Web/VQZephnetUserFriend.h"
+#include "support/OnlineService.h"
+#include "support/TempDir.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// Someone else on the service: a login, friends and messages of their own.
+struct ServicePeer {
+    explicit ServicePeer(const std::string& folder);
+    // Steps the component until its request ends (at most 10 s); the last
+    // event, or "" when none came.
+    std::string Await(vqlive::VQZephnetWebComponent& component);
+    bool LogIn(const char* name, const char* password);
+
+    webtest::RecordingObserver observer;
+    vqlive::VQZephnetLogin login;
+    vqlive::VQZephnetUserFriend friends;
+    vqlive::VQZephnetMessage messages;
+};
+
+class SocialServiceTest : public SocialUiTest {
+protected:
+    // A name of 20 characters: more than the screens' 16-byte fields hold.
+    static const char* const kLongName;
+    // Accounts ann, bob, carl, dave and kLongName, each with the password
+    // "<name>-pw".
+    void SetUp() override;
+    void TearDown() override;
+
+    // The layer with a plain screen, its shared services logged in as name
+    // (user details read, so the own name is known).
+    PlainScreen* StartAs(const char* name);
+    // Frames with the finger up until done (at most about 10 s).
+    bool PumpUntil(const std::function<bool()>& done);
+    // Frames until the current screen is no longer busy.
+    bool PumpWhileBusy();
+    // A peer logged in as name.
+    std::unique_ptr<ServicePeer> Peer(const char* name);
+    // from asks to, and to answers (1 yes, 0 no; -1 leaves it waiting).
+    void MakeFriends(const char* from, const char* to, int answer);
+    // How many requests with this function number the service has taken
+    // (waits up to 2 s for at least atLeast of them).
+    size_t Served(int function, size_t atLeast = 0);
+
+    TempDir folder;
+    std::unique_ptr<OnlineService> service;
+
+private:
+    std::string mFolderPath;
+    char* mSavedPath = nullptr;
+};
