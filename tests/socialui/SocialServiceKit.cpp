@@ -1,5 +1,8 @@
 #include "SocialServiceKit.h"
 
+#include "NEW_STYLE_Game/VQLiveInputBox.h"
+#include "NEW_STYLE_Game/VQLiveMenu.h"
+#include "NEW_STYLE_Game/VQLiveStateEdit.h"
 #include "Online/Web/CDozaSocket.h"
 #include "Online/Web/VQZephnetUser.h"
 
@@ -112,6 +115,17 @@ PlainScreen* SocialServiceTest::StartAs(const char* name) {
         return own && std::string(own) == name;
     }));
     return screen;
+}
+
+void SocialServiceTest::EnterText(const char* text) {
+    auto* edit = static_cast<VQLiveStateEdit*>(app->GetCurState());
+    ASSERT_EQ(VQLIVE_STATE_EDIT, edit->State());
+    // The keyboard's backspace hands the entry what the keyboard holds.
+    edit->GetKeyboard()->setInputBoxString((std::string(text) + "x").c_str());
+    Tap(380, 260);
+    ASSERT_STREQ(text, edit->GetText());
+    TapRect(edit->GetButtons()->GetItemById(VQLiveState::kGoId)->GetRect());
+    Frames(8);
 }
 
 std::unique_ptr<ServicePeer> SocialServiceTest::Peer(const char* name) {

@@ -45,6 +45,8 @@ protected:
     bool PumpUntil(const std::function<bool()>& done);
     // Frames until the current screen is no longer busy.
     bool PumpWhileBusy();
+    // Writes text into the text entry on top and confirms it with Go.
+    void EnterText(const char* text);
     // A peer logged in as name.
     std::unique_ptr<ServicePeer> Peer(const char* name);
     // from asks to, and to answers (1 yes, 0 no; -1 leaves it waiting).

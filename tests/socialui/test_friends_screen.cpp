@@ -2,7 +2,6 @@
 // checks before a friend is asked, the list refreshed after a change, the
 // stars, and the list's drag and glide.
 #include "CVQLiveMessageBox.h"
-#include "NEW_STYLE_Game/VQLiveInputBox.h"
 #include "NEW_STYLE_Game/VQLiveMenu.h"
 #include "NEW_STYLE_Game/VQLiveStateEdit.h"
 #include "Online/Web/VQZephnetUser.h"
@@ -56,17 +55,6 @@ protected:
         Frames(1);
         return screen;
     }
-    // Writes text into the open text entry and confirms it with Go.
-    void Enter(const char* text) {
-        auto* edit = static_cast<VQLiveStateEdit*>(app->GetCurState());
-        ASSERT_EQ(VQLIVE_STATE_EDIT, edit->State());
-        // The keyboard's backspace copies what the keyboard holds.
-        edit->GetKeyboard()->setInputBoxString((std::string(text) + "x").c_str());
-        Tap(380, 260);
-        ASSERT_STREQ(text, edit->GetText());
-        TapRect(edit->GetButtons()->GetItemById(VQLiveState::kGoId)->GetRect());
-        Frames(8);
-    }
     void OpenAddEntry() {
         Tap(367, 30);
         Frames(6);
@@ -115,7 +103,7 @@ TEST_F(FriendsScreen, NameIsCheckedBeforeTheFriendIsAsked) {
     for (const auto& c : cases) {
         const size_t asked = Served(59);
         OpenAddEntry();
-        Enter(c.name);
+        EnterText(c.name);
         ASSERT_EQ(screen, app->GetCurState()) << c.name;
         if (c.text) {
             EXPECT_EQ(FS::FRIENDS_ERROR, screen->GetSubState()) << c.name;

@@ -673,9 +673,12 @@ void VQLiveStateMessage::AfterInBox() {
 
 void VQLiveStateMessage::AfterRead() {
     const int kind = m_vq_message->getMsgType(ReadPosition());
+    char* body = m_vq_message->getMsgBodyBuffer();
+    if (kind == kKindUser)
+        DecodeInPlace(body);
+    else if (body)
+        body[strcspn(body, "|")] = '\0';  // the reply's field separator
     if (IsReadable(kind)) {
-        if (kind == kKindUser)
-            DecodeInPlace(m_vq_message->getMsgBodyBuffer());
         m_vq_userFriend->sendGetUserFriends(0, 0);
     } else {
         ShowBox(" ", m_vq_message->getMsgBody(), true, MESSAGE_BOX);
