@@ -1,7 +1,12 @@
 // The friends screen: rows that open the detail or pick a name, the name
 // checks before a friend is asked, the list refreshed after a change, the
 // stars, and the list's drag and glide.
+#include "AccountStore.h"
+#include "CGLImage.h"
 #include "CVQLiveMessageBox.h"
+#include "Online/Common/Base64.h"
+#include "ProfileStore.h"
+#include "support/TestPictures.h"
 #include "NEW_STYLE_Game/VQLiveMenu.h"
 #include "NEW_STYLE_Game/VQLiveStateEdit.h"
 #include "Online/Web/VQZephnetUser.h"
@@ -21,15 +26,17 @@ using FS = VQLiveStateFriends;
 int RowY(int i) { return 58 + 50 * i + 25; }
 
 // A friend record as the service writes it.
-std::string Record(int n, const std::string& name, const std::string& votes, int state) {
-    return std::to_string(n) + "^" + name + "^US^" + votes + "^0^" + std::to_string(state) + "^4711^0^EN^^";
+std::string Record(int n, const std::string& name, int state, const std::string& avatar) {
+    return std::to_string(n) + "^" + name + "^US^0,0,0^0^" + std::to_string(state) + "^4711^0^EN^" + avatar + "^";
 }
 
-// The friends component holds names[i] with state states[i], no avatars.
-void HoldFriends(const std::vector<std::string>& names, const std::vector<int>& states) {
+// The friends component holds names[i] with state states[i] and avatar id
+// avatars[i] (none when not given).
+void HoldFriends(const std::vector<std::string>& names, const std::vector<int>& states,
+                 const std::vector<std::string>& avatars = {}) {
     std::string payload = "c|" + std::to_string(names.size()) + "|l|";
     for (size_t i = 0; i < names.size(); ++i)
-        payload += Record(int(i) + 1, names[i], "0,0,0", states[i]) + "|";
+        payload += Record(int(i) + 1, names[i], states[i], i < avatars.size() ? avatars[i] : "") + "|";
     VQLiveState::m_vq_userFriend->processFriendsList(payload.c_str());
 }
 
@@ -158,6 +165,42 @@ TEST_F(FriendsScreen, RefreshShowsDeletesAndVotes) {
     ASSERT_EQ(1, screen->GetFriendCount());
     EXPECT_STREQ("carl", VQLiveState::m_vq_userFriend->GetName(0));
     EXPECT_EQ(5, FS::FilledStars(VQLiveState::m_vq_userFriend->GetReputation(0)));
+}
+
+unsigned Blue(int, int) { return 0xFF2040C0u; }
+
+// Avatars come from the picture cache first, then one download at a time;
+// one the service does not have becomes the default avatar.
+TEST_F(FriendsScreen, AvatarsFromTheCacheThenTheService) {
+    const std::vector<unsigned char> png = MakePng(64, 64, true, Blue);
+    char* text = nullptr;
+    int length = 0;
+    vqlive::base64_encode(reinterpret_cast<const char*>(png.data()), int(png.size()), text, length);
+    AccountStore store;
+    ASSERT_TRUE(store.Open(folder.Path() + "service.db"));
+    ProfileStore profiles(store);
+    ProfileStore::CustomAvatar made;
+    ASSERT_TRUE(profiles.AddCustomAvatar("seed", text, made));
+    delete[] text;
+    folder.Write("layer/cached.png", png);
+
+    StartAs("ann");
+    HoldFriends({"bob", "carl", "dave", "eve"}, {2, 2, 2, 2}, {"cached", made.id, "999", ""});
+    FS* screen = new FS(app, nullptr);
+    ASSERT_TRUE(app->PushVQLiveState(screen));
+    ASSERT_TRUE(PumpUntil([screen] {
+        for (int i = 0; i < 4; ++i) {
+            if (!screen->GetAvatar(i))
+                return false;
+        }
+        return true;
+    }));
+    EXPECT_FALSE(screen->GetAvatar(0)->IsNull());
+    EXPECT_FALSE(screen->GetAvatar(1)->IsNull());
+    EXPECT_TRUE(screen->GetAvatar(2)->IsNull());
+    EXPECT_TRUE(screen->GetAvatar(3)->IsNull());
+    EXPECT_EQ(2u, Served(101, 2));
+    EXPECT_EQ(std::string(png.begin(), png.end()), folder.Read("layer/" + made.id + ".png"));
 }
 
 TEST(FriendStars, ReputationFillsStarsUpward) {
