@@ -241,6 +241,19 @@ TEST_F(FriendsList, WaitingFriendIsNeitherOpenedNorPicked) {
     }
 }
 
+// A name longer than the caller's 15 characters is not cut to fit.
+TEST_F(FriendsList, PickerSkipsANameThatDoesNotFit) {
+    char target[FS::kNameBytes] = "";
+    FS* screen = Open({"a_sender_name_of_20c", "bob"}, {2, 2}, target);
+    Tap(200, RowY(0));
+    Frames(1);
+    EXPECT_EQ(screen, app->GetCurState());
+    EXPECT_STREQ("", target);
+    Tap(200, RowY(1));
+    Frames(1);
+    EXPECT_STREQ("bob", target);
+}
+
 TEST_F(FriendsList, EmptyListTakesTapsQuietly) {
     FS* screen = Open({}, {}, nullptr);
     EXPECT_EQ(0, screen->GetFriendCount());

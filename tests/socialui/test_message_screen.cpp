@@ -158,6 +158,26 @@ TEST_F(MessageScreen, WrittenMessageArrivesInTheOtherInBox) {
     EXPECT_EQ(-1, screen->GetSelMsg());
 }
 
+// The recipient picked from the friends list, which is fetched first.
+TEST_F(MessageScreen, RecipientPickedAmongTheFriends) {
+    MakeFriends("ann", "bob", 1);
+    MS* screen = OpenAs("ann");
+    Press(screen->GetBoxMenu(), MS::kWriteId);
+    const size_t listed = Served(61);
+    // The button's lower part lies on the recipient line, which opens the
+    // text entry; its upper part picks.
+    Tap(368, 45);
+    Frames(6);
+    ASSERT_TRUE(PumpUntil([this, screen] { return app->GetCurState() != screen; }));
+    EXPECT_EQ(listed + 1, Served(61, listed + 1));
+    EXPECT_EQ(VQLIVE_STATE_FRIENDS, app->GetCurState()->State());
+    Tap(200, 58 + 25);
+    Frames(1);
+    EXPECT_EQ(screen, app->GetCurState());
+    EXPECT_EQ(MS::MESSAGE_WRITE, screen->GetSubState());
+    EXPECT_STREQ("bob", screen->GetTo());
+}
+
 // Opened for a recipient: the screen closes after the notice.
 TEST_F(MessageScreen, WritingToAFriendClosesAfterSending) {
     char to[16] = "carl";

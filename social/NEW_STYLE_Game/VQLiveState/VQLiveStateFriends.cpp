@@ -381,8 +381,12 @@ bool VQLiveStateFriends::TapList(vqlive::_event event, FriendScroll list) {
 // The picker hands the name back; the friends page opens the detail.
 void VQLiveStateFriends::ChooseFriend(int index) {
     if (m_pTarget) {
+        // A name cut to fit would name someone else: such a friend is not
+        // picked.
         const char* name = m_vq_userFriend->GetName(index);
-        snprintf(m_pTarget, kNameBytes, "%s", name ? name : "");
+        if (!name || strlen(name) >= kNameBytes)
+            return;
+        snprintf(m_pTarget, kNameBytes, "%s", name);
         m_pHandler->PopVQLiveState(true);
         return;
     }
