@@ -341,7 +341,7 @@ TEST(MessageLinks, FirstHttpLinkOfABody) {
     } cases[] = {
         {"see http://a.b/c now", 4, 16}, {"HTTP://X.Y", 0, 10},          {"ends http://", -1, -1},
         {"http://", -1, -1},             {"xhttp://ab\tz", 1, 10},       {"http://a\nhttp://b", 0, 8},
-        {"ftp://a.b", -1, -1},           {"no link", -1, -1},            {"http://a", 0, 8},
+        {"ftp://a.b", -1, -1},           {"http:// x http://y", 10, 18}, {"http://\n", -1, -1},           {"no link", -1, -1},            {"http://a", 0, 8},
     };
     for (const auto& c : cases) {
         int start = 7, end = 7;

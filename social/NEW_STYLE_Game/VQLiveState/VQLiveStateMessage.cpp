@@ -884,29 +884,40 @@ void VQLiveStateMessage::GetDateTimeStrByLang(const char* time, char* out, int s
 
 // ---- links
 
+namespace {
+
+// True when the 7 characters at text are "http://" in any letter case.
+bool IsHttpAt(const char* text) {
+    static const char kScheme[] = "http://";
+    for (int j = 0; j < 7; ++j) {
+        char c = text[j];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != kScheme[j])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A scheme followed at once by a space is no link: the search goes on.
 void VQLiveStateMessage::checkHttpLink(const char* text, int& start, int& end) {
     start = -1;
     end = -1;
     if (!text)
         return;
-    static const char kScheme[] = "http://";
     const int length = static_cast<int>(strlen(text));
-    for (int i = 0; i < length - 7 && start < 0; ++i) {
-        int j = 0;
-        while (j < 7) {
-            char c = text[i + j];
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-            if (c != kScheme[j])
-                break;
-            ++j;
-        }
-        if (j == 7)
+    for (int i = 0; i < length - 7; ++i) {
+        if (!IsHttpAt(text + i))
+            continue;
+        const int stop = i + 7 + static_cast<int>(strcspn(text + i + 7, "\t\n\r "));
+        if (stop > i + 7) {
             start = i;
+            end = stop;
+            return;
+        }
     }
-    if (start < 0)
-        return;
-    end = start + 7 + static_cast<int>(strcspn(text + start + 7, "\t\n\r "));
 }
 
 bool VQLiveStateMessage::IsTouchInLinkArea(int x, int y) {
