@@ -15,6 +15,7 @@
 #include "Online/Web/VQZephnetMessage.h"
 #include "Online/Web/VQZephnetUserFriend.h"
 #include "support/OnlineService.h"
+#include "support/ServicePeer.h"
 #include "support/WebFakes.h"
 
 using namespace vqlive;
@@ -22,40 +23,9 @@ using webtest::RecordingObserver;
 
 namespace {
 
-// One logged-in player's three components, reporting to one observer.
-struct Player {
-    explicit Player(const std::string& folder)
-        : login(folder.c_str()), friends(folder.c_str()), messages(folder.c_str()) {
-        for (VQZephnetWebComponent* c : {static_cast<VQZephnetWebComponent*>(&login),
-                                         static_cast<VQZephnetWebComponent*>(&friends),
-                                         static_cast<VQZephnetWebComponent*>(&messages)}) {
-            c->RegisterObserver(&observer);
-            c->SetClock(webtest::TestClock);
-        }
-    }
-    // Steps the component until its request ends (at most 10 s); the last
-    // event, or "" when none came.
-    std::string Await(VQZephnetWebComponent& component) {
-        size_t before = observer.events.size();
-        for (int i = 0; i < 5000 && observer.events.size() == before; i++) {
-            component.Update();
-            usleep(2000);
-        }
-        return observer.events.size() > before ? observer.events.back() : "";
-    }
-    bool LogIn(const char* name, const char* password) {
-        login.SendLogin(name, password, 0, 1, false, nullptr, "EN", "");
-        if (Await(login) != "success 15 [gct||]")
-            return false;
-        friends.SetUID(login.GetUID());
-        messages.SetUID(login.GetUID());
-        return true;
-    }
-
-    RecordingObserver observer;
-    VQZephnetLogin login;
-    VQZephnetUserFriend friends;
-    VQZephnetMessage messages;
+// One logged-in player's three components, on the test's clock.
+struct Player : ServicePeer {
+    explicit Player(const std::string& folder) : ServicePeer(folder, webtest::TestClock) {}
 };
 
 class SocialService : public ::testing::Test {

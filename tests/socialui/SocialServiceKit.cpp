@@ -15,31 +15,6 @@ extern char* g_vqliveAdsolutePath;
 
 const char* const SocialServiceTest::kLongName = "a_sender_name_of_20c";
 
-ServicePeer::ServicePeer(const std::string& folder)
-    : login(folder.c_str()), friends(folder.c_str()), messages(folder.c_str()) {
-    login.RegisterObserver(&observer);
-    friends.RegisterObserver(&observer);
-    messages.RegisterObserver(&observer);
-}
-
-std::string ServicePeer::Await(vqlive::VQZephnetWebComponent& component) {
-    const size_t before = observer.events.size();
-    for (int i = 0; i < 5000 && observer.events.size() == before; i++) {
-        component.Update();
-        usleep(2000);
-    }
-    return observer.events.size() > before ? observer.events.back() : "";
-}
-
-bool ServicePeer::LogIn(const char* name, const char* password) {
-    login.SendLogin(name, password, 0, 1, false, nullptr, "EN", "");
-    if (Await(login) != "success 15 []")
-        return false;
-    friends.SetUID(login.GetUID());
-    messages.SetUID(login.GetUID());
-    return true;
-}
-
 namespace {
 
 // Links every file of from into to, so the layer finds its packs there.

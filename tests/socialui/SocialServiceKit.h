@@ -5,29 +5,13 @@
 #pragma once
 
 #include "SocialUiKit.h"
-#include "Online/Web/VQZephnetLogin.h"
-#include "Online/Web/VQZephnetMessage.h"
-#include "Online/Web/VQZephnetUserFriend.h"
 #include "support/OnlineService.h"
+#include "support/ServicePeer.h"
 #include "support/TempDir.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-// Someone else on the service: a login, friends and messages of their own.
-struct ServicePeer {
-    explicit ServicePeer(const std::string& folder);
-    // Steps the component until its request ends (at most 10 s); the last
-    // event, or "" when none came.
-    std::string Await(vqlive::VQZephnetWebComponent& component);
-    bool LogIn(const char* name, const char* password);
-
-    webtest::RecordingObserver observer;
-    vqlive::VQZephnetLogin login;
-    vqlive::VQZephnetUserFriend friends;
-    vqlive::VQZephnetMessage messages;
-};
 
 class SocialServiceTest : public SocialUiTest {
 protected:
