@@ -995,13 +995,19 @@ void VQLiveStateMessage::CountBodyLines() {
 
 // ---- views
 
-void VQLiveStateMessage::PaintRows(bool sent) {
+// The background, the title bar and the view's title.
+void VQLiveStateMessage::PaintHeader(int title) {
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     CVQLiveASprite* menu = m_pHandler->GetASprite(0);
     menu->PaintFrame(g, 0, 0, 0, 0);
     menu->PaintFrame(g, 130, 0, 0, 0);
-    m_pHandler->GetFont(2)->DrawString(g, vqlive::GetString(kInBoxTitle, -1), 65, 28,
-                                       vqlive::kAnchorLeft | vqlive::kAnchorTop);
+    m_pHandler->GetFont(2)->DrawString(g, vqlive::GetString(title, -1), 65, 28, vqlive::kAnchorLeft | vqlive::kAnchorTop);
+}
+
+void VQLiveStateMessage::PaintRows(bool sent) {
+    vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
+    CVQLiveASprite* menu = m_pHandler->GetASprite(0);
+    PaintHeader(kInBoxTitle);
     // Row places of the in box and the sent box.
     const int selY = sent ? 58 : 50, textY = sent ? 82 : 74, sepY = sent ? 55 : 47;
     const int nameX = sent ? 40 : 55, titleX = sent ? 120 : 135, titleW = sent ? 200 : 160, dateX = sent ? 355 : 350;
@@ -1073,10 +1079,7 @@ void VQLiveStateMessage::PaintMessageRead() {
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     CVQLiveASprite* menu = m_pHandler->GetASprite(0);
     CVQLiveFont* font = m_pHandler->GetFont(kBodyFont);
-    menu->PaintFrame(g, 0, 0, 0, 0);
-    menu->PaintFrame(g, 130, 0, 0, 0);
-    m_pHandler->GetFont(2)->DrawString(g, vqlive::GetString(kBodyTitle, -1), 65, 28,
-                                       vqlive::kAnchorLeft | vqlive::kAnchorTop);
+    PaintHeader(kBodyTitle);
     menu->PaintFrame(g, 97, 0, 90, 0);
     font->DrawString(g, vqlive::GetString(m_bFromSentBox ? kToLabel : kFromLabel, -1), 78, 70,
                      vqlive::kAnchorRight | vqlive::kAnchorVCenter);
@@ -1108,10 +1111,7 @@ void VQLiveStateMessage::PaintMessageWrite() {
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     CVQLiveASprite* menu = m_pHandler->GetASprite(0);
     CVQLiveFont* font = m_pHandler->GetFont(kBodyFont);
-    menu->PaintFrame(g, 0, 0, 0, 0);
-    menu->PaintFrame(g, 130, 0, 0, 0);
-    m_pHandler->GetFont(2)->DrawString(g, vqlive::GetString(kWriteTitle, -1), 65, 28,
-                                       vqlive::kAnchorLeft | vqlive::kAnchorTop);
+    PaintHeader(kWriteTitle);
     menu->PaintFrame(g, 97, 0, 100, 0);
     font->DrawString(g, vqlive::GetString(kToLabel, -1), 58, 80, vqlive::kAnchorRight | vqlive::kAnchorVCenter);
     menu->PaintFrame(g, 133, 0, 0, 0);

@@ -116,6 +116,7 @@ private:
     const char* ReadSender() const;
     void CountBodyLines();
     bool ListView() const { return m_iSubState == MESSAGE_BOX || m_iSubState == MESSAGE_SENDBOX; }
+    void PaintHeader(int title);
     void PaintRows(bool sent);
     void PaintLinkUnderline();
     static void DecodeInPlace(char* text);
