@@ -5,7 +5,6 @@
 #include "CVQLiveFont.h"
 #include "CVQLiveGraphics.h"
 #include "CVQLiveMessageBox.h"
-#include "Online/Common/Base64.h"
 #include "Online/Common/ZNApi.h"
 #include "Online/Web/VQZephnetUser.h"
 #include "Online/Web/VQZephnetUserFriend.h"
@@ -163,22 +162,8 @@ void VQLiveStateFriends::UpdateFriendAvatar() {
 
 void VQLiveStateFriends::OnAvatarArrived(const char* data, int length) {
     const int i = m_iAvatarIndex;
-    if (i < 0 || i >= m_iCount[FRIEND_SCROLL_LIST])
-        return;
-    if (!data || length <= 1) {
-        SetAvatar(i, new vqlive::CGLImage());
-        return;
-    }
-    char* bytes = nullptr;
-    int size = 0;
-    vqlive::base64_decode(data + 1, length - 1, bytes, size);
-    if (bytes && size > 0) {
-        SetAvatar(i, new vqlive::CGLImage(bytes, size));
-        SavePicToLocal(m_vq_userFriend->GetAvatarId(i), bytes, size);
-    } else {
-        SetAvatar(i, new vqlive::CGLImage());
-    }
-    delete[] bytes;
+    if (i >= 0 && i < m_iCount[FRIEND_SCROLL_LIST])
+        SetAvatar(i, PicFromReply(data, length, m_vq_userFriend->GetAvatarId(i)));
 }
 
 bool VQLiveStateFriends::CheckExist(const char* name) const {
