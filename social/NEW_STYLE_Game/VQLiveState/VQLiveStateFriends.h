@@ -4,6 +4,7 @@
 // a tap on a friend writes the name there and closes the screen.
 #pragma once
 
+#include "Online/Common/VQZephnetRequestId.h"
 #include "VQLiveState.h"
 
 namespace vqlive {
@@ -30,9 +31,9 @@ public:
 
     static constexpr int kAddId = 1280;
     static constexpr int kNameBytes = 16;
-    static constexpr int kGetFriends = 61;
-    static constexpr int kAddFriend = 59;
-    static constexpr int kDownloadAvatar = 101;
+    static constexpr int kGetFriends = vqlive::eGetUserFriends;
+    static constexpr int kAddFriend = vqlive::eAddUserFriend;
+    static constexpr int kDownloadAvatar = vqlive::eDownloadAvatar;
     static const char* const szFriendsSubState[FRIENDS_SUBSTATES];
 
     // target null gives the friends page; else it is the picker, and target

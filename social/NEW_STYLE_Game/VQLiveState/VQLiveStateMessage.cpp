@@ -5,6 +5,7 @@
 #include "CVQLiveGraphics.h"
 #include "CVQLiveMessageBox.h"
 #include "Online/Common/Base64.h"
+#include "Online/Common/VQZephnetRequestId.h"
 #include "Online/Common/ZNApi.h"
 #include "Online/Web/VQZephnetMessage.h"
 #include "Online/Web/VQZephnetUser.h"
@@ -28,16 +29,16 @@ namespace {
 bool OpenOnDesktop(const char* url) { return vqlive::OpenWebLink(url); }
 
 // Requests.
-const int kAddFriend = 59;
-const int kGetFriends = 61;
-const int kConfirmFriend = 62;
-const int kGetHeaders = 75;
-const int kReadMessage = 76;
-const int kSendMessage = 77;
-const int kDeleteMessage = 78;
-const int kGetSentHeaders = 92;
-const int kReadSent = 93;
-const int kDeleteSent = 94;
+const int kAddFriend = vqlive::eAddUserFriend;
+const int kGetFriends = vqlive::eGetUserFriends;
+const int kConfirmFriend = vqlive::eConfirmUserFriend;
+const int kGetHeaders = vqlive::eGetMessageHeader;
+const int kReadMessage = vqlive::eReadMessage;
+const int kSendMessage = vqlive::eOnlineMessage;
+const int kDeleteMessage = vqlive::eDeleteMessage;
+const int kGetSentHeaders = vqlive::eGetMySentMessageHeader;
+const int kReadSent = vqlive::eReadMySentMessage;
+const int kDeleteSent = vqlive::eDeleteMySentMessage;
 
 // Message kinds of the service.
 const int kKindPlain = 1;
