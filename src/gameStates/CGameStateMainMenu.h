@@ -207,8 +207,14 @@ public:
 
     // ---- Steps that do nothing -------------------------------------------------
     void HandleMainInfoInput() {}
-    void HandleLaterInput() {}
+    void HandleFlagInput() {}
     void OnInputCustom(eKSLInputCode, eKSLInputType, int, int) {}
+    // Hooks kept in the class that no screen calls.
+    void HandleMultiPlay() {}
+    void HandleOnlineRegister() {}
+    void paintHintForTable() {}
+    void paintRewardGrids() {}
+    void paintRewardList() {}
 
     // ---- LAN lobby (CGameStateMainMenuLobby.cpp) ------------------------------
     void paintWifi();

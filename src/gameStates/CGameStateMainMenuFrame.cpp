@@ -443,7 +443,7 @@ void CGameStateMainMenu::HandleInput() {
     case eMainMenu_MUltiplayMode: HandleMUltiplayModeInput(); break;
     case eMainMenu_MultiPlay:
     case eMainMenu_OnlineFlag:
-        HandleLaterInput();
+        HandleFlagInput();
         break;
     case eMainMenu_OnlineConfig: HandleOnlineConfigInput(); break;
     case eMainMenu_OnlineRegister: HandleOnlineRegisterInput(); break;

@@ -44,6 +44,7 @@ public:
         eForgetCallZax_None = -1, eForgetCallZax_South = 0, eForgetCallZax_West = 1,
         eForgetCallZax_North = 2, eForgetCallZax_East = 3
     };
+    enum EHandleWDF { ePunishNone = -1, ePunishSouth = 0, ePunishWest = 1, ePunishNorth = 2, ePunishEast = 3 };
     enum EDoubtOne { eDoubtOne_None = -1, eDoubtOne_South = 0, eDoubtOne_West = 1, eDoubtOne_North = 2, eDoubtOne_East = 3 };
     enum ELogType { eLogSkip = 0, eLogDrawTwo = 1, eLogDrawFour = 2, eLogJump = 3 };
 
@@ -153,6 +154,7 @@ public:
     bool mbPaintDoubt;
     int miDoubtResult;
     EDoubtOne meDoubtOne;
+    EHandleWDF mePunishWDF = ePunishSouth;  // kept in the saved match, read nowhere
     bool mbSwitchCard;
     int miSwitchCardCtrl;
     EItemType meSpecialItem;
@@ -223,6 +225,9 @@ public:
     bool mbDrawCard = false;
     int miDrawCardxoff = 0, miDrawCardyoff = 0;
     bool mbAttachCard = false;
+    // Written by nothing, read by nothing; kept with their neighbours.
+    int micardID = 0;
+    GLfixed OldCardPos = 0;
     int miPaintBnChoose = 0, miPaintBnZAXChoose = 0;
     int PosOff = 0;
     bool mbWillPaintDrawButton = false;
@@ -419,6 +424,7 @@ public:
     bool paintVideoLose(int frameCtrl, bool isOver);
 
     bool mbConfirmNO = false;
+    bool mbSkip = false;  // read nowhere
     bool mBGChoosed = false;
     char mcConfirmMsg[256] = {};
 

@@ -58,8 +58,9 @@ bool IsNetworkGame(int mode) {
     V(miChangeHumanDisplayTurnMaxCount) V(miShineTime) V(miShineIdleTime) V(miNeedToMove) V(miDealAnim)         \
     V(meCrtState) V(meCrtTurn) V(miTurnAdd) V(meOldCrtTurn) V(meCrtDirection) V(miDirectionChangeCount)         \
     V(miAnimCouter) V(miCurrentType) V(miCurrentColor) V(miInitSelect) V(meSbForgotCall) V(miForgotCallTime)   \
-    V(meSbPlaySame) V(meSbJustPlaySame) V(miSbPlaySameTime) V(miPunishNum) V(miLogTimeCtrl) V(miLOG_X)         \
-    V(miLOG_Y) V(miLOG_type) V(miLOG_POS) V(miLOG_DrawNum) V(meSbCallZAX) V(miDoubtResult) V(meDoubtOne)       \
+    V(meSbPlaySame) V(meSbJustPlaySame) V(miSbPlaySameTime) V(mePunishWDF) V(miPunishNum) V(miLogTimeCtrl)     \
+    V(miLOG_X) V(miLOG_Y) V(miLOG_type) V(miLOG_POS) V(miLOG_DrawNum) V(meSbCallZAX) V(miDoubtResult)          \
+    V(meDoubtOne)                                                                                               \
     V(miDeskLightTexColor) V(miCardAnimCtrl) V(miBGSpriteID) V(miSelectBGSpriteID) V(miSelectBGSpriteIDLeft)   \
     V(miSelectBGSpriteIDRight) V(miBGSpriteLast) V(miBGSpriteCur) V(miArrowSpriteID) V(miHandX) V(miHandY)     \
     V(miHandCtrl) V(miBnShineTime) V(miBnShineIdleTime) V(miDoubtAnimCtrl) V(DirectionZAngle)                  \

@@ -96,6 +96,8 @@ public:
     void paintAskNewGame();
     void paintNewDiffculty();
     void paintConfirmBtn();
+    void paintAskConfirm();
+    void paintAskContinue();
 
     // Points an online hand posts: the winner's hand if the device's player won.
     int OnlineScoreToPost() const;

@@ -264,7 +264,8 @@ void CGameStateScoreBoard::PaintReborn() {
 
 void CGameStateScoreBoard::PaintQuestion(int titleFrame, int text, bool backButton) {
     PaintBackground();
-    PaintTitle(titleFrame);
+    if (titleFrame >= 0)
+        PaintTitle(titleFrame);
     CMatchCanvas::Frame(62, 0, 200, 160);
     paintConfirmBtn();
     if (backButton)
@@ -289,3 +290,6 @@ void CGameStateScoreBoard::paintCareerOver() { PaintQuestion(25, 416, false); }
 void CGameStateScoreBoard::paintAskRetry() { PaintQuestion(24, 68, false); }
 void CGameStateScoreBoard::paintFailRetry() { PaintQuestion(24, 433, true); }
 void CGameStateScoreBoard::paintAskNewGame() { PaintQuestion(24, 421, false); }
+// Untitled forms of the career-over question; no screen shows them.
+void CGameStateScoreBoard::paintAskConfirm() { PaintQuestion(-1, 416, false); }
+void CGameStateScoreBoard::paintAskContinue() { PaintQuestion(-1, 416, false); }

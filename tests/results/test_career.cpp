@@ -293,3 +293,17 @@ TEST_F(Career, ACompletedCareerPlaysOnWithoutQuestionsOrRoundChanges) {
         Close();
     }
 }
+
+// The untitled question pages draw the box and both answers but no title.
+TEST_F(Career, TheUntitledQuestionPagesDrawNoTitle) {
+    CareerHand(0, 60, 100, 50, 50, 50);
+    Open();
+    for (void (S::*page)() : {&S::paintAskConfirm, &S::paintAskContinue}) {
+        canvas.Clear();
+        (board->*page)();
+        EXPECT_TRUE(canvas.Has(CMatchCanvas::eFrame, 62, 0));
+        EXPECT_TRUE(canvas.Has(CMatchCanvas::eFrame, 33, 2));
+        EXPECT_TRUE(canvas.Has(CMatchCanvas::eFrame, 33, 3));
+        EXPECT_EQ(canvas.Count(CMatchCanvas::eFrame, 96), 0);
+    }
+}
