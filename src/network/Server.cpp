@@ -197,6 +197,7 @@ void Server::update() {
     if (mbServerClose)
         return;
     accept_connection();
+    UpdateBluetoothLinks();
     UpdateKicked();
     UpdatePauseAllowance();
     if (meGameMode == CGame::eMultiPlayer_Online || mbIsWifiRecoverServer)

@@ -176,6 +176,9 @@ public:
     // LAN play: counts the pause allowance down once a frame and ends a pause
     // whose allowance ran out.
     void UpdatePauseAllowance();
+    // Bluetooth play: a human seat whose link has just finished connecting
+    // is told its seat number (1210).
+    void UpdateBluetoothLinks();
 
     // ---- State record and recovery (ServerRecovery.cpp) -------------------------------
     // Writes the 40-value record (ServerRecord.h); with a seat unbound it
@@ -310,3 +313,6 @@ private:
     void SendBinding();
     void CopyPiles(CCardManager* cardManager);
 };
+
+// Bluetooth play, per seat: the link was still connecting in the previous frame.
+extern bool is_BTconnecting[Server::SLOT_COUNT];

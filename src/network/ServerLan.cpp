@@ -12,6 +12,28 @@
 #include "PDL.h"
 #include "Server.h"
 
+// ---- Bluetooth links -----------------------------------------------------------------
+
+// Per seat: the link was still connecting in the previous frame.
+bool is_BTconnecting[Server::SLOT_COUNT] = {};
+
+void Server::UpdateBluetoothLinks() {
+    if (meGameMode != CGame::eMultiPlayer_Bluetooth)
+        return;
+    for (int seat = 0; seat < SLOT_COUNT; seat++) {
+        PLAYER_SLOT& s = _player_slot[seat];
+        if (s._player_type != CPlayer::eHumanPlayer || !s._socket)
+            continue;
+        const bool connecting = s._socket->is_connecting();
+        if (is_BTconnecting[seat] && !connecting && s._socket->is_connected()) {
+            Message yours(true);
+            MSG_BuildYourSeat(yours, seat);
+            sendmsg(yours, seat);
+        }
+        is_BTconnecting[seat] = connecting;
+    }
+}
+
 // ---- Room broadcast ------------------------------------------------------------------
 
 // Tells the local network about the room: its name and occupied seats.
