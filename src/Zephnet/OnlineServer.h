@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 
 #include "Server.h"
 
@@ -19,7 +20,7 @@ public:
     static OnlineServer* GetServerInstance();
 
     explicit OnlineServer(const char* name);
-    ~OnlineServer() override = default;
+    ~OnlineServer() override;
 
     // The room's start: every seat from the joined room, seat 0 hosting,
     // the room's rules, waiting for the seats to load. Drops what the inbox
@@ -35,8 +36,13 @@ public:
     void PlayerToAI(int seat);
 
     void update() override;
-    // No listening socket: an online server takes nobody in directly.
-    void accept_connection() override {}
+    // Takes peers in on the online listening socket (`_online_socket`), if
+    // one is ever given, and names each from its first message. The online
+    // match has none: its peers come through the relay.
+    void accept_connection() override;
+    // The socket of the first named peer called exactly `name`, or null.
+    CommonSocket* FindUserSocket(const char* name) const;
+    static const int PEER_SLOTS = 32;
     void sendmsg(Message& msg, int receiver) override;
     // The oldest waiting message of that seat; other seats' stay in order.
     virtual bool GetMsg(Message& msg, int seat);
@@ -48,11 +54,17 @@ public:
     static size_t InboxSize() { return msgList.size(); }
 
 private:
+    void AcceptPeer();
+    void DropPeer(int i);
     void UpdatePause();
     void UpdateSeat(int seat);
     void SendResumed();
 
     static std::deque<Message> msgList;
+
+    int m_onlineLinkedCount = 0;
+    CommonSocket* m_onlineSockets[PEER_SLOTS] = {};
+    std::string m_onlineSocketsName[PEER_SLOTS];
 };
 
 // The seat type of a joined room's seat for the engine.

@@ -58,6 +58,8 @@ const int ZN_SILENCE_LIMIT = 600;
 // invitation tasks); never logged.
 const char* ZephnetWebLoginName();
 const char* ZephnetWebLoginPassword();
+// A player name of 3 to 10 bytes.
+bool IsNicknameValid(const char* name);
 
 struct ZephnetHooks {
     bool (*isHost)() = nullptr;                               // this device hosts the match

@@ -260,6 +260,11 @@ void TZephnetData::ProcessListPacket(DataPacket* packet) {
     }
 }
 
+bool IsNicknameValid(const char* name) {
+    const size_t len = name ? strlen(name) : 0;
+    return len >= 3 && len <= 10;
+}
+
 void TZephnetData::ProcessBannedListPacket(DataPacket* packet) {
     int count = 0;
     if (!packet->getInt(count))

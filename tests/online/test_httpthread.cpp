@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "API/Connection.h"
+#include "API/DataPacket.h"
 #include "API/HttpThread.h"
 #include "Online/Common/SSEncDec.h"
 #include "support/NetTestSupport.h"
@@ -239,6 +241,32 @@ TEST_F(HttpWorker, RequestsAreAnsweredOneAtATimeInOrder) {
     EXPECT_EQ(server.mRequests[0].find("GET /ope/GenericZephnet_v1.php?v=4&b="), 0u);
     EXPECT_EQ(Unpacked(server.mRequests[0]), "f|15|i|1|u|\xC3\xA9|");
     EXPECT_EQ(Unpacked(server.mRequests[3]), "f|61|");
+}
+
+// The synchronous path: the reply line is kept and queued; a server that
+// closes without a word leaves the kept reply, which is queued again.
+TEST_F(HttpWorker, TheSynchronousPathKeepsAndQueuesTheLastReply) {
+    server.Answer({Response("9", "g|30|r|s|"), ""});
+    HttpThread::SetSettings(Loopback(server.port(), 5000));
+    Connection conn("127.0.0.1", "/ope/GenericZephnet_v1.php", server.port());
+    conn.SetProductId("7");
+    auto next = [&conn] {
+        std::unique_ptr<DataPacket> p(conn.getNextIncomingPacket());
+        if (!p)
+            return std::string();
+        return std::string(reinterpret_cast<const char*>(p->getMessageBody()), size_t(p->getMessageLen()));
+    };
+    EXPECT_TRUE(conn.sendRequestPlaytimes("u1"));
+    EXPECT_EQ(conn.HttpInfo().m_sReply, "g|30|r|s|");
+    EXPECT_EQ(conn.HttpInfo().m_nCurReplySize, 9);
+    EXPECT_EQ(next(), "g|30|r|s|");
+    EXPECT_TRUE(conn.sendReset("u1"));
+    EXPECT_EQ(conn.HttpInfo().m_sReply, "g|30|r|s|");
+    EXPECT_EQ(next(), "g|30|r|s|");
+    server.Join();
+    ASSERT_EQ(server.mRequests.size(), 2u);
+    EXPECT_EQ(Unpacked(server.mRequests[0]), "g|30|u|u1|i|7|");
+    EXPECT_EQ(Unpacked(server.mRequests[1]), "g|113|u|u1|i|7|");
 }
 
 TEST_F(HttpWorker, ASilentServerGivesTheFailureWithinTheTimeOut) {

@@ -427,3 +427,12 @@ TEST_F(ZephnetData, SilenceEndsTheLinkOnThe601stQuietUpdate) {
 }
 
 } // namespace
+
+TEST(ZephnetNames, ANicknameHoldsThreeToTenBytes) {
+    const struct {
+        const char* name;
+        bool valid;
+    } cases[] = {{nullptr, false}, {"", false}, {"ab", false}, {"abc", true}, {"abcdefghij", true}, {"abcdefghijk", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsNicknameValid(c.name), c.valid) << (c.name ? c.name : "null");
+}

@@ -133,7 +133,24 @@ public:
     bool sendPostScore(int nScore, const char* uid);
     bool sendServerConfigPackage();
 
+    // The synchronous path: the caller waits for the reply. No screen uses it.
+    struct tHttpInfo {
+        std::string m_sURL;  // kept with the record; nothing reads it
+        std::string m_sReply;
+        int m_nCurReplySize = 0;
+        std::string m_sMessage;
+        void* m_user = nullptr;  // kept with the record; nothing reads it
+    };
+    // Sends info.m_sMessage and keeps the reply line in info; a failure
+    // leaves the previous reply.
+    void HttpSend(tHttpInfo& info);
+    // Each queues the reply (or the failure reply when none ever came).
+    bool sendRequestPlaytimes(const char* uid);
+    bool sendReset(const char* uid);
+    const tHttpInfo& HttpInfo() const { return m_HttpInfo; }
+
 private:
+    bool SendUserGame(int function, const char* uid);
     bool SendWeb(bool formed, const std::string& text, const char* tmpl);
 
     bool OpenSocket();
@@ -165,6 +182,7 @@ private:
     bool mbSuspended;
     uint32_t miSuspendStartTime;
     std::string msProductId = "1";
+    tHttpInfo m_HttpInfo;
 };
 
 // A number from start to end - 1 (start must be below end).

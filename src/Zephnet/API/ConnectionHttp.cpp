@@ -1,6 +1,8 @@
 // The web API side of the connection: each request text goes to the web
 // worker; the replies come back into the incoming queue.
 #include "Connection.h"
+#include "CResFile.h"
+#include "DataPacket.h"
 #include "HttpExchange.h"
 #include "HttpThread.h"
 #include "WebRequests.h"
@@ -82,3 +84,27 @@ bool Connection::sendServerConfigPackage() {
     std::string text;
     return SendWeb(ServerConfigRequest(text, msProductId.c_str()), text, HTTP_CONFIG_TEMPLATE);
 }
+
+void Connection::HttpSend(tHttpInfo& info) {
+    std::string reply;
+    if (!HttpSendOnce(info.m_sMessage, HttpThread::Settings(), reply))
+        return;
+    time_of_last_request = int(GetMicroseconds());
+    info.m_sReply = reply;
+    info.m_nCurReplySize = int(reply.size());
+}
+
+bool Connection::SendUserGame(int function, const char* uid) {
+    std::string text;
+    if (!UserGameRequest(text, function, msProductId.c_str(), uid)) {
+        HttpNetError();
+        return false;
+    }
+    m_HttpInfo.m_sMessage = text;
+    HttpSend(m_HttpInfo);
+    addIncomingPacket(m_HttpInfo.m_sReply.empty() ? NewNetErrorPacket() : PacketOf(m_HttpInfo.m_sReply));
+    return true;
+}
+
+bool Connection::sendRequestPlaytimes(const char* uid) { return SendUserGame(30, uid); }
+bool Connection::sendReset(const char* uid) { return SendUserGame(113, uid); }

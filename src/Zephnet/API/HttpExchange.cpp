@@ -251,3 +251,23 @@ std::string DealHttpSendMsg(const std::string& text, const std::string& tmpl,
     ZN_DEBUG_OUT("\nHttp reply: %d bytes.", int(reply.size()));
     return reply;
 }
+
+bool HttpSendOnce(const std::string& text, const HttpSettings& settings, std::string& reply) {
+    std::string line;
+    if (!BuildRequestLine(text, HTTP_TEMPLATE, settings, line))
+        return false;
+    ZN_DEBUG_OUT("\nHttp Command: request text of %d bytes.", int(text.size()));
+    const std::atomic<bool> running{true};
+    int fd = Connect(settings.gameHost.c_str(), settings, running);
+    if (fd < 0)
+        return false;
+    char held[HTTP_REQUEST_LINE_MAX + 1] = {};
+    bool read = SendAll(fd, line, settings, running) && WaitFor(fd, POLLIN, Deadline(settings), running) &&
+                recv(fd, held, HTTP_REQUEST_LINE_MAX, 0) > 0;
+    close(fd);
+    if (!read) {
+        ZN_DEBUG_OUT("\nERROR: Register => recv Failed.");
+        return false;
+    }
+    return FindReplyLine(held, reply);
+}

@@ -55,3 +55,8 @@ bool FindReplyLine(const char* held, std::string& line);
 // cleared.
 std::string DealHttpSendMsg(const std::string& text, const std::string& tmpl,
                             const HttpSettings& settings, const std::atomic<bool>& running);
+
+// The synchronous exchange: one send and one read of at most
+// HTTP_REQUEST_LINE_MAX bytes. False, reply untouched, on any failure or a
+// response without a reply line.
+bool HttpSendOnce(const std::string& text, const HttpSettings& settings, std::string& reply);

@@ -40,6 +40,11 @@ void HttpThread::SetSettings(const HttpSettings& settings) {
     self->m_settings = settings;
 }
 
+HttpSettings HttpThread::Settings() {
+    std::lock_guard<std::mutex> hold(mutex);
+    return self ? self->m_settings : HttpSettings();
+}
+
 void HttpThread::SendHttp(const char* text, const char* tmpl) {
     if (self == nullptr || !self->m_running.load() || text == nullptr || tmpl == nullptr)
         return;

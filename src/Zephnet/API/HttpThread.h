@@ -20,6 +20,8 @@ public:
     static void CrateThread();
     // Hosts, port and time-out of the exchanges that start from now on.
     static void SetSettings(const HttpSettings& settings);
+    // The settings last given (the defaults before any).
+    static HttpSettings Settings();
     // Queues a request text with its request-line template; dropped when no
     // worker exists.
     static void SendHttp(const char* text, const char* tmpl);

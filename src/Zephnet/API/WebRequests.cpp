@@ -6,16 +6,12 @@
 #include "HttpExchange.h"
 #include "HttpThread.h"
 
-namespace {
-
 DataPacket* PacketOf(const std::string& reply) {
     DataPacket* packet = new DataPacket;
     int len = reply.size() < size_t(DataPacket::BODY_SIZE) ? int(reply.size()) : DataPacket::BODY_SIZE;
     packet->setMessageBody(reinterpret_cast<const uint8_t*>(reply.data()), len);
     return packet;
 }
-
-} // namespace
 
 bool LoginRequest(std::string& text, const char* product, const char* nickname, const char* pwd) {
     return FormatWebRequest(text, "f|%d|i|%s|u|%s|p|%s|n|0|", 15, product, nickname, pwd);
@@ -72,6 +68,10 @@ bool RequestScoreRequest(std::string& text, const char* product, const char* uid
 
 bool PostScoreRequest(std::string& text, const char* product, const char* uid, int score) {
     return FormatWebRequest(text, "f|%d|i|%s|u|%s|l|0|t|1|s|%d|", 0, product, uid, score);
+}
+
+bool UserGameRequest(std::string& text, int function, const char* product, const char* uid) {
+    return FormatWebRequest(text, "g|%d|u|%s|i|%s|", function, uid, product);
 }
 
 bool ServerConfigRequest(std::string& text, const char* product) {

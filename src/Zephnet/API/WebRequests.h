@@ -25,11 +25,15 @@ bool GetPlayersCountryRequest(std::string& text, const char* product, const char
 bool GetUserCountryRequest(std::string& text, const char* product, const char* uid);
 bool RequestScoreRequest(std::string& text, const char* product, const char* uid);
 bool PostScoreRequest(std::string& text, const char* product, const char* uid, int score);
+// The user's play times (30) and reset (113) of this game.
+bool UserGameRequest(std::string& text, int function, const char* product, const char* uid);
 // Sent with the configuration template.
 bool ServerConfigRequest(std::string& text, const char* product);
 
 // A new packet holding the oldest reply of the web worker (its length
 // without terminator), or null when none is waiting; at most one a call.
 DataPacket* TakeHttpReply();
+// A new packet holding a reply text (cut to a packet's body).
+DataPacket* PacketOf(const std::string& reply);
 // A new packet holding the network-failure reply.
 DataPacket* NewNetErrorPacket();
