@@ -5,6 +5,7 @@
 
 #include "DetailKit.h"
 #include "NEW_STYLE_Game/VQLiveState/VQLiveStateFriendDetail.h"
+#include "NEW_STYLE_Game/VQLiveState/VQLiveStateMessage.h"
 #include "Online/Web/VQZephnetUserFriend.h"
 
 namespace {
@@ -71,6 +72,16 @@ TEST_F(FriendDetail, GoodAndBadVotesReachTheServiceAndAVoteDraggedOffSendsNothin
         EXPECT_EQ(c.rating == 5 ? 1 : 0, good);
         EXPECT_EQ(c.rating == 1 ? 1 : 0, bad);
     }
+}
+
+TEST_F(FriendDetail, MessageOpensTheWritingViewToTheFriend) {
+    ASSERT_NE(nullptr, Open({"bob"}, "bob"));
+    Tap(140, 270);
+    ASSERT_TRUE(PageGone());
+    ASSERT_EQ(VQLIVE_STATE_MESSAGES, app->GetCurState()->State());
+    auto* messages = static_cast<VQLiveStateMessage*>(app->GetCurState());
+    EXPECT_EQ(VQLiveStateMessage::MESSAGE_WRITE, messages->GetSubState());
+    EXPECT_STREQ("bob", messages->GetTo());
 }
 
 TEST_F(FriendDetail, DeletingAFriendLeavesThePageAndTheFriendship) {

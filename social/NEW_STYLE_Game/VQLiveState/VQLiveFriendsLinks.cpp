@@ -1,20 +1,12 @@
 #include "VQLiveFriendsLinks.h"
 
+#include "Online/Web/VQZephnetUserFriend.h"
+#include "VQLiveStateFriendDetail.h"
 #include "VQLiveStateFriends.h"
 
-namespace {
-
-// Stands for the detail page until it exists: Back returns to the list.
-class FriendDetailStandIn : public VQLiveState {
-public:
-    explicit FriendDetailStandIn(VQLiveStateHandler* handler) : VQLiveState(handler, true) { EnableGo(false); }
-    void SwitchState() override {}
-    int State() override { return VQLIVE_STATE_FRIENDS; }
-    bool IsProcess() override { return false; }
-};
-
-}  // namespace
-
-VQLiveState* NewFriendDetailScreen(VQLiveStateHandler* handler, VQLiveStateFriends*, int) {
-    return new FriendDetailStandIn(handler);
+// The detail page finds the friend again by name whenever the list is
+// refreshed, so it takes the name, not the index.
+VQLiveState* NewFriendDetailScreen(VQLiveStateHandler* handler, VQLiveStateFriends*, int index) {
+    const char* name = VQLiveState::m_vq_userFriend ? VQLiveState::m_vq_userFriend->GetName(index) : nullptr;
+    return name ? new VQLiveStateFriendDetail(handler, name) : nullptr;
 }

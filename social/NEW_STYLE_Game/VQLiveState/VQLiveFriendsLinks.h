@@ -6,5 +6,5 @@ class VQLiveStateFriends;
 class VQLiveStateHandler;
 
 // The detail page of friend index of the list's friends (the list stays
-// beneath it); the caller pushes it.
+// beneath it), or null when there is no such friend; the caller pushes it.
 VQLiveState* NewFriendDetailScreen(VQLiveStateHandler* handler, VQLiveStateFriends* list, int index);

@@ -1,5 +1,7 @@
 #include "VQLiveStateChat.h"
 
+#include "VQLiveStateFriends.h"
+
 #include "CGLImage.h"
 #include "CVQLiveMessageBox.h"
 #include "Online/Chat/VQZephnetChat.h"
@@ -29,7 +31,13 @@ const char* const VQLiveStateChat::szChatSubState[CHAT_SUBSTATE_COUNT] = {
     "CHAT_NONE = 0",      "CHAT_CHAT",        "CHAT_PROCESS",           "CHAT_SETCOLOR",
     "CHAT_EXIT_CONFIRM", "CHAT_QUIT_ROOM_CONFIRM", "CHAT_ADD_FRIEND_CONFIRM", "CHAT_ERROR"};
 
-VQLiveStateChat::FriendPickerMaker VQLiveStateChat::m_pMakeFriendPicker = nullptr;
+namespace {
+VQLiveState* MakeFriendPicker(VQLiveStateHandler* handler, char* target) {
+    return new VQLiveStateFriends(handler, target);
+}
+}  // namespace
+
+VQLiveStateChat::FriendPickerMaker VQLiveStateChat::m_pMakeFriendPicker = MakeFriendPicker;
 
 namespace {
 

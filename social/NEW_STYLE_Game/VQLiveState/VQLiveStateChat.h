@@ -84,8 +84,8 @@ public:
     };
 
     // Makes the friends picker that writes the chosen name into target
-    // (16 bytes); the friends screen's unit sets it. Without one the invite
-    // button finds nobody to invite.
+    // (16 bytes): the friends screen in its picker form; tests put their
+    // own here. Without one the invite button finds nobody to invite.
     typedef VQLiveState* (*FriendPickerMaker)(VQLiveStateHandler* handler, char* target);
     static FriendPickerMaker m_pMakeFriendPicker;
 

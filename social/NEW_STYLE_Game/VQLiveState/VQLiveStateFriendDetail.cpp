@@ -1,5 +1,7 @@
 #include "VQLiveStateFriendDetail.h"
 
+#include "VQLiveStateMessage.h"
+
 #include "CGLImage.h"
 #include "CVQLive.h"
 #include "CVQLiveASprite.h"
@@ -87,6 +89,14 @@ void OpenChatScreen(VQLiveStateHandler* handler, vqlive::VQZephnetChatRoom* room
         delete chat;
 }
 
+// The messages screen opens on its writing view to the friend; the name
+// stays in this page, which lies beneath it.
+void OpenMessageScreen(VQLiveStateHandler* handler, const char* name) {
+    VQLiveStateMessage* messages = new VQLiveStateMessage(handler, const_cast<char*>(name));
+    if (!handler->PushVQLiveState(messages))
+        delete messages;
+}
+
 int LangNumber() { return g_pVQLiveInstance ? g_pVQLiveInstance->getLang() : 0; }
 }  // namespace
 
@@ -96,7 +106,7 @@ const char* const VQLiveStateFriendDetail::szSubState[FRIENDS_SUBSTATES] = {
 
 VQLiveStateFriendDetail::GameStarter VQLiveStateFriendDetail::s_pStartGame = autoStartGame;
 VQLiveStateFriendDetail::ChatOpener VQLiveStateFriendDetail::s_pOpenChat = OpenChatScreen;
-VQLiveStateFriendDetail::MessageOpener VQLiveStateFriendDetail::s_pOpenMessage = nullptr;
+VQLiveStateFriendDetail::MessageOpener VQLiveStateFriendDetail::s_pOpenMessage = OpenMessageScreen;
 
 VQLiveStateFriendDetail::VQLiveStateFriendDetail(VQLiveStateHandler* handler, const char* name)
     : VQLiveState(handler, true), m_gamesList(4, 30, 164, 368), m_trophiesList(3, 48, 138, 368) {

@@ -51,7 +51,7 @@ public:
     // Opens the chat room screen on a room the user has just made; the
     // chat room screen by default.
     using ChatOpener = void (*)(VQLiveStateHandler* handler, vqlive::VQZephnetChatRoom* room);
-    // Opens the messages screen writing to a friend; none yet.
+    // Opens the messages screen writing to a friend.
     using MessageOpener = void (*)(VQLiveStateHandler* handler, const char* name);
     static GameStarter s_pStartGame;
     static ChatOpener s_pOpenChat;

@@ -377,7 +377,7 @@ void VQLiveStateFriends::ChooseFriend(int index) {
     }
     m_iDetailFriend = index;
     VQLiveState* detail = NewFriendDetailScreen(m_pHandler, this, index);
-    if (!m_pHandler->PushVQLiveState(detail))
+    if (detail && !m_pHandler->PushVQLiveState(detail))
         delete detail;
 }
 
