@@ -26,10 +26,9 @@ std::string CardName(const CCardListNode* n) {
     return std::to_string(type) + "/" + std::to_string(type >= CCard::eTypeWild ? 0 : n->data->miColor);
 }
 
-// The first card of the hand that follows the pile, else a wild, so that
-// hands end sooner than by the screen's own choice; -1 when none follows or
-// a penalty is owed (the screen answers that). The screen's draw-two and
-// draw-four flags outlive the penalty, so the owed count decides.
+// The first card of the hand that follows the pile, else a wild; -1 when
+// none follows or a penalty is owed (the screen answers that). The screen's
+// draw-two and draw-four flags outlive the penalty, so the owed count decides.
 int CardToPlay(const CGameStateMatch&, const CPlayer& p) {
     if (CGameStateMatch::miPunishNum > 0 || !p.mpCardList)
         return -1;
@@ -102,13 +101,19 @@ int DeviceMatch::Frame(Client* own) {
     CGameStateMatch* m = mpMatch;
     CPlayer* onTurn = m->meCrtTurn >= eSouth && m->meCrtTurn < eLocationCount ? m->mpPlayerList[m->meCrtTurn] : nullptr;
     if (m->meCrtState == CGameStateMatch::ePlayCards && onTurn && onTurn->meDisplayLocation == eSouth &&
-        onTurn->mePlayerType == CPlayer::eHumanPlayer) {
-        m->miPlayCardTimer = 0;
-        int card = onTurn->mbDecide ? -1 : CardToPlay(*m, *onTurn);
+        onTurn->mePlayerType == CPlayer::eHumanPlayer && onTurn->IsInTurn() && !onTurn->mbIsPlayed &&
+        !onTurn->mbDecide) {
+        // Chosen as a tap would choose it. Only without a card is the time run
+        // out, which draws, takes what is owed or accepts a wild draw four:
+        // out of time the screen never plays a wild, so a hand whose holders
+        // keep their wilds could not end.
+        int card = CardToPlay(*m, *onTurn);
         if (card >= 0) {
             onTurn->miCardSelect = onTurn->miChooseToPlay = card;
             onTurn->miWildColor = CCard::eColorYellow;
             onTurn->mbDecide = true;
+        } else {
+            m->miPlayCardTimer = 0;
         }
     }
     m->OnInput(KSL_IC_NOKEY, KSL_IT_NOTYPE, 0, 0);

@@ -25,10 +25,10 @@ public:
     // This device's copy of the match by seat: hand sizes, turn, direction,
     // colour, pile ends and sizes.
     std::string Table(const Client& c) const;
-    // The match screen's frame; on this device's turn its time runs out at
-    // once and it plays the first card that follows, else a wild, else the
-    // screen's own choice. The seat whose hand is empty, once, when the hand is over;
-    // -1 otherwise.
+    // The match screen's frame; on this device's turn it plays the first card
+    // that follows, else a wild, as if tapped; without one its time runs out
+    // at once and the screen draws or takes what is owed. The seat whose hand
+    // is empty, once, when the hand is over; -1 otherwise.
     int Frame(Client* own);
     bool Over() const { return mbOver; }
 
