@@ -546,7 +546,7 @@ private:
     CPlayer* OnTurnPlayer() const;
     Client* SeatClient(int slot) const;
     void SendDraw(CPlayer* p, int count, int reason);
-    void SendTimeOutPass(CPlayer* p);
+    void SendTimeOutPass(CPlayer* p, int ahead = 1);
     void RefreshSouthLighting(CPlayer* onTurn);
     void FollowFinger(CPlayer* p);
     bool AnswerDrawFour(CPlayer* p, bool timeUp);

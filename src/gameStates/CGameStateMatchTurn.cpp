@@ -91,13 +91,14 @@ void CGameStateMatch::SendDraw(CPlayer* p, int count, int reason) {
 }
 
 // A time-out draw is followed in the same frame by the pass; the accepted
-// draw has advanced the server's action number by one.
-void CGameStateMatch::SendTimeOutPass(CPlayer* p) {
+// draw has advanced the server's action number by one (ahead 1). A pass
+// alone carries the number as it is (ahead 0).
+void CGameStateMatch::SendTimeOutPass(CPlayer* p, int ahead) {
     p->SetTurn(false, 0);
     int slot = Client::GetSlotViaPlayerID(p->mePlayerLocation);
     if (Client* c = SeatClient(slot)) {
         Message m(true);
-        MSG_BuildPassTurn(m, {Client::miClientCardID + 1, slot});
+        MSG_BuildPassTurn(m, {Client::miClientCardID + ahead, slot});
         c->SendMsg(m);
     }
 }
@@ -274,12 +275,19 @@ void CGameStateMatch::DrawOne(CPlayer* p, bool timeUp) {
 
 // Out of time: the first card that follows the pile by colour (action cards
 // first) or by type, never a wild. Owing a draw two, only a draw two may
-// follow, and without one the penalty is taken. False when nothing is played.
+// follow, and without one the penalty is taken. Nothing else to play: one card
+// is drawn and the turn passed, or, when this turn's draw was made already,
+// the turn only passed. False when nothing is played.
 bool CGameStateMatch::ChooseForTimeOut(CPlayer* p) {
     assert(0 != miCurrentColor && "0 != miCurrentColor");
     int at = FindTimeOutCard(p->mpCardList);
     if (at < 0 && mbPlayedDrawTwo) {
         AcceptPenalty(p, eReasonPlayerRequestDrawTwo);
+        return false;
+    }
+    if (at < 0 && p->mbHaveAvoidForcePlay) {
+        SendTimeOutPass(p, 0);
+        p->miChooseToPlay = -1;
         return false;
     }
     if (at < 0) {

@@ -351,6 +351,9 @@ void Client::FinishDraw(const tDrawResultMsg& v, CPlayer* drawer) {
     next->miInterfaceSelect = 1;
     next->mbHaveAvoidForcePlay = next->mbHaveZAXWhenGet2 = false;
     ChangeTurn(v.next);
+    // An ordinary draw that kept the turn was this turn's draw: no second one.
+    if (v.reason == eReasonPlayerRequestDraw && v.next == v.seat)
+        drawer->mbHaveAvoidForcePlay = true;
     if (v.reason == eReasonPlayerRequestDrawTwo)
         CGameStateMatch::miPunishNum = 0;
     else if ((v.reason == eReasonPlayerRequestDrawFour || v.reason == eReasonChallSucc ||

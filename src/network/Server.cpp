@@ -41,7 +41,7 @@ Server::Server(const char* name)
       miSbNotCallZAX(-1), mbIsWifiRecoverServer(false), mbCanJumpIn(false), mbDoJump(false), mbJumpOver(false),
       mbLastCardIsJump(false), mbGameOver(false), mbServerClose(false), meGameMode(CGame::eNone), mpMatch(nullptr),
       mpServerCardManager(nullptr), _broadcast_socket(nullptr), _server_socket(nullptr), _online_socket(nullptr),
-      roomHost(-1), mbComputerMove(false), mbListenLan(false), mbListening(false) {
+      roomHost(-1), mbComputerMove(false), miKeptDrawSeat(-1), mbListenLan(false), mbListening(false) {
     CreateCardManager();
     if (!name) {
         // The online adapter's bare server: it resets and fills in the rest itself.
@@ -175,6 +175,7 @@ void Server::ResetServer() {
     cm->mpCardLastGet = nullptr;
     mbCanCatchZAX = false;
     miSbNotCallZAX = -1;
+    miKeptDrawSeat = -1;
     miServerCardType = miServerCardColor = 0;
     mbCanJumpIn = mbDoJump = mbGameOver = mbIsWifiRecoverServer = mbLastCardIsJump = mbServerClose = false;
     miPlayerNum = 0;

@@ -264,6 +264,9 @@ private:
     // Set while a computer seat's own move is handled: the server built it by
     // the rules, so the turn and legality checks of peers' moves are skipped.
     bool mbComputerMove;
+    // The seat whose ordinary draw kept it the turn (draw-and-keep rule), -1
+    // none: it plays or passes, but draws no second card in that turn.
+    int miKeptDrawSeat;
     bool mbListenLan;
     bool mbListening;
     std::vector<EndPoint> mvOwnCallers;

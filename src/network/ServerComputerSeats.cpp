@@ -256,9 +256,13 @@ void Server::AIChooseAndPlay(int pos, CPlayer* player, bool out) {
         mbCanJumpIn = mbDoJump = false;
         return;
     }
-    Message draw(true);
-    MSG_BuildDrawRequest(draw, {miServerCardID, pos, 1, eReasonPlayerRequestDraw});
-    AIHandOver(draw);
+    // A seat that kept the turn with its draw passes rather than draw again.
+    Message move(true);
+    if (pos == miKeptDrawSeat)
+        MSG_BuildPassTurn(move, {miServerCardID, pos});
+    else
+        MSG_BuildDrawRequest(move, {miServerCardID, pos, 1, eReasonPlayerRequestDraw});
+    AIHandOver(move);
     player->mbIsPlayed = true;
 }
 

@@ -190,6 +190,7 @@ void Server::ApplyPlay(int seat, int index, int type, int color, bool jump, int 
     AddServerCardID();
     int n = miServerCardID;
     CCardList::MoveBetweenTwoList(hand, index, pile, pile->GetLength());
+    miKeptDrawSeat = -1;
     if (type == CCard::eTypeWildDrawFour)
         player->mbIsBoast = !player->mbCanBoast;
     mpMatch->ServerGetPunish(type, color, serverPunishNum);
@@ -357,17 +358,17 @@ void Server::ServerProcessMsgJumpCard(Message* msg) {
 
 // ---- Draw 2107 ---------------------------------------------------------------------------------
 
-// An ordinary draw is one card; a penalty is taken whole. While a penalty is
-// pending no ordinary draw is taken, so the owed cards cannot be dodged. A
-// peer draws only on its turn, not while skipped, and takes the penalty of
-// the card that is pending.
+// An ordinary draw is one card, once a turn; a penalty is taken whole. While
+// a penalty is pending no ordinary draw is taken, so the owed cards cannot be
+// dodged. A peer draws only on its turn, not while skipped, and takes the
+// penalty of the card that is pending.
 bool Server::DrawIsValid(int seat, int count, int reason) const {
     if (!SenderMaySpeakFor(seat) || !BoundPlayer(seat))
         return false;
     if (!mbComputerMove && (seat != miServerTurn || mbPlayedSkip))
         return false;
     if (reason == eReasonPlayerRequestDraw)
-        return count == 1 && serverPunishNum == 0;
+        return count == 1 && serverPunishNum == 0 && seat != miKeptDrawSeat;
     bool pending = mbComputerMove || (reason == eReasonPlayerRequestDrawTwo ? mbPlayedDrawTwo : mbPlayedDrawFour);
     if (reason == eReasonPlayerRequestDrawTwo || reason == eReasonPlayerRequestDrawFour)
         return pending && serverPunishNum > 0 && count == serverPunishNum;
@@ -416,6 +417,7 @@ void Server::ServerProcessMsgDrawCard(Message* msg) {
     // The drawing seat is the sender's own; its turn passes on unless it keeps it.
     if (!keeps)
         SetServerTurn(ServerGetNextTurn(v.seat));
+    miKeptDrawSeat = keeps && v.reason == eReasonPlayerRequestDraw ? v.seat : -1;
     draw.next = miServerTurn;
     draw.thinkTime = ThinkTime(clientID);
     SendDrawResult(draw);
@@ -532,6 +534,7 @@ void Server::ServerProcessMsgPassTurn(Message* msg) {
         return;
     int next = ServerGetNextTurn(v.seat);
     SetServerTurn(next);
+    miKeptDrawSeat = -1;
     Message turn(true);
     MSG_BuildChangeTurn(turn, {miServerCardID, next});
     sendmsg(turn, -1);

@@ -169,6 +169,24 @@ TEST_F(SeatMoves, PendingDrawTwoIsTakenWithoutStacking) {
     EXPECT_EQ(server->serverPunishNum, 0);
 }
 
+// Under draw-and-keep a computer seat whose draw kept it the turn plays or
+// passes: a second draw would be refused and leave the turn stuck with it.
+TEST_F(SeatMoves, SeatThatKeptTheTurnWithItsDrawPassesWithNothingToPlay) {
+    StartQuickMatch({false, false, false, true, false});
+    Top(5, 1);
+    Hold(1, {{1, 3}, {2, 4}, {8, 2}});
+    StackDrawPile({{7, 1}, {8, 1}, {9, 1}});
+    Turn(1);
+    ASSERT_GT(FramesUntil(eSMsgDrawCard, 60), 0);
+    ASSERT_EQ(Server::miServerTurn, 1);
+    // The drawn card gone again: the seat has nothing to play.
+    Hold(1, {{1, 3}, {2, 4}, {8, 2}});
+    size_t mark = Mark();
+    ASSERT_GT(FramesUntil(eSMsgChangeTurn, 200), 0);
+    EXPECT_EQ(SentSince(mark), std::vector<int>{eSMsgChangeTurn});
+    EXPECT_EQ(Server::miServerTurn, 2);
+}
+
 TEST_F(SeatMoves, SkippedComputerSeatPasses) {
     StartQuickMatch();
     Top(5, 1);

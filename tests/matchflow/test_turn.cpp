@@ -212,19 +212,23 @@ TEST_F(HumanTurn, DrawButtonDrawsOneAndKeepsTheTurn) {
 
 // Out of time online: a card that follows by colour (action cards first) or
 // by type is played; otherwise one card is drawn and the turn passed with the
-// next action number, in the same frame.
+// next action number, in the same frame; when this turn's draw was made (it
+// kept the turn), the turn is passed with the number as it is.
 TEST_F(HumanTurn, TimeOutMovesForThePlayer) {
     struct Case {
         const char* what;
         int pileType, pileColor;
         CardVec hand;
-        int plays;  // hand index, -1 for draw and pass
+        bool drawn;
+        int plays;  // hand index, -1 for draw and pass, -2 for the pass alone
     };
     const Case cases[] = {
-        {"colour, action card first", 5, 3, {{9, 1}, {2, 3}, {11, 3}, {5, 4}}, 2},
-        {"same type in another colour", 5, 3, {{9, 1}, {5, 4}}, 1},
-        {"only a wild follows", 5, 3, {{9, 1}, {13, 0}}, -1},
-        {"wild in play", 13, 2, {{4, 2}, {13, 0}}, -1},
+        {"colour, action card first", 5, 3, {{9, 1}, {2, 3}, {11, 3}, {5, 4}}, false, 2},
+        {"same type in another colour", 5, 3, {{9, 1}, {5, 4}}, false, 1},
+        {"only a wild follows", 5, 3, {{9, 1}, {13, 0}}, false, -1},
+        {"wild in play", 13, 2, {{4, 2}, {13, 0}}, false, -1},
+        {"drawn a card that follows", 5, 3, {{9, 1}, {7, 3}}, true, 1},
+        {"drawn a wild", 5, 3, {{9, 1}, {13, 0}}, true, -2},
     };
     for (const Case& c : cases) {
         client0->sent.clear();
@@ -233,7 +237,7 @@ TEST_F(HumanTurn, TimeOutMovesForThePlayer) {
         Pile(c.pileType, c.pileColor);
         Hand(eSouth, c.hand);
         South()->mbDecide = false;
-        South()->mbHaveAvoidForcePlay = false;
+        South()->mbHaveAvoidForcePlay = c.drawn;
         South()->miChooseToPlay = -1;
         Decide();
         if (c.plays >= 0) {
@@ -243,10 +247,15 @@ TEST_F(HumanTurn, TimeOutMovesForThePlayer) {
             EXPECT_EQ(p.n, 7) << c.what;
             continue;
         }
-        ASSERT_EQ(Codes(), (std::vector<int>{eCMsgDrawCard, eCMsgPassTurn})) << c.what;
-        EXPECT_EQ(LastDraw().count, 1) << c.what;
+        bool drawAndPass = c.plays == -1;
+        const std::vector<int> sent =
+            drawAndPass ? std::vector<int>{eCMsgDrawCard, eCMsgPassTurn} : std::vector<int>{eCMsgPassTurn};
+        ASSERT_EQ(Codes(), sent) << c.what;
+        if (drawAndPass) {
+            EXPECT_EQ(LastDraw().count, 1) << c.what;
+        }
         tNumberSeatMsg pass = LastAs(eCMsgPassTurn, MSG_ReadNumberSeat);
-        EXPECT_EQ(pass.n, 8) << c.what;
+        EXPECT_EQ(pass.n, drawAndPass ? 8 : 7) << c.what;
         EXPECT_EQ(pass.seat, 0) << c.what;
         EXPECT_FALSE(South()->mbIsInTurn) << c.what;
     }

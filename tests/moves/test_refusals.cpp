@@ -72,7 +72,8 @@ TEST_F(Refusals, RefusedMovesChangeNothing) {
         int humans;
         Fn setup, send;
     };
-    const tRules none = {}, sevenZero = {false, true, false, false, false}, jumpIn = {false, false, true, false, false};
+    const tRules none = {}, sevenZero = {false, true, false, false, false}, jumpIn = {false, false, true, false, false},
+                 drawType = {false, false, false, true, false};
     const Fn nothing = [] {};
     const Row table[] = {
         // Play 2104.
@@ -109,6 +110,12 @@ TEST_F(Refusals, RefusedMovesChangeNothing) {
         {"ordinary draw while a penalty is owed", none, 4, [&] { DrawTwoOnSeatOne(); },
          [&] { Draw(1, 1, 1, eReasonPlayerRequestDraw); }},
         {"penalty drawn with none owed", none, 4, nothing, [&] { Draw(0, 0, 4, eReasonPlayerRequestDrawFour); }},
+        {"second ordinary draw in a turn its first draw kept", drawType, 4,
+         [&] {
+             StackDrawPile({{2, R}, {4, R}, {9, R}});
+             Draw(0, 0, 1, eReasonPlayerRequestDraw);
+         },
+         [&] { Draw(0, 0, 1, eReasonPlayerRequestDraw); }},
         // Challenge 2105.
         {"challenge from a seat not on turn", none, 4, [&] { WildFourOnSeatOne(); }, [&] { Challenge(2, 2, 1); }},
         {"challenge for another seat", none, 4, [&] { WildFourOnSeatOne(); }, [&] { Challenge(3, 1, 0); }},

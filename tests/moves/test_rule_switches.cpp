@@ -290,6 +290,8 @@ TEST_F(RuleSwitches, DrawnCardThatCanFollowKeepsTheTurnUnderDrawType) {
         EXPECT_EQ(Server::miServerTurn, c.next);
         EXPECT_EQ(DrawResult(LastSent(eSMsgDrawCard)).next, c.next);
         EXPECT_EQ(match->meCrtTurn, (EPlayerLocation)c.next);
+        // A kept turn's draw is made: the screen offers no second one.
+        EXPECT_EQ(Player(0)->mbHaveAvoidForcePlay, c.next == 0);
         ExpectTablesEqual();
         TearDown();
         SetUp();
