@@ -13,9 +13,12 @@
 #                              PATTERN, S seconds at most (default 60);
 #                              prints the first such line
 #   wait_count I PATTERN N [S] the same for N such lines
-#   tables I                   member I's table lines, without their frames
-#   same_tables I J            fails unless I and J printed the same tables
-#                              as far as both got
+#   tables I [PATTERN]         member I's table lines, without their frames;
+#                              with PATTERN only those before its first line
+#                              matching PATTERN
+#   same_tables I J [PATTERN]  fails unless I and J (J's tables before
+#                              PATTERN) printed the same tables as far as
+#                              both got
 #   log_in I, start_room, two_devices, play_both, hand_ends_alike: below
 #   fail MESSAGE               ends the check, showing what the members said
 bin=$2/bin
@@ -81,7 +84,10 @@ wait_line() {
   grep -m1 -e "$2" "$work/out$1"
 }
 
-tables() { grep ' match ' "$work/out$1" | cut -d' ' -f2- || true; }
+tables() {
+  { if [ -n "${2:-}" ]; then sed "/$2/q" "$work/out$1"; else cat "$work/out$1"; fi; } \
+    | grep ' match ' | cut -d' ' -f2- || true
+}
 
 say() { echo "$2" >&"${ins[$1]}"; }
 
@@ -91,6 +97,9 @@ start_service() {
     echo "$password" | "$bin/zaxservice" --db "$work/service.db" --add-account "$name" >/dev/null \
       || fail "the account $name cannot be made"
   done
+  # Made before the service starts: the child opens it only when it runs,
+  # and reading a missing file would end the check.
+  : >"$work/service"
   "$bin/zaxservice" --web-port 0 --game-port 0 --db "$work/service.db" --product "$product" \
     >"$work/service" 2>&1 &
   service_pid=$!
@@ -131,7 +140,7 @@ log_in() {
 same_tables() {
   local a b n
   a=$(tables "$1")
-  b=$(tables "$2")
+  b=$(tables "$2" "${3:-}")
   n=$(printf '%s\n%s\n' "$(echo "$a" | wc -l)" "$(echo "$b" | wc -l)" | sort -n | head -n 1)
   [ "$(echo "$a" | head -n "$n")" = "$(echo "$b" | head -n "$n")" ] \
     || fail "${names[$1]}'s tables differ from ${names[$2]}'s: $(diff <(echo "$a" | head -n "$n") <(echo "$b" | head -n "$n") | head -n 6)"
