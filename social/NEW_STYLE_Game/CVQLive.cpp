@@ -12,7 +12,7 @@
 #include "StringManager.h"
 #include "VQLiveState.h"
 #include "VQLiveStateChatInvitation.h"
-#include "VQLiveStateNoLogin.h"
+#include "VQLiveStateLogin.h"
 #include "VQLiveUserFiles.h"
 
 #include <GLES/gl.h>
@@ -43,6 +43,7 @@ VQLiveUserFiles UserFiles() { return VQLiveUserFiles(g_vqliveAdsolutePath, Crede
 CVQLive::CVQLive(void* app, void* graphics, void* resources, int lang, char* dField, bool showLeaderboard)
     : m_pInvitation(nullptr),
       m_pDisconnect(nullptr),
+      m_pAdvertImage(nullptr),
       m_pszDField(dField),
       m_szUdid(),
       m_bShowLeaderboard(showLeaderboard),
@@ -82,6 +83,7 @@ CVQLive::CVQLive(void* app, void* graphics, void* resources, int lang, char* dFi
 CVQLive::~CVQLive() {
     DeleteAndClear(g_pAvatarImage);
     DeleteAndClear(m_pMenuBannerImage);
+    DeleteAndClear(m_pAdvertImage);
     if (vqlive::GetResourceManager() == m_pResourceManager)
         vqlive::SetResourceManager(nullptr);
     DeleteAndClear(m_pResFile);
@@ -118,6 +120,17 @@ bool CVQLive::ReadUserInfo(char* user, int userLen, char* password, int pwdLen, 
 
 void CVQLive::NotifyTrophy(int index) { UserFiles().NotifyTrophy(index); }
 
+int CVQLive::ReadTrophyAccount() { return UserFiles().ReadTrophyAccount(); }
+
+unsigned char* CVQLive::LoadTrophyData(int account) { return UserFiles().LoadTrophyData(account); }
+
+bool CVQLive::BindTrophyAccount(int account) { return UserFiles().BindTrophyAccount(account); }
+
+void CVQLive::SetAdvertImage(vqlive::CGLImage* image) {
+    delete m_pAdvertImage;
+    m_pAdvertImage = image;
+}
+
 void CVQLive::handleTouch(float x, float y, bool pressed) {
     m_fTouchX = x;
     m_fTouchY = y;
@@ -139,7 +152,7 @@ void CVQLive::Initialize() {
     for (int i = 0; i < kSprites; ++i)
         InitSprite(i);
     InitStrings();
-    PushVQLiveState(new VQLiveStateNoLogin(this));
+    PushVQLiveState(new VQLiveStateLogin(this));
 }
 
 bool CVQLive::Loading() {
@@ -170,7 +183,7 @@ bool CVQLive::Loading() {
         g_loadingState = 4;
         break;
     case 4:
-        PushVQLiveState(new VQLiveStateNoLogin(this));
+        PushVQLiveState(new VQLiveStateLogin(this));
         g_loadingState = 5;
         break;
     default:

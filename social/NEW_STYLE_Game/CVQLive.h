@@ -24,6 +24,21 @@ class CVQLiveTouchpad;
 class StringManager;
 }  // namespace vqlive
 
+// The advert the login chain reads and the main menu shows.
+struct VQLiveAdvert {
+    static constexpr int kTextBytes = 128;
+    static constexpr int kTypeBytes = 10;
+    char title[kTextBytes] = "";
+    char description[kTextBytes] = "";
+    char link[kTextBytes] = "";
+    char fileType[kTypeBytes] = "";
+    int attachmentId = 0;
+    int fileSize = 0;
+    int width = 0;
+    int height = 0;
+    int times = 0;
+};
+
 class CVQLive : public VQLiveStateHandler, public CVQLiveImageCache {
 public:
     static constexpr int kStackSlots = 20;  // slot 0 is never used
@@ -53,6 +68,12 @@ public:
     static bool ReadUserInfo(char* user, int userLen, char* password, int pwdLen, int* value);
     // Marks a trophy earned in trophy.sav.
     static void NotifyTrophy(int index);
+    // The account trophy.sav is bound to, or -1.
+    static int ReadTrophyAccount();
+    // The earned flags (delete[]) when trophy.sav is bound to account, else null.
+    static unsigned char* LoadTrophyData(int account);
+    // Keeps flags earned while unbound, clears another account's.
+    static bool BindTrophyAccount(int account);
 
     // VQLiveStateHandler
     bool PushVQLiveState(VQLiveState* state) override;
@@ -100,6 +121,12 @@ public:
     VQLiveStateChatInvitation* m_pInvitation;
     // The disconnect notice that the next frame pushes.
     VQLiveState* m_pDisconnect;
+
+    VQLiveAdvert m_advert;
+    // The advert's picture; owned.
+    vqlive::CGLImage* m_pAdvertImage;
+    // Replaces the advert's picture.
+    void SetAdvertImage(vqlive::CGLImage* image);
 
     const char* m_pszDField;
     char m_szUdid[64];

@@ -205,6 +205,10 @@ const VQZephnetMessage::Entry* VQZephnetMessage::At(int i) const {
 
 int VQZephnetMessage::getMsgID(int i) const { return At(i) ? At(i)->id : -1; }
 const char* VQZephnetMessage::getMsgTitle(int i) const { return At(i) ? At(i)->title : nullptr; }
+void VQZephnetMessage::setMsgTitle(int i, const char* title) {
+    if (At(i) && title)
+        snprintf(mEntries[size_t(i)].title, sizeof mEntries[size_t(i)].title, "%s", title);
+}
 const char* VQZephnetMessage::getMsgSender(int i) const { return At(i) ? At(i)->sender : nullptr; }
 const char* VQZephnetMessage::getMsgSenderNumber(int i) const { return At(i) ? At(i)->senderNumber : nullptr; }
 bool VQZephnetMessage::getMsgReadState(int i) const { return At(i) ? At(i)->read : false; }

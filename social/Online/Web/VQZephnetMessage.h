@@ -47,6 +47,8 @@ public:
     int getMsgListCount() const { return int(mEntries.size()); }
     int getMsgID(int i) const;
     const char* getMsgTitle(int i) const;
+    // Replaces the title of entry i, cut to fit.
+    void setMsgTitle(int i, const char* title);
     const char* getMsgSender(int i) const;
     const char* getMsgSenderNumber(int i) const;
     bool getMsgReadState(int i) const;

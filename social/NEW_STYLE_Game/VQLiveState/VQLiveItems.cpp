@@ -1,0 +1,37 @@
+#include "VQLiveItems.h"
+
+#include "StringManager.h"
+#include "VQLiveMenu.h"
+
+namespace {
+const int kTicked = 19;
+const int kUnticked = 20;
+const int kBoxPressed = 21;
+const int kBoxFont = 3;
+const int kBoxTitleX = 30;
+const int kLeftVCentre = 6;
+}  // namespace
+
+VQLiveMenuItem* AddTextItem(VQLiveMenu* menu, vqlive::VQZephnetObserver* observer, int id, int x, int y, int w,
+                            int h, int textId, int font) {
+    vqlive::_TouchRect rect;
+    rect.Set(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(w), static_cast<int16_t>(h));
+    menu->AddMenuItem(observer, id, textId >= 0 ? vqlive::GetString(textId, -1) : "", rect);
+    VQLiveMenuItem* item = menu->GetItemById(id);
+    item->SetFont(font, 0);
+    return item;
+}
+
+VQLiveMenuItem* AddCheckBox(VQLiveMenu* menu, vqlive::VQZephnetObserver* observer, int id, int x, int y, int w,
+                            int h, int textId) {
+    VQLiveMenuItem* item = AddTextItem(menu, observer, id, x, y, w, h, textId, kBoxFont);
+    item->SetSelPic(0, kBoxPressed, x - 5, y - 5);
+    item->SetTitlePos(kBoxTitleX, h / 2, kLeftVCentre, 0);
+    SetCheckBox(item, false);
+    return item;
+}
+
+void SetCheckBox(VQLiveMenuItem* item, bool ticked) {
+    if (item)
+        item->SetPic(0, ticked ? kTicked : kUnticked, item->GetRect().x, item->GetRect().y);
+}

@@ -1,0 +1,18 @@
+// Building the items of the social screens' forms: a titled item from a
+// string table text, and the check boxes drawn as ticked or not.
+#pragma once
+
+class VQLiveMenu;
+class VQLiveMenuItem;
+
+namespace vqlive {
+class VQZephnetObserver;
+}
+
+// An item titled with text textId in font.
+VQLiveMenuItem* AddTextItem(VQLiveMenu* menu, vqlive::VQZephnetObserver* observer, int id, int x, int y, int w,
+                            int h, int textId, int font);
+// A check box: the title 30 px right of the box, the pressed frame around it.
+VQLiveMenuItem* AddCheckBox(VQLiveMenu* menu, vqlive::VQZephnetObserver* observer, int id, int x, int y, int w,
+                            int h, int textId);
+void SetCheckBox(VQLiveMenuItem* item, bool ticked);
