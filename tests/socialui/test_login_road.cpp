@@ -1,0 +1,211 @@
+// The login road against the online service and the chat server: the typed
+// login and its chain of requests, remember-me, registration through the
+// terms, every entry of the main menu and its poll.
+#include "LoginRoadKit.h"
+
+#include "CVQLiveMessageBox.h"
+#include "NEW_STYLE_Game/VQLiveMenu.h"
+#include "NEW_STYLE_Game/VQLiveState/VQLiveScreens.h"
+#include "NEW_STYLE_Game/VQLiveState/VQLiveStateMenu.h"
+#include "Online/Web/VQZephnetUser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Login = VQLiveStateLogin;
+using Menu = VQLiveStateMenu;
+const std::vector<int> kChain = {15, 99, 73, 74, 86, 81, 88};
+
+uint32_t g_now = 0;
+uint32_t TestNow() { return g_now; }
+
+class LoginRoad : public LoginRoadTest {
+protected:
+    void TearDown() override {
+        Menu::SetClock(nullptr);
+        LoginRoadTest::TearDown();
+    }
+    bool CurrentIs(int id) { return app->GetCurState() && app->GetCurState()->State() == id; }
+    void TypeInto(int field, const char* text) {
+        TapItem(ItemRect(Login()->GetForm(), field));
+        Type(text);
+    }
+    // Types the name and password and logs in; true once the menu is on top.
+    bool LogInByHand(const char* name, const char* password) {
+        TypeInto(Login::kNameField, name);
+        TypeInto(Login::kPasswordField, password);
+        TapItem(ItemRect(Login()->GetForm(), Login::kLoginButton));
+        RunUntil([this] { return CurrentIs(VQLIVE_STATE_MENU) || Login()->GetSubState() == Login::ONLINE_ERROR; });
+        return CurrentIs(VQLIVE_STATE_MENU);
+    }
+    Menu* MainMenu() { return dynamic_cast<Menu*>(app->GetCurState()); }
+    bool MenuIdle() {
+        return RunUntil([this] { return MainMenu() && MainMenu()->GetSubState() == Menu::MAIN_NORMAL; });
+    }
+};
+
+TEST_F(LoginRoad, TypedLoginSendsTheChainInOrderAndPushesTheMenu) {
+    Open();
+    ASSERT_EQ(Login::ONLINE_LOGIN, Login()->GetSubState());
+    EXPECT_TRUE(Requests().empty());
+    ASSERT_TRUE(LogInByHand("ann", "annpass")) << service->Output();
+    EXPECT_EQ(kChain, Requests());
+    // The login form waits emptied under the menu.
+    EXPECT_EQ(Login::ONLINE_LOGIN, Login()->GetSubState());
+    EXPECT_STREQ("", Login()->GetUserName());
+    EXPECT_STREQ("", Login()->GetPassword());
+    EXPECT_FALSE(Login()->IsWaiting());
+    EXPECT_STREQ("ann", VQLiveState::m_vq_user->getUserName());
+}
+
+TEST_F(LoginRoad, WrongPasswordShowsTheBoxAndKeepsTheTypedValues) {
+    Open();
+    ASSERT_FALSE(LogInByHand("ann", "wrong"));
+    EXPECT_EQ(Login::ONLINE_ERROR, Login()->GetSubState());
+    EXPECT_EQ(Login::ONLINE_LOGIN, Login()->GetPrevSubState());
+    EXPECT_EQ(std::vector<int>{15}, Requests());
+    Tap(200, 160);
+    EXPECT_EQ(Login::ONLINE_LOGIN, Login()->GetSubState());
+    EXPECT_STREQ("ann", Login()->GetUserName());
+    EXPECT_STREQ("wrong", Login()->GetPassword());
+}
+
+TEST_F(LoginRoad, SavedLoginLogsInByItselfOnlyWithRememberMe) {
+    for (bool remember : {true, false}) {
+        SCOPED_TRACE(remember);
+        ASSERT_TRUE(CVQLive::SaveUserInfo(remember, "ann", "annpass", 0));
+        const size_t before = Requests().size();
+        Open();
+        const bool menu = RunUntil([this] { return CurrentIs(VQLIVE_STATE_MENU); });
+        EXPECT_EQ(remember, menu);
+        if (remember) {
+            EXPECT_EQ(kChain, RequestsSince(before));
+        } else {
+            EXPECT_TRUE(RequestsSince(before).empty());
+            EXPECT_EQ(Login::ONLINE_LOGIN, Login()->GetSubState());
+            EXPECT_STREQ("ann", Login()->GetUserName());
+            EXPECT_STREQ("", Login()->GetPassword());
+        }
+        CloseApp();
+    }
+}
+
+TEST_F(LoginRoad, RegistrationThroughTheTermsEndsOnTheProfileScreen) {
+    Open();
+    TapItem(ItemRect(Login()->GetForm(), Login::kRegisterButton));
+    ASSERT_TRUE(RunUntil([this] { return Login()->GetSubState() == Login::ONLINE_PROTOCOL; }));
+    VQLiveMenu* terms = Login()->GetProtocolMenu();
+    // Accept does nothing until the box is ticked.
+    TapItem(ItemRect(terms, Login::kAcceptButton));
+    EXPECT_EQ(Login::ONLINE_PROTOCOL, Login()->GetSubState());
+    TapItem(ItemRect(terms, Login::kTermsBox));
+    TapItem(ItemRect(terms, Login::kAcceptButton));
+    ASSERT_EQ(Login::ONLINE_REGISTER, Login()->GetSubState());
+    TypeInto(Login::kRegNameField, "newbie");
+    TypeInto(Login::kRegEmailField, "newbie");
+    TypeInto(Login::kRegPasswordField, "newpass");
+    TypeInto(Login::kRegConfirmField, "newpass");
+    TapItem(ItemRect(Login()->GetForm(), Login::kCreateButton));
+    ASSERT_TRUE(RunUntil([this] { return Login()->GetSubState() == Login::ONLINE_ERROR; }));
+    ASSERT_TRUE(Login()->GetMessageBox()->IsTwoButtons());
+    TapItem(ItemRect(Login()->GetConfirmMenu(), CVQLiveMessageBox::kConfirmYes));
+    ASSERT_TRUE(RunUntil([this] { return CurrentIs(VQLIVE_STATE_PROFILE); })) << service->Output();
+    std::vector<int> expected = {98, 11};
+    expected.insert(expected.end(), kChain.begin(), kChain.end());
+    EXPECT_EQ(expected, Requests());
+    EXPECT_STREQ("Profile", dynamic_cast<VQLivePlaceholderScreen*>(app->GetCurState())->Name());
+}
+
+TEST_F(LoginRoad, EveryMenuEntrySendsItsRequestAndOpensItsScreen) {
+    Open();
+    ASSERT_TRUE(LogInByHand("ann", "annpass"));
+    ASSERT_TRUE(MenuIdle());
+    const struct {
+        int entry;
+        std::vector<int> requests;
+        int screen;
+    } cases[] = {
+        {Menu::kFriends, {63, 61}, VQLIVE_STATE_FRIENDS},
+        {Menu::kMessages, {75}, VQLIVE_STATE_MESSAGES},
+        {Menu::kProfile, {81}, VQLIVE_STATE_PROFILE},
+        {Menu::kChatRoom, {}, VQLIVE_STATE_CHAT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const size_t before = Requests().size();
+        TapItem(ItemRect(MainMenu()->GetMainMenu(), c.entry));
+        ASSERT_TRUE(RunUntil([&] { return CurrentIs(c.screen); }));
+        EXPECT_EQ(c.requests, RequestsSince(before));
+        // Back on the placeholder (the bar's Back, which has no size in this
+        // build's sprite): the menu polls again on its return.
+        app->GetCurState()->OnMenuItemClicked(VQLiveState::kBackId);
+        ASSERT_TRUE(MenuIdle());
+        EXPECT_EQ((std::vector<int>{67, 74, 73}), RequestsSince(before + c.requests.size()));
+    }
+}
+
+// The trophy file is bound on the first visit; the flags of this clean
+// folder are all clear, so nothing is uploaded.
+TEST_F(LoginRoad, TrophiesAskToBindFirstThenOpen) {
+    Open();
+    ASSERT_TRUE(LogInByHand("ann", "annpass"));
+    ASSERT_TRUE(MenuIdle());
+    const size_t before = Requests().size();
+    TapItem(ItemRect(MainMenu()->GetMainMenu(), Menu::kTrophies));
+    ASSERT_TRUE(RunUntil([this] { return MainMenu()->GetSubState() == Menu::MAIN_BIND_CONFIRM; }));
+    EXPECT_EQ(-1, CVQLive::ReadTrophyAccount());
+    TapItem(ItemRect(MainMenu()->GetConfirmMenu(), CVQLiveMessageBox::kConfirmYes));
+    ASSERT_TRUE(RunUntil([this] { return CurrentIs(VQLIVE_STATE_TROPHY); }));
+    EXPECT_EQ((std::vector<int>{63, 86, 63}), RequestsSince(before));
+    EXPECT_EQ(VQLiveState::m_vq_user->getUserNumber(), CVQLive::ReadTrophyAccount());
+}
+
+TEST_F(LoginRoad, LogoutReturnsToTheEmptyLoginFormAndForgetsRememberMe) {
+    ASSERT_TRUE(CVQLive::SaveUserInfo(true, "ann", "annpass", 0));
+    Open();
+    ASSERT_TRUE(RunUntil([this] { return CurrentIs(VQLIVE_STATE_MENU); }));
+    ASSERT_TRUE(MenuIdle());
+    const size_t before = Requests().size();
+    TapItem(ItemRect(MainMenu()->GetMainMenu(), Menu::kLogout));
+    ASSERT_TRUE(RunUntil([this] { return CurrentIs(VQLIVE_STATE_LOGIN); }));
+    EXPECT_EQ(std::vector<int>{17}, RequestsSince(before));
+    EXPECT_FALSE(VQLiveState::m_bAutoLogin);
+    char name[16] = "x";
+    char password[16] = "x";
+    ASSERT_TRUE(CVQLive::ReadUserInfo(name, sizeof name, password, sizeof password, nullptr));
+    EXPECT_STREQ("", name);
+    EXPECT_STREQ("", password);
+}
+
+TEST_F(LoginRoad, LeaderboardLogsOutAndEndsTheLayer) {
+    Open();
+    ASSERT_TRUE(LogInByHand("ann", "annpass"));
+    ASSERT_TRUE(MenuIdle());
+    const size_t before = Requests().size();
+    TapItem(ItemRect(MainMenu()->GetMainMenu(), Menu::kLeaderboard));
+    ASSERT_TRUE(RunUntil([this] { return app->IsTerminal(); }));
+    EXPECT_EQ(std::vector<int>{17}, RequestsSince(before));
+}
+
+TEST_F(LoginRoad, PollRunsOnlyAfterMoreThanAMinute) {
+    g_now = 1000;
+    Menu::SetClock(TestNow);
+    Open();
+    ASSERT_TRUE(LogInByHand("ann", "annpass"));
+    ASSERT_TRUE(MenuIdle());
+    const size_t before = Requests().size();
+    g_now += Menu::kPollMs;
+    Frames(30);
+    EXPECT_FALSE(MainMenu()->IsPolling());
+    g_now += 1;
+    Frames(1);
+    EXPECT_TRUE(MainMenu()->IsPolling());
+    ASSERT_TRUE(RunUntil([this] { return !MainMenu()->IsPolling(); }));
+    EXPECT_EQ((std::vector<int>{67, 74, 73}), RequestsSince(before));
+}
+
+}  // namespace
