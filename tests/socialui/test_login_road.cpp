@@ -140,9 +140,8 @@ TEST_F(LoginRoad, EveryMenuEntrySendsItsRequestAndOpensItsScreen) {
         TapItem(ItemRect(MainMenu()->GetMainMenu(), c.entry));
         ASSERT_TRUE(RunUntil([&] { return CurrentIs(c.screen); }));
         EXPECT_EQ(c.requests, RequestsSince(before));
-        // Back on the placeholder (the bar's Back, which has no size in this
-        // build's sprite): the menu polls again on its return.
-        app->GetCurState()->OnMenuItemClicked(VQLiveState::kBackId);
+        // Back on the placeholder: the menu polls again on its return.
+        TapItem(ItemRect(app->GetCurState()->GetMenu(), VQLiveState::kBackId));
         ASSERT_TRUE(MenuIdle());
         EXPECT_EQ((std::vector<int>{67, 74, 73}), RequestsSince(before + c.requests.size()));
     }
