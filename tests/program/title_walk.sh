@@ -29,12 +29,12 @@ click 173 228 235 '17 '
 keep_shot title_walk_seats
 back_to '21 '
 back_to '0 title'
-# Friends opens the social layer over the title; its first screen leaves on
-# a tap, and the title is back.
+# Friends opens the social layer over the title on its login form; Back
+# there leaves it, and the title is back.
 tap_button 70 250 255
-wait_for '\[VQLiveStateNoLogin\] no login screen' 150
+wait_for '^ONLINE_LOGIN$' 150
 keep_shot title_walk_friends
-tap_until '\[VQLiveStateNoLogin\] leave' 200 160
+tap_until '\[VQLiveStateLogin\] Back: leave' 40 276
 click 72 371 291 '19 '
 back_to '0 title'
 

@@ -144,10 +144,11 @@ TEST_F(SocialApp, FirstUpdateLoadsFromThePacksAndPaintsTheFirstScreen) {
     EXPECT_STREQ("Go", vqlive::GetString(3, -1));
     EXPECT_EQ(app->GetResourceManager(), vqlive::GetResourceManager());
 
-    // The frame was cleared and the first screen's text drawn.
+    // The frame was cleared and the login form painted over all of it.
     const std::vector<uint32_t> screen = Gl().ReadLogicalScreen();
-    EXPECT_EQ(0xFF000000u, screen[5 * 400 + 5]);
-    EXPECT_EQ(0xFF000000u, screen[300 * 400 + 395]);
+    EXPECT_NE(0xFFFF0000u, screen[5 * 400 + 5]);
+    EXPECT_NE(0xFFFF0000u, screen[300 * 400 + 395]);
+    EXPECT_NE(0xFF000000u, screen[5 * 400 + 5]);
     int lit = 0;
     for (int y = 120; y < 200; ++y)
         for (int x = 0; x < 400; ++x)

@@ -7,7 +7,11 @@
 #include "NEW_STYLE_Game/VQLiveMenu.h"
 #include "NEW_STYLE_Game/VQLiveState/VQLiveScreens.h"
 #include "NEW_STYLE_Game/VQLiveState/VQLiveStateMenu.h"
+#include "Online/Chat/VQZephnetChat.h"
+#include "Online/Web/VQZephnetLogin.h"
+#include "Online/Web/VQZephnetMessage.h"
 #include "Online/Web/VQZephnetUser.h"
+#include "Online/Web/VQZephnetUserFriend.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +209,40 @@ TEST_F(LoginRoad, PollRunsOnlyAfterMoreThanAMinute) {
     EXPECT_TRUE(MainMenu()->IsPolling());
     ASSERT_TRUE(RunUntil([this] { return !MainMenu()->IsPolling(); }));
     EXPECT_EQ((std::vector<int>{67, 74, 73}), RequestsSince(before));
+}
+
+// The service stops answering: each keep-alive times out on the login
+// component's clock, and the third raises the notice over the menu.
+TEST_F(LoginRoad, ThirdFailedKeepAliveRaisesTheNoticeAndItsReleaseReturnsToLogin) {
+    g_now = 1000;
+    Open();
+    VQLiveState::m_vq_login->SetClock(TestNow);
+    ASSERT_TRUE(LogInByHand("ann", "annpass"));
+    ASSERT_TRUE(MenuIdle());
+    service->Pause();
+    for (int i = 1; i <= VQLiveState::kKeepAliveLimit; ++i) {
+        SCOPED_TRACE(i);
+        g_now += 50001;
+        Frames(2);
+        ASSERT_TRUE(VQLiveState::m_vq_login->IsBusy());
+        g_now += 18001;
+        Frames(2);
+        EXPECT_EQ(i, VQLiveState::KeepFailedCount());
+    }
+    ASSERT_TRUE(CurrentIs(VQLIVE_STATE_DISCONNECT));
+    // Presses do nothing; the release goes back to the login screen.
+    Frame(200, 160, true);
+    EXPECT_TRUE(CurrentIs(VQLIVE_STATE_DISCONNECT));
+    Frame(200, 160, false);
+    Frames(1);
+    EXPECT_TRUE(CurrentIs(VQLIVE_STATE_LOGIN));
+    EXPECT_FALSE(VQLiveState::m_vq_login->IsLoggedIn());
+    EXPECT_FALSE(VQLiveState::m_vq_chat->IsConnected());
+    Frames(5);
+    EXPECT_FALSE(VQLiveState::m_vq_login->IsBusy());
+    EXPECT_FALSE(VQLiveState::m_vq_user->IsBusy());
+    EXPECT_FALSE(VQLiveState::m_vq_message->IsBusy());
+    EXPECT_FALSE(VQLiveState::m_vq_userFriend->IsBusy());
 }
 
 }  // namespace

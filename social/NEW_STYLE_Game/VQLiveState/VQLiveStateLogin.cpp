@@ -485,6 +485,7 @@ void VQLiveStateLogin::BackClicked() {
         m_eSubState = ONLINE_LOGIN;
         break;
     case ONLINE_LOGIN:
+        vqlive::ZN_DEBUG_OUT("[VQLiveStateLogin] Back: leave the social layer\n");
         VQLiveState::OnMenuItemClicked(kBackId);
         break;
     default:
