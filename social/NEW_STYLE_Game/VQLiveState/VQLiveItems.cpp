@@ -10,6 +10,9 @@ const int kBoxPressed = 21;
 const int kBoxFont = 3;
 const int kBoxTitleX = 30;
 const int kLeftVCentre = 6;
+const int kBottomCentre = 33;
+const int kFieldFont = 6;
+const int kTopLeft = 20;
 }  // namespace
 
 VQLiveMenuItem* AddTextItem(VQLiveMenu* menu, vqlive::VQZephnetObserver* observer, int id, int x, int y, int w,
@@ -34,4 +37,21 @@ VQLiveMenuItem* AddCheckBox(VQLiveMenu* menu, vqlive::VQZephnetObserver* observe
 void SetCheckBox(VQLiveMenuItem* item, bool ticked) {
     if (item)
         item->SetPic(0, ticked ? kTicked : kUnticked, item->GetRect().x, item->GetRect().y);
+}
+
+VQLiveMenuItem* AddTallButton(VQLiveMenu* menu, vqlive::VQZephnetObserver* observer, int id, int x, int y,
+                              int textId, int pic, int picX) {
+    const int w = 62;
+    VQLiveMenuItem* item = AddTextItem(menu, observer, id, x, y, w, 65, textId, kBoxFont);
+    item->SetPic(0, pic, picX, 0);
+    item->SetSelPic(0, pic + 1, picX, 0);
+    item->SetTitlePos(w / 2, -3, kBottomCentre, 0);
+    return item;
+}
+
+VQLiveMenuItem* AddField(VQLiveMenu* menu, vqlive::VQZephnetObserver* observer, int id, int x, int y, int w, int h,
+                         int textId) {
+    VQLiveMenuItem* item = AddTextItem(menu, observer, id, x, y, w, h, textId, kFieldFont);
+    item->SetTitlePos(8, 5, kTopLeft, 0);
+    return item;
 }

@@ -16,3 +16,10 @@ VQLiveMenuItem* AddTextItem(VQLiveMenu* menu, vqlive::VQZephnetObserver* observe
 VQLiveMenuItem* AddCheckBox(VQLiveMenu* menu, vqlive::VQZephnetObserver* observer, int id, int x, int y, int w,
                             int h, int textId);
 void SetCheckBox(VQLiveMenuItem* item, bool ticked);
+// A 62 x 65 button with its title above: frame pic, pressed pic + 1, both
+// drawn at (picX, 0).
+VQLiveMenuItem* AddTallButton(VQLiveMenu* menu, vqlive::VQZephnetObserver* observer, int id, int x, int y,
+                              int textId, int pic, int picX);
+// A text field: its title in font 6 at its upper left.
+VQLiveMenuItem* AddField(VQLiveMenu* menu, vqlive::VQZephnetObserver* observer, int id, int x, int y, int w, int h,
+                         int textId);

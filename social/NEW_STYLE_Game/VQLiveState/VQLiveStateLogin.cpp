@@ -13,6 +13,7 @@
 #include "Online/Web/VQZephnetMessage.h"
 #include "Online/Web/VQZephnetUser.h"
 #include "Online/Web/VQZephnetUserFriend.h"
+#include "Online/Web/VQZephnetWebComponent.h"
 #include "StringManager.h"
 #include "VQLiveItems.h"
 #include "VQLiveMenu.h"
@@ -34,23 +35,6 @@ const char* const VQLiveStateLogin::szOnlineSubState[7] = {
 
 namespace {
 
-// Requests this screen sends or hears.
-enum {
-    kRegister = 11,
-    kLogin = 15,
-    kKeepAlive = 16,
-    kLogout = 17,
-    kRetrieval = 52,
-    kFriendCount = 73,
-    kMessageCount = 74,
-    kUserInfo = 81,
-    kAward = 85,
-    kGameTrophies = 86,
-    kAdvert = 88,
-    kTerms = 98,
-    kAttention = 99,
-    kAvatar = 101,
-};
 
 const int kNoRequest = -1;
 const int kAllMessages = -1;
@@ -299,17 +283,11 @@ void VQLiveStateLogin::BuildLoginMenu() {
     item->SetPic(0, 28, 0, 0);
     item->SetSelPic(0, 29, 0, 0);
     item->SetTitlePos(100, 63 / 2, 3, 100);
-    item = AddTextItem(m_pLoginMenu, this, kRegisterButton, 271, 249, 62, 65, 15, 3);
-    item->SetPic(0, 30, -65, 0);
-    item->SetSelPic(0, 31, -65, 0);
-    item->SetTitlePos(62 / 2, -3, 33, 0);
-    item = AddTextItem(m_pLoginMenu, this, kForgetButton, 336, 249, 62, 65, 7, 3);
-    item->SetPic(0, 32, 0, 0);
-    item->SetSelPic(0, 33, 0, 0);
-    item->SetTitlePos(62 / 2, -3, 33, 0);
+    AddTallButton(m_pLoginMenu, this, kRegisterButton, 271, 249, 15, 30, -65);
+    AddTallButton(m_pLoginMenu, this, kForgetButton, 336, 249, 7, 32, 0);
     AddCheckBox(m_pLoginMenu, this, kRememberBox, 58, 210, 210, 25, 46);
-    AddTextItem(m_pLoginMenu, this, kNameField, 28, 92, 366, 53, kUserNameText, 6)->SetTitlePos(8, 5, 20, 0);
-    AddTextItem(m_pLoginMenu, this, kPasswordField, 28, 149, 366, 53, kPasswordText, 6)->SetTitlePos(8, 5, 20, 0);
+    AddField(m_pLoginMenu, this, kNameField, 28, 92, 366, 53, kUserNameText);
+    AddField(m_pLoginMenu, this, kPasswordField, 28, 149, 366, 53, kPasswordText);
     SetCheckBox(m_pLoginMenu->GetItemById(kRememberBox), m_bAutoLogin);
 }
 
@@ -317,10 +295,7 @@ void VQLiveStateLogin::BuildRegisterMenu() {
     if (m_pRegisterMenu)
         return;
     m_pRegisterMenu = new VQLiveMenu(0, 0);
-    VQLiveMenuItem* item = AddTextItem(m_pRegisterMenu, this, kCreateButton, 336, 249, 62, 65, 15, 3);
-    item->SetPic(0, 30, 0, 0);
-    item->SetSelPic(0, 31, 0, 0);
-    item->SetTitlePos(62 / 2, -3, 33, 0);
+    AddTallButton(m_pRegisterMenu, this, kCreateButton, 336, 249, 15, 30, 0);
     const struct {
         int id, x, y, text;
     } fields[] = {{kRegNameField, 13, 98, kRegNameText},
@@ -328,7 +303,7 @@ void VQLiveStateLogin::BuildRegisterMenu() {
                   {kRegPasswordField, 12, 155, kRegPasswordText},
                   {kRegConfirmField, 220, 155, kRegConfirmText}};
     for (const auto& f : fields)
-        AddTextItem(m_pRegisterMenu, this, f.id, f.x, f.y, 164, 48, f.text, 6)->SetTitlePos(8, 5, 20, 0);
+        AddField(m_pRegisterMenu, this, f.id, f.x, f.y, 164, 48, f.text);
     AddCheckBox(m_pRegisterMenu, this, kEmailBox, 12, 207, 300, 25, 14);
     SetCheckBox(m_pRegisterMenu->GetItemById(kEmailBox), m_bEmailFlag);
 }
@@ -337,7 +312,7 @@ void VQLiveStateLogin::BuildForgetMenu() {
     if (m_pForgetMenu)
         return;
     m_pForgetMenu = new VQLiveMenu(0, 0);
-    AddTextItem(m_pForgetMenu, this, kForgetNameField, 15, 120, 366, 53, kUserNameText, 6)->SetTitlePos(8, 5, 20, 0);
+    AddField(m_pForgetMenu, this, kForgetNameField, 15, 120, 366, 53, kUserNameText);
 }
 
 void VQLiveStateLogin::BuildProtocolMenu() {
@@ -570,10 +545,10 @@ void VQLiveStateLogin::ConfirmClicked(int id) {
 }
 
 void VQLiveStateLogin::OnRequestSuccess(int id, char* data, int length) {
-    if (id == kKeepAlive)
+    if (id == vqlive::eKeepAlive)
         return;
     vqlive::ZN_DEBUG_OUT("[VQLiveStateLogin] OnRequestSuccess, fun_id = %d\n", id);
-    if (id == kLogout) {
+    if (id == vqlive::eLogout) {
         vqlive::ZN_DEBUG_OUT("[VQLiveStateLogin] Logout OK!!!\n");
         SetSubState(ONLINE_LOGIN);
         return;
@@ -588,36 +563,36 @@ void VQLiveStateLogin::OnRequestSuccess(int id, char* data, int length) {
 
 bool VQLiveStateLogin::ChainReply(int id, char* data, int length) {
     switch (id) {
-    case kLogin: OnLoginReply(data); return true;
-    case kTerms: OnTermsReply(data, length); return true;
-    case kAttention:
+    case vqlive::eLogin: OnLoginReply(data); return true;
+    case vqlive::eGetGeneralCondition: OnTermsReply(data, length); return true;
+    case vqlive::eGetAttention:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateLogin] Get attention OK!\n");
         m_vq_userFriend->sendGetUserFriendsCount();
         return true;
-    case kFriendCount:
+    case vqlive::eGetUserFriendsCount:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateLogin] Get friend count OK!\n");
         m_vq_message->SendGetMessageCount(kAllMessages, 1);
         return true;
-    case kMessageCount:
+    case vqlive::eGetMessageCount:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateLogin] Get message count OK!\n");
         m_vq_user->sendGetGameTrophyList(kRunningGame);
         return true;
-    case kGameTrophies:
+    case vqlive::eGetGameTrophyList:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateLogin] Get current game all trophy list OK!\n");
         delete[] m_pTrophyList;
         m_pTrophyList = VQLiveTrophyList::processTrophyList(data, length, m_iTrophyCount);
         if (UploadTrophyData(m_pTrophyList, m_iTrophyCount) < 0)
             m_vq_user->sendGetUserInfo(nullptr);
         return true;
-    case kAward:
+    case vqlive::eAwardTrophy:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateLogin] Upload trophy list OK!\n");
         m_vq_user->sendGetUserInfo(nullptr);
         return true;
-    case kUserInfo: OnUserInfoReply(); return true;
-    case kAvatar: OnAvatarReply(data, length); return true;
-    case kAdvert: OnAdvertReply(data); return true;
-    case kRegister: OnRegisterReply(); return true;
-    case kRetrieval: OnRetrievalReply(); return true;
+    case vqlive::eGetUserInfo: OnUserInfoReply(); return true;
+    case vqlive::eDownloadAvatar: OnAvatarReply(data, length); return true;
+    case vqlive::eGetAdvRSS: OnAdvertReply(data); return true;
+    case vqlive::eRegister: OnRegisterReply(); return true;
+    case vqlive::eRetrievalPassword: OnRetrievalReply(); return true;
     default: return false;
     }
 }
@@ -821,23 +796,23 @@ const struct {
     int request;
     const char* trace;
 } k_failureTraces[] = {
-    {kRegister, "[VQLiveStateLogin] Register failed!!!\n"},
-    {kLogin, "[VQLiveStateLogin] Login failed!!!\n"},
-    {kLogout, "[VQLiveStateLogin] Logout failed!!!\n"},
-    {kRetrieval, "[VQLiveStateLogin] Retrieval passowrd failed!\n"},
-    {67, "[VQLiveStateLogin] Get reputation failed!\n"},
-    {70, "[VQLiveStateLogin] Get user avatar failed!\n"},
-    {kFriendCount, "[VQLiveStateLogin] Get friend count failed!\n"},
-    {kMessageCount, "[VQLiveStateLogin] Get message count failed!\n"},
-    {kUserInfo, "[VQLiveStateLogin] Get user info failed!\n"},
-    {kTerms, "[VQLiveStateLogin] Get general condition failed!\n"},
-    {kAttention, "[VQLiveStateLogin] Get attention failed!\n"},
+    {vqlive::eRegister, "[VQLiveStateLogin] Register failed!!!\n"},
+    {vqlive::eLogin, "[VQLiveStateLogin] Login failed!!!\n"},
+    {vqlive::eLogout, "[VQLiveStateLogin] Logout failed!!!\n"},
+    {vqlive::eRetrievalPassword, "[VQLiveStateLogin] Retrieval passowrd failed!\n"},
+    {vqlive::eGetReputation, "[VQLiveStateLogin] Get reputation failed!\n"},
+    {vqlive::eGetUserPhoto, "[VQLiveStateLogin] Get user avatar failed!\n"},
+    {vqlive::eGetUserFriendsCount, "[VQLiveStateLogin] Get friend count failed!\n"},
+    {vqlive::eGetMessageCount, "[VQLiveStateLogin] Get message count failed!\n"},
+    {vqlive::eGetUserInfo, "[VQLiveStateLogin] Get user info failed!\n"},
+    {vqlive::eGetGeneralCondition, "[VQLiveStateLogin] Get general condition failed!\n"},
+    {vqlive::eGetAttention, "[VQLiveStateLogin] Get attention failed!\n"},
 };
 
 }  // namespace
 
 void VQLiveStateLogin::OnRequestFailure(int id, int code) {
-    if (id != kKeepAlive && id != kLogout) {
+    if (id != vqlive::eKeepAlive && id != vqlive::eLogout) {
         m_vq_login->SetLoggedIn(false);
         m_iRequestTime = kNoRequest;
         m_iErrorCode = code;
@@ -848,7 +823,7 @@ void VQLiveStateLogin::OnRequestFailure(int id, int code) {
         if (f.request != id)
             continue;
         vqlive::ZN_DEBUG_OUT(f.trace);
-        if (id == kLogout)
+        if (id == vqlive::eLogout)
             SetSubState(ONLINE_LOGIN);
         return;
     }

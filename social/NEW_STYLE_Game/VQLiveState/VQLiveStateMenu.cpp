@@ -33,18 +33,6 @@ const char* const VQLiveStateMenu::szMainSubState[6] = {"MAIN_NORMAL", "MAIN_PRO
 
 namespace {
 
-enum {
-    kLogoutRequest = 17,
-    kFriendList = 61,
-    kGameList = 63,
-    kReputation = 67,
-    kFriendCount = 73,
-    kMessageCount = 74,
-    kMessageList = 75,
-    kUserInfo = 81,
-    kAward = 85,
-    kGameTrophies = 86,
-};
 
 const int kErrorTitle = 22;
 const int kBindTitle = 38;
@@ -192,13 +180,13 @@ void VQLiveStateMenu::LogoutDone() {
 
 void VQLiveStateMenu::OnRequestSuccess(int id, char* data, int length) {
     switch (id) {
-    case kLogoutRequest: vqlive::ZN_DEBUG_OUT("[VQLiveStateMenu] Login out OK!\n"); LogoutDone(); break;
-    case kFriendList:
+    case vqlive::eLogout: vqlive::ZN_DEBUG_OUT("[VQLiveStateMenu] Login out OK!\n"); LogoutDone(); break;
+    case vqlive::eGetUserFriends:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateMenu] Get friends list OK!\n");
         m_eSubState = MAIN_NORMAL;
         m_pHandler->PushVQLiveState(MakeFriendsScreen(m_pHandler));
         break;
-    case kGameList:
+    case vqlive::eGetUserGameList:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateMenu] Get user game list OK!\n");
         if (m_bOpenFriends) {
             m_bOpenFriends = false;
@@ -208,14 +196,14 @@ void VQLiveStateMenu::OnRequestSuccess(int id, char* data, int length) {
             TrophyFlow();
         }
         break;
-    case kReputation:
+    case vqlive::eGetReputation:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateMenu] Get friend count OK!\n");
         if (m_bPolling)
             m_vq_message->SendGetMessageCount(-1, 1);
         else
             m_eSubState = MAIN_REPUTATION_DETAIL;
         break;
-    case kFriendCount:
+    case vqlive::eGetUserFriendsCount:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateMenu] Get friend count OK!\n");
         m_eSubState = MAIN_NORMAL;
         if (m_bPolling) {
@@ -223,13 +211,13 @@ void VQLiveStateMenu::OnRequestSuccess(int id, char* data, int length) {
             m_iLastPollTime = NowMs();
         }
         break;
-    case kMessageCount:
+    case vqlive::eGetMessageCount:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateMenu] Get Message count OK!\n");
         changeIconBadgeNumber(GetNewMsgCount());
         m_vq_userFriend->sendGetUserFriendsCount();
         break;
-    case kMessageList: OnMessageList(); break;
-    case kUserInfo:
+    case vqlive::eGetMessageHeader: OnMessageList(); break;
+    case vqlive::eGetUserInfo:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateMenu] Get user info OK!\n");
         if (m_bAfterUpload) {
             m_bAfterUpload = false;
@@ -239,12 +227,12 @@ void VQLiveStateMenu::OnRequestSuccess(int id, char* data, int length) {
             m_pHandler->PushVQLiveState(MakeProfileScreen(m_pHandler));
         }
         break;
-    case kAward:
+    case vqlive::eAwardTrophy:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateLogin] Upload trophy list OK!\n");
         m_vq_user->sendGetUserInfo(nullptr);
         m_bAfterUpload = true;
         break;
-    case kGameTrophies:
+    case vqlive::eGetGameTrophyList:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateMenu] Get cur game trophy list OK!\n");
         delete[] m_pTrophyList;
         m_pTrophyList = VQLiveTrophyList::processTrophyList(data, length, m_iTrophyCount);
@@ -306,9 +294,11 @@ const struct {
     int request;
     const char* trace;
 } k_menuFailures[] = {
-    {61, "[VQLiveStateMenu] Get friends list failed!\n"}, {73, "[VQLiveStateMenu] Get friend count failed!\n"},
-    {74, "[VQLiveStateMenu] Get Message count failed!\n"}, {75, "[VQLiveStateMenu] Get Message list failed\n"},
-    {85, "[VQLiveStateMenu] Award trophy failed!\n"},
+    {vqlive::eGetUserFriends, "[VQLiveStateMenu] Get friends list failed!\n"},
+    {vqlive::eGetUserFriendsCount, "[VQLiveStateMenu] Get friend count failed!\n"},
+    {vqlive::eGetMessageCount, "[VQLiveStateMenu] Get Message count failed!\n"},
+    {vqlive::eGetMessageHeader, "[VQLiveStateMenu] Get Message list failed\n"},
+    {vqlive::eAwardTrophy, "[VQLiveStateMenu] Award trophy failed!\n"},
 };
 
 }  // namespace
@@ -319,7 +309,7 @@ void VQLiveStateMenu::OnRequestFailure(int id, int code) {
         m_pMessageBox->SetText(GetErrorString(code));
         m_eSubState = MAIN_ERROR;
     }
-    if (id == kLogoutRequest || (id == 0 && m_bLoggingOut)) {
+    if (id == vqlive::eLogout || (id == 0 && m_bLoggingOut)) {
         vqlive::ZN_DEBUG_OUT("[VQLiveStateMenu] Login out failed!\n");
         if (id == 0)
             m_bAutoLogin = false;
