@@ -3,7 +3,9 @@
 // terms, every entry of the main menu and its poll.
 #include "LoginRoadKit.h"
 
+#include "AccountStore.h"
 #include "CVQLiveMessageBox.h"
+#include "ProfileStore.h"
 #include "NEW_STYLE_Game/VQLiveMenu.h"
 #include "NEW_STYLE_Game/VQLiveState/VQLiveScreens.h"
 #include "NEW_STYLE_Game/VQLiveState/VQLiveStateMenu.h"
@@ -64,6 +66,42 @@ TEST_F(LoginRoad, TypedLoginSendsTheChainInOrderAndPushesTheMenu) {
     EXPECT_STREQ("", Login()->GetPassword());
     EXPECT_FALSE(Login()->IsWaiting());
     EXPECT_STREQ("ann", VQLiveState::m_vq_user->getUserName());
+}
+
+// New terms on the service: the first login shows them and goes on once
+// they are accepted; the stamp is kept, so the next login does not ask.
+TEST_F(LoginRoad, ChangedTermsAreAcceptedOnceThenTheChainGoesOn) {
+    {
+        AccountStore store;
+        ProfileStore profiles(store);
+        ASSERT_TRUE(store.Open(dir.Path() + "service.db") && profiles.SetTerms("EN", "Be kind."));
+    }
+    Open();
+    TypeInto(Login::kNameField, "ann");
+    TypeInto(Login::kPasswordField, "annpass");
+    TapItem(ItemRect(Login()->GetForm(), Login::kLoginButton));
+    ASSERT_TRUE(RunUntil([this] { return Login()->GetSubState() == Login::ONLINE_PROTOCOL; }));
+    EXPECT_EQ((std::vector<int>{15, 98}), Requests());
+    EXPECT_STREQ("1", Login()->GetTermsStamp());
+    // Back leaves the chain on the login form.
+    Login()->OnMenuItemClicked(VQLiveState::kBackId);
+    EXPECT_EQ(Login::ONLINE_LOGIN, Login()->GetSubState());
+    TapItem(ItemRect(Login()->GetForm(), Login::kLoginButton));
+    ASSERT_TRUE(RunUntil([this] { return Login()->GetSubState() == Login::ONLINE_PROTOCOL; }));
+    TapItem(ItemRect(Login()->GetProtocolMenu(), Login::kTermsBox));
+    TapItem(ItemRect(Login()->GetProtocolMenu(), Login::kAcceptButton));
+    ASSERT_TRUE(RunUntil([this] { return CurrentIs(VQLIVE_STATE_MENU); }));
+    std::vector<int> expected = {15, 98, 15, 98};
+    expected.insert(expected.end(), kChain.begin() + 1, kChain.end());
+    EXPECT_EQ(expected, Requests());
+    EXPECT_EQ("1", dir.Read("gcTime_ann"));
+    // Logged out and in again with the same stamp: straight on.
+    ASSERT_TRUE(MenuIdle());
+    TapItem(ItemRect(MainMenu()->GetMainMenu(), Menu::kLogout));
+    ASSERT_TRUE(RunUntil([this] { return CurrentIs(VQLIVE_STATE_LOGIN); }));
+    const size_t before = Requests().size();
+    ASSERT_TRUE(LogInByHand("ann", "annpass"));
+    EXPECT_EQ(kChain, RequestsSince(before));
 }
 
 TEST_F(LoginRoad, WrongPasswordShowsTheBoxAndKeepsTheTypedValues) {
