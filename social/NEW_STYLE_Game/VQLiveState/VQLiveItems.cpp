@@ -1,5 +1,6 @@
 #include "VQLiveItems.h"
 
+#include "Online/Common/ZNApi.h"
 #include "StringManager.h"
 #include "VQLiveMenu.h"
 
@@ -54,4 +55,14 @@ VQLiveMenuItem* AddField(VQLiveMenu* menu, vqlive::VQZephnetObserver* observer, 
     VQLiveMenuItem* item = AddTextItem(menu, observer, id, x, y, w, h, textId, kFieldFont);
     item->SetTitlePos(8, 5, kTopLeft, 0);
     return item;
+}
+
+bool TraceRequest(const VQLiveRequestTrace* table, size_t count, int request) {
+    for (size_t i = 0; i < count; ++i) {
+        if (table[i].request == request) {
+            vqlive::ZN_DEBUG_OUT(table[i].trace);
+            return true;
+        }
+    }
+    return false;
 }

@@ -2,6 +2,8 @@
 // string table text, and the check boxes drawn as ticked or not.
 #pragma once
 
+#include <cstddef>
+
 class VQLiveMenu;
 class VQLiveMenuItem;
 
@@ -23,3 +25,15 @@ VQLiveMenuItem* AddTallButton(VQLiveMenu* menu, vqlive::VQZephnetObserver* obser
 // A text field: its title in font 6 at its upper left.
 VQLiveMenuItem* AddField(VQLiveMenu* menu, vqlive::VQZephnetObserver* observer, int id, int x, int y, int w, int h,
                          int textId);
+
+// One trace line a request, for a screen's failure reports.
+struct VQLiveRequestTrace {
+    int request;
+    const char* trace;
+};
+// Writes the trace of request; false when the table has none.
+bool TraceRequest(const VQLiveRequestTrace* table, size_t count, int request);
+template <size_t N>
+bool TraceRequest(const VQLiveRequestTrace (&table)[N], int request) {
+    return TraceRequest(table, N, request);
+}

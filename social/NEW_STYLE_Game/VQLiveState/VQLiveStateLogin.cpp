@@ -792,10 +792,7 @@ int VQLiveStateLogin::UploadTrophyData(TrophyInfo*& list, int count) {
 
 namespace {
 
-const struct {
-    int request;
-    const char* trace;
-} k_failureTraces[] = {
+const VQLiveRequestTrace k_failureTraces[] = {
     {vqlive::eRegister, "[VQLiveStateLogin] Register failed!!!\n"},
     {vqlive::eLogin, "[VQLiveStateLogin] Login failed!!!\n"},
     {vqlive::eLogout, "[VQLiveStateLogin] Logout failed!!!\n"},
@@ -819,15 +816,12 @@ void VQLiveStateLogin::OnRequestFailure(int id, int code) {
         SetSubState(ONLINE_ERROR);
         vqlive::ZN_DEBUG_OUT("[VQLiveStateLogin] OnRequestFailure: %d\n", code);
     }
-    for (const auto& f : k_failureTraces) {
-        if (f.request != id)
-            continue;
-        vqlive::ZN_DEBUG_OUT(f.trace);
-        if (id == vqlive::eLogout)
-            SetSubState(ONLINE_LOGIN);
+    if (!TraceRequest(k_failureTraces, id)) {
+        VQLiveState::OnRequestFailure(id, code);
         return;
     }
-    VQLiveState::OnRequestFailure(id, code);
+    if (id == vqlive::eLogout)
+        SetSubState(ONLINE_LOGIN);
 }
 
 void VQLiveStateLogin::SwitchState() {

@@ -290,10 +290,7 @@ void VQLiveStateMenu::AskBind(bool unbound) {
 
 namespace {
 
-const struct {
-    int request;
-    const char* trace;
-} k_menuFailures[] = {
+const VQLiveRequestTrace k_menuFailures[] = {
     {vqlive::eGetUserFriends, "[VQLiveStateMenu] Get friends list failed!\n"},
     {vqlive::eGetUserFriendsCount, "[VQLiveStateMenu] Get friend count failed!\n"},
     {vqlive::eGetMessageCount, "[VQLiveStateMenu] Get Message count failed!\n"},
@@ -318,13 +315,8 @@ void VQLiveStateMenu::OnRequestFailure(int id, int code) {
     }
     if (id == 0)
         return;
-    for (const auto& f : k_menuFailures) {
-        if (f.request == id) {
-            vqlive::ZN_DEBUG_OUT(f.trace);
-            return;
-        }
-    }
-    VQLiveState::OnRequestFailure(id, code);
+    if (!TraceRequest(k_menuFailures, id))
+        VQLiveState::OnRequestFailure(id, code);
 }
 
 void VQLiveStateMenu::SwitchState() {
