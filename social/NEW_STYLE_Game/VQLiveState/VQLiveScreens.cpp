@@ -2,6 +2,7 @@
 
 #include "CVQLiveFont.h"
 #include "CVQLiveGraphics.h"
+#include "Online/Chat/VQZephnetChatRoom.h"
 #include "Online/Common/ZNApi.h"
 #include "VQLiveStateHandler.h"
 #include "VQLiveStateMenu.h"
@@ -10,10 +11,17 @@ namespace {
 const int kFont = 3;
 }  // namespace
 
-VQLivePlaceholderScreen::VQLivePlaceholderScreen(VQLiveStateHandler* handler, int id, const char* name)
-    : VQLiveState(handler, true), m_iId(id), m_pszName(name) {
+VQLivePlaceholderScreen::VQLivePlaceholderScreen(VQLiveStateHandler* handler, int id, const char* name,
+                                                 vqlive::VQZephnetChatRoom* room)
+    : VQLiveState(handler, true), m_iId(id), m_pszName(name), m_pRoom(room) {
     EnableGo(false);
     vqlive::ZN_DEBUG_OUT("[VQLiveScreens] %s screen\n", name);
+}
+
+VQLivePlaceholderScreen::~VQLivePlaceholderScreen() {
+    if (m_pRoom)
+        m_pRoom->Leave();
+    delete m_pRoom;
 }
 
 void VQLivePlaceholderScreen::Paint() {
@@ -31,8 +39,8 @@ VQLiveState* MakeMessageScreen(VQLiveStateHandler* handler) {
     return new VQLivePlaceholderScreen(handler, VQLIVE_STATE_MESSAGES, "Messages");
 }
 
-VQLiveState* MakeChatScreen(VQLiveStateHandler* handler, vqlive::VQZephnetChatRoom*) {
-    return new VQLivePlaceholderScreen(handler, VQLIVE_STATE_CHAT, "Chat");
+VQLiveState* MakeChatScreen(VQLiveStateHandler* handler, vqlive::VQZephnetChatRoom* room) {
+    return new VQLivePlaceholderScreen(handler, VQLIVE_STATE_CHAT, "Chat", room);
 }
 
 VQLiveState* MakeProfileScreen(VQLiveStateHandler* handler) {

@@ -11,10 +11,13 @@ namespace vqlive {
 class VQZephnetChatRoom;
 }
 
-// A screen with only the bottom bar: Back pops it.
+// A screen with only the bottom bar: Back pops it. It leaves and frees
+// the chat room it is given.
 class VQLivePlaceholderScreen : public VQLiveState {
 public:
-    VQLivePlaceholderScreen(VQLiveStateHandler* handler, int id, const char* name);
+    VQLivePlaceholderScreen(VQLiveStateHandler* handler, int id, const char* name,
+                            vqlive::VQZephnetChatRoom* room = nullptr);
+    ~VQLivePlaceholderScreen() override;
 
     void SwitchState() override {}
     void Paint() override;
@@ -25,6 +28,7 @@ public:
 private:
     int m_iId;
     const char* m_pszName;
+    vqlive::VQZephnetChatRoom* m_pRoom;
 };
 
 VQLiveState* MakeFriendsScreen(VQLiveStateHandler* handler);
