@@ -2,26 +2,20 @@
 
 #include "CVQLiveFont.h"
 #include "CVQLiveGraphics.h"
-#include "Online/Chat/VQZephnetChatRoom.h"
 #include "Online/Common/ZNApi.h"
+#include "VQLiveStateChat.h"
 #include "VQLiveStateHandler.h"
 #include "VQLiveStateMenu.h"
+#include "VQLiveStateProfile.h"
 
 namespace {
 const int kFont = 3;
 }  // namespace
 
-VQLivePlaceholderScreen::VQLivePlaceholderScreen(VQLiveStateHandler* handler, int id, const char* name,
-                                                 vqlive::VQZephnetChatRoom* room)
-    : VQLiveState(handler, true), m_iId(id), m_pszName(name), m_pRoom(room) {
+VQLivePlaceholderScreen::VQLivePlaceholderScreen(VQLiveStateHandler* handler, int id, const char* name)
+    : VQLiveState(handler, true), m_iId(id), m_pszName(name) {
     EnableGo(false);
     vqlive::ZN_DEBUG_OUT("[VQLiveScreens] %s screen\n", name);
-}
-
-VQLivePlaceholderScreen::~VQLivePlaceholderScreen() {
-    if (m_pRoom)
-        m_pRoom->Leave();
-    delete m_pRoom;
 }
 
 void VQLivePlaceholderScreen::Paint() {
@@ -40,12 +34,10 @@ VQLiveState* MakeMessageScreen(VQLiveStateHandler* handler) {
 }
 
 VQLiveState* MakeChatScreen(VQLiveStateHandler* handler, vqlive::VQZephnetChatRoom* room) {
-    return new VQLivePlaceholderScreen(handler, VQLIVE_STATE_CHAT, "Chat", room);
+    return new VQLiveStateChat(handler, room);
 }
 
-VQLiveState* MakeProfileScreen(VQLiveStateHandler* handler) {
-    return new VQLivePlaceholderScreen(handler, VQLIVE_STATE_PROFILE, "Profile");
-}
+VQLiveState* MakeProfileScreen(VQLiveStateHandler* handler) { return new VQLiveStateProfile(handler); }
 
 VQLiveState* MakeTrophyScreen(VQLiveStateHandler* handler) {
     return new VQLivePlaceholderScreen(handler, VQLIVE_STATE_TROPHY, "Trophies");

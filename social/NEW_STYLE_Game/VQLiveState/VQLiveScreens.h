@@ -1,6 +1,6 @@
 // The one place where the login road makes the screens it opens from the
-// menu and at the end of a registration. Until those screens exist each is
-// a placeholder that names itself and goes back on Back.
+// menu and at the end of a registration. Screens not built yet are
+// placeholders that name themselves and go back on Back.
 #pragma once
 
 #include "VQLiveState.h"
@@ -11,13 +11,10 @@ namespace vqlive {
 class VQZephnetChatRoom;
 }
 
-// A screen with only the bottom bar: Back pops it. It leaves and frees
-// the chat room it is given.
+// A screen with only the bottom bar: Back pops it.
 class VQLivePlaceholderScreen : public VQLiveState {
 public:
-    VQLivePlaceholderScreen(VQLiveStateHandler* handler, int id, const char* name,
-                            vqlive::VQZephnetChatRoom* room = nullptr);
-    ~VQLivePlaceholderScreen() override;
+    VQLivePlaceholderScreen(VQLiveStateHandler* handler, int id, const char* name);
 
     void SwitchState() override {}
     void Paint() override;
@@ -28,7 +25,6 @@ public:
 private:
     int m_iId;
     const char* m_pszName;
-    vqlive::VQZephnetChatRoom* m_pRoom;
 };
 
 VQLiveState* MakeFriendsScreen(VQLiveStateHandler* handler);

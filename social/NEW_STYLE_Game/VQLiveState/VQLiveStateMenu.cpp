@@ -450,20 +450,9 @@ void VQLiveStateMenu::PaintMain() {
     VQLiveState::Paint();
 }
 
-// Black at half opacity over everything painted so far.
-void VQLiveStateMenu::Dim() {
-    vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
-    g->EndDraw2D();
-    g->BeginDraw2D(320, 400);
-    g->EnableTextureBlend(true);
-    g->SetARGBColor(0x80000000u);
-    m_pHandler->GetASprite(0)->PaintFrame(g, 0, 0, 0, 0);
-    g->EnableTextureBlend(false);
-}
-
 void VQLiveStateMenu::PaintNotify() {
     PaintMain();
-    Dim();
+    PaintDim(0x80000000u);
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     CVQLiveASprite* sprite = m_pHandler->GetASprite(0);
     sprite->PaintFrame(g, 125, 0, 0, 0);
@@ -476,7 +465,7 @@ void VQLiveStateMenu::PaintNotify() {
 
 void VQLiveStateMenu::PaintReputationDetail() {
     PaintMain();
-    Dim();
+    PaintDim(0x80000000u);
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     CVQLiveASprite* sprite = m_pHandler->GetASprite(0);
     for (int frame : {35, 36, 37})

@@ -72,7 +72,6 @@ private:
     void Bind();
     void AskBind(bool unbound);
     void OnMessageList();
-    void Dim();
     void DrawMenuText(int text, int font, int x, int y, int anchor);
 
     VQLiveMenu* m_pMainMenu;
