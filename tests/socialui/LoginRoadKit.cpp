@@ -30,7 +30,7 @@ void LoginRoadTest::SetUpTestSuite() {
 void LoginRoadTest::TearDownTestSuite() { smChat.reset(); }
 
 void LoginRoadTest::SetUp() {
-    EglTest::SetUp();
+    SocialUiTest::SetUp();
     if (IsSkipped())
         return;
     ASSERT_TRUE(smChatUp) << "prosody did not start:\n" << smChat->Log();
@@ -42,20 +42,16 @@ void LoginRoadTest::SetUp() {
     ASSERT_TRUE(service->Start()) << service->Output();
     webtest::WriteConfig(dir, "http://127.0.0.1:" + std::to_string(service->WebPort()) + "/ope/GenericZephnet_v1.php",
                          OnlineService::PRODUCT_ID);
-    mSavedPath = g_vqliveAdsolutePath;
     // The folder without its trailing '/'.
     mFolder.pop_back();
     g_vqliveAdsolutePath = &mFolder[0];
     CredentialStore::GetInstance()->SetFolder(g_vqliveAdsolutePath);
 }
 
+// The base closes the application object and restores the data folder.
 void LoginRoadTest::TearDown() {
-    if (!IsSkipped()) {
-        CloseApp();
-        g_vqliveAdsolutePath = mSavedPath;
-        service.reset();
-    }
-    EglTest::TearDown();
+    SocialUiTest::TearDown();
+    service.reset();
 }
 
 void LoginRoadTest::Open(int lang) {
@@ -78,23 +74,6 @@ void LoginRoadTest::CloseApp() {
 }
 
 VQLiveStateLogin* LoginRoadTest::Login() { return mLogin; }
-
-void LoginRoadTest::Frame(int x, int y, bool down) {
-    app->handleTouch(static_cast<float>(320 - y), static_cast<float>(x), down);
-    mLastX = x;
-    mLastY = y;
-    app->Update();
-}
-
-void LoginRoadTest::Frames(int n) {
-    for (int i = 0; i < n; ++i)
-        Frame(mLastX, mLastY, false);
-}
-
-void LoginRoadTest::Tap(int x, int y) {
-    Frame(x, y, true);
-    Frame(x, y, false);
-}
 
 void LoginRoadTest::TapItem(const vqlive::_TouchRect& r) {
     Tap(r.x + r.width / 2, r.y + r.height / 2);

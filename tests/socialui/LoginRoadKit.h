@@ -7,7 +7,7 @@
 #include "NEW_STYLE_Game/CVQLive.h"
 #include "NEW_STYLE_Game/VQLiveState/VQLiveStateLogin.h"
 #include "support/ChatServer.h"
-#include "support/EglTestContext.h"
+#include "SocialUiKit.h"
 #include "support/OnlineService.h"
 #include "support/TempDir.h"
 
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class LoginRoadTest : public EglTest {
+class LoginRoadTest : public SocialUiTest {
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
@@ -28,12 +28,8 @@ protected:
     void Open(int lang = 0);
     void CloseApp();
     VQLiveStateLogin* Login();
-    // One frame with the finger down or up at logical (x, y).
-    void Frame(int x, int y, bool down);
-    void Frames(int n);
     // Pressed, released, and the frames a menu item needs to click.
     void TapItem(const vqlive::_TouchRect& r);
-    void Tap(int x, int y);
     // Types letters on the current text entry screen's keyboard and
     // accepts with OK.
     void Type(const char* text);
@@ -48,14 +44,10 @@ protected:
     static bool smChatUp;
     TempDir dir;
     std::unique_ptr<OnlineService> service;
-    CVQLive* app = nullptr;
 
 private:
     VQLiveStateLogin* mLogin = nullptr;
-    char* mSavedPath = nullptr;
     std::string mFolder;
-    int mLastX = 0;
-    int mLastY = 0;
 };
 
 // The rectangle of item id of menu, or an empty one.
