@@ -6,7 +6,8 @@
 #include "CVQLiveFont.h"
 #include "CVQLiveMessageBox.h"
 #include "NEW_STYLE_Game/VQLiveState/VQLiveStateMenu.h"
-#include "NEW_STYLE_Game/VQLiveState/VQLiveTrophyInfo.h"
+#include "NEW_STYLE_Game/VQLiveState/VQLiveStateTrophy.h"
+#include "NEW_STYLE_Game/VQLiveState/VQLiveTrophyRecords.h"
 #include "NEW_STYLE_Game/VQLiveUserFiles.h"
 #include "Online/Web/VQZephnetUser.h"
 
@@ -32,20 +33,20 @@ TEST(TrophyList, RecordsFieldsAndEmptyEntries) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         int count = -1;
-        std::unique_ptr<TrophyInfo[]> list(VQLiveTrophyList::processTrophyList(c.text, int(strlen(c.text)), count));
+        std::unique_ptr<TrophyInfo[]> list(VQLiveStateTrophy::processTrophyList(const_cast<char*>(c.text), int(strlen(c.text)), count));
         ASSERT_EQ(c.count, count);
         EXPECT_EQ(c.last, list[count - 1].m_iTrophyId);
         EXPECT_STREQ(c.lastName, list[count - 1].m_pName);
     }
     int count = -1;
-    std::unique_ptr<TrophyInfo[]> one(VQLiveTrophyList::processTrophyList("5^Win^Win one game^10^x", 23, count));
+    std::unique_ptr<TrophyInfo[]> one(VQLiveStateTrophy::processTrophyList(const_cast<char*>("5^Win^Win one game^10^x"), 23, count));
     EXPECT_STREQ("Win one game", one[0].m_pDescription);
     EXPECT_EQ(10, one[0].m_iPoints);
     EXPECT_STREQ("x", one[0].m_pExtra);
-    EXPECT_EQ(nullptr, VQLiveTrophyList::processTrophyList("", 0, count));
+    EXPECT_EQ(nullptr, VQLiveStateTrophy::processTrophyList(const_cast<char*>(""), 0, count));
     EXPECT_EQ(0, count);
-    EXPECT_TRUE(VQLiveTrophyList::HasTheTrophy(one.get(), 1, 5));
-    EXPECT_FALSE(VQLiveTrophyList::HasTheTrophy(nullptr, 0, 5));
+    EXPECT_TRUE(VQLiveStateTrophy::HasTheTrophy(one.get(), 1, 5));
+    EXPECT_FALSE(VQLiveStateTrophy::HasTheTrophy(nullptr, 0, 5));
 }
 
 TEST(AdvertXml, ContentCopiesAreBoundedAndStopAtTheText) {

@@ -1,37 +1,16 @@
 #include "VQLiveScreens.h"
 
-#include "CVQLiveFont.h"
-#include "CVQLiveGraphics.h"
-#include "Online/Common/ZNApi.h"
 #include "VQLiveStateChat.h"
-#include "VQLiveStateHandler.h"
+#include "VQLiveStateFriends.h"
 #include "VQLiveStateMenu.h"
+#include "VQLiveStateMessage.h"
 #include "VQLiveStateProfile.h"
+#include "VQLiveStateTrophy.h"
 
-namespace {
-const int kFont = 3;
-}  // namespace
+// The friends and messages screens open with no target.
+VQLiveState* MakeFriendsScreen(VQLiveStateHandler* handler) { return new VQLiveStateFriends(handler, nullptr); }
 
-VQLivePlaceholderScreen::VQLivePlaceholderScreen(VQLiveStateHandler* handler, int id, const char* name)
-    : VQLiveState(handler, true), m_iId(id), m_pszName(name) {
-    EnableGo(false);
-    vqlive::ZN_DEBUG_OUT("[VQLiveScreens] %s screen\n", name);
-}
-
-void VQLivePlaceholderScreen::Paint() {
-    m_pHandler->ClearScreen();
-    m_pHandler->GetFont(kFont)->DrawString(m_pHandler->GetGraphics(), m_pszName, 200, 140,
-                                           vqlive::kAnchorHCenter | vqlive::kAnchorVCenter);
-    VQLiveState::Paint();
-}
-
-VQLiveState* MakeFriendsScreen(VQLiveStateHandler* handler) {
-    return new VQLivePlaceholderScreen(handler, VQLIVE_STATE_FRIENDS, "Friends");
-}
-
-VQLiveState* MakeMessageScreen(VQLiveStateHandler* handler) {
-    return new VQLivePlaceholderScreen(handler, VQLIVE_STATE_MESSAGES, "Messages");
-}
+VQLiveState* MakeMessageScreen(VQLiveStateHandler* handler) { return new VQLiveStateMessage(handler, nullptr); }
 
 VQLiveState* MakeChatScreen(VQLiveStateHandler* handler, vqlive::VQZephnetChatRoom* room) {
     return new VQLiveStateChat(handler, room);
@@ -39,8 +18,6 @@ VQLiveState* MakeChatScreen(VQLiveStateHandler* handler, vqlive::VQZephnetChatRo
 
 VQLiveState* MakeProfileScreen(VQLiveStateHandler* handler) { return new VQLiveStateProfile(handler); }
 
-VQLiveState* MakeTrophyScreen(VQLiveStateHandler* handler) {
-    return new VQLivePlaceholderScreen(handler, VQLIVE_STATE_TROPHY, "Trophies");
-}
+VQLiveState* MakeTrophyScreen(VQLiveStateHandler* handler) { return new VQLiveStateTrophy(handler); }
 
 VQLiveState* MakeMainMenuScreen(VQLiveStateHandler* handler) { return new VQLiveStateMenu(handler); }

@@ -20,7 +20,8 @@
 #include "VQLiveScreens.h"
 #include "VQLiveStateEdit.h"
 #include "VQLiveStateHandler.h"
-#include "VQLiveTrophyInfo.h"
+#include "VQLiveStateTrophy.h"
+#include "VQLiveTrophyRecords.h"
 #include "VQLiveUserFiles.h"
 
 #include <cstdio>
@@ -580,7 +581,7 @@ bool VQLiveStateLogin::ChainReply(int id, char* data, int length) {
     case vqlive::eGetGameTrophyList:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateLogin] Get current game all trophy list OK!\n");
         delete[] m_pTrophyList;
-        m_pTrophyList = VQLiveTrophyList::processTrophyList(data, length, m_iTrophyCount);
+        m_pTrophyList = VQLiveStateTrophy::processTrophyList(data, length, m_iTrophyCount);
         if (UploadTrophyData(m_pTrophyList, m_iTrophyCount) < 0)
             m_vq_user->sendGetUserInfo(nullptr);
         return true;

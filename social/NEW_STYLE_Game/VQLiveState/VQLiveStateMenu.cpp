@@ -19,7 +19,8 @@
 #include "VQLiveScreens.h"
 #include "VQLiveStateHandler.h"
 #include "VQLiveStateLogin.h"
-#include "VQLiveTrophyInfo.h"
+#include "VQLiveStateTrophy.h"
+#include "VQLiveTrophyRecords.h"
 
 #include <cstdio>
 #include <cstring>
@@ -235,7 +236,7 @@ void VQLiveStateMenu::OnRequestSuccess(int id, char* data, int length) {
     case vqlive::eGetGameTrophyList:
         vqlive::ZN_DEBUG_OUT("[VQLiveStateMenu] Get cur game trophy list OK!\n");
         delete[] m_pTrophyList;
-        m_pTrophyList = VQLiveTrophyList::processTrophyList(data, length, m_iTrophyCount);
+        m_pTrophyList = VQLiveStateTrophy::processTrophyList(data, length, m_iTrophyCount);
         if (VQLiveStateLogin::UploadTrophyData(m_pTrophyList, m_iTrophyCount) < 0)
             m_vq_user->sendGetUserGameList(nullptr, 0, 0);
         break;

@@ -1,7 +1,6 @@
 // One trophy and the reader of the service's trophy lists ("id^name^
-// description^points^extra" records joined by '|'). The least the friend
-// comparison and the trophy screen need; the post-login chain keeps its own
-// copy until the two are folded into one.
+// description^points^extra" records joined by '|'), for the friend
+// comparison, the trophy screen, the post-login chain and the main menu.
 #pragma once
 
 namespace vqlive {
