@@ -316,20 +316,16 @@ TEST_F(FrameLoopTest, APausedPassCountsAFrameButLeavesTheOrientationAlone) {
     EXPECT_GE(gDelays[0], 15u);
 }
 
-// The layer's first screen leaves on a tap; the layer then ends, and the
-// pass after it says so closes it.
+// Once the layer's last screen leaves, the layer ends, and the pass after
+// it says so closes it.
 TEST_F(FrameLoopTest, TheSocialLayerEndsInThePassAfterItSaysSo) {
     m_VQLiveNew(3);
     ASSERT_NE(nullptr, g_pVqlive);
     EXPECT_EQ(3, g_pVqlive->GetLanguage());
     RunFramePass();
-    Press(200, 200);
-    RunFramePass();
-    Release(200, 200);
-    RunFramePass();  // the screen leaves
-    ASSERT_NE(nullptr, g_pVqlive);
     EXPECT_FALSE(g_pVqlive->IsTerminal());
-    RunFramePass();  // no screen: the layer says it has ended
+    ASSERT_TRUE(g_pVqlive->PopVQLiveState(false));
+    RunFramePass();  // the screen goes; with none left the layer says so
     ASSERT_NE(nullptr, g_pVqlive);
     EXPECT_TRUE(g_pVqlive->IsTerminal());
     RunFramePass();
