@@ -9,7 +9,6 @@
 #include "support/TestPictures.h"
 #include "support/WebFakes.h"
 
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -72,15 +71,6 @@ bool DetailTest::StartService() {
     return true;
 }
 
-bool DetailTest::PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 5000; ++i) {
-        if (done())
-            return true;
-        Frames(1);
-        usleep(2000);
-    }
-    return done();
-}
 
 bool DetailTest::StartLoggedIn(const std::string& name) {
     Start();

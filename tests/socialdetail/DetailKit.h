@@ -41,8 +41,6 @@ protected:
     // profile and friend list fetched.
     bool StartLoggedIn(const std::string& name);
     bool LogInAs(const std::string& name, webtest::RecordingObserver& rec);
-    // Pumps frames (about 2 ms apart) until done holds; false after 10 s.
-    bool PumpUntil(const std::function<bool()>& done);
     // Web function numbers the service answered since the last call, but
     // the keep-alive.
     std::vector<int> NewRequests();

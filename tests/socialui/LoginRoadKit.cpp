@@ -8,7 +8,6 @@
 #include "support/WebFakes.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <sstream>
@@ -104,15 +103,6 @@ void LoginRoadTest::Type(const char* text) {
     Frames(1);
 }
 
-bool LoginRoadTest::RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 5000; ++i) {
-        if (done())
-            return true;
-        Frames(1);
-        usleep(2000);
-    }
-    return done();
-}
 
 std::vector<int> LoginRoadTest::Requests() {
     service->WaitForOutput("\n", 1000000, 1);

@@ -33,8 +33,6 @@ protected:
     // Types letters on the current text entry screen's keyboard and
     // accepts with OK.
     void Type(const char* text);
-    // Frames (2 ms apart, at most 10 s) until done says so.
-    bool RunUntil(const std::function<bool()>& done);
     // Function numbers the service answered, keep-alives left out.
     std::vector<int> Requests();
     // Function numbers after the first `from` of them.

@@ -7,7 +7,6 @@
 #include "Online/Web/VQZephnetUser.h"
 
 #include <dirent.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -61,15 +60,6 @@ void SocialServiceTest::TearDown() {
     SocialUiTest::TearDown();
 }
 
-bool SocialServiceTest::PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 5000; ++i) {
-        if (done())
-            return true;
-        Frame(399, 319, false);
-        usleep(2000);
-    }
-    return done();
-}
 
 bool SocialServiceTest::PumpWhileBusy() {
     return PumpUntil([this] { return !app->GetCurState()->IsProcess(); });

@@ -25,8 +25,6 @@ protected:
     // The layer with a plain screen, its shared services logged in as name
     // (user details read, so the own name is known).
     PlainScreen* StartAs(const char* name);
-    // Frames with the finger up until done (at most about 10 s).
-    bool PumpUntil(const std::function<bool()>& done);
     // Frames until the current screen is no longer busy.
     bool PumpWhileBusy();
     // Writes text into the text entry on top and confirms it with Go.

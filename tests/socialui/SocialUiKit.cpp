@@ -1,5 +1,7 @@
 #include "SocialUiKit.h"
 
+#include <unistd.h>
+
 #include "CVQLiveGraphics.h"
 
 extern char* g_vqliveAdsolutePath;
@@ -58,6 +60,16 @@ void SocialUiTest::Frame(int x, int y, bool down) {
 void SocialUiTest::Frames(int n) {
     for (int i = 0; i < n; ++i)
         Frame(mLastX, mLastY, false);
+}
+
+bool SocialUiTest::PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 5000; ++i) {
+        if (done())
+            return true;
+        Frames(1);
+        usleep(2000);
+    }
+    return done();
 }
 
 void SocialUiTest::Tap(int x, int y) {

@@ -45,6 +45,9 @@ protected:
     // One frame with the finger down or up at logical (x, y).
     void Frame(int x, int y, bool down);
     void Frames(int n);
+    // Frames with the finger up (and a short nap, bounded) until done()
+    // holds; the services answer from other processes meanwhile.
+    bool PumpUntil(const std::function<bool()>& done);
     // Down in one frame, up in the next.
     void Tap(int x, int y);
     // Clears to black and runs paint inside one 2D pass.

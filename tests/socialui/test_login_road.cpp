@@ -56,12 +56,12 @@ protected:
         TypeInto(Login::kNameField, name);
         TypeInto(Login::kPasswordField, password);
         TapItem(ItemRect(Login()->GetForm(), Login::kLoginButton));
-        RunUntil([this] { return CurrentIs(VQLIVE_STATE_MENU) || Login()->GetSubState() == Login::ONLINE_ERROR; });
+        PumpUntil([this] { return CurrentIs(VQLIVE_STATE_MENU) || Login()->GetSubState() == Login::ONLINE_ERROR; });
         return CurrentIs(VQLIVE_STATE_MENU);
     }
     Menu* MainMenu() { return dynamic_cast<Menu*>(app->GetCurState()); }
     bool MenuIdle() {
-        return RunUntil([this] { return MainMenu() && MainMenu()->GetSubState() == Menu::MAIN_NORMAL; });
+        return PumpUntil([this] { return MainMenu() && MainMenu()->GetSubState() == Menu::MAIN_NORMAL; });
     }
 };
 
@@ -91,17 +91,17 @@ TEST_F(LoginRoad, ChangedTermsAreAcceptedOnceThenTheChainGoesOn) {
     TypeInto(Login::kNameField, "ann");
     TypeInto(Login::kPasswordField, "annpass");
     TapItem(ItemRect(Login()->GetForm(), Login::kLoginButton));
-    ASSERT_TRUE(RunUntil([this] { return Login()->GetSubState() == Login::ONLINE_PROTOCOL; }));
+    ASSERT_TRUE(PumpUntil([this] { return Login()->GetSubState() == Login::ONLINE_PROTOCOL; }));
     EXPECT_EQ((std::vector<int>{15, 98}), Requests());
     EXPECT_STREQ("1", Login()->GetTermsStamp());
     // Back leaves the chain on the login form.
     Login()->OnMenuItemClicked(VQLiveState::kBackId);
     EXPECT_EQ(Login::ONLINE_LOGIN, Login()->GetSubState());
     TapItem(ItemRect(Login()->GetForm(), Login::kLoginButton));
-    ASSERT_TRUE(RunUntil([this] { return Login()->GetSubState() == Login::ONLINE_PROTOCOL; }));
+    ASSERT_TRUE(PumpUntil([this] { return Login()->GetSubState() == Login::ONLINE_PROTOCOL; }));
     TapItem(ItemRect(Login()->GetProtocolMenu(), Login::kTermsBox));
     TapItem(ItemRect(Login()->GetProtocolMenu(), Login::kAcceptButton));
-    ASSERT_TRUE(RunUntil([this] { return CurrentIs(VQLIVE_STATE_MENU); }));
+    ASSERT_TRUE(PumpUntil([this] { return CurrentIs(VQLIVE_STATE_MENU); }));
     std::vector<int> expected = {15, 98, 15, 98};
     expected.insert(expected.end(), kChain.begin() + 1, kChain.end());
     EXPECT_EQ(expected, Requests());
@@ -109,7 +109,7 @@ TEST_F(LoginRoad, ChangedTermsAreAcceptedOnceThenTheChainGoesOn) {
     // Logged out and in again with the same stamp: straight on.
     ASSERT_TRUE(MenuIdle());
     TapItem(ItemRect(MainMenu()->GetMainMenu(), Menu::kLogout));
-    ASSERT_TRUE(RunUntil([this] { return CurrentIs(VQLIVE_STATE_LOGIN); }));
+    ASSERT_TRUE(PumpUntil([this] { return CurrentIs(VQLIVE_STATE_LOGIN); }));
     const size_t before = Requests().size();
     ASSERT_TRUE(LogInByHand("ann", "annpass"));
     EXPECT_EQ(kChain, RequestsSince(before));
@@ -133,7 +133,7 @@ TEST_F(LoginRoad, SavedLoginLogsInByItselfOnlyWithRememberMe) {
         ASSERT_TRUE(CVQLive::SaveUserInfo(remember, "ann", "annpass", 0));
         const size_t before = Requests().size();
         Open();
-        const bool menu = RunUntil([this] { return CurrentIs(VQLIVE_STATE_MENU); });
+        const bool menu = PumpUntil([this] { return CurrentIs(VQLIVE_STATE_MENU); });
         EXPECT_EQ(remember, menu);
         if (remember) {
             EXPECT_EQ(kChain, RequestsSince(before));
@@ -150,7 +150,7 @@ TEST_F(LoginRoad, SavedLoginLogsInByItselfOnlyWithRememberMe) {
 TEST_F(LoginRoad, RegistrationThroughTheTermsEndsOnTheProfileScreen) {
     Open();
     TapItem(ItemRect(Login()->GetForm(), Login::kRegisterButton));
-    ASSERT_TRUE(RunUntil([this] { return Login()->GetSubState() == Login::ONLINE_PROTOCOL; }));
+    ASSERT_TRUE(PumpUntil([this] { return Login()->GetSubState() == Login::ONLINE_PROTOCOL; }));
     VQLiveMenu* terms = Login()->GetProtocolMenu();
     // Accept does nothing until the box is ticked.
     TapItem(ItemRect(terms, Login::kAcceptButton));
@@ -163,10 +163,10 @@ TEST_F(LoginRoad, RegistrationThroughTheTermsEndsOnTheProfileScreen) {
     TypeInto(Login::kRegPasswordField, "newpass");
     TypeInto(Login::kRegConfirmField, "newpass");
     TapItem(ItemRect(Login()->GetForm(), Login::kCreateButton));
-    ASSERT_TRUE(RunUntil([this] { return Login()->GetSubState() == Login::ONLINE_ERROR; }));
+    ASSERT_TRUE(PumpUntil([this] { return Login()->GetSubState() == Login::ONLINE_ERROR; }));
     ASSERT_TRUE(Login()->GetMessageBox()->IsTwoButtons());
     TapItem(ItemRect(Login()->GetConfirmMenu(), CVQLiveMessageBox::kConfirmYes));
-    ASSERT_TRUE(RunUntil([this] { return CurrentIs(VQLIVE_STATE_PROFILE); })) << service->Output();
+    ASSERT_TRUE(PumpUntil([this] { return CurrentIs(VQLIVE_STATE_PROFILE); })) << service->Output();
     std::vector<int> expected = {98, 11};
     expected.insert(expected.end(), kChain.begin(), kChain.end());
     // The profile screen may ask for more once it is up.
@@ -191,7 +191,7 @@ TEST_F(LoginRoad, EveryMenuEntrySendsItsRequestAndOpensItsScreen) {
         SCOPED_TRACE(c.entry);
         const size_t before = Requests().size();
         TapItem(ItemRect(MainMenu()->GetMainMenu(), c.entry));
-        ASSERT_TRUE(RunUntil([&] { return CurrentIs(c.screen); }));
+        ASSERT_TRUE(PumpUntil([&] { return CurrentIs(c.screen); }));
         // What the opened screen asks for itself follows.
         EXPECT_TRUE(StartsWith(RequestsSince(before), c.requests)) << Show(RequestsSince(before));
         // Back to the menu, which polls again on its return.
@@ -210,10 +210,10 @@ TEST_F(LoginRoad, TrophiesAskToBindFirstThenOpen) {
     ASSERT_TRUE(MenuIdle());
     const size_t before = Requests().size();
     TapItem(ItemRect(MainMenu()->GetMainMenu(), Menu::kTrophies));
-    ASSERT_TRUE(RunUntil([this] { return MainMenu()->GetSubState() == Menu::MAIN_BIND_CONFIRM; }));
+    ASSERT_TRUE(PumpUntil([this] { return MainMenu()->GetSubState() == Menu::MAIN_BIND_CONFIRM; }));
     EXPECT_EQ(-1, CVQLive::ReadTrophyAccount());
     TapItem(ItemRect(MainMenu()->GetConfirmMenu(), CVQLiveMessageBox::kConfirmYes));
-    ASSERT_TRUE(RunUntil([this] { return CurrentIs(VQLIVE_STATE_TROPHY); }));
+    ASSERT_TRUE(PumpUntil([this] { return CurrentIs(VQLIVE_STATE_TROPHY); }));
     EXPECT_EQ((std::vector<int>{63, 86, 63}), RequestsSince(before));
     EXPECT_EQ(VQLiveState::m_vq_user->getUserNumber(), CVQLive::ReadTrophyAccount());
 }
@@ -221,11 +221,11 @@ TEST_F(LoginRoad, TrophiesAskToBindFirstThenOpen) {
 TEST_F(LoginRoad, LogoutReturnsToTheEmptyLoginFormAndForgetsRememberMe) {
     ASSERT_TRUE(CVQLive::SaveUserInfo(true, "ann", "annpass", 0));
     Open();
-    ASSERT_TRUE(RunUntil([this] { return CurrentIs(VQLIVE_STATE_MENU); }));
+    ASSERT_TRUE(PumpUntil([this] { return CurrentIs(VQLIVE_STATE_MENU); }));
     ASSERT_TRUE(MenuIdle());
     const size_t before = Requests().size();
     TapItem(ItemRect(MainMenu()->GetMainMenu(), Menu::kLogout));
-    ASSERT_TRUE(RunUntil([this] { return CurrentIs(VQLIVE_STATE_LOGIN); }));
+    ASSERT_TRUE(PumpUntil([this] { return CurrentIs(VQLIVE_STATE_LOGIN); }));
     EXPECT_EQ(std::vector<int>{17}, RequestsSince(before));
     EXPECT_FALSE(VQLiveState::m_bAutoLogin);
     char name[16] = "x";
@@ -241,7 +241,7 @@ TEST_F(LoginRoad, LeaderboardLogsOutAndEndsTheLayer) {
     ASSERT_TRUE(MenuIdle());
     const size_t before = Requests().size();
     TapItem(ItemRect(MainMenu()->GetMainMenu(), Menu::kLeaderboard));
-    ASSERT_TRUE(RunUntil([this] { return app->IsTerminal(); }));
+    ASSERT_TRUE(PumpUntil([this] { return app->IsTerminal(); }));
     EXPECT_EQ(std::vector<int>{17}, RequestsSince(before));
 }
 
@@ -258,7 +258,7 @@ TEST_F(LoginRoad, PollRunsOnlyAfterMoreThanAMinute) {
     g_now += 1;
     Frames(1);
     EXPECT_TRUE(MainMenu()->IsPolling());
-    ASSERT_TRUE(RunUntil([this] { return !MainMenu()->IsPolling(); }));
+    ASSERT_TRUE(PumpUntil([this] { return !MainMenu()->IsPolling(); }));
     EXPECT_EQ((std::vector<int>{67, 74, 73}), RequestsSince(before));
 }
 
@@ -273,7 +273,7 @@ TEST_F(LoginRoad, ThirdFailedKeepAliveRaisesTheNoticeAndItsReleaseReturnsToLogin
     // One answered keep-alive first: the count starts from nothing.
     g_now += 50001;
     Frames(1);
-    ASSERT_TRUE(RunUntil([] { return !VQLiveState::m_vq_login->IsBusy(); }));
+    ASSERT_TRUE(PumpUntil([] { return !VQLiveState::m_vq_login->IsBusy(); }));
     ASSERT_EQ(0, VQLiveState::KeepFailedCount());
     service->Pause();
     for (int i = 1; i <= VQLiveState::kKeepAliveLimit; ++i) {
