@@ -112,7 +112,6 @@ int DeviceMatch::Frame(Client* own) {
             onTurn->miCardSelect = onTurn->miChooseToPlay = card;
             onTurn->miWildColor = CCard::eColorYellow;
             onTurn->mbDecide = true;
-            m->mbCanSendPlayCard = true;  // as the tap's release would
         } else {
             m->miPlayCardTimer = 0;
         }
