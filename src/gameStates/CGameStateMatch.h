@@ -202,8 +202,6 @@ public:
     bool mbClientNotZAX = false;
     int miClientNotZAX = -1;
     bool mbCanJump = false;
-    // Cleared once a chosen card is sent, set by the next choice: the turn
-    // step runs again before the server's answer comes.
     bool mbCanSendPlayCard = true;
     int miMatchThinkTime = 0;
     int miPlayCardTimer = 25;
@@ -578,7 +576,6 @@ private:
     void PickColour(CPlayer* p, bool touched);
     bool ReleaseCard(CPlayer* p);
     bool MayPlaySelected(CPlayer* p) const;
-    bool MayPlayCard(CPlayer* p, int index) const;
     void ChooseSelected(CPlayer* p);
     // End of the hand.
     void LeaveGameFlow();

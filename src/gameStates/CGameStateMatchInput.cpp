@@ -291,10 +291,6 @@ bool CGameStateMatch::isSelectColor(BnType type) {
 bool CGameStateMatch::ReleaseCard(CPlayer* p) {
     CGame* g = mpGame;
     g->mbMoveCardsToPlay = false;
-    // A release after the choice went out (a second double tap before the
-    // server's answer) chooses nothing new.
-    if (p->mbDecide && !mbCanSendPlayCard)
-        return true;
     mbCanSendPlayCard = true;
     if (p->mePlayerType == CPlayer::eNPCPlayer && !mbSbPlaySame)
         return true;
@@ -320,10 +316,8 @@ bool CGameStateMatch::ReleaseCard(CPlayer* p) {
     return false;
 }
 
-bool CGameStateMatch::MayPlaySelected(CPlayer* p) const { return MayPlayCard(p, p->miCardSelect); }
-
-bool CGameStateMatch::MayPlayCard(CPlayer* p, int index) const {
-    const CCard* card = p->mpCardList->CardAt(index);
+bool CGameStateMatch::MayPlaySelected(CPlayer* p) const {
+    const CCard* card = p->mpCardList->CardAt(p->miCardSelect);
     if (!card || card->miBright <= 0 || miSwitchCardCtrl != 0 || miPlayZero != 0)
         return false;
     for (CPlayer* q : mpPlayerList)

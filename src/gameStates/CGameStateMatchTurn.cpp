@@ -311,7 +311,6 @@ bool CGameStateMatch::ChooseForTimeOut(CPlayer* p) {
     }
     p->miCardSelect = p->miChooseToPlay = at;
     p->mbDecide = true;
-    mbCanSendPlayCard = true;
     miColorSelectCtrl = 0;
     return true;
 }
@@ -346,7 +345,7 @@ void CGameStateMatch::PlayChosen(CPlayer* p, bool timeUp) {
         OpenSwapChoice(p, timeUp);
         return;
     }
-    if (!p->mpCardList->CheckCard(p->miChooseToPlay, type, color) || !mbCanSendPlayCard)
+    if (!p->mpCardList->CheckCard(p->miChooseToPlay, type, color))
         return;
     int slot = Client::GetSlotViaPlayerID(p->mePlayerLocation);
     if (Client* c = SeatClient(slot)) {
