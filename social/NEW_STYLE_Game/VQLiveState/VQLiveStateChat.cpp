@@ -16,6 +16,7 @@
 #include "VQLiveMenu.h"
 #include "VQLiveStateEdit.h"
 #include "VQLiveStateHandler.h"
+#include "VQLiveStateLogin.h"
 
 #include <cassert>
 #include <cstdio>
@@ -64,18 +65,6 @@ const int kPresenceAvailable = 1;
 const int kPresenceLeft = 5;
 const int kColorDigits = 8;
 const int kRoomNameBytes = 64;
-
-// The service's language codes by the social layer's language index.
-const char* const kLangForServer[] = {"EN", "EN", "DE", "FR", "IT", "ES"};
-
-// The language index of a service language code; 0 for an unknown one.
-int LanguageOfServerCode(const char* code) {
-    for (int i = 0; code && i < static_cast<int>(sizeof kLangForServer / sizeof *kLangForServer); ++i) {
-        if (strcmp(kLangForServer[i], code) == 0)
-            return i;
-    }
-    return 0;
-}
 
 bool SameName(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
 
@@ -443,7 +432,7 @@ void VQLiveStateChat::InvitePicked() {
     }
     if (index < 0)
         return;
-    const int lang = LanguageOfServerCode(m_vq_userFriend->GetCurrentLanguage(index));
+    const int lang = getLangIndexFromServer(m_vq_userFriend->GetCurrentLanguage(index));
     if (m_vq_userFriend->GetState(index) == 2) {
         char lower[kNameBytes];
         vqlive::VQZephnetChat::ToLower(name, lower);
@@ -621,7 +610,8 @@ const char* VQLiveStateChat::OtherParticipant(VQZephnetChatRoom* room) const {
     return room->GetParticipant(other)->nickname.c_str();
 }
 
-void VQLiveStateChat::CheckShowAvatar(const char* roomJid) {
+// The presence's nickname is already in the participant list.
+void VQLiveStateChat::CheckShowAvatar(const char* roomJid, const char*) {
     VQZephnetChatRoom* room = m_pRoomList->Find(roomJid);
     auto it = m_roomInfo.find(roomJid);
     if (!room || it == m_roomInfo.end())
@@ -649,7 +639,7 @@ void VQLiveStateChat::OnChatRoomPresence(const char* roomJid, const char* nick, 
     if (presence == kPresenceAvailable) {
         AppendSystemLine(&info, kJoinedText, nick, 0);
         ScrollToEnd();
-        CheckShowAvatar(roomJid);
+        CheckShowAvatar(roomJid, nick);
         info.state = CHAT_CHAT;
         info.joinTime = -1;
         if (room == m_pCurRoom)

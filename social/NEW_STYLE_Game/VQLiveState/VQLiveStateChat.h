@@ -167,7 +167,7 @@ private:
     void OnAvatarId();
     void OnAvatarData(const char* data, int len);
     void EndAvatarFetch(bool failed);
-    void CheckShowAvatar(const char* roomJid);
+    void CheckShowAvatar(const char* roomJid, const char* nick);
     bool IsParticipant(vqlive::VQZephnetChatRoom* room, const char* nick) const;
     const char* OtherParticipant(vqlive::VQZephnetChatRoom* room) const;
 

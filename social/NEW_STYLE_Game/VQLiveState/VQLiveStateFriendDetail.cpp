@@ -22,6 +22,7 @@
 #include "VQLiveMenu.h"
 #include "VQLiveStateChat.h"
 #include "VQLiveStateHandler.h"
+#include "VQLiveStateLogin.h"
 
 #include <cstdio>
 #include <cstring>
@@ -68,7 +69,6 @@ const int kBottomLeft = 36;
 const int kBottomRight = 40;
 
 const int kLoadingFrame = 235;
-const char* const LANG_FOR_SERVER[] = {"EN", "EN", "DE", "FR", "IT", "ES"};
 
 bool In(int x, int y, int w, int h, const vqlive::_event& e) {
     return x <= e.x && e.x < x + w && y <= e.y && e.y < y + h;
@@ -144,13 +144,6 @@ void VQLiveStateFriendDetail::FreeCompareTables() {
 }
 
 vqlive::_TouchRect VQLiveStateFriendDetail::ReputationRect() { return Rect(135, 42, 100, 32); }
-
-int VQLiveStateFriendDetail::LangIndexFromServer(const char* code) {
-    for (int i = 0; code && i < 6; ++i)
-        if (strcmp(code, LANG_FOR_SERVER[i]) == 0)
-            return i;
-    return 0;
-}
 
 void VQLiveStateFriendDetail::BuildMenus() {
     const int lang = LangNumber();
@@ -255,7 +248,7 @@ void VQLiveStateFriendDetail::OnFriendList() {
 // In the room when the friend can be reached there, else by a message.
 void VQLiveStateFriendDetail::ChatInvitation() {
     const char* own = m_vq_user->getUserName() ? m_vq_user->getUserName() : "";
-    const int lang = LangIndexFromServer(m_vq_userFriend->GetCurrentLanguage(m_iDetailFriend));
+    const int lang = getLangIndexFromServer(m_vq_userFriend->GetCurrentLanguage(m_iDetailFriend));
     const char* text = vqlive::GetString(kInviteText, lang);
     if (m_vq_userFriend->GetState(m_iDetailFriend) == 2) {
         Enter(FRIENDS_DETAIL);

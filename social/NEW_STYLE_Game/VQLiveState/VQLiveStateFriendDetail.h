@@ -85,9 +85,6 @@ public:
     // The detail page's vote and delete areas.
     static vqlive::_TouchRect ReputationRect();
 
-    // One language index of the service's language code; 0 when unknown.
-    static int LangIndexFromServer(const char* code);
-
 private:
     void BuildMenus();
     void Enter(SubState s) { m_eSubState = s; }

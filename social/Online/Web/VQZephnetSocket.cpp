@@ -142,6 +142,7 @@ void VQZephnetSocket::StepReceive() {
     ZN_DEBUG_OUT("ZSOCKET_STATE_WAIT_RESPONSE\n");
     if (Select(0) <= 0)
         return;
+    ZN_DEBUG_OUT("ZSocket::Run(): Have someting to receive. \n");
     int count = Recv(mBuffer, sizeof(mBuffer));
     if (count <= 0 || count > int(sizeof(mBuffer)) || !Gather(mBuffer, count)) {
         Fail();
