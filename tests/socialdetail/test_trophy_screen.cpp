@@ -127,6 +127,17 @@ TEST_F(TrophyScreen, CoverPositionsAndSnapping) {
         EXPECT_EQ(s.pos, VQLiveStateTrophy::SnapCoverPos(s.pixels, s.games)) << s.pixels;
 }
 
+// A cover's left edge lies between pixels; each place on it is the edge
+// plus its distance, truncated once (truncating the edge first moves the
+// right-hand places a pixel where the sum turns positive).
+TEST_F(TrophyScreen, CoverPlacesTruncateTheWholeSum) {
+    const struct {
+        int c, k, x;
+    } places[] = {{0, 0, -163}, {0, 298, 135}, {-150, 8, -93}, {-150, 308, 206}, {-60, 301, 162}, {180, 8, -228}};
+    for (const auto& p : places)
+        EXPECT_EQ(p.x, VQLiveStateTrophy::CoverX(p.c, p.k)) << p.c << " " << p.k;
+}
+
 // The tables are empty without a game: taps and drags used to index them.
 TEST_F(TrophyScreen, WithNoGameOnlyBackAnswers) {
     AddAccounts({"ann"});

@@ -68,6 +68,11 @@ int VQLiveStateTrophy::SnapCoverPos(int p, int games) {
     return p < low ? low : (p > high ? high : p);
 }
 
+int VQLiveStateTrophy::CoverX(int c, int k) {
+    const float x0 = 163.0f * float(c) / -400.0f - 163.0f;
+    return int(x0 + float(k));
+}
+
 int VQLiveStateTrophy::SelTrophy(int game) const {
     return game >= 0 && game < m_iGames ? m_pSelTrophy[game] : -1;
 }
@@ -334,35 +339,35 @@ void VQLiveStateTrophy::PaintCover(int slot) {
         return;
     const int c = r - kCoverWidth * slot;
     const int ac = abs(c);
-    const int x0 = int(163.0f * float(c) / -400.0f - 163.0f);
+    const int x0 = CoverX(c, 0);
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     g->BeginDraw3D();
     const float z = float(double(float(ac) / 1.5f) + 415.68 - 70.0);
     glTranslatef(float(c + 20), float(-160 - ac / 20), z);
     g->SetClip(x0, 0, 400, 320);
     m_pHandler->GetASprite(0)->PaintFrame(g, 150, x0, 20, 0);
-    PaintCoverHead(game, x0);
-    PaintSelected(game, x0);
+    PaintCoverHead(game, c);
+    PaintSelected(game, c);
     if (slot == 0 || game < m_iIconGame)
-        PaintGrid(game, x0);
+        PaintGrid(game, c);
     g->ResetClip();
     g->EndDraw3D();
 }
 
-void VQLiveStateTrophy::PaintCoverHead(int game, int x0) {
+void VQLiveStateTrophy::PaintCoverHead(int game, int c) {
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     CVQLiveASprite* menu = m_pHandler->GetASprite(0);
     const VQLiveGameInfo& info = m_pUserGames[game];
     if (info.m_pIcon) {
-        g->DrawRegion(info.m_pIcon, 0, 0, 57, 57, 1, x0 + 8, 30, 0);
+        g->DrawRegion(info.m_pIcon, 0, 0, 57, 57, 1, CoverX(c, 8), 30, 0);
     } else {
-        g->BeginScaleIn3D(0.890625f, 0.890625f, x0 + 8, 30);
-        menu->PaintFrame(g, kLoadingFrame + FrameCount() % 8, x0 + 8, 30, 0);
+        g->BeginScaleIn3D(0.890625f, 0.890625f, CoverX(c, 8), 30);
+        menu->PaintFrame(g, kLoadingFrame + FrameCount() % 8, CoverX(c, 8), 30, 0);
         g->EndScaleIn3D();
     }
-    m_pHandler->GetFont(1)->DrawString(g, info.m_szName, x0 + 95, 35, kTopLeft, 125);
+    m_pHandler->GetFont(1)->DrawString(g, info.m_szName, CoverX(c, 95), 35, kTopLeft, 125);
     CVQLiveFont* font = m_pHandler->GetFont(13);
-    int x = x0 + 298;
+    int x = CoverX(c, 298);
     font->DrawNumber(g, 2000, x, 37, kTopRight);
     font->UpdateStringSize(2000);
     x -= font->GetStringSize();
@@ -370,10 +375,10 @@ void VQLiveStateTrophy::PaintCoverHead(int game, int x0) {
     font->UpdateStringSize("/", false);
     x -= font->GetStringSize();
     font->DrawNumber(g, m_vq_user->getUserGameTrophy(game), x, 37, kTopRight);
-    menu->PaintFrame(g, 271, x0 + 301, 29, 0);
+    menu->PaintFrame(g, 271, CoverX(c, 301), 29, 0);
 }
 
-void VQLiveStateTrophy::PaintSelected(int game, int x0) {
+void VQLiveStateTrophy::PaintSelected(int game, int c) {
     const VQLiveGameInfo& full = m_pGameTrophies[game];
     const int s = m_pSelTrophy[game];
     if (!full.m_pTrophies || s < 0 || s >= full.m_iTrophyCount)
@@ -383,27 +388,27 @@ void VQLiveStateTrophy::PaintSelected(int game, int x0) {
     CVQLiveFont* font5 = m_pHandler->GetFont(5);
     font5->UpdateStringSize(t.m_pName, false);
     if (font5->GetStringSize() > 190)
-        font5->DrawScrollString(g, t.m_pName, x0 + 72, 70, 190);
+        font5->DrawScrollString(g, t.m_pName, CoverX(c, 72), 70, 190);
     else
-        font5->DrawString(g, t.m_pName, x0 + 72, 70, kTopLeft);
-    m_pHandler->GetFont(13)->DrawNumber(g, t.m_iPoints, x0 + 298, 72, kTopRight);
-    m_pHandler->GetASprite(0)->PaintFrame(g, 271, x0 + 301, 64, 0);
+        font5->DrawString(g, t.m_pName, CoverX(c, 72), 70, kTopLeft);
+    m_pHandler->GetFont(13)->DrawNumber(g, t.m_iPoints, CoverX(c, 298), 72, kTopRight);
+    m_pHandler->GetASprite(0)->PaintFrame(g, 271, CoverX(c, 301), 64, 0);
     CVQLiveFont* font3 = m_pHandler->GetFont(3);
     font3->InitPage(t.m_pDescription, 315);
-    font3->DrawPage(g, t.m_pDescription, x0 + 10, 106, kLeftMiddle, 2);
-    g->SetClip(x0, kGridTop, 400, kGridHeight);
-    m_pHandler->GetASprite(0)->PaintFrame(g, 151, x0 + 8 + (s % 4) * kCell + 6,
+    font3->DrawPage(g, t.m_pDescription, CoverX(c, 10), 106, kLeftMiddle, 2);
+    g->SetClip(CoverX(c, 0), kGridTop, 400, kGridHeight);
+    m_pHandler->GetASprite(0)->PaintFrame(g, 151, CoverX(c, 8 + (s % 4) * kCell + 6),
                                           kGridTop + (s / 4) * kCell + m_pListScroll[game] + 8, 0);
 }
 
-void VQLiveStateTrophy::PaintGrid(int game, int x0) {
+void VQLiveStateTrophy::PaintGrid(int game, int c) {
     const VQLiveGameInfo& full = m_pGameTrophies[game];
     const VQLiveGameInfo& earned = m_pUserGames[game];
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     CVQLiveASprite* menu = m_pHandler->GetASprite(0);
-    g->SetClip(x0, kGridTop, 400, kGridHeight);
+    g->SetClip(CoverX(c, 0), kGridTop, 400, kGridHeight);
     for (int i = 0; i < full.m_iTrophyCount; ++i) {
-        const int x = x0 + 8 + (i % 4) * kCell;
+        const int x = CoverX(c, 8 + (i % 4) * kCell);
         const int y = kGridTop + (i / 4) * kCell + m_pListScroll[game];
         const int id = full.m_pTrophies[i].m_iTrophyId;
         if (!ListHasTrophy(earned.m_pTrophies, earned.m_iTrophyCount, id)) {
@@ -423,8 +428,8 @@ void VQLiveStateTrophy::PaintGrid(int game, int x0) {
         }
     }
     if (full.m_iTrophyCount > 8) {
-        menu->PaintFrame(g, 152, x0 + 308, 132, 0);
-        menu->PaintFrame(g, 101, x0 + 302, 126 + Thumb(game), 0);
+        menu->PaintFrame(g, 152, CoverX(c, 308), 132, 0);
+        menu->PaintFrame(g, 101, CoverX(c, 302), 126 + Thumb(game), 0);
     }
     g->ResetClip();
 }

@@ -36,6 +36,9 @@ public:
     // Where a released drag leaves the flow: rounded to a whole cover
     // (halves away from zero) and kept within the games.
     static int SnapCoverPos(int pixels, int games);
+    // An x on the cover at offset c from the centre: its left edge (a
+    // fraction of a pixel in general) plus k, truncated as one sum.
+    static int CoverX(int c, int k);
 
     int GameCount() const { return m_iGames; }
     int CoverPos() const { return m_iCoverPos; }
@@ -57,9 +60,9 @@ private:
     void ClampScroll(int game);
     int Thumb(int game) const;
     void PaintCover(int slot);
-    void PaintCoverHead(int game, int x0);
-    void PaintSelected(int game, int x0);
-    void PaintGrid(int game, int x0);
+    void PaintCoverHead(int game, int c);
+    void PaintSelected(int game, int c);
+    void PaintGrid(int game, int c);
 
     int m_iGames = 0;
     int m_iTouchX = 0;
