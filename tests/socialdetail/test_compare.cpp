@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "DetailKit.h"
+#include "Online/Common/Base64.h"
+#include "support/EglTestContext.h"
+#include "support/TestPictures.h"
 #include "NEW_STYLE_Game/VQLiveState/VQLiveGameInfo.h"
 #include "NEW_STYLE_Game/VQLiveState/VQLiveStateFriendDetail.h"
 
@@ -93,6 +96,37 @@ TEST_F(Compare, RequestsTablesAndCachedPictures) {
     Tap(200, 175);
     EXPECT_TRUE(Requests(0).empty());
     EXPECT_NE(nullptr, page->CommonGame(0)->m_pTrophies[0].m_pIcon);
+}
+
+// Downloaded pictures are stored bottom row first; drawn as they lie they
+// would stand on their heads. A game picture red above and blue below.
+TEST_F(Compare, GamePictureStandsUpright) {
+    Seed();
+    const std::vector<unsigned char> png =
+        MakePng(57, 57, true, [](int, int y) { return y < 28 ? 0xFFFF0000u : 0xFF0000FFu; });
+    char* text = nullptr;
+    int length = 0;
+    vqlive::base64_encode(reinterpret_cast<const char*>(png.data()), int(png.size()), text, length);
+    ASSERT_TRUE(OpenStores()->profiles.SetGameIcon(kOwnGame, std::string(text, size_t(length)), "png"));
+    delete[] text;
+    ASSERT_TRUE(StartService());
+    ASSERT_TRUE(StartLoggedIn("ann"));
+    page = new Detail(app, "bob");
+    app->PushVQLiveState(page);
+    Frames(1);
+    Click(319, 274);
+    Requests(10);
+    Tap(200, 175);
+    Requests(2);
+    ASSERT_EQ(Detail::FRIENDS_COMPARE_DETAIL, page->GetSubState());
+    ASSERT_NE(nullptr, page->CommonGame(0)->m_pIcon);
+    // Drawn at (50, 40), 64 pixels high; the lower part lies under the
+    // page's own half-clear frames.
+    PaintPass([&] { page->Paint(); });
+    EXPECT_EQ(0xFFFF0000u, Gl().ReadLogicalPixel(80, 48));
+    const uint32_t low = Gl().ReadLogicalPixel(80, 96);
+    EXPECT_LT((low >> 16) & 0xFF, 0x40u) << std::hex << low;
+    EXPECT_GT(low & 0xFF, 0x80u) << std::hex << low;
 }
 
 TEST_F(Compare, NoCommonGameGivesAnEmptyListWithoutTrophyRequests) {

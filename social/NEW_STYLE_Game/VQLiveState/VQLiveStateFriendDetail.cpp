@@ -920,7 +920,7 @@ void VQLiveStateFriendDetail::PaintGameRow(int i, int y) {
     const VQLiveGameInfo* common = CommonGame(i);
     if (common && common->m_pIcon) {
         g->BeginScale(28.0f / 57, 28.0f / 57, 220, y + 2);
-        g->DrawRegion(common->m_pIcon, 0, 0, 57, 57, 0, 210, y + 2, 0);
+        g->DrawRegion(common->m_pIcon, 0, 0, 57, 57, 1, 210, y + 2, 0);
         g->EndScale();
     } else {
         PaintLoadingFrame(210, y + 2, 28.0f / 64, 220);
@@ -948,7 +948,7 @@ void VQLiveStateFriendDetail::PaintCompareDetail() {
     if (c->m_pIcon) {
         g->EnableShadow(true);
         g->BeginScale(64.0f / 57, 64.0f / 57, 50, 40);
-        g->DrawRegion(c->m_pIcon, 0, 0, 57, 57, 0, 50, 40, 0);
+        g->DrawRegion(c->m_pIcon, 0, 0, 57, 57, 1, 50, 40, 0);
         g->EndScale();
         g->EnableShadow(false);
     } else {
@@ -998,7 +998,7 @@ void VQLiveStateFriendDetail::PaintTrophyRow(const TrophyInfo& t, const VQLiveGa
         menu->PaintFrame(g, 195, 32, y, 0);
     if (t.m_pIcon) {
         g->BeginScale(40.0f / 48, 40.0f / 48, 70, y + 1);
-        g->DrawRegion(t.m_pIcon, 0, 0, 48, 48, 0, 70, y + 1, 0);
+        g->DrawRegion(t.m_pIcon, 0, 0, 48, 48, 1, 70, y + 1, 0);
         g->EndScale();
     } else {
         PaintLoadingFrame(70, y + 1, 40.0f / 64, 70);
