@@ -7,6 +7,7 @@
 
 #include "Online/Common/ZNApi.h"
 #include "VQZephnetReplyFields.h"
+#include "VQZephnetUser.h"
 
 namespace vqlive {
 
@@ -114,14 +115,7 @@ void VQZephnetUserFriend::ReadRecord(const char* record, Friend& entry) {
     CopyField(entry.language, sizeof(entry.language), FieldAt(f, 8));
     CopyField(entry.lastAvatarUpdate, sizeof(entry.lastAvatarUpdate), FieldAt(f, 10));
     // A stock avatar's picture name carries the time it last changed.
-    std::string avatar = FieldAt(f, 9);
-    if (!avatar.empty() && avatar[0] == 's') {
-        avatar += std::string("-") + entry.lastAvatarUpdate;
-        for (char& c : avatar)
-            if (c == ':')
-                c = '@';
-    }
-    CopyField(entry.avatarId, sizeof(entry.avatarId), avatar);
+    CopyField(entry.avatarId, sizeof(entry.avatarId), VQZephnetStoredAvatarId(FieldAt(f, 9), entry.lastAvatarUpdate));
 }
 
 void VQZephnetUserFriend::processFriendsList(const char* payload) {
