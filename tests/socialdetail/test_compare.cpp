@@ -40,18 +40,23 @@ protected:
         ASSERT_TRUE(s->profiles.Award(bob, kOwnGame, 2));
     }
 
+    // ann, logged in, on bob's detail page, taps compare.
+    bool OpenComparison() {
+        if (!StartService() || !StartLoggedIn("ann"))
+            return false;
+        page = new Detail(app, "bob");
+        app->PushVQLiveState(page);
+        Frames(1);
+        Click(319, 274);  // compare
+        return true;
+    }
+
     Detail* page = nullptr;
 };
 
 TEST_F(Compare, RequestsTablesAndCachedPictures) {
     Seed();
-    ASSERT_TRUE(StartService());
-    ASSERT_TRUE(StartLoggedIn("ann"));
-    page = new Detail(app, "bob");
-    app->PushVQLiveState(page);
-    Frames(1);
-
-    Click(319, 274);  // compare
+    ASSERT_TRUE(OpenComparison());
     EXPECT_EQ((std::vector<int>{63, 63, 87, 87, 87, 87, 86, 86, 90, 90}), Requests(10));
     ASSERT_EQ(Detail::FRIENDS_COMPARE, page->GetSubState());
     // In the order of ann's own list; game 55 is hers alone.
@@ -109,12 +114,7 @@ TEST_F(Compare, GamePictureStandsUpright) {
     vqlive::base64_encode(reinterpret_cast<const char*>(png.data()), int(png.size()), text, length);
     ASSERT_TRUE(OpenStores()->profiles.SetGameIcon(kOwnGame, std::string(text, size_t(length)), "png"));
     delete[] text;
-    ASSERT_TRUE(StartService());
-    ASSERT_TRUE(StartLoggedIn("ann"));
-    page = new Detail(app, "bob");
-    app->PushVQLiveState(page);
-    Frames(1);
-    Click(319, 274);
+    ASSERT_TRUE(OpenComparison());
     Requests(10);
     Tap(200, 175);
     Requests(2);
@@ -137,12 +137,7 @@ TEST_F(Compare, NoCommonGameGivesAnEmptyListWithoutTrophyRequests) {
         ASSERT_TRUE(s->profiles.TouchGame(s->Uid("ann"), "55"));
         ASSERT_TRUE(s->profiles.TouchGame(s->Uid("bob"), "77"));
     }
-    ASSERT_TRUE(StartService());
-    ASSERT_TRUE(StartLoggedIn("ann"));
-    page = new Detail(app, "bob");
-    app->PushVQLiveState(page);
-    Frames(1);
-    Click(319, 274);
+    ASSERT_TRUE(OpenComparison());
     EXPECT_EQ((std::vector<int>{63, 63}), Requests(2));
     ASSERT_EQ(Detail::FRIENDS_COMPARE, page->GetSubState());
     EXPECT_EQ(0, page->CommonCount());
