@@ -7,7 +7,7 @@
 
 #include "VQLiveState.h"
 
-class TrophyInfo;
+struct TrophyInfo;
 class VQLiveMenu;
 
 // The service's language codes by the layer's language index; an index

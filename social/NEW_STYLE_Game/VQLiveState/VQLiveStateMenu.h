@@ -8,7 +8,7 @@
 
 #include "VQLiveState.h"
 
-class TrophyInfo;
+struct TrophyInfo;
 class VQLiveMenu;
 
 // The count of new messages for the device's icon; nothing on this platform.
