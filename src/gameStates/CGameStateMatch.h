@@ -290,6 +290,8 @@ public:
     // Controllers (CGameStateMatchMove.cpp, CGameStateMatchTimers.cpp); true
     // ends the frame.
     bool updateMoveCtrl();
+    // Clears the punished mark of a seat whose penalty draw has been shown.
+    void ReleasePunishedSeat();
     bool updateTimeCtrl();
     // Touches on the bottom hand (CGameStateMatchSelect.cpp).
     void UpdateSelectCard();
@@ -512,7 +514,6 @@ private:
     void OfferCall(CPlayer* south);
     void ResumeAllMotions(bool drawPile);
     void ResumeSharedDevice();
-    void ReleasePunishedSeat();
     void GlowFirstPlayable();
     void ShowTurnOver();
     void StepShines();

@@ -4,7 +4,6 @@
 // lets a punished seat's turn go, lights and lays out the hands, paces the
 // banner, hands turn changes over and routes touches on the hand.
 #include <algorithm>
-#include <cassert>
 
 #include "CCard.h"
 #include "CCardList.h"
@@ -53,8 +52,7 @@ bool CGameStateMatch::updateMoveCtrl() {
             mpPlayerList[seat]->mbIsPlayed = false;
     if (MP_Mode() == CGame::eMultiPlayerMode)
         ResumeSharedDevice();
-    else if (MP_Mode() == CGame::eQuickPlay || MP_Mode() == CGame::eMatchMode || MP_Mode() == CGame::eCustomMode)
-        ReleasePunishedSeat();
+    ReleasePunishedSeat();
     GlowFirstPlayable();
     if (CPlayer* onTurn = OnTurnPlayer())
         if (onTurn->miInterfaceSelect == 0)
@@ -133,34 +131,26 @@ void CGameStateMatch::ResumeAllMotions(bool drawPile) {
     mpCardManager->mpDiscardPile->PauseMove(false);
 }
 
-// On a shared device the motions wait for the banner, and a punished seat's
-// turn goes once its drawn cards have arrived.
+// On a shared device the motions wait for the banner.
 void CGameStateMatch::ResumeSharedDevice() {
-    bool landed = IsPlayCardAnimOver();
-    if (meCrtState == eDealCards || (landed && miLogTimeCtrl == 0 && miDoubtAnimCtrl == 0))
+    if (meCrtState == eDealCards || (IsPlayCardAnimOver() && miLogTimeCtrl == 0 && miDoubtAnimCtrl == 0))
         ResumeAllMotions(true);
-    CPlayer* p = OnTurnPlayer();
-    if (!p || !IsGetCardAnimOver() || !landed || miLogTimeCtrl != 0 || !p->mbIsPunished || !p->IsListMotionOver())
-        return;
-    p->mbIsPunished = false;
-    p->SetTurn(false, 0);
-    mpPlayerList[GetNextCrtTurn(meCrtTurn)]->SetTurn(true, 0);
 }
 
+// A seat that drew a penalty stays punished until no banner runs; on a shared
+// device also until its cards have arrived and the played card has landed.
+// The rules server handed the turn on with the draw (and may have moved it
+// further since), so the turn stays where the server put it.
 void CGameStateMatch::ReleasePunishedSeat() {
     if (miLogTimeCtrl != 0)
         return;
-    for (int seat = 0; seat < eLocationCount; seat++) {
-        CPlayer* p = mpPlayerList[seat];
-        if (!p->mbIsPunished)
+    const bool shared = MP_Mode() == CGame::eMultiPlayerMode;
+    if (shared && (!IsGetCardAnimOver() || !IsPlayCardAnimOver()))
+        return;
+    for (CPlayer* p : mpPlayerList) {
+        if (!p->mbIsPunished || (shared && !p->IsListMotionOver()))
             continue;
-        assert(miPunishNum == 0 && "miPunishNum == 0");
         p->mbIsPunished = false;
-        p->SetTurn(false, 0);
-        meCrtTurn = (EPlayerLocation)GetNextCrtTurn(seat);
-        CPlayer* next = mpPlayerList[meCrtTurn];
-        next->SetTurn(true, 0);
-        next->mbIsPlayed = next->mbDecide = false;
         return;
     }
 }

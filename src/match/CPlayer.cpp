@@ -106,6 +106,12 @@ void CPlayer::SetLockBright(bool lock, int type, int color) {
     miLockBrightColor = color;
 }
 
+void CPlayer::DrawCards(int n) {
+    bool caught = mpMatch && mpMatch->meSbForgotCall == static_cast<int>(mePlayerLocation);
+    if (n >= 2 && !caught)
+        mbIsPunished = true;
+}
+
 bool CPlayer::CannotAct() const { return mbIsSkipped || mbIsPunished || !IsInTurn(); }
 
 bool CPlayer::IsDrawTwoStackCase(int curType) const {

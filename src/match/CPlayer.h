@@ -34,6 +34,11 @@ public:
     void SetMatch(CGameStateMatch* match) { mpMatch = match; }
     void SetTurn(bool inTurn, int);
     bool IsInTurn() const;
+    // The seat's side of a draw of n cards the deck manager has just moved
+    // into its hand: two or more are a penalty and leave the seat punished
+    // (its turn is over until they have arrived), except for the seat whose
+    // missed call is being caught.
+    void DrawCards(int n);
     void UpdateData();
     void ResetInit();
 

@@ -229,6 +229,7 @@ void Client::ClientProcessMsgDrawCard(Message* msg) {
     CPlayer* drawer = SeatPlayer(v.seat);
     if (!DrawCardsOntoTable(v, drawer))
         return;
+    drawer->DrawCards(v.count);
     mpMatch->miMatchThinkTime = v.thinkTime;
     ApplyDrawReason(v, drawer);
     FinishDraw(v, drawer);

@@ -132,22 +132,36 @@ TEST_F(TurnControl, JumpInIsOfferedOncePerPileCard) {
     }
 }
 
-// Outside one-device play a punished seat's turn goes to the next seat once
-// no banner runs.
-TEST_F(TurnControl, PunishedSeatGivesUpItsTurn) {
-    GiveTurn(eWest);
-    Seat(eWest)->mbIsPunished = true;
-    CGameStateMatch::miLogTimeCtrl = 10;
-    match->updateMoveCtrl();
-    EXPECT_EQ(match->meCrtTurn, eWest);
-    CGameStateMatch::miLogTimeCtrl = 0;
-    Seat(eNorth)->mbDecide = Seat(eNorth)->mbIsPlayed = true;
-    match->updateMoveCtrl();
-    EXPECT_EQ(match->meCrtTurn, eNorth);
-    EXPECT_FALSE(Seat(eWest)->mbIsPunished);
-    EXPECT_FALSE(Seat(eWest)->mbIsInTurn);
-    EXPECT_TRUE(Seat(eNorth)->mbIsInTurn);
-    EXPECT_FALSE(Seat(eNorth)->mbDecide);
+// A punished seat is released once the banner is over (on a shared device
+// also once its cards have arrived and its hand is still); the turn stays
+// where the rules server put it, even when it has moved on since the draw.
+TEST_F(TurnControl, PunishedSeatIsReleasedAndTheTurnStays) {
+    struct Case {
+        CGame::EGameMode mode;
+        bool banner, cardsArriving;
+        bool released;
+    } cases[] = {
+        {CGame::eQuickPlay, true, false, false},
+        {CGame::eQuickPlay, false, true, true},
+        {CGame::eMultiPlayer_Wifi, false, false, true},
+        {CGame::eMultiPlayerMode, false, true, false},
+        {CGame::eMultiPlayerMode, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " banner " << c.banner);
+        mGame.meGameMode = c.mode;
+        GiveTurn(eEast);
+        Seat(eWest)->mbIsPunished = true;
+        Seat(eEast)->mbDecide = true;
+        CGameStateMatch::miLogTimeCtrl = c.banner ? 10 : 0;
+        match->mpCardManager->mbGetCardAnimOver = !c.cardsArriving;
+        match->updateMoveCtrl();
+        EXPECT_EQ(Seat(eWest)->mbIsPunished, !c.released);
+        EXPECT_EQ(match->meCrtTurn, eEast);
+        EXPECT_TRUE(Seat(eEast)->mbIsInTurn);
+        EXPECT_FALSE(Seat(eWest)->mbIsInTurn);
+        EXPECT_TRUE(Seat(eEast)->mbDecide);
+    }
 }
 
 // A computer's chosen card is walked to one card a frame.

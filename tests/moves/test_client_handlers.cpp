@@ -134,6 +134,32 @@ TEST_F(ClientHandlers, DrawReasonsSetBannerWaitAndPenalty) {
     }
 }
 
+// A draw of two or more leaves the drawer punished, except the seat whose
+// missed call is being caught; a single card is no penalty.
+TEST_F(ClientHandlers, PenaltyDrawLeavesTheDrawerPunished) {
+    struct Case {
+        int reason, count;
+        bool caughtSeat, punished;
+    } cases[] = {
+        {eReasonPlayerRequestDrawTwo, 2, false, true},
+        {eReasonPlayerRequestDrawFour, 4, false, true},
+        {eReasonChallFail, 6, false, true},
+        {eReasonPlayerRequestDraw, 1, false, false},
+        {eReasonForgotZax, 2, true, false},
+        {eReasonForgotZax, 2, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reason " << c.reason << " caught " << c.caughtSeat);
+        Deal({});
+        match->meSbForgotCall = c.caughtSeat ? CGameStateMatch::eForgetCallZax_North : CGameStateMatch::eForgetCallZax_None;
+        DeliverDraw(2, c.count, c.reason, 3);
+        EXPECT_EQ(Player(2)->mbIsPunished, c.punished);
+        EXPECT_FALSE(Player(3)->mbIsPunished);
+        TearDown();
+        SetUp();
+    }
+}
+
 // A card drawn on the player's own request starts where it was dragged; the
 // enlarged view closes only when the turn moves on.
 TEST_F(ClientHandlers, OwnDrawStartsFromTheDragAndClosesTheBigViewWhenTheTurnMoves) {

@@ -82,7 +82,8 @@ inline Client* NewJoinedClient(CGameStateMatch* match) {
 // The match screen's share of a frame that the computer seats need, for a
 // match that is not updated itself: the acted flag cleared off turn, the
 // legal cards of the seat on turn lit, the think time and the hand-change
-// animations counted down (a hand change ends when its count does).
+// animations counted down (a hand change ends when its count does), and a
+// punished seat released once the banner is over.
 inline void MatchFrameBookkeeping(CGameStateMatch* match) {
     if (match->meCrtTurn < eSouth || match->meCrtTurn >= eLocationCount)
         return;
@@ -101,4 +102,9 @@ inline void MatchFrameBookkeeping(CGameStateMatch* match) {
         match->mbSwitchCard = false;
     if (match->miMatchThinkTime > 0)
         match->miMatchThinkTime--;
+    // The banner counts down as the painter would; a seat punished by a
+    // penalty draw is released once it is over.
+    if (CGameStateMatch::miLogTimeCtrl > 0)
+        CGameStateMatch::miLogTimeCtrl--;
+    match->ReleasePunishedSeat();
 }
