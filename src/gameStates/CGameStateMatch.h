@@ -497,6 +497,7 @@ private:
     // ---- Match flow helpers ------------------------------------------------------
     // Frame step.
     void UpdateSubState();
+    bool StepOnlineMatch();
     void LeaveForMainMenu(int subState);
     void StepConfirmDialog();
     void StepBigHandView();

@@ -14,6 +14,7 @@
 #include "Client.h"
 #include "HelpPages.h"
 #include "MatchPaintKit.h"
+#include "Zephnet.h"
 #include "fontManager.h"
 
 int CGameStateMatch::nObjectiveMoveY = 0;
@@ -49,8 +50,8 @@ void CGameStateMatch::Update(unsigned long delta) {
     if (moKeypad)
         moKeypad->SetLock(false);
     CGameState::Update(delta);
-    // The online game's own checks (connection down, game ended) come with
-    // the online service.
+    if (MP_Mode() == CGame::eMultiPlayer_Online && StepOnlineMatch())
+        return;
     if (meCrtState == eOnlineError && mpGame && mpGame->IsBnClick(BN_SCREEN))
         LeaveForMainMenu(eMainMenu_MUltiplayMode);
     if (MP_Mode() == CGame::eCustomMode && mpGame)
@@ -107,6 +108,30 @@ void CGameStateMatch::UpdateSubState() {
         printf("\nctr state error.");
         break;
     }
+}
+
+// An online match ends in the error page when its game is over on the
+// service; a tap there leaves for the online menu, or for the multiplayer
+// choice when the game server is gone (the facade goes with it). True ends
+// the frame.
+bool CGameStateMatch::StepOnlineMatch() {
+    Zephnet* online = Zephnet::HasInstance() ? Zephnet::GetInstance() : nullptr;
+    if (meCrtState != eOnlineError) {
+        if (online && online->IsGameStartted())
+            return false;
+        meCrtState = eOnlineError;
+        return true;
+    }
+    if (!mpGame || !mpGame->IsBnClick(BN_SCREEN))
+        return true;
+    if (!online || online->IsDisconnection()) {
+        Zephnet::release();
+        LeaveForMainMenu(eMainMenu_MUltiplayMode);
+    } else {
+        Zephnet::EndAddScore(0);
+        LeaveForMainMenu(eMainMenu_OnlineAction);
+    }
+    return true;
 }
 
 void CGameStateMatch::LeaveForMainMenu(int subState) {

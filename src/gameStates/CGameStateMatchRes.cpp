@@ -196,6 +196,7 @@ void CGameStateMatch::ClassInitialize() {
             if (ASprite* hand = ASprite::gSprite[1])
                 hand->SetCurrentAnimation(0, true);
             mbShowChangeColor = false;
+            miScaleFrame = 0;
         }
         return;
     }

@@ -319,8 +319,8 @@ void CGameStateMatch::BuildMenus() {
     mpIGM_Option->miItemSubSelect[0] = mbMusic ? 0 : 1;
     mpIGM_Option->miItemSubSelect[1] = mbEffect ? 0 : 1;
     if (mpGame) {
-        mpGame->mSoundMng.SetSoundEnable(mbMusic);
-        mpGame->mSoundMng.SetSFXEnable(mbEffect);
+        mpGame->enableChannel(1, mbMusic);  // music
+        mpGame->enableChannel(0, mbEffect);  // effects
     }
     mpIGM_Option->miSleekItemState = 0;
 }
@@ -607,8 +607,8 @@ void CGameStateMatch::ResetInit() {
     mbEffect = u && u->GameOptionIn[3] == 1;
     mbMusic = u && u->GameOptionIn[2] == 1;
     if (mpGame) {
-        mpGame->mSoundMng.SetSoundEnable(mbMusic);
-        mpGame->mSoundMng.SetSFXEnable(mbEffect);
+        mpGame->enableChannel(1, mbMusic);  // music
+        mpGame->enableChannel(0, mbEffect);  // effects
     }
     ajustMusicVol = ajustSoundVol = false;
     if (MP_Mode() == CGame::eMultiPlayerMode)

@@ -6,6 +6,7 @@
 #include "CTouchScreen.h"
 #include "FlowFixture.h"
 #include "Graphics.h"
+#include "Zephnet.h"
 
 class FrameStep : public FlowTest {
 protected:
@@ -92,6 +93,52 @@ TEST_F(FrameStep, LostConnectionWaitsForATap) {
     EXPECT_EQ(mGame.meTarState, CGameState::GameStateMainMenu);
     EXPECT_EQ(mGame.miTarSubState, CGameState::eMainMenu_MUltiplayMode);
     EXPECT_EQ(match->miMatchThinkTime, 3);
+}
+
+// An online match whose game is no longer started on the service ends in the
+// error page; a tap there leaves for the online menu with the points posted,
+// or for the multiplayer choice without the facade when the server is gone.
+// The frame ends either way.
+TEST_F(FrameStep, OnlineMatchEndsWithItsGame) {
+    struct Case {
+        const char* what;
+        bool facade, started, connected, inError, tap;
+        bool error, leaves, facadeAfter;
+        int subState;
+    };
+    const Case cases[] = {
+        {"game running", true, true, true, false, false, false, false, true, 0},
+        {"game no longer started", true, false, true, false, false, true, false, true, 0},
+        {"no online service", false, false, false, false, false, true, false, false, 0},
+        {"error page, no tap", true, true, true, true, false, true, false, true, 0},
+        {"tap, still connected", true, true, true, true, true, true, true, true, CGameState::eMainMenu_OnlineAction},
+        {"tap, server gone", true, true, false, true, true, true, true, false, CGameState::eMainMenu_MUltiplayMode},
+    };
+    mGame.meGameMode = CGame::eMultiPlayer_Online;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Zephnet::release();
+        if (c.facade) {
+            Zephnet::GetInstance()->GetData()->m_gameState = c.started ? GAME_T_STARTTED : GAME_T_NONE;
+            Zephnet::GetInstance()->GetData()->mbIsConnected = c.connected;
+        }
+        match->meCrtState = c.inError ? CGameStateMatch::eOnlineError : CGameStateMatch::ePlayCards;
+        mGame.mbNeedChangeState = false;
+        match->miMatchThinkTime = 5;
+        if (c.tap)
+            Lift(0);
+        else
+            NoTouch();
+        Frame();
+        EXPECT_EQ(match->meCrtState == CGameStateMatch::eOnlineError, c.error);
+        EXPECT_EQ(match->miMatchThinkTime, c.error ? 5 : 4);
+        EXPECT_EQ(mGame.mbNeedChangeState, c.leaves);
+        if (c.leaves) {
+            EXPECT_EQ(mGame.miTarSubState, c.subState);
+        }
+        EXPECT_EQ(Zephnet::HasInstance(), c.facadeAfter);
+    }
+    Zephnet::release();
 }
 
 TEST_F(FrameStep, WinLoseShowOfTheHand) {
