@@ -1,4 +1,4 @@
-// Reading "oconf.bar": the chat's three keys.
+// Reading "oconf.bar": the chat's keys.
 #include <gtest/gtest.h>
 
 #include "Online/Chat/VQZephnetChat.h"
@@ -36,4 +36,24 @@ TEST_F(ChatConfigFile, EmptyServerLeavesNoneAndMissingFileKeepsValues) {
     g_vqliveAdsolutePath = const_cast<char*>("/nonexistent-folder");
     EXPECT_EQ(0, chat.LoadConfig());
     EXPECT_STREQ("d", chat.GetDomain());
+}
+
+// Only the exact word lifts the TLS requirement; a later line overrides.
+TEST_F(ChatConfigFile, TlsStaysRequiredUnlessTheFileSaysOptional) {
+    const struct {
+        const char* file;
+        bool required;
+    } cases[] = {{"ChatDomian: d\n", true},
+                 {"ChatTLS: optional\n", false},
+                 {"ChatTLS:   optional\r\n", false},
+                 {"ChatTLS: Optional\n", true},
+                 {"ChatTLS: optional!\n", true},
+                 {"ChatTLS:\n", true},
+                 {"ChatTLS: optional\nChatTLS: required\n", true},
+                 {"ChatTls: optional\n", true}};
+    for (const auto& c : cases) {
+        mDir.Write("oconf.bar", c.file);
+        vqlive::VQZephnetChat chat;
+        EXPECT_EQ(c.required, chat.RequiresTls()) << c.file;
+    }
 }

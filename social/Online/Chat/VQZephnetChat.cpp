@@ -58,6 +58,8 @@ void ApplyConfigLine(void* context, const char* key, const char* value) {
         chat->SetDomain(value);
     else if (ZN_API_STRCMP(key, "ChatRoomDomian") == 0)
         chat->SetConferenceDomain(value);
+    else if (ZN_API_STRCMP(key, "ChatTLS") == 0)
+        chat->SetRequireTls(ZN_API_STRCMP(value, "optional") != 0);
 }
 
 }  // namespace
