@@ -296,6 +296,7 @@ bool CVQLive::Update() {
     }
     ShowWaitingScreens();
     current = GetCurState();
+    ReportScreen(current);
     current->UpdateAnimation();
     current->HandleEvent(event);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -340,6 +341,16 @@ void CVQLive::Paint() {
     if (VQLiveState* current = GetCurState())
         current->Paint();
     m_pGraphics->EndDraw2D();
+}
+
+// Says which screen takes the touches, once each time that changes: what a
+// person (or a check driving the program) waits on before the next tap.
+void CVQLive::ReportScreen(VQLiveState* current) {
+    if (current->State() == m_iReportedState && m_iStateTop == m_iReportedTop)
+        return;
+    m_iReportedState = current->State();
+    m_iReportedTop = m_iStateTop;
+    printf("social screen: %d depth %d\n", m_iReportedState, m_iStateTop);
 }
 
 void CVQLive::InitVQLiveStateStack() {

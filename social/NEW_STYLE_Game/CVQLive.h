@@ -150,6 +150,7 @@ private:
     void PopVQLiveStateAction();
     void DeletePushedOver();
     void ShowWaitingScreens();
+    void ReportScreen(VQLiveState* current);
     bool IsStacked(const VQLiveState* state) const;
     void Paint();
     int LanguageSlot() const;
@@ -173,6 +174,9 @@ private:
     // Popped screens whose slot a push took in the same frame; deleted with
     // the other popped screens.
     std::vector<VQLiveState*> m_pushedOver;
+    // The screen last said to be current: kind and stack depth.
+    int m_iReportedState = -1;
+    int m_iReportedTop = -1;
     // Kept as handed over; nothing reads them.
     [[maybe_unused]] void* m_pApp;
     [[maybe_unused]] void* m_pAppGraphics;

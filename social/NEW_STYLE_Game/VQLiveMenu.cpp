@@ -6,6 +6,8 @@
 #include "VQLiveStateHandler.h"
 #include "VQLiveText.h"
 
+#include <cstdio>
+
 namespace {
 const int kDefaultFont = 2;
 const int kCentred = 3;
@@ -38,6 +40,7 @@ VQLiveMenuItem::~VQLiveMenuItem() {
 }
 
 void VQLiveMenuItem::OnClicked() {
+    printf("social click %d\n", m_iId);
     if (m_pObserver)
         m_pObserver->OnMenuItemClicked(m_iId);
 }

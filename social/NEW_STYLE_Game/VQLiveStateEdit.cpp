@@ -82,9 +82,11 @@ bool VQLiveStateEdit::HandleEvent(vqlive::_event event) {
             strcpy(m_pBuffer, m_pKeyboard->getInputBoxString());
             m_frameCount = 0;
         }
+        printf("social text: %zu characters\n", strlen(m_pBuffer));
         return true;
     case VQLiveInputBox::kBackspace:
         strcpy(m_pBuffer, m_pKeyboard->getInputBoxString());
+        printf("social text: %zu characters\n", strlen(m_pBuffer));
         return true;
     case VQLiveInputBox::kNotUsed:
         return m_pButtons->HandleEvent(event);
