@@ -1,0 +1,309 @@
+#!/usr/bin/env bash
+# The social layer as a person walks it, against the online service and a
+# chat server of the check's own: Friends from the title, the terms page
+# reached from Register, Ann's login typed on the keyboard, the social main
+# menu, the friends list, a message written to Bob; logout, Bob's login, his
+# in-box holding Ann's message, reading it, the trophy list, logout, and Back
+# to the game's title. The program says which social screen takes the
+# touches ("social screen: <kind> depth <n>"), which item took a tap
+# ("social click <id>"), how long the text being typed is, and each frame
+# the screen's sub-state. Screenshots of the login form, the terms page, the
+# main menu, the friends list, the write view, the read message and the
+# trophy list go to <build dir>/program-shots/social_*.png.
+# Usage: social_walk.sh <zax binary> <build dir>
+set -euo pipefail
+source "$(dirname "$0")/lib/xvfb.sh"
+source "$(dirname "$0")/lib/hand.sh"
+export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
+keep_shots_in "$2"
+readonly product=4711 service_bin=$2/bin/zaxservice
+service_pid="" chat_pid=""
+
+# The service and the chat server end before the program and the X server.
+social_cleanup() {
+  [ -n "$service_pid" ] && stop_process "$service_pid"
+  [ -n "$chat_pid" ] && stop_process "$chat_pid"
+  zax_cleanup
+}
+trap social_cleanup EXIT
+# The screens' sub-states are painted every frame: left out of what a
+# failure shows, with the chat server's and the service's last lines added.
+output_noise='^[A-Z][A-Z_]*$'
+program_output() {
+  show_output
+  echo "--- sub-state: $(sub_state)"
+  echo "--- chat server"
+  tail -n 15 "$work/chat/prosody.log" 2>/dev/null || true
+  echo "--- service"
+  tail -n 15 "$work/service.out" 2>/dev/null || true
+}
+
+# The chat server's settings: those of the tests' chat server, on the
+# client port the program connects to (the namespace's own).
+write_chat_config() {
+  local c=$work/chat
+  mkdir -p "$c/data" "$c/certs"
+  cat >"$c/prosody.cfg.lua" <<EOF
+run_as_root = true
+daemonize = false
+pidfile = "$c/prosody.pid"
+data_path = "$c/data"
+certificates = "$c/certs"
+log = { info = "$c/prosody.log" }
+interfaces = { "127.0.0.1" }
+local_interfaces = { "127.0.0.1" }
+c2s_ports = { 5222 }
+c2s_interfaces = { "127.0.0.1" }
+c2s_require_encryption = false
+allow_unencrypted_plain_auth = true
+authentication = "internal_hashed"
+storage = "internal"
+modules_enabled = { "roster", "saslauth", "disco", "presence", "ping" }
+modules_disabled = { "s2s", "tls", "offline" }
+muc_room_locking = false
+muc_room_default_public = true
+VirtualHost "localhost"
+Component "conference.localhost" "muc"
+    muc_room_locking = false
+    muc_room_default_public = true
+EOF
+}
+
+_chat_up() { (exec 3<>/dev/tcp/127.0.0.1/5222) 2>/dev/null; }
+
+# The chat server with the chat accounts (the service makes none).
+start_chat() {
+  write_chat_config
+  for account in "ann annpass" "bob bobpass"; do
+    set -- $account
+    prosodyctl --config "$work/chat/prosody.cfg.lua" register "$1" localhost "$2" \
+      >>"$work/chat/prosodyctl.log" 2>&1 || fail "chat account $1: $(cat "$work/chat/prosodyctl.log")"
+  done
+  prosody --config "$work/chat/prosody.cfg.lua" -F >"$work/chat/prosody.out" 2>&1 &
+  chat_pid=$!
+  within 60 _chat_up || fail "the chat server did not start: $(tail -n 5 "$work/chat/prosody.out")"
+}
+
+# The service with the accounts Ann and Bob, on ports of its choosing.
+start_service() {
+  for account in "ann annpass" "bob bobpass"; do
+    set -- $account
+    echo "$2" | "$service_bin" --db "$work/service.db" --add-account "$1" >/dev/null \
+      || fail "service account $1"
+  done
+  : >"$work/service.out"
+  "$service_bin" --web-port 0 --game-port 0 --db "$work/service.db" --product "$product" \
+    >"$work/service.out" 2>&1 &
+  service_pid=$!
+  within 60 grep -q '^zaxservice: game port' "$work/service.out" || fail "the service did not start"
+  web_port=$(sed -n 's/^zaxservice: web port \([0-9]*\)$/\1/p' "$work/service.out")
+}
+
+# The layer's settings in the program's folder, read when the layer opens:
+# the service, and the chat server without TLS (it has no certificate).
+write_layer_config() {
+  cat >"$work/app/oconf.bar" <<EOF
+TGI:$product
+ZephnetURL:http://127.0.0.1:$web_port/ope/GenericZephnet_v1.php
+ZNPHPVerNo:3
+ChatServer:127.0.0.1
+ChatDomian:localhost
+ChatRoomDomian:conference.localhost
+ChatTLS:optional
+EOF
+}
+
+# The social screen taking the touches, as last said: "<kind> depth <n>".
+screen() { grep -a '^social screen: ' "$work/out" | tail -n 1 | cut -d' ' -f3-; }
+_screen_is() { [ "$(screen)" = "$1" ]; }
+wait_screen() { within "${2:-60}" _screen_is "$1" || fail "the social screen is '$(screen)', not '$1'"; }
+
+# The sub-state the current screen painted last.
+sub_state() { grep -a '^[A-Z][A-Z_]*$' "$work/out" | tail -n 1; }
+_sub_is() { [ "$(sub_state)" = "$1" ]; }
+wait_sub() { within "${2:-60}" _sub_is "$1" || fail "the screen shows '$(sub_state)', not '$1'"; }
+
+# Taps (X, Y) until item ID takes it.
+stap() { tap_until "^social click $1\$" "$2" "$3"; }
+
+# Key centres of the text entry's lower-case keyboard: "X Y".
+key_at() {
+  local rows=(qwertyuiop asdfghjkl zxcvbnm) left=(21 41 81) r i
+  for r in 0 1 2; do
+    i=$(expr index "${rows[r]}" "$1") || true
+    if [ "$i" -gt 0 ]; then
+      echo $((left[r] + 40 * (i - 1))) $((180 + 40 * r))
+      return
+    fi
+  done
+  fail "no key for $1"
+}
+
+_text() { grep -a '^social text: ' "$work/out" | tail -n 1 | cut -d' ' -f3; }
+
+# On the text entry: types TEXT a key at a time (a key tapped again until
+# the text has grown by it), then its OK, which leaves for SCREEN.
+type_text() {
+  local s=$1 k before
+  wait_screen "7 depth $((${2##* } + 1))"
+  for ((k = 0; k < ${#s}; k++)); do
+    before=$(seen '^social text: ')
+    for _ in $(seq 1 10); do
+      tap_at $(key_at "${s:k:1}") 0
+      within 10 _seen_more '^social text: ' "$before" && break
+    done
+    [ "$(_text)" = "$((k + 1))" ] || fail "the text holds $(_text) characters, not $((k + 1))"
+  done
+  for _ in $(seq 1 10); do
+    tap_at 350 300 0
+    within 5 _screen_is "$2" && return 0
+  done
+  fail "OK did not leave the text entry"
+}
+
+# From the login form to the main menu as NAME with PASSWORD; SHOT: a
+# screenshot of the filled form; SUB: the menu's sub-state then
+# (MAIN_NORMAL when not given).
+log_in() {
+  wait_sub ONLINE_LOGIN
+  stap 259 211 118
+  type_text "$1" '4 depth 1'
+  stap 260 211 175
+  type_text "$2" '4 depth 1'
+  wait_sub ONLINE_LOGIN
+  [ -z "${3:-}" ] || keep_shot "$3"
+  stap 256 178 281
+  wait_screen '3 depth 2' 180
+  wait_sub "${4:-MAIN_NORMAL}"
+}
+
+log_out() {
+  stap 1027 364 45
+  wait_screen '4 depth 1' 120
+  wait_sub ONLINE_LOGIN
+}
+
+# Light pixels (text, the light parts of pictures) in the rectangle X Y W H
+# of the last screenshot, in window pixels.
+light() {
+  convert "$work/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace Gray -threshold 78% \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# Fails unless the rectangle X Y W H of the last screenshot holds at least
+# N light pixels: WHAT, painted there.
+shows() {
+  local n
+  n=$(light "$1" "$2" "$3" "$4")
+  [ "$n" -ge "$5" ] || fail "$6 not painted: $n light pixels at $1,$2 ${3}x$4"
+}
+
+# Taps (X, Y) until the screen paints the sub-state SUB.
+tap_until_sub() {
+  for _ in $(seq 1 20); do
+    tap_at "$2" "$3" 0
+    within 5 _sub_is "$1" && return 0
+  done
+  fail "a tap at ($2, $3) never brought $1"
+}
+
+# Back on the bottom bar until SCREEN shows.
+back_to_screen() {
+  stap 0 40 276
+  wait_screen "$1"
+}
+
+start_chat
+start_service
+first_title "$1"
+write_layer_config
+
+# Friends opens the layer on its login form.
+tap_button 70 250 255
+wait_screen '4 depth 1' 150
+wait_sub ONLINE_LOGIN
+
+# Register asks the service for its terms and shows them; Back returns.
+stap 258 302 281
+wait_sub ONLINE_PROTOCOL 120
+keep_shot social_terms
+# The accept button's "OK".
+shows 395 285 50 20 30 "the terms' OK"
+stap 0 40 276
+wait_sub ONLINE_LOGIN
+
+log_in ann annpass social_login
+# On the filled form: the name as typed, the password masked, in their
+# fields (the screenshot was taken in log_in).
+shows 110 125 60 18 30 "the typed name"
+shows 110 182 80 14 20 "the masked password"
+keep_shot social_menu
+# The account's name, and the gold coin of its reputation.
+shows 95 104 40 18 30 "the account's name"
+[ "$(shot_pixel 121 151 | awk '{ print ($1 > 200 && $2 > 200 && $3 < 160) }')" = 1 ] \
+  || fail "no gold coin on the menu: $(shot_pixel 121 151)"
+
+# The friends list, and back to the menu.
+stap 1029 290 131
+wait_screen '2 depth 3' 120
+keep_shot social_friends
+shows 140 32 50 16 30 "the list's title"
+back_to_screen '3 depth 2'
+
+# The in-box, Write, the recipient and the body typed, Send.
+stap 1026 364 131
+wait_screen '8 depth 3' 120
+wait_sub MESSAGE_BOX 120
+stap 2048 210 280
+wait_sub MESSAGE_WRITE
+tap_until '^social screen: 7 ' 240 77
+type_text bob '8 depth 3'
+tap_until '^social screen: 7 ' 200 170
+type_text hello '8 depth 3'
+wait_sub MESSAGE_WRITE
+keep_shot social_write
+# The recipient and the body as typed.
+shows 160 70 40 20 30 "the recipient"
+shows 160 112 50 20 30 "the body"
+# Send: the in-box is fetched anew, then a notice says the message went;
+# a tap closes it.
+stap 1 365 276
+wait_sub MESSAGE_ERROR 120
+tap_until_sub MESSAGE_BOX 200 160
+back_to_screen '3 depth 2'
+log_out
+
+# Bob's menu opens on a notice of one new message; a tap on it opens the
+# in-box, which holds Ann's message: its row, tapped until it opens.
+log_in bob bobpass '' MAIN_NOTIFY
+keep_shot social_notice
+tap_until '^social screen: 8 ' 240 160
+wait_sub MESSAGE_BOX 120
+tap_until_sub MESSAGE_READ 200 73
+keep_shot social_read
+# The sender and the body Ann wrote.
+shows 160 62 40 20 30 "the sender"
+shows 160 112 50 20 30 "the body"
+stap 0 40 276
+wait_sub MESSAGE_BOX
+back_to_screen '3 depth 2'
+
+# Trophies first asks to bind this device's trophies to the account: Yes,
+# and the trophy list opens.
+stap 1024 290 45
+wait_sub MAIN_BIND_CONFIRM 120
+stap 1792 267 204
+wait_screen '9 depth 3' 120
+keep_shot social_trophies
+# The trophy list, not the menu beneath it.
+differ=$(compare -metric AE -fuzz 10% "$shots/social_menu.png" "$work/shot.png" null: 2>&1 || true)
+[ "${differ%%.*}" -gt 2000 ] || fail "the trophy list looks like the menu ($differ pixels differ)"
+back_to_screen '3 depth 2'
+log_out
+
+# Back on the login form leaves the layer for the game's screens.
+tap_until '\[VQLiveStateLogin\] Back: leave' 40 276
+click 72 371 291 '19 '
+back_to '0 title'
+close_app
+echo "social walk: ok"
