@@ -4,6 +4,8 @@
 #include "Online/Chat/VQZephnetChat.h"
 #include "support/TempDir.h"
 
+#include <string>
+
 extern char* g_vqliveAdsolutePath;
 
 class ChatConfigFile : public ::testing::Test {
@@ -38,22 +40,12 @@ TEST_F(ChatConfigFile, EmptyServerLeavesNoneAndMissingFileKeepsValues) {
     EXPECT_STREQ("d", chat.GetDomain());
 }
 
-// Only the exact word lifts the TLS requirement; a later line overrides.
-TEST_F(ChatConfigFile, TlsStaysRequiredUnlessTheFileSaysOptional) {
-    const struct {
-        const char* file;
-        bool required;
-    } cases[] = {{"ChatDomian: d\n", true},
-                 {"ChatTLS: optional\n", false},
-                 {"ChatTLS:   optional\r\n", false},
-                 {"ChatTLS: Optional\n", true},
-                 {"ChatTLS: optional!\n", true},
-                 {"ChatTLS:\n", true},
-                 {"ChatTLS: optional\nChatTLS: required\n", true},
-                 {"ChatTls: optional\n", true}};
-    for (const auto& c : cases) {
-        mDir.Write("oconf.bar", c.file);
-        vqlive::VQZephnetChat chat;
-        EXPECT_EQ(c.required, chat.RequiresTls()) << c.file;
-    }
+TEST_F(ChatConfigFile, CertificateAuthorityComesFromTheFile) {
+    mDir.Write("oconf.bar", "ChatDomian: d\n");
+    vqlive::VQZephnetChat before;
+    const std::string placeholder = before.GetCACertPath();
+    mDir.Write("oconf.bar", "ChatCACert: /etc/chat/ca.pem\n");
+    vqlive::VQZephnetChat chat;
+    EXPECT_STREQ("/etc/chat/ca.pem", chat.GetCACertPath());
+    EXPECT_NE(placeholder, chat.GetCACertPath());
 }

@@ -68,6 +68,36 @@ int RunQuiet(const char* const* argv, const std::string& log) {
 
 ChatServer::~ChatServer() { Stop(); }
 
+std::string ChatServer::TlsConfig() const {
+    if (!mbTls)
+        return "c2s_require_encryption = false\n"
+               "allow_unencrypted_plain_auth = true\n"
+               "modules_enabled = { \"roster\", \"saslauth\", \"disco\", \"presence\", \"ping\" }\n"
+               "modules_disabled = { \"s2s\", \"tls\", \"offline\" }\n";
+    const std::string certs = mDir.Path() + "certs/";
+    return "c2s_require_encryption = true\n"
+           "modules_enabled = { \"roster\", \"saslauth\", \"tls\", \"disco\", \"presence\", \"ping\" }\n"
+           "modules_disabled = { \"s2s\", \"offline\" }\n"
+           "ssl = { certificate = \"" + certs + "localhost.crt\", key = \"" + certs + "localhost.key\" }\n";
+}
+
+bool ChatServer::UseTls() {
+    const std::string d = mDir.Path() + "certs/";
+    const std::string log = mDir.Path() + "openssl.log";
+    mDir.Write("certs/ext", "subjectAltName=DNS:localhost\n");
+    const std::string ca = d + "ca.pem", caKey = d + "ca.key", key = d + "localhost.key", csr = d + "localhost.csr",
+                      crt = d + "localhost.crt", ext = d + "ext";
+    const char* makeCa[] = {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                            "-subj", "/CN=chat-test-authority", "-keyout", caKey.c_str(), "-out", ca.c_str(),
+                            nullptr};
+    const char* makeRequest[] = {"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost",
+                                 "-keyout", key.c_str(), "-out", csr.c_str(), nullptr};
+    const char* sign[] = {"openssl", "x509", "-req", "-in", csr.c_str(), "-CA", ca.c_str(), "-CAkey", caKey.c_str(),
+                          "-CAcreateserial", "-days", "2", "-extfile", ext.c_str(), "-out", crt.c_str(), nullptr};
+    mbTls = RunQuiet(makeCa, log) == 0 && RunQuiet(makeRequest, log) == 0 && RunQuiet(sign, log) == 0;
+    return mbTls;
+}
+
 bool ChatServer::WriteConfig() {
     miPort = FreeLoopbackPort();
     if (miPort == 0)
@@ -84,14 +114,11 @@ bool ChatServer::WriteConfig() {
         "local_interfaces = { \"127.0.0.1\" }\n"
         "c2s_ports = { " + std::to_string(miPort) + " }\n"
         "c2s_interfaces = { \"127.0.0.1\" }\n"
-        "c2s_require_encryption = false\n"
-        "allow_unencrypted_plain_auth = true\n"
         "authentication = \"internal_hashed\"\n"
         "storage = \"internal\"\n"
-        "modules_enabled = { \"roster\", \"saslauth\", \"disco\", \"presence\", \"ping\" }\n"
-        "modules_disabled = { \"s2s\", \"tls\", \"offline\" }\n"
         "muc_room_locking = false\n"
-        "muc_room_default_public = true\n"
+        "muc_room_default_public = true\n" +
+        TlsConfig() +
         "VirtualHost \"localhost\"\n"
         "Component \"conference.localhost\" \"muc\"\n"
         "    muc_room_locking = false\n"

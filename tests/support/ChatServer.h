@@ -19,6 +19,11 @@ public:
 
     // Starts the server and waits (bounded) until it takes connections.
     bool Start();
+    // Called first: the server then requires TLS, with a certificate for
+    // "localhost" signed by an authority of its own (made with openssl).
+    bool UseTls();
+    // That authority's certificate.
+    std::string CACertPath() const { return mDir.Path() + "certs/ca.pem"; }
     // Registers user@localhost with the password; the server may be running.
     bool AddUser(const std::string& user, const std::string& password);
     void Stop();
@@ -32,9 +37,11 @@ public:
 private:
     bool WriteConfig();
     bool WaitUntilUp();
+    std::string TlsConfig() const;
 
     TempDir mDir;
     std::string msConfig;
     int miPort = 0;
+    bool mbTls = false;
     pid_t miPid = -1;
 };

@@ -5,6 +5,7 @@
 #include <gloox/glooxversion.h>
 #include <gloox/mucroom.h>
 #include <gloox/rostermanager.h>
+#include <gloox/tlsdefault.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,8 +59,10 @@ void ApplyConfigLine(void* context, const char* key, const char* value) {
         chat->SetDomain(value);
     else if (ZN_API_STRCMP(key, "ChatRoomDomian") == 0)
         chat->SetConferenceDomain(value);
-    else if (ZN_API_STRCMP(key, "ChatTLS") == 0)
-        chat->SetRequireTls(ZN_API_STRCMP(value, "optional") != 0);
+    // The authority the chat server's certificate must come from: without
+    // it no server can be vouched for, and a required TLS never connects.
+    else if (ZN_API_STRCMP(key, "ChatCACert") == 0)
+        chat->SetCACertPath(value);
 }
 
 }  // namespace
@@ -175,9 +178,23 @@ bool VQZephnetChat::Login(const char* user, const char* password) {
     mpClient->disco()->setVersion("Chat", gloox::GLOOX_VERSION, kVersionOs);
     mpClient->disco()->setIdentity("client", "zephnet");
     mpClient->disco()->registerDiscoHandler(mpDiscoverHandler);
-    if (mpCACert)
-        mpClient->setCACerts(gloox::StringList{mpCACert});
+    UseCACert();
     return mpClient->connect(false);
+}
+
+// The CA list handed to the client never reaches the TLS layer the client
+// makes for itself, so no certificate could be vouched for: the layer is
+// made here with the list, checking the chat domain's name.
+void VQZephnetChat::UseCACert() {
+    if (!mpCACert)
+        return;
+    gloox::TLSDefault* tls = new gloox::TLSDefault(mpClient, mpDomain);
+    if (!tls->init("", "", gloox::StringList())) {
+        delete tls;
+        return;
+    }
+    tls->setCACerts(gloox::StringList{mpCACert});
+    mpClient->setEncryptionImpl(tls);
 }
 
 void VQZephnetChat::Update() {

@@ -50,8 +50,7 @@ public:
     int SetServer(const char* server);
     int SetDomain(const char* domain);
     int SetConferenceDomain(const char* domain);
-    // Settings beyond the file: TLS required (the default; the file's
-    // "ChatTLS: optional" lifts it, any other value keeps it), the CA file,
+    // Settings beyond the file: TLS required (the default), the CA file,
     // the server's port (-1: the library's choice) and the clock.
     void SetRequireTls(bool require) { mbRequireTls = require; }
     void SetCACertPath(const char* path);
@@ -72,7 +71,7 @@ public:
     const char* GetDomain() const { return mpDomain; }
     const char* GetConferenceDomain() const { return mpConferenceDomain; }
     const char* GetServer() const { return mpServer; }
-    bool RequiresTls() const { return mbRequireTls; }
+    const char* GetCACertPath() const { return mpCACert; }
     VQZephnetChatRoomHandler* GetRoomHandler() const { return mpRoomHandler; }
     VQZephnetChatSessionHandler* GetSessionHandler() const { return mpSessionHandler; }
     const std::vector<_VQZephnetBuddyRequest>& BuddyRequests() const { return mBuddyRequests; }
@@ -127,6 +126,7 @@ public:
 
 private:
     void RefuseLogin(const char* why);
+    void UseCACert();
     void TearDown();
     uint32_t Now() const { return mpClock(); }
 
