@@ -60,9 +60,14 @@ void VQLiveStateEdit::BuildButtons() {
     m_pButtons->GetItemById(kGoId)->SetSelPic(0, 301, 0, 0);
 }
 
+// What the entry holds, by length only (it may be a password), for whoever
+// drives the program from outside.
+void VQLiveStateEdit::SayLength() const { printf("social entry: %zu characters\n", strlen(m_pBuffer)); }
+
 // Go and the keyboard's OK report 1, Back 0.
 void VQLiveStateEdit::OnMenuItemClicked(int id) {
     if (id == kGoId) {
+        puts("social entry: done");
         if (m_pTarget)
             memcpy(m_pTarget, m_pBuffer, strlen(m_pBuffer) + 1);
         m_pHandler->PopVQLiveState(true);
@@ -82,11 +87,11 @@ bool VQLiveStateEdit::HandleEvent(vqlive::_event event) {
             strcpy(m_pBuffer, m_pKeyboard->getInputBoxString());
             m_frameCount = 0;
         }
-        printf("social text: %zu characters\n", strlen(m_pBuffer));
+        SayLength();
         return true;
     case VQLiveInputBox::kBackspace:
         strcpy(m_pBuffer, m_pKeyboard->getInputBoxString());
-        printf("social text: %zu characters\n", strlen(m_pBuffer));
+        SayLength();
         return true;
     case VQLiveInputBox::kNotUsed:
         return m_pButtons->HandleEvent(event);

@@ -37,6 +37,7 @@ public:
     VQLiveMenu* GetButtons() { return m_pButtons; }
 
 private:
+    void SayLength() const;
     void BuildButtons();
 
     VQLiveInputBox* m_pKeyboard;

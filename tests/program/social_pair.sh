@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Two people meet in the social layer, as they would: the online service and
+# the chat server (prosody, speaking TLS with a certificate from an authority
+# the check makes) on loopback, and two copies of the program, each on an X
+# server of its own (lib/twoscreens.sh). Each opens Friends on the title and
+# logs in by typing on the social keyboard; both reach the social menu with
+# the chat logged in. Screenshots of each menu go to
+# <build dir>/program-shots/.
+# Usage: social_pair.sh <zax binary> <build dir>
+set -euo pipefail
+source "$(dirname "$0")/lib/xvfb.sh"
+source "$(dirname "$0")/lib/hand.sh"
+source "$(dirname "$0")/lib/twoscreens.sh"
+export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
+keep_shots_in "$2"
+chat_pid=""
+# Screens that say their state every frame.
+output_noise='^ONLINE_[A-Z]*$\|^MAIN_[A-Z_]*$\|^VQLiveStateEdit$'
+program_output() {
+  show_output
+  echo "--- service"
+  tail -n 15 "$top/service.out" 2>/dev/null || true
+  echo "--- chat server"
+  tail -n 15 "$top/chat/prosody.log" 2>/dev/null || true
+}
+
+# The chat server ends with the rest.
+social_cleanup() {
+  [ -z "$chat_pid" ] || stop_process "$chat_pid"
+  online_cleanup
+}
+trap social_cleanup EXIT
+
+# An authority, and a certificate it signs for the chat server's names.
+make_certificates() {
+  local d=$top/chat/certs
+  mkdir -p "$d"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=check-authority \
+    -keyout "$d/ca.key" -out "$d/ca.pem" 2>/dev/null
+  openssl req -newkey rsa:2048 -nodes -subj /CN=localhost \
+    -keyout "$d/localhost.key" -out "$d/localhost.csr" 2>/dev/null
+  printf 'subjectAltName=DNS:localhost,IP:127.0.0.1\n' >"$d/ext"
+  openssl x509 -req -in "$d/localhost.csr" -CA "$d/ca.pem" -CAkey "$d/ca.key" -CAcreateserial \
+    -days 2 -extfile "$d/ext" -out "$d/localhost.pem" 2>/dev/null
+  # The chat client checks the whole chain up to the authority itself, so
+  # the server sends it all.
+  cat "$d/localhost.pem" "$d/ca.pem" >"$d/localhost.crt"
+}
+
+# prosody on 127.0.0.1's usual chat port, TLS required, rooms at
+# conference.localhost; the chat accounts are made here, as the service
+# does not make them.
+start_chat() {
+  local d=$top/chat
+  make_certificates
+  mkdir -p "$d/data"
+  cat >"$d/prosody.cfg.lua" <<EOF
+run_as_root = true
+daemonize = false
+pidfile = "$d/prosody.pid"
+data_path = "$d/data"
+log = { info = "$d/prosody.log" }
+interfaces = { "127.0.0.1" }
+c2s_ports = { 5222 }
+c2s_require_encryption = true
+authentication = "internal_hashed"
+storage = "internal"
+modules_enabled = { "roster", "saslauth", "tls", "disco", "presence", "ping" }
+modules_disabled = { "s2s", "offline" }
+VirtualHost "localhost"
+  ssl = { certificate = "$d/certs/localhost.crt", key = "$d/certs/localhost.key" }
+Component "conference.localhost" "muc"
+  muc_room_locking = false
+  muc_room_default_public = true
+EOF
+  for account in "ann annpass" "bob bobpass"; do
+    set -- $account
+    prosodyctl --config "$d/prosody.cfg.lua" register "$1" localhost "$2" >>"$d/prosodyctl.log" 2>&1 \
+      || fail "the chat account $1 cannot be made: $(cat "$d/prosodyctl.log")"
+  done
+  : >"$d/prosody.out"
+  prosody --config "$d/prosody.cfg.lua" -F >"$d/prosody.out" 2>&1 &
+  chat_pid=$!
+  within 30 bash -c 'exec 3<>/dev/tcp/127.0.0.1/5222' 2>/dev/null || fail "prosody did not start: $(cat "$d/prosody.out")"
+}
+
+# The service on its default ports with the social accounts.
+start_social_service() {
+  service="$2/bin/zaxservice"
+  for account in "ann annpass" "bob bobpass"; do
+    set -- $account
+    echo "$2" | "$service" --db "$top/service.db" --add-account "$1" >/dev/null
+  done
+  : >"$top/service.out"
+  "$service" --db "$top/service.db" >"$top/service.out" 2>&1 &
+  service_pid=$!
+  within 30 grep -q 'zaxservice: game port' "$top/service.out" || fail "the service did not start"
+}
+
+# The application folder with the social layer's settings: the service's
+# address and the chat server with its authority.
+make_app() {
+  local zax f
+  zax=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  mkdir -p "$work/app"
+  for f in "$(dirname "$zax")"/*; do
+    case "$f" in *.sav | *.lock | "$zax" | */oconf.bar) continue ;; esac
+    ln -s "$f" "$work/app/"
+  done
+  cp "$zax" "$work/app/zax"
+  cat >"$work/app/oconf.bar" <<EOF
+TGI:1
+ZephnetURL:http://127.0.0.1:80/ope/GenericZephnet_v1.php
+ZNPHPVerNo:3
+ChatServer:127.0.0.1
+ChatDomian:localhost
+ChatRoomDomian:conference.localhost
+ChatCACert:$top/chat/certs/ca.pem
+EOF
+}
+
+# Social keyboard key centres (the English letter page): "X Y".
+social_key() {
+  local rows=(qwertyuiop asdfghjkl zxcvbnm) lefts=(3 23 63) r i
+  for r in 0 1 2; do
+    i=$(expr index "${rows[r]}" "$1") || true
+    if [ "$i" -gt 0 ]; then
+      echo $((lefts[r] + 40 * (i - 1) + 18)) $((162 + 40 * r + 18))
+      return
+    fi
+  done
+  fail "no social key for $1"
+}
+
+# Opens the text entry with a tap at (X, Y), types TEXT a key at a time,
+# each checked against the length the entry says, and takes it with OK.
+social_type() {
+  local text=$1 k
+  tap_until '^VQLiveStateEdit$' "$2" "$3"
+  for ((k = 0; k < ${#text}; k++)); do
+    tap_until "^social entry: $((k + 1)) characters\$" $(social_key "${text:k:1}")
+  done
+  tap_until '^social entry: done$' 352 300
+}
+
+# From the title to the social menu, logged in as NAME with PASSWORD, the
+# chat logged in too.
+social_log_in() {
+  tap_button 70 250 255
+  wait_for '^ONLINE_LOGIN$' 150
+  social_type "$1" 211 118
+  social_type "$2" 211 175
+  tap_until '^ONLINE_PROCESS$' 178 281
+  wait_for 'Login chat server OK' 60
+  wait_for '^MAIN_NORMAL$' 60
+}
+
+# Bob's program, at the title, from an application folder like Ann's.
+start_second_in() {
+  as b
+  mkdir -p "$work"
+  make_app "$1"
+  export XDG_DATA_HOME=$work/home
+  xvfb_start
+  app_start "$1"
+  leave_title 'name entry'
+  make_profile
+  wait_for '^main menu: screen 0 title$'
+}
+
+start_chat
+start_social_service "$1" "$2"
+make_app "$1"
+# Each program keeps its saved login apart from the other's.
+export XDG_DATA_HOME=$work/home
+first_title "$1"
+social_log_in ann annpass
+keep_shot social_menu_ann
+start_second_in "$1"
+social_log_in bob bobpass
+keep_shot social_menu_bob
+close_app
+as a
+close_app
+echo "social pair: ok"
