@@ -103,6 +103,7 @@ int VQLiveStateChatInvitation::PushInvitation(const char* room, const char* invi
     if (m_iTop + 1 > kMaxInvitations - 1)
         return 0;
     m_pInvitations[++m_iTop] = new InvitorInfo(room, invitor, reason, invitorJid);
+    printf("invitation pop-up: %d, to %s\n", m_iTop + 1, room ? room : "");
     DropAvatar();
     return 1;
 }
@@ -155,7 +156,7 @@ void VQLiveStateChatInvitation::OnMenuItemClicked(int id) {
 }
 
 void VQLiveStateChatInvitation::Accept() {
-    vqlive::ZN_DEBUG_OUT("[VQLiveStateChatInvitation] Accept invitation!");
+    vqlive::ZN_DEBUG_OUT("[VQLiveStateChatInvitation] Accept invitation!\n");
     if (IsGameInvitation(m_pInvitations[m_iTop]->room))
         AcceptGame();
     else

@@ -4,8 +4,11 @@
 # the check makes) on loopback, and two copies of the program, each on an X
 # server of its own (lib/twoscreens.sh). Each opens Friends on the title and
 # logs in by typing on the social keyboard; both reach the social menu with
-# the chat logged in. Screenshots of each menu go to
-# <build dir>/program-shots/.
+# the chat logged in. Ann adds Bob as a friend, opens a chat room and
+# invites Bob from her friends; Bob's invitation pop-up shows it, he
+# accepts and joins; each says a line and both see both. Screenshots (the
+# menus, Ann's friends, Bob's pop-up, both chat rooms) go to
+# <build dir>/program-shots/ and are read back.
 # Usage: social_pair.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -119,6 +122,19 @@ ChatCACert:$top/chat/certs/ca.pem
 EOF
 }
 
+# Fails unless channel C (r, g or b) of the last screenshot's pixel at
+# window (X, Y) is brighter than the other two: WHAT says what shows there.
+brightest() {
+  local c=$1 rgb r g b
+  rgb=$(shot_pixel "$2" "$3")
+  read -r r g b <<<"$rgb"
+  case $c in
+    r) [ "$r" -gt "$g" ] && [ "$r" -gt "$b" ] ;;
+    g) [ "$g" -gt "$r" ] && [ "$g" -gt "$b" ] ;;
+    b) [ "$b" -gt "$r" ] && [ "$b" -gt "$g" ] ;;
+  esac || fail "$4: pixel ($2, $3) is $rgb, not mostly $c"
+}
+
 # Social keyboard key centres (the English letter page): "X Y".
 social_key() {
   local rows=(qwertyuiop asdfghjkl zxcvbnm) lefts=(3 23 63) r i
@@ -179,6 +195,47 @@ keep_shot social_menu_ann
 start_second_in "$1"
 social_log_in bob bobpass
 keep_shot social_menu_bob
+# Ann adds Bob on her friends list: Friends, then the add button, Bob's
+# name, OK; the list comes back with him.
+as a
+tap_until '^FRIENDS_LIST$' 290 131
+lists=$(seen 'VQLiveStateFriends\] Reget friends OK')
+social_type bob 367 32
+wait_for 'VQLiveStateFriends\] Add friend OK' 60
+wait_count 'VQLiveStateFriends\] Reget friends OK' $((lists + 1)) 60
+keep_shot social_friends
+brightest r 461 88 "Bob's on-line lamp"
+# Back on the menu, Ann opens a chat room and invites Bob from her friends.
+tap_until '^MAIN_NORMAL$' 40 276
+tap_until '^CHAT_' 216 131
+wait_for '^chat room: ann in 1-ann@' 60
+tap_until '^FRIENDS_LIST$' 33 102
+tap_until '^chat room: invited bob$' 200 83
+as b
+wait_for '^invitation pop-up: 1, to 1-ann@' 60
+keep_shot social_room_invitation
+brightest g 385 250 "the pop-up's accept button"
+brightest r 178 250 "the pop-up's refuse button"
+tap_until 'Accept invitation' 305 245
+wait_for '^chat room: bob in 1-ann@' 60
+as a
+wait_for '^chat room: bob in 1-ann@' 60
+# Each says a line; both see both.
+social_type hello 197 292
+as b
+social_type hi 197 292
+wait_for '^chat room line: ann: hello$' 60
+wait_for '^chat room line: bob: hi$' 60
+keep_shot social_chat_bob
+# Each sees the lines in order, their own on green, the other's on blue.
+brightest b 280 112 "Ann's line on Bob's screen"
+brightest g 280 147 "Bob's own line"
+as a
+wait_for '^chat room line: bob: hi$' 60
+keep_shot social_chat_ann
+brightest g 280 112 "Ann's own line"
+brightest b 280 147 "Bob's line on Ann's screen"
+as b
 close_app
 as a
 close_app

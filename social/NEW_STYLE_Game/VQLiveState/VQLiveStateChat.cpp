@@ -437,6 +437,7 @@ void VQLiveStateChat::InvitePicked() {
         char lower[kNameBytes];
         vqlive::VQZephnetChat::ToLower(name, lower);
         m_pCurRoom->Invite(lower, vqlive::GetString(kInviteText, lang), MyName());
+        printf("chat room: invited %s\n", name);
         return;
     }
     const char* title = vqlive::GetString(kInviteTitle, lang);
@@ -448,6 +449,7 @@ void VQLiveStateChat::InvitePicked() {
     vqlive::base64_encode(title, static_cast<int>(strlen(title)), title64, titleLength);
     vqlive::base64_encode(body, static_cast<int>(strlen(body)), body64, bodyLength);
     m_vq_message->SendOnlineMessage(name, 2, title64, body64, bodyLength);
+    printf("chat room: invitation sent by message to %s\n", name);
     delete[] title64;
     delete[] body64;
 }
@@ -637,6 +639,7 @@ void VQLiveStateChat::OnChatRoomPresence(const char* roomJid, const char* nick, 
     ChatRoomInfo& info = it->second;
     room->OnParticipantPresence(nick, presence);
     if (presence == kPresenceAvailable) {
+        printf("chat room: %s in %s\n", nick ? nick : "", roomJid);
         AppendSystemLine(&info, kJoinedText, nick, 0);
         ScrollToEnd();
         CheckShowAvatar(roomJid, nick);
@@ -665,6 +668,7 @@ void VQLiveStateChat::OnChatRoomMessage(const char* roomJid, const char* sender,
             it->second.isOneToOne = false;
         const bool isFriend = !m_bFriendListReady || IsMe(sender) || IsFriend(sender);
         it->second.msgList.emplace_back(sender, text, color, isFriend);
+        printf("chat room line: %s: %s\n", sender, text);
     }
     ScrollToEnd();
 }
