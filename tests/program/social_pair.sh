@@ -3,12 +3,15 @@
 # the chat server (prosody, speaking TLS with a certificate from an authority
 # the check makes) on loopback, and two copies of the program, each on an X
 # server of its own (lib/twoscreens.sh). Each opens Friends on the title and
-# logs in by typing on the social keyboard; both reach the social menu with
-# the chat logged in. Ann adds Bob as a friend, opens a chat room and
-# invites Bob from her friends; Bob's invitation pop-up shows it, he
-# accepts and joins; each says a line and both see both. Screenshots (the
-# menus, Ann's friends, Bob's pop-up, both chat rooms) go to
-# <build dir>/program-shots/ and are read back.
+# logs in by typing on the social keyboard, the chat logging in too. Ann
+# adds Bob as a friend, opens a chat room and invites Bob from her friends;
+# Bob's invitation pop-up shows it, he accepts and joins; each says a line
+# and both see both. Ann then opens her profile's avatar page, browses her
+# photos (one picture the check made in the media folder), picks it and
+# uploads it: the service then holds a 64 x 64 RGBA PNG for her, and the
+# avatar page shows it. Screenshots (the menus, Ann's friends, Bob's pop-up,
+# both chat rooms, the avatar page) go to <build dir>/program-shots/ and are
+# read back.
 # Usage: social_pair.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -18,7 +21,7 @@ export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 chat_pid=""
 # Screens that say their state every frame.
-output_noise='^ONLINE_[A-Z]*$\|^MAIN_[A-Z_]*$\|^VQLiveStateEdit$'
+output_noise='^[A-Z]*_[A-Z_]*$\|^VQLiveStateEdit$'
 program_output() {
   show_output
   echo "--- service"
@@ -87,19 +90,6 @@ EOF
   within 30 bash -c 'exec 3<>/dev/tcp/127.0.0.1/5222' 2>/dev/null || fail "prosody did not start: $(cat "$d/prosody.out")"
 }
 
-# The service on its default ports with the social accounts.
-start_social_service() {
-  service="$2/bin/zaxservice"
-  for account in "ann annpass" "bob bobpass"; do
-    set -- $account
-    echo "$2" | "$service" --db "$top/service.db" --add-account "$1" >/dev/null
-  done
-  : >"$top/service.out"
-  "$service" --db "$top/service.db" >"$top/service.out" 2>&1 &
-  service_pid=$!
-  within 30 grep -q 'zaxservice: game port' "$top/service.out" || fail "the service did not start"
-}
-
 # The application folder with the social layer's settings: the service's
 # address and the chat server with its authority.
 make_app() {
@@ -133,6 +123,25 @@ brightest() {
     g) [ "$g" -gt "$r" ] && [ "$g" -gt "$b" ] ;;
     b) [ "$b" -gt "$r" ] && [ "$b" -gt "$g" ] ;;
   esac || fail "$4: pixel ($2, $3) is $rgb, not mostly $c"
+}
+
+# True once the profile's last said state is STATE.
+profile_shows() { [ "$(grep -a '^PROFILE_' "$work/out" | tail -n 1)" = "$1" ]; }
+
+# Waits until the service has answered web function N.
+wait_for_function() {
+  within 60 grep -q "^zaxservice: web function $1\$" "$top/service.out" \
+    || fail "the service never had web function $1"
+}
+
+# Fails unless the service holds one picture of Ann's own, a 64 x 64 RGBA
+# PNG (width, height, bit depth 8, colour type 6 in its header).
+uploaded_avatar() {
+  local header
+  header=$(sqlite3 "$top/service.db" "SELECT c.picture FROM custom_avatars c JOIN accounts a ON a.uid = c.uid
+    WHERE a.nickname = 'ann'" | base64 -d | head -c 26 | od -An -tu1 | tr -s ' \n' ' ')
+  [ "$header" = " 137 80 78 71 13 10 26 10 0 0 0 13 73 72 68 82 0 0 0 64 0 0 0 64 8 6 " ] \
+    || fail "the service holds no 64 x 64 RGBA avatar for ann: '$header'"
 }
 
 # Social keyboard key centres (the English letter page): "X Y".
@@ -185,8 +194,12 @@ start_second_in() {
 }
 
 start_chat
-start_social_service "$1" "$2"
+start_service "$1" "$2" "ann annpass" "bob bobpass"
 make_app "$1"
+# Ann's photos: one picture in the folder a camera would write to.
+export ZAX_MEDIA_FOLDER=$top/media
+mkdir -p "$ZAX_MEDIA_FOLDER/DCIM/100DOZA"
+convert -size 120x90 gradient:orange-purple "$ZAX_MEDIA_FOLDER/DCIM/100DOZA/photo.png"
 # Each program keeps its saved login apart from the other's.
 export XDG_DATA_HOME=$work/home
 first_title "$1"
@@ -235,6 +248,27 @@ wait_for '^chat room line: bob: hi$' 60
 keep_shot social_chat_ann
 brightest g 280 112 "Ann's own line"
 brightest b 280 147 "Bob's line on Ann's screen"
+# Ann leaves the room for the menu, opens her profile and its avatar page,
+# browses her photos (the media folder holds one the check made), picks it
+# and uploads it.
+tap_until '^CHAT_EXIT_CONFIRM$' 33 252
+tap_until '^MAIN_NORMAL$' 267 204
+tap_until '^PROFILE_EDIT$' 216 45
+tap_until '^PROFILE_SEL_AVATAR$' 183 93
+tap_until '^PROFILE_BROWSE_AVATAR$' 86 129
+wait_for '^photo browser: 1 pictures in .*/DCIM/100DOZA$' 60
+tap_until '^Select avatar: .*/photo\.png$' 225 129
+tap_until '^PROFILE_ERROR$' 360 265
+tap_until '^upload avatar .*/photo\.png to server$' 200 160
+wait_for 'VQLiveStateProfile\] Download avatar data OK' 60
+within 60 profile_shows PROFILE_SEL_AVATAR || fail "the avatar page did not come back"
+frames=$(seen '^PROFILE_SEL_AVATAR$')
+wait_count '^PROFILE_SEL_AVATAR$' $((frames + 2))
+keep_shot social_avatar_page
+# The new avatar, the photo's orange-to-purple gradient, next to the photo
+# cell.
+brightest r 166 195 "the uploaded avatar"
+uploaded_avatar
 as b
 close_app
 as a

@@ -148,6 +148,7 @@ void VQLiveStateProfile::LoadAvatarInCurrentFolder() {
         if (m_iLoadLinger == 0) {
             m_bLoading = false;
             SetPhotoGrid();
+            printf("photo browser: %d pictures in %s\n", m_iPictureCount, m_strShownFolder.c_str());
         }
         --m_iLoadLinger;
     }

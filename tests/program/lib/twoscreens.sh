@@ -5,7 +5,8 @@
 # neither takes the other's focus (a program that loses it pauses).
 #
 # Functions:
-#   start_service ZAX BUILD  the service with the accounts ann and bob
+#   start_service ZAX BUILD [ACCOUNT...]  the service with the accounts ann
+#                      and bob, or the "NAME PASSWORD" ones given
 #   as a|b             the program the other helpers (and lib/xvfb.sh's)
 #                      work on from now: its output, window, process and X
 #                      server
@@ -24,10 +25,13 @@ current=a
 service=""
 service_pid=""
 
-# The service with the two accounts, on its default ports.
+# The service with the two accounts (or the "NAME PASSWORD" ones given
+# after BUILD), on its default ports.
 start_service() {
   service="$2/bin/zaxservice"
-  for account in "ann pw_123" "bob bob_pw"; do
+  local accounts=("ann pw_123" "bob bob_pw")
+  [ $# -le 2 ] || accounts=("${@:3}")
+  for account in "${accounts[@]}"; do
     set -- $account
     echo "$2" | "$service" --db "$top/service.db" --add-account "$1" >/dev/null
   done
