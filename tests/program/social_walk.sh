@@ -14,6 +14,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
 source "$(dirname "$0")/lib/hand.sh"
+source "$(dirname "$0")/lib/chat.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 readonly product=4711 service_bin=$2/bin/zaxservice
@@ -38,52 +39,6 @@ program_output() {
   tail -n 15 "$work/service.out" 2>/dev/null || true
 }
 
-# The chat server's settings: those of the tests' chat server, on the
-# client port the program connects to (the namespace's own).
-write_chat_config() {
-  local c=$work/chat
-  mkdir -p "$c/data" "$c/certs"
-  cat >"$c/prosody.cfg.lua" <<EOF
-run_as_root = true
-daemonize = false
-pidfile = "$c/prosody.pid"
-data_path = "$c/data"
-certificates = "$c/certs"
-log = { info = "$c/prosody.log" }
-interfaces = { "127.0.0.1" }
-local_interfaces = { "127.0.0.1" }
-c2s_ports = { 5222 }
-c2s_interfaces = { "127.0.0.1" }
-c2s_require_encryption = false
-allow_unencrypted_plain_auth = true
-authentication = "internal_hashed"
-storage = "internal"
-modules_enabled = { "roster", "saslauth", "disco", "presence", "ping" }
-modules_disabled = { "s2s", "tls", "offline" }
-muc_room_locking = false
-muc_room_default_public = true
-VirtualHost "localhost"
-Component "conference.localhost" "muc"
-    muc_room_locking = false
-    muc_room_default_public = true
-EOF
-}
-
-_chat_up() { (exec 3<>/dev/tcp/127.0.0.1/5222) 2>/dev/null; }
-
-# The chat server with the chat accounts (the service makes none).
-start_chat() {
-  write_chat_config
-  for account in "ann annpass" "bob bobpass"; do
-    set -- $account
-    prosodyctl --config "$work/chat/prosody.cfg.lua" register "$1" localhost "$2" \
-      >>"$work/chat/prosodyctl.log" 2>&1 || fail "chat account $1: $(cat "$work/chat/prosodyctl.log")"
-  done
-  prosody --config "$work/chat/prosody.cfg.lua" -F >"$work/chat/prosody.out" 2>&1 &
-  chat_pid=$!
-  within 60 _chat_up || fail "the chat server did not start: $(tail -n 5 "$work/chat/prosody.out")"
-}
-
 # The service with the accounts Ann and Bob, on ports of its choosing.
 start_service() {
   for account in "ann annpass" "bob bobpass"; do
@@ -100,7 +55,7 @@ start_service() {
 }
 
 # The layer's settings in the program's folder, read when the layer opens:
-# the service, and the chat server without TLS (it has no certificate).
+# the service, and the chat server with its authority.
 write_layer_config() {
   cat >"$work/app/oconf.bar" <<EOF
 TGI:$product
@@ -109,7 +64,7 @@ ZNPHPVerNo:3
 ChatServer:127.0.0.1
 ChatDomian:localhost
 ChatRoomDomian:conference.localhost
-ChatTLS:optional
+ChatCACert:$work/chat/certs/ca.pem
 EOF
 }
 
@@ -139,7 +94,7 @@ key_at() {
   fail "no key for $1"
 }
 
-_text() { grep -a '^social text: ' "$work/out" | tail -n 1 | cut -d' ' -f3; }
+_text() { grep -a '^social entry: ' "$work/out" | tail -n 1 | cut -d' ' -f3; }
 
 # On the text entry: types TEXT a key at a time (a key tapped again until
 # the text has grown by it), then its OK, which leaves for SCREEN.
@@ -147,10 +102,10 @@ type_text() {
   local s=$1 k before
   wait_screen "7 depth $((${2##* } + 1))"
   for ((k = 0; k < ${#s}; k++)); do
-    before=$(seen '^social text: ')
+    before=$(seen '^social entry: ')
     for _ in $(seq 1 10); do
       tap_at $(key_at "${s:k:1}") 0
-      within 10 _seen_more '^social text: ' "$before" && break
+      within 10 _seen_more '^social entry: ' "$before" && break
     done
     [ "$(_text)" = "$((k + 1))" ] || fail "the text holds $(_text) characters, not $((k + 1))"
   done
@@ -213,7 +168,7 @@ back_to_screen() {
   wait_screen "$1"
 }
 
-start_chat
+start_chat "$work/chat"
 start_service
 first_title "$1"
 write_layer_config
