@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -97,6 +99,11 @@ void Socket::start_up(int type) {
         printf("\n[Socket::start_up] SetOption errno = %d\n", errno);
     if (type == SOCK_DGRAM && SetOption(SOL_SOCKET, SO_BROADCAST, &on, sizeof(on)) < 0)
         printf("\n[Socket::start_up] SetOption broadcast errno = %d\n", errno);
+    // Every message goes out when sent. Held back for the peer's late
+    // acknowledgement, it would sit in a host that is lost meanwhile while the
+    // other seats already have it, and their copies of the match would part.
+    if (type == SOCK_STREAM && SetOption(IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on)) < 0)
+        printf("\n[Socket::start_up] SetOption no delay errno = %d\n", errno);
 }
 
 // The socket is non-blocking: a connect in progress is waited for, but never

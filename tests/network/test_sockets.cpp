@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <cstring>
 #include <unistd.h>
 
@@ -55,6 +57,16 @@ TEST_F(Sockets, TwoMessagesArrivingTogetherComeOutOneByOne) {
     EXPECT_EQ(MSG_ReadCode(in), 2109);
     EXPECT_EQ(in.getByte(), 0);
     EXPECT_EQ(pair.server->recv_msg(&in), 0);
+}
+
+// A small message is never held back for the peer's acknowledgement: a host
+// lost meanwhile would leave it unsent to one seat while the others have it.
+TEST_F(Sockets, BothEndsSendSmallMessagesAtOnce) {
+    for (CommonSocket* end : {pair.client.get(), pair.server.get()}) {
+        int on = 0, length = sizeof(on);
+        ASSERT_EQ(end->GetOption(IPPROTO_TCP, TCP_NODELAY, &on, &length), 0);
+        EXPECT_NE(on, 0);
+    }
 }
 
 TEST_F(Sockets, AMessageSplitOverSeveralFramesArrivesWhole) {
