@@ -70,15 +70,18 @@ ip link add lanbr type bridge
 ip link set lanbr up
 
 # Device I: a process waiting in a namespace of its own until its link is
-# set up, then the device program reading its commands from a pipe.
+# set up, then the device program reading its commands from a pipe. The
+# process says when its namespace exists: a link moved to it before then
+# would stay in the check's own namespace and leave the device without one.
 start_device() {
   local i=$1 fd
   mkfifo "$work/in$i"
-  unshare -n bash -c 'read -r _; exec "$0" "$1" "$2"' "$device" "${names[$i]}" "${rate:-30}" \
+  unshare -n bash -c 'echo unshared; read -r _; exec "$0" "$1" "$2"' "$device" "${names[$i]}" "${rate:-30}" \
     <"$work/in$i" >"$work/out$i" 2>"$work/err$i" &
   pids[$i]=$!
   exec {fd}>"$work/in$i"
   ins[$i]=$fd
+  wait_line "$i" '^unshared$' >/dev/null
   ip link add "lan$i" type veth peer name "dev$i"
   ip link set "lan$i" master lanbr up
   ip link set "dev$i" netns "${pids[$i]}"
