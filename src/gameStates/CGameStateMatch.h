@@ -429,6 +429,8 @@ public:
     bool mbSkip = false;  // read nowhere
     bool mBGChoosed = false;
     char mcConfirmMsg[256] = {};
+    // The local human's go as last said ("hand: ..."), so each is said once.
+    char mcHandReport[48] = {};
 
 private:
     // Painting helpers: table and overlays.
@@ -563,6 +565,9 @@ private:
     int FewestCardsSeat(CPlayer* p);
     bool OfferJumpIn(CPlayer* south);
     void ReportMissedCall(CPlayer* south);
+    void ReportHand(CPlayer* p);
+    void HandAdvice(CPlayer* p, char* line, int size) const;
+    void AdvisePlay(CPlayer* south, int index, char* line, int size) const;
     // Input.
     void CloseObjective();
     void HandleObjective();

@@ -3,8 +3,10 @@
 // everything has landed, lets the human on turn decide: answer a wild draw
 // four, take or stack a draw two, draw, or play the chosen card. Decisions go
 // to the rules server at once; the table changes only when its answer comes.
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <cstring>
 
 #include "CCard.h"
 #include "CCardList.h"
@@ -12,6 +14,7 @@
 #include "CGameProfile.h"
 #include "CGameStateMatch.h"
 #include "CPlayer.h"
+#include "CTouchScreen.h"
 #include "Client.h"
 #include "GameMessages.h"
 #include "MatchPaintKit.h"
@@ -20,6 +23,10 @@ namespace {
 const int BN_CHALLENGE = 217;
 const int BN_ACCEPT = 218;
 const int BN_DRAW = 220;
+const int BN_FIRST_SLOT = 240;
+const int BIG_HAND_SLOTS = 10;
+const int HAND_CIRCLE_X = 200;
+const int HAND_PRESS_Y = 316;
 const int BN_JUMP_IN = 345;
 const int BN_REPORT_CALL = 354;
 const int SWAP_CHOOSING = 41;
@@ -184,8 +191,11 @@ void CGameStateMatch::playHum() {
     mbCanPaintDraw = false;
     CPlayer* p = OnTurnPlayer();
     if (!p || !p->mpCardList || p->mePlayerType != CPlayer::eHumanPlayer || p->mbIsPlayed || !p->IsInTurn() ||
-        p->meDisplayLocation != eSouth || miMatchThinkTime != 0)
+        p->meDisplayLocation != eSouth || miMatchThinkTime != 0) {
+        mcHandReport[0] = 0;
         return;
+    }
+    ReportHand(p);
     const bool timeUp = miPlayCardTimer == 0;
     if (mbPlayedDrawFour && !mbHaveUsePlayedDrawFour)
         mbCanPaintChall = true;
@@ -347,6 +357,58 @@ void CGameStateMatch::PlayChosen(CPlayer* p, bool timeUp) {
     printf("\n--------client play a card id %d", p->miChooseToPlay);
     mbCanSendPlayCard = false;
     mbCanPaintDraw = false;
+}
+
+// The local human's go, said once as it comes, for whoever drives the screen
+// from outside: "hand: playable N at X,Y" (a finger coming down there opens
+// the enlarged hand on card N, the first that can go), "hand: scroll
+// left|right", "hand: colour" (the wild waits for one), "hand: answer" (a
+// wild draw four waits for it), "hand: draw". Nothing is said while a sent
+// choice waits for the server.
+void CGameStateMatch::ReportHand(CPlayer* p) {
+    char line[sizeof(mcHandReport)] = {};
+    HandAdvice(p, line, sizeof(line));
+    if (strcmp(line, mcHandReport) == 0)
+        return;
+    memcpy(mcHandReport, line, sizeof(line));
+    if (line[0])
+        printf("\n%s", line);
+}
+
+void CGameStateMatch::HandAdvice(CPlayer* p, char* line, int size) const {
+    if (p->mbDecide)
+        return;
+    if (miColorSelectCtrl != 0 && p->miChooseToPlay >= 0) {
+        snprintf(line, size, "hand: colour");
+        return;
+    }
+    bool mayStackFour = miCurrentType == CCard::eTypeWildDrawFour &&
+                        p->mpCardList->Search(CCard::eTypeWildDrawFour) && StackingAllowed(CCard::eTypeWildDrawFour);
+    if (mbPlayedDrawFour && !mbHaveUsePlayedDrawFour && !mayStackFour) {
+        snprintf(line, size, "hand: answer");
+        return;
+    }
+    for (int i = 0; i < p->mpCardList->GetLength(); i++) {
+        if (MayPlayCard(p, i)) {
+            AdvisePlay(p, i, line, size);
+            return;
+        }
+    }
+    if (MayDraw(p, false))
+        snprintf(line, size, "hand: draw");
+}
+
+// The enlarged hand's slot that takes card `index`, at a point where a
+// finger coming down opens the hand too (inside the hand's circle).
+void CGameStateMatch::AdvisePlay(CPlayer* south, int index, char* line, int size) const {
+    int slot = south->EnlargedSlotOf(index, mpGame ? mpGame->miCardBeginAt : 0);
+    if (slot < 0 || slot >= BIG_HAND_SLOTS - 1) {
+        snprintf(line, size, "hand: scroll %s", slot < 0 ? "left" : "right");
+        return;
+    }
+    int bn = BN_FIRST_SLOT + slot, left = BN_Left(bn);
+    int x = std::min(std::max(HAND_CIRCLE_X, left + 2), left + gBnW[bn] - 3);
+    snprintf(line, size, "hand: playable %d at %d,%d", index, x, HAND_PRESS_Y);
 }
 
 // A seven under the seven-zero rule waits for its target; out of time the

@@ -488,6 +488,13 @@ void CPlayer::UpdatePlayerCardsCoord() {
         PlaceCard(node->data, i, first, pad, width, big, select);
 }
 
+int CPlayer::EnlargedSlotOf(int index, int beginAt) const {
+    int n = mpCardList ? mpCardList->GetLength() : 0, first = 0, pad = 0;
+    FanStart(true, n, Clamp(MAX_CARDS_TO_SHOW_BIG, 1, CCard::BIG_TABLE_SIZE), miCardSelect, &first, &pad);
+    int shown = miCardSelect >= 0 && index > miCardSelect ? index + 1 : index;
+    return shown - beginAt + pad;
+}
+
 // ---- Seat creation ----------------------------------------------------------
 
 namespace {

@@ -58,6 +58,9 @@ public:
     void PlayCard(CCard* card);
     bool IsListMotionOver() const;
     void UpdatePlayerCardsCoord();
+    // The enlarged hand's slot that shows card `index` when the hand is laid
+    // out from card `beginAt` (the raised card fills two slots).
+    int EnlargedSlotOf(int index, int beginAt) const;
 
     // ---- Computer strategy (CComputerStrategy.cpp) ---------------------------
     // The card a computer seat plays now (hand position, -1 for none), with the
