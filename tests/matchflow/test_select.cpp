@@ -99,6 +99,37 @@ TEST_F(SelectCard, SlotsSelectAndTakeTheCard) {
     }
 }
 
+// The slot said for a card while the hand lies small is the one a finger
+// coming down on it takes once the hand opens: the card itself, whatever
+// the hand's size and the raised card.
+TEST_F(SelectCard, SlotSaidForACardTakesThatCard) {
+    struct Case {
+        int cards, select;
+    };
+    const Case cases[] = {{3, 0}, {3, 2}, {8, 3}, {9, 8}, {12, 0}, {12, 6}, {20, 11}, {20, 19}};
+    for (const Case& c : cases) {
+        int reached = 0;
+        for (int index = 0; index < c.cards; index++) {
+            Cards(c.cards);
+            South()->miCardSelect = c.select;
+            mGame.mbSelectBigCard = false;
+            South()->UpdatePlayerCardsCoord();
+            int slot = South()->EnlargedSlotOf(index, mGame.miCardBeginAt);
+            if (slot < 0 || slot > 8)
+                continue;
+            reached++;
+            mGame.mbSelectBigCard = true;
+            South()->UpdatePlayerCardsCoord();
+            match->mbAttachCard = false;
+            Finger(240 + slot);
+            Frame();
+            EXPECT_EQ(South()->miCardSelect, index) << c.cards << " cards, raised " << c.select << ", slot " << slot;
+        }
+        // The raised card and its neighbours are always within reach.
+        EXPECT_GE(reached, c.cards < 5 ? c.cards : 5) << c.cards << " cards, raised " << c.select;
+    }
+}
+
 TEST_F(SelectCard, DragToTheTableArmsThePlayOnlyOnTurn) {
     Cards(6);
     mGame.miPosIndexBegin = 0;
