@@ -578,6 +578,7 @@ private:
     void PickColour(CPlayer* p, bool touched);
     bool ReleaseCard(CPlayer* p);
     bool MayPlaySelected(CPlayer* p) const;
+    bool MayPlayCard(CPlayer* p, int index) const;
     void ChooseSelected(CPlayer* p);
     // End of the hand.
     void LeaveGameFlow();

@@ -316,8 +316,10 @@ bool CGameStateMatch::ReleaseCard(CPlayer* p) {
     return false;
 }
 
-bool CGameStateMatch::MayPlaySelected(CPlayer* p) const {
-    const CCard* card = p->mpCardList->CardAt(p->miCardSelect);
+bool CGameStateMatch::MayPlaySelected(CPlayer* p) const { return MayPlayCard(p, p->miCardSelect); }
+
+bool CGameStateMatch::MayPlayCard(CPlayer* p, int index) const {
+    const CCard* card = p->mpCardList->CardAt(index);
     if (!card || card->miBright <= 0 || miSwitchCardCtrl != 0 || miPlayZero != 0)
         return false;
     for (CPlayer* q : mpPlayerList)

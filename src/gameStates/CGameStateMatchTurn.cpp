@@ -30,6 +30,7 @@ const int HAND_PRESS_Y = 316;
 const int BN_JUMP_IN = 345;
 const int BN_REPORT_CALL = 354;
 const int SWAP_CHOOSING = 41;
+const int SELECTOR_OPEN = 16;
 const int SWAP_SHOWING = 40;
 const int ZERO_SLOW_MOVE = 30;
 const int ZERO_FAST_MOVE = 5;
@@ -361,10 +362,12 @@ void CGameStateMatch::PlayChosen(CPlayer* p, bool timeUp) {
 
 // The local human's go, said once as it comes, for whoever drives the screen
 // from outside: "hand: playable N at X,Y" (a finger coming down there opens
-// the enlarged hand on card N, the first that can go), "hand: scroll
-// left|right", "hand: colour" (the wild waits for one), "hand: answer" (a
-// wild draw four waits for it), "hand: draw". Nothing is said while a sent
-// choice waits for the server.
+// the enlarged hand on card N, the first that can go), "hand: holding N" (the
+// finger holds card N), "hand: armed N" (card N goes when the finger lifts),
+// "hand: scroll left|right", "hand: colour" (the wild waits for one), "hand:
+// answer" (a wild draw four waits for it), "hand: call" (the one-card call is
+// due), "hand: draw". Nothing is said while a sent choice waits for the
+// server.
 void CGameStateMatch::ReportHand(CPlayer* p) {
     char line[sizeof(mcHandReport)] = {};
     HandAdvice(p, line, sizeof(line));
@@ -378,14 +381,28 @@ void CGameStateMatch::ReportHand(CPlayer* p) {
 void CGameStateMatch::HandAdvice(CPlayer* p, char* line, int size) const {
     if (p->mbDecide)
         return;
+    // The wheel takes a colour only once it has opened.
     if (miColorSelectCtrl != 0 && p->miChooseToPlay >= 0) {
-        snprintf(line, size, "hand: colour");
+        if (miColorSelectCtrl == SELECTOR_OPEN)
+            snprintf(line, size, "hand: colour");
+        return;
+    }
+    if (mpGame && mpGame->mbMoveCardsToPlay) {
+        snprintf(line, size, "hand: armed %d", p->miCardSelect);
+        return;
+    }
+    if (mpGame && mpGame->mbSelectBigCard && mbAttachCard) {
+        snprintf(line, size, "hand: holding %d", p->miCardSelect);
         return;
     }
     bool mayStackFour = miCurrentType == CCard::eTypeWildDrawFour &&
                         p->mpCardList->Search(CCard::eTypeWildDrawFour) && StackingAllowed(CCard::eTypeWildDrawFour);
     if (mbPlayedDrawFour && !mbHaveUsePlayedDrawFour && !mayStackFour) {
         snprintf(line, size, "hand: answer");
+        return;
+    }
+    if (mbClientCanZAX && !p->mbHaveZAXWhenGet2 && !p->mbHaveCallZAX) {
+        snprintf(line, size, "hand: call");
         return;
     }
     for (int i = 0; i < p->mpCardList->GetLength(); i++) {
