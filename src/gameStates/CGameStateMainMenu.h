@@ -285,6 +285,7 @@ public:
     // ---- Online leaderboard, avatars, boxes (CGameStateMainMenuOnlineBoard.cpp)
     void EnterOnlineHightScore();
     void HandleOnlineHightScore();
+    void ReportOnlineHightScore();
     void PaintOnlineHightScore();
     void paintAvatarData(const char* name, int x, int y, bool maybeRot);
     void PaintLoginPic(int inFrame);

@@ -150,6 +150,7 @@ void CGameStateMainMenu::HandleOnlineHightScore() {
             addAvatarRequest(Online()->GetLeaderBoardName(miRankPage * kRowsPerPage + i), false);
         Online()->applyAvatarRequest();
     }
+    ReportOnlineHightScore();
     if (!m)
         return;
     m->Attach(false);
@@ -164,6 +165,22 @@ void CGameStateMainMenu::HandleOnlineHightScore() {
         m->ResetSelectTo(0);
         Effect(21);
     }
+}
+
+// Says the page once the service's ranking has filled it, and again when it
+// changes: "online board: page P rank R score S, <name> <score>..." (the own
+// rank and score, then the page's rows).
+void CGameStateMainMenu::ReportOnlineHightScore() {
+    if (!Online()->HasRanking())
+        return;
+    char line[160];
+    int n = snprintf(line, sizeof(line), "online board: page %d rank %d score %d,", miRankPage,
+                     Online()->GetRankingIndex(), Online()->GetScore());
+    int first = miRankPage * kRowsPerPage, count = Online()->GetLeaderBoardCount();
+    for (int i = first; i < first + kRowsPerPage && i < count && n < (int)sizeof(line); i++)
+        n += snprintf(line + n, sizeof(line) - n, " %.10s %d", Online()->GetLeaderBoardName(i),
+                      Online()->GetLeaderBoardScore(i));
+    SayRoom(line);
 }
 
 void CGameStateMainMenu::PaintRankRow(int r) {
