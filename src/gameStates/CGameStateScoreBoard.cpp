@@ -264,7 +264,7 @@ void CGameStateScoreBoard::EnterScores() {
         }
         mpGame->miRound = User().meRound;
     }
-    mbScoreRiseEnd = false;
+    mbScoreRiseEnd = mbSaidCounted = false;
 }
 
 // ---- leaving after a hand

@@ -101,6 +101,7 @@ public:
 
     // Points an online hand posts: the winner's hand if the device's player won.
     int OnlineScoreToPost() const;
+    void ReportCounted();
     ERewardType RewardAt(int slot) const;
 
     EScoreState meScoreState = eScoreIdle;
@@ -125,6 +126,7 @@ public:
     int miCountScore = 0;
     EScoreState meScoreBoardInitState = eScoreIdle;
     bool mbScoreRiseEnd = false;
+    bool mbSaidCounted = false;
 
 private:
     // Frame steps by sub-state.

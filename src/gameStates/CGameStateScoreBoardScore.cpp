@@ -125,6 +125,19 @@ void CGameStateScoreBoard::paintScore() {
         mbScoreRiseEnd = true;
     if (mbScoreRiseEnd)
         PaintPrompt(20);
+    if (mbScoreRiseEnd && !mbSaidCounted)
+        ReportCounted();
+}
+
+// Once the count has reached its end: "score board: counted <name> <score>..."
+// in the board's order, for whoever follows the program's output.
+void CGameStateScoreBoard::ReportCounted() {
+    mbSaidCounted = true;
+    printf("\nscore board: counted");
+    for (int seat : miOrder)
+        if (!SeatEmpty(seat))
+            printf(" %.10s %d", Record().msPlayer[seat].msName, miPaintScore[seat]);
+    printf("\n");
 }
 
 void CGameStateScoreBoard::paintOneScore(int seat, int row) {
