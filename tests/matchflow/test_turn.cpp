@@ -1,6 +1,8 @@
 // The device player's turn: answering a wild draw four, taking or stacking a
 // draw two, the draw offer, the online time-out's automatic move, the seven's
 // target, and the out-of-turn jump-in and missed-call report.
+#include <string>
+
 #include "FlowFixture.h"
 
 namespace {
@@ -191,6 +193,51 @@ TEST_F(HumanTurn, DrawOffer) {
         Decide();
         EXPECT_EQ(match->mbCanPaintDraw, c.offered) << c.what;
         EXPECT_TRUE(client0->sent.empty()) << c.what;
+    }
+}
+
+// What the turn step says of the go, for a driver from outside: the card to
+// press, then the press as it goes (held, then armed over the table), the
+// colour only once the wheel has opened, and the one-card call before the
+// card while it is due and not yet pressed.
+TEST_F(HumanTurn, SaysTheGoAsThePressGoes) {
+    struct Case {
+        const char* what;
+        bool open, attached, armed;
+        int wheel;
+        bool callDue, called;
+        const char* said;  // a prefix, %d the playable card
+    };
+    const Case cases[] = {
+        {"at rest", false, false, false, 0, false, false, "hand: playable %d at "},
+        {"hand open, nothing held", true, false, false, 0, false, false, "hand: playable %d at "},
+        {"card held", true, true, false, 0, false, false, "hand: holding %d"},
+        {"card over the table", true, true, true, 0, false, false, "hand: armed %d"},
+        {"wheel opening", true, true, false, 20, false, false, ""},
+        {"wheel open", true, true, false, 16, false, false, "hand: colour"},
+        {"call due", false, false, false, 0, true, false, "hand: call"},
+        {"call pressed", false, false, false, 0, true, true, "hand: playable %d at "},
+    };
+    for (const Case& c : cases) {
+        Pile(5, 3);
+        Hand(eSouth, {{9, 4}, {5, 1}});
+        int five = IndexOf(5, 1);
+        South()->miCardSelect = five;
+        South()->miChooseToPlay = c.wheel ? five : -1;
+        South()->mbHaveZAXWhenGet2 = c.called;
+        mGame.mbSelectBigCard = c.open;
+        mGame.mbMoveCardsToPlay = c.armed;
+        match->mbAttachCard = c.attached;
+        match->miColorSelectCtrl = c.wheel;
+        match->mbClientCanZAX = c.callDue;
+        match->mcHandReport[0] = 0;
+        Decide();
+        char said[48];
+        snprintf(said, sizeof(said), c.said, five);
+        EXPECT_EQ(std::string(match->mcHandReport).rfind(said, 0), 0u) << c.what << ": " << match->mcHandReport;
+        if (!said[0]) {
+            EXPECT_STREQ(match->mcHandReport, "") << c.what;
+        }
     }
 }
 
