@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder. Usage: build.sh [folder] [extra cmake args...]
+# (ZAX_TARGETS='a b' builds only those targets.)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build}; shift || true
@@ -9,7 +10,10 @@ if command -v ccache >/dev/null; then
   # Paths under the repository are hashed relative to it and the build folder
   # is left out of the hash, so another clone of the same sources hits.
   export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+  # The tests' precompiled header is cached only with these allowances.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+# ZAX_TARGETS names what to build when not everything is needed.
+cmake --build "$dir" -j"$(nproc)" ${ZAX_TARGETS:+--target $ZAX_TARGETS}

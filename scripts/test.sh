@@ -23,9 +23,15 @@ ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j"$jobs" -L
 stage_done "gcc tests"
 # The sanitizer build runs meanwhile, its output kept aside: the
 # whole-program checks spend most of their time waiting on the program.
-# ZAX_SANITIZE builds at -O1 whatever the build type.
+# ZAX_SANITIZE builds at -O1 whatever the build type. With fewer than four
+# cores it builds only the fuzz targets and the unit tests do not run again
+# under the sanitizers: that second build and run would double the time.
+# ZAX_SANITIZED_TESTS=1 asks for them whatever the cores.
+sanitized_tests=${ZAX_SANITIZED_TESTS:-$([ "$jobs" -ge 4 ] && echo 1 || echo 0)}
+asan_targets=""
+[ "$sanitized_tests" = 1 ] || asan_targets=fuzz_targets
 asan_log=$(mktemp)
-CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$root/build-asan" \
+CC=clang CXX=clang++ ZAX_TARGETS=$asan_targets bash "$root/scripts/build.sh" "$root/build-asan" \
   -DZAX_SANITIZE=ON -DZAX_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug >"$asan_log" 2>&1 &
 asan_build=$!
 # The whole-program checks drive a real window and wait on what the program
@@ -45,8 +51,12 @@ rm -f "$asan_log"
 stage_done "asan build (the rest of it)"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$root/build-asan" --no-tests=error --output-on-failure -j"$jobs" -LE program
-stage_done "asan tests"
+if [ "$sanitized_tests" = 1 ]; then
+  ctest --test-dir "$root/build-asan" --no-tests=error --output-on-failure -j"$jobs" -LE program
+  stage_done "asan tests"
+else
+  echo "== unit tests under the sanitizers left out on $jobs cores (ZAX_SANITIZED_TESTS=1 runs them)"
+fi
 
 echo "== fuzz"
 # Each target over a copy of its corpus, then fuzzing for a bounded time; as
