@@ -218,6 +218,8 @@ public:
     int miPlayZero = 0;
     bool mbPlayedSkip = false, mbPlayedDrawTwo = false, mbPlayedDrawFour = false;
     bool mbHaveUsePlayedDrawFour = false;
+    // This device asked for a penalty's cards and they have not come yet.
+    bool mbAwaitPenaltyCards = false;
     int miColorSelectCtrl = 0;
     int miColorSelectColor = 0;
     int miColorChangeCtrl = 0;

@@ -65,9 +65,11 @@ int CGameStateMatch::CalScore(CCardList* list) {
     return sum;
 }
 
+// The hand is counted once the table is still and every penalty drawn: the
+// one owed, and the one this device asked for whose cards are on their way.
 bool CGameStateMatch::EndMatch() {
     if ((mbLogPaint && !mbLockLog) || (miColorChangeCtrl >= 1 && miColorChangeCtrl <= 39) || miPunishNum != 0 ||
-        miMatchThinkTime > 0)
+        mbAwaitPenaltyCards || miMatchThinkTime > 0)
         return false;
     if (miPaintWinCtrl > 0)
         return true;

@@ -657,7 +657,7 @@ void CGameStateMatch::ResetInitAnimations() {
 
 void CGameStateMatch::ResetInitButtons() {
     mbCanPaintZAX = mbCanPaintDraw = mbCanPaintChall = mbCanPaintDoubt = false;
-    mbPlayedSkip = mbPlayedDrawTwo = mbPlayedDrawFour = mbHaveUsePlayedDrawFour = false;
+    mbPlayedSkip = mbPlayedDrawTwo = mbPlayedDrawFour = mbHaveUsePlayedDrawFour = mbAwaitPenaltyCards = false;
     miDrawCardxoff = miDrawCardyoff = 0;
     mbDrawCard = mbAttachCard = false;
     miPlayCardTimer = 25;

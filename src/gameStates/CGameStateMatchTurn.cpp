@@ -258,6 +258,7 @@ bool CGameStateMatch::MayStackDrawTwo(CPlayer* p) const {
 void CGameStateMatch::AcceptPenalty(CPlayer* p, int reason) {
     SendDraw(p, miPunishNum, reason);
     miPunishNum = 0;
+    mbAwaitPenaltyCards = true;
 }
 
 bool CGameStateMatch::MayDraw(CPlayer* p, bool timeUp) const {

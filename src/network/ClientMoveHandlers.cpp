@@ -278,12 +278,12 @@ void Client::ApplyDrawReason(const tDrawResultMsg& v, CPlayer* drawer) {
         drawer->mbIsPlayed = true;
         break;
     case eReasonPlayerRequestDrawTwo:
-        m->mbPlayedDrawTwo = false;
+        m->mbPlayedDrawTwo = m->mbAwaitPenaltyCards = false;
         m->mbWaitPaintLog = true;
         drawer->mbIsPlayed = true;
         break;
     case eReasonPlayerRequestDrawFour:
-        m->mbPlayedDrawFour = m->mbHaveUsePlayedDrawFour = false;
+        m->mbPlayedDrawFour = m->mbHaveUsePlayedDrawFour = m->mbAwaitPenaltyCards = false;
         m->mbWaitPaintLog = true;
         drawer->mbIsPlayed = true;
         break;

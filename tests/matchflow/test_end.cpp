@@ -242,3 +242,83 @@ TEST_F(EndOfHand, ClientsLeaveTheGameFlow) {
             EXPECT_EQ(c->GetClientInGame(), mode != CGame::eMultiPlayerMode) << mode;
     }
 }
+
+// The winner's last card was a draw two or a wild draw four onto this device's
+// player, who asks for the penalty: the hand is not counted until the cards
+// come, and then they count in the winner's score.
+struct tLastCardPenalty {
+    const char* what;
+    int type, color, count, reason;
+};
+
+class PenaltyOnLastCard : public EndOfHand, public testing::WithParamInterface<tLastCardPenalty> {
+protected:
+    void SetUp() override {
+        EndOfHand::SetUp();
+        mGame.meGameMode = CGame::eMultiPlayer_Wifi;
+        client0->SetMatch(match);
+        client0->SetClientInGame(true);
+        for (int s = 0; s < 4; s++) {
+            client0->player_Info[s].playerType = s == 0 ? CPlayer::eHumanPlayer : CPlayer::eNPCPlayer;
+            client0->player_Info[s].mpBindPlayer = Seat(s);
+        }
+    }
+    // The server's answer to the draw request: the top cards of the draw pile.
+    void DeliverPenalty(int count, int reason) {
+        tDrawResultMsg v = {};
+        v.n = 8;
+        v.reason = reason;
+        v.seat = eSouth;
+        v.count = count;
+        CardVec top = Cards(match->mpCardManager->mpDrawPile);
+        for (int i = 0; i < count; i++)
+            v.cards[i] = {0, top[i].first, top[i].second};  // each taken from the front
+        v.next = eWest;
+        Message out(true);
+        MSG_BuildDrawResult(out, v);
+        out.setHeader();
+        Message in(false);
+        in.setData((const char*)out.data(), out.length());
+        in.setReceived(out.length());
+        client0->ClientProcessMsg(&in);
+    }
+};
+
+TEST_P(PenaltyOnLastCard, HandWaitsForTheCardsAskedFor) {
+    const tLastCardPenalty& c = GetParam();
+    int winner = match->GetPrevCrtTurn(eSouth);
+    Hand(winner, {});
+    Seat(winner)->mbIsLastWinner = true;
+    Hand(eSouth, {{5, 3}, {6, 2}});
+    GiveTurn(eSouth);
+    Pile(c.type, c.color);
+    CGameStateMatch::miPunishNum = c.count;
+    match->mbPlayedDrawTwo = c.reason == eReasonPlayerRequestDrawTwo;
+    match->mbPlayedDrawFour = c.reason == eReasonPlayerRequestDrawFour;
+
+    match->playHum();
+    tDrawRequestMsg asked = LastDraw();
+    ASSERT_EQ(asked.count, c.count);
+    ASSERT_EQ(asked.reason, c.reason);
+    for (int frame = 0; frame < 3; frame++)
+        EXPECT_FALSE(match->EndMatch()) << "counted before the cards came";
+    EXPECT_EQ(mGame.miLastWinner, -1);
+
+    DeliverPenalty(c.count, c.reason);
+    ASSERT_EQ(Seat(eSouth)->mpCardList->GetLength(), 2 + c.count);
+    // The draw's banner and think time run out.
+    CGameStateMatch::mbLogPaint = false;
+    match->miMatchThinkTime = 0;
+    ASSERT_TRUE(match->EndMatch());
+    EXPECT_EQ(mGame.miLastWinner, winner);
+    int sum = 0;
+    for (int s = 0; s < 4; s++)
+        sum += match->CalScore(Seat(s)->mpCardList);
+    EXPECT_GT(match->CalScore(Seat(eSouth)->mpCardList), 11);
+    EXPECT_EQ(mGame.miLastScore[winner], sum);
+}
+
+INSTANTIATE_TEST_SUITE_P(LastCards, PenaltyOnLastCard,
+                         testing::Values(tLastCardPenalty{"DrawTwo", 12, 3, 2, eReasonPlayerRequestDrawTwo},
+                                         tLastCardPenalty{"WildDrawFour", 14, 2, 4, eReasonPlayerRequestDrawFour}),
+                         [](const testing::TestParamInfo<tLastCardPenalty>& info) { return info.param.what; });
