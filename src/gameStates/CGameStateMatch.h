@@ -250,6 +250,10 @@ public:
     int selectHelpHint = 0, miHelpMoveDir = 0, miHelpDeltaX = 0;
     bool mbMoveHelp = false;
     static const int HELP_PAGES = 22;
+    // The enlarged hand's first card-slot button, and the colour wheel's
+    // control value once it is open (the input and the turn step share them).
+    static const int BN_FIRST_SLOT = 240;
+    static const int SELECTOR_OPEN = 16;
     int miHelpCenterX[HELP_PAGES] = {};
     int miHelpDeltaYBak = 0;
     bool mbScrollPage = false;

@@ -29,7 +29,6 @@ const int BN_FRIEND_NO = 228;
 const int BN_FRIEND_YES = 229;
 const int CONTROL_PAGES = 4;
 const int SELECTOR_OPENING = 24;
-const int SELECTOR_OPEN = 16;
 const int SELECTOR_CLOSING = 15;
 const int DRAW_FOUR_LOCK_FRAMES = 50;
 const int DRAG_CUT_OFF = 30;

@@ -13,7 +13,6 @@ namespace {
 const int BN_SCREEN = 0;
 const int BN_PAUSE = 114;
 const int BN_TAP_CARD = 239;
-const int BN_FIRST_SLOT = 240;
 const int BN_SCROLL_LEFT = 250;
 const int BN_SCROLL_RIGHT = 251;
 const int BN_HAND_STRIP = 253;

@@ -23,14 +23,11 @@ namespace {
 const int BN_CHALLENGE = 217;
 const int BN_ACCEPT = 218;
 const int BN_DRAW = 220;
-const int BN_FIRST_SLOT = 240;
-const int BIG_HAND_SLOTS = 10;
 const int HAND_CIRCLE_X = 200;
 const int HAND_PRESS_Y = 316;
 const int BN_JUMP_IN = 345;
 const int BN_REPORT_CALL = 354;
 const int SWAP_CHOOSING = 41;
-const int SELECTOR_OPEN = 16;
 const int SWAP_SHOWING = 40;
 const int ZERO_SLOW_MOVE = 30;
 const int ZERO_FAST_MOVE = 5;
@@ -420,7 +417,7 @@ void CGameStateMatch::HandAdvice(CPlayer* p, char* line, int size) const {
 // finger coming down opens the hand too (inside the hand's circle).
 void CGameStateMatch::AdvisePlay(CPlayer* south, int index, char* line, int size) const {
     int slot = south->EnlargedSlotOf(index, mpGame ? mpGame->miCardBeginAt : 0);
-    if (slot < 0 || slot >= BIG_HAND_SLOTS - 1) {
+    if (slot < 0 || slot >= MAX_CARDS_TO_SHOW_BIG - 1) {
         snprintf(line, size, "hand: scroll %s", slot < 0 ? "left" : "right");
         return;
     }
