@@ -55,6 +55,12 @@ bool CreateBTServerMsg(const char* param, Message& out) {
     return true;
 }
 
+CommonSocket* NewGameSocket(bool tcp, bool bluetooth) {
+    if (bluetooth)
+        return new BTCommonSocket(tcp);
+    return new CommonSocket(tcp);
+}
+
 // ---- Life ---------------------------------------------------------------------------
 
 BTCommonSocket::BTCommonSocket(bool tcp) : CommonSocket(tcp), isTcp(tcp) { init(); }

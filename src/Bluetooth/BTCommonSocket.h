@@ -89,3 +89,6 @@ bool CreateBTServerParam(const Message& msg, char* out, int size);
 // integer before the "|" and the text after it; false when there is no "|"
 // or the text does not fit.
 bool CreateBTServerMsg(const char* param, Message& out);
+// A new socket of the rules server or a client: a Bluetooth one in the
+// Bluetooth game mode, a plain one otherwise (tcp: stream, else room datagrams).
+CommonSocket* NewGameSocket(bool tcp, bool bluetooth);

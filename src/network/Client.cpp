@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Bluetooth/BTCommonSocket.h"
 #include "CGame.h"
 #include "CGameProfile.h"
+#include "CGameStateMainMenu.h"
 #include "CGameStateMatch.h"
 #include "CPlayer.h"
 #include "GameMessages.h"
@@ -25,6 +27,10 @@ void (*Client::mpfnMessageApplied)(const Client&) = nullptr;
 int Client::GameMode() { return gp_GameApp ? gp_GameApp->meGameMode : CGame::eNone; }
 
 bool Client::InLanRoom() { return CGame::IsLanMode(GameMode()); }
+
+CommonSocket* Client::NewSocket(bool tcp) {
+    return NewGameSocket(tcp, GameMode() == CGame::eMultiPlayer_Bluetooth);
+}
 
 // ---- Instances ---------------------------------------------------------------------
 
@@ -46,7 +52,7 @@ void Client::ForgetServerPending() {
 // A client starts in the local join state (the server runs here) or browsing
 // LAN rooms; any other start leaves it waiting in that state.
 Client::Client(int join_state) : Client() {
-    _client_socket = new CommonSocket(true);
+    _client_socket = NewSocket(true);
     msgToServer = nullptr;
     msgRecv = Message(false);
     Init(join_state);
@@ -138,7 +144,7 @@ int Client::connect(bool local, int room) {
 bool Client::ConnectTo(EndPoint& to) {
     if (_client_socket->do_connect(to) < 0) {
         delete _client_socket;
-        _client_socket = new CommonSocket(true);
+        _client_socket = NewSocket(true);
         GS_ERR("connect failed to %s!", to.GetString());
         return false;
     }
@@ -152,7 +158,7 @@ void Client::disconnect() {
     if (_client_socket && _client_socket->do_disconnect() < 0)
         GS_ERR("Client::disconnect() failed to disconnect from server");
     delete _client_socket;
-    _client_socket = new CommonSocket(true);
+    _client_socket = NewSocket(true);
     _join_state = JS_SEARCH_GAME;
     printf("\n[Client] client disconnected");
 }
@@ -189,7 +195,7 @@ RoomList Client::GetCurrentRoomList(int RoomNumber) const {
 // ---- Room discovery ----------------------------------------------------------------
 
 bool Client::OpenRoomListener() {
-    _broadcast_socket = new CommonSocket(false);
+    _broadcast_socket = NewSocket(false);
     int port = NET_GetRoomPort();
     PDL_SetFirewallPortStatus(port, true);
     EndPoint at((unsigned long)INADDR_ANY, port);
@@ -219,7 +225,7 @@ int Client::listen_broadcast() {
 // ---- Per frame -------------------------------------------------------------------------
 
 void Client::update() {
-    if (InLanRoom() && HumanSeats() <= 1)
+    if (InLanRoom() && (!isWifiEnabled(true) || HumanSeats() <= 1))
         CloseClientNet();
     switch (_join_state) {
     case JS_LOCAL_GAME:

@@ -171,6 +171,8 @@ private:
     // is a LAN room.
     static int GameMode();
     static bool InLanRoom();
+    // A new socket for the running game's mode (a Bluetooth one in its mode).
+    static CommonSocket* NewSocket(bool tcp);
     bool OpenRoomListener();
     // Connects the socket: false, with a fresh socket again, on failure.
     bool ConnectTo(EndPoint& to);

@@ -116,7 +116,7 @@ void Client::UpdateReconnect() {
         PDL_SetFirewallPortStatus(port, true);
         EndPoint to((unsigned long)ntohl(serverIP), port);
         delete _client_socket;
-        _client_socket = new CommonSocket(true);
+        _client_socket = NewSocket(true);
         if (ConnectTo(to))
             _join_state = JS_RECOVER_GAME;
         return;

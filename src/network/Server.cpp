@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Bluetooth/BTCommonSocket.h"
 #include "CCard.h"
 #include "CCardList.h"
 #include "CCardManager.h"
@@ -41,7 +42,7 @@ Server::Server(const char* name)
       miSbNotCallZAX(-1), mbIsWifiRecoverServer(false), mbCanJumpIn(false), mbDoJump(false), mbJumpOver(false),
       mbLastCardIsJump(false), mbGameOver(false), mbServerClose(false), meGameMode(CGame::eNone), mpMatch(nullptr),
       mpServerCardManager(nullptr), _broadcast_socket(nullptr), _server_socket(nullptr), _online_socket(nullptr),
-      roomHost(-1), mbComputerMove(false), miKeptDrawSeat(-1), mbListenLan(false), mbListening(false) {
+      roomHost(-1), mbComputerMove(false), miKeptDrawSeat(-1), mbListenLan(false), mbListenBluetooth(false), mbListening(false) {
     CreateCardManager();
     if (!name) {
         // The online adapter's bare server: it resets and fills in the rest itself.
@@ -109,12 +110,15 @@ void Server::CreateCardManager() {
 
 bool Server::IsLanMode() const { return CGame::IsLanMode(meGameMode); }
 
+bool Server::IsBluetoothMode() const { return meGameMode == CGame::eMultiPlayer_Bluetooth; }
+
 // Loopback only, unless this device hosts a LAN room: then every interface
-// and an open firewall port.
+// and an open firewall port. The Bluetooth mode listens on its own socket.
 void Server::OpenListener() {
     delete _server_socket;
-    _server_socket = new CommonSocket(true);
+    _server_socket = NewGameSocket(true, IsBluetoothMode());
     mbListenLan = IsLanMode();
+    mbListenBluetooth = IsBluetoothMode();
     mbListening = false;
     int port = NET_GetGamePort();
     if (mbListenLan)
@@ -134,7 +138,7 @@ void Server::OpenListener() {
 
 void Server::SetGameMode(int mode) {
     meGameMode = (CGame::EGameMode)mode;
-    if (_server_socket && IsLanMode() != mbListenLan)
+    if (_server_socket && (IsLanMode() != mbListenLan || IsBluetoothMode() != mbListenBluetooth))
         OpenListener();
 }
 
@@ -226,7 +230,8 @@ void Server::UpdateHumanSeat(int seat) {
     PLAYER_SLOT& s = _player_slot[seat];
     // Every client speaks each frame; a LAN seat silent this long is gone.
     if (IsLanMode() && NET_CurrentFrame() - s._socket->timeout_ > (uint32_t)SILENT_SEAT_FRAMES) {
-        GS_ERR("Server::update() slot %d disconnected! no msg received", seat);
+        GS_ERR("Server::update() client %d from %s timed out,will be disconnected!", seat,
+               s._socket->get_endpoint()->GetString());
         ReleaseConnection(seat);
     }
     closeClient = 0;
@@ -256,6 +261,7 @@ void Server::UpdateHumanSeat(int seat) {
 
 void Server::SeatLost(int seat) {
     ReleaseConnection(seat);
+    GS_ERR("Server::update() slot %d disconnected! no msg received", seat);
     printf("\naki lo desconecta por k len < 0 slot: %d \n", seat);
     if (meServerState != eServerCreateRoom) {
         SeatToComputer(seat);

@@ -107,7 +107,8 @@ public:
 
     // ---- Setters ---------------------------------------------------------------
     // Also moves the listening socket between loopback and every interface
-    // when the mode enters or leaves a LAN room.
+    // when the mode enters or leaves a LAN room, and to a Bluetooth socket
+    // when it enters the Bluetooth mode.
     void SetGameMode(int mode);
     void SetMatch(CGameStateMatch* match) { mpMatch = match; }
     void SetServerState(int state) { meServerState = (EServerState)state; }
@@ -245,6 +246,7 @@ private:
     void OpenListener();
     void OpenBroadcast();
     bool IsLanMode() const;
+    bool IsBluetoothMode() const;
     void ReleaseConnection(int seat);
     void UpdateHumanSeat(int seat);
     void SeatLost(int seat);
@@ -268,6 +270,7 @@ private:
     // none: it plays or passes, but draws no second card in that turn.
     int miKeptDrawSeat;
     bool mbListenLan;
+    bool mbListenBluetooth;
     bool mbListening;
     std::vector<EndPoint> mvOwnCallers;
     struct KickedConnection {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Bluetooth/BTCommonSocket.h"
 #include "CGameStateMatch.h"
 #include "CPlayer.h"
 #include "GameMessages.h"
@@ -53,7 +54,7 @@ void Server::broadcast() {
 }
 
 void Server::OpenBroadcast() {
-    _broadcast_socket = new CommonSocket(false);
+    _broadcast_socket = NewGameSocket(false, IsBluetoothMode());
     PDL_SetFirewallPortStatus(0, true);
     EndPoint at((unsigned long)INADDR_ANY, 0);
     if (_broadcast_socket->Bind(at) < 0)

@@ -601,11 +601,12 @@ void Server::UpdatePauseAllowance() {
 // The pausing seat is removed. A guest's seat is played by the computer from
 // then on and the match goes on; the host's own seat ends the server.
 void Server::PauseRanOut(int seat) {
+    PLAYER_SLOT& s = _player_slot[seat];
+    GS_ERR(s.mbIsServer ? "Kick one player (server) %d" : "Kick one player (client) %d", seat);
     Message kick(true);
     MSG_BuildKick(kick, seat);
     sendmsg(kick, -1);
     HoldKickedConnection(seat);
-    PLAYER_SLOT& s = _player_slot[seat];
     if (!s.mbIsServer)
         SeatToComputer(seat);
     Message resumed(true);
@@ -613,8 +614,10 @@ void Server::PauseRanOut(int seat) {
     sendmsg(resumed, -1);
     miWhoOpenIGM = -1;
     miIGMCounter = 0;
-    if (s.mbIsServer)
+    if (s.mbIsServer) {
+        GS_ERR("Server kicked off %d", seat);
         mbServerClose = true;
+    }
     else
         meServerState = eServerPlay;
 }
