@@ -13,6 +13,8 @@
 #include <miniupnpc/miniwget.h>
 #include <miniupnpc/upnpcommands.h>
 
+#include "Memory.h"
+
 
 PortMapper* PortMapper::spInstance = nullptr;
 
@@ -48,7 +50,7 @@ PortMapper::~PortMapper() { FreeUPNPUrls(&urls); }
 
 PortMapper* PortMapper::GetInstance() {
     if (!spInstance)
-        spInstance = new PortMapper();
+        spInstance = new (POOL_DYNAMIC) PortMapper();
     return spInstance;
 }
 
