@@ -49,6 +49,17 @@ NormalCardMotionControler::NormalCardMotionControler(CCard* card, int duration, 
     meMotionType = NORMAL_MOTION;
 }
 
+NormalCardMotionControler::NormalCardMotionControler(CCard* card, int duration, int curTime,
+                                                     CardMotionControler* next, int sourceX, int sourceY,
+                                                     int sourceZAngle, int sourceXAngle, int sourceScale,
+                                                     int sourceBright, int sourceAlpha, int targetX, int targetY,
+                                                     int targetZAngle, int targetXAngle, int targetScale,
+                                                     int targetBright, int targetAlpha)
+    : NormalCardMotionControler(
+          card, duration, curTime, next,
+          tCardPose{{sourceX, sourceY, sourceZAngle, sourceXAngle, sourceScale, sourceBright, sourceAlpha}},
+          tCardPose{{targetX, targetY, targetZAngle, targetXAngle, targetScale, targetBright, targetAlpha}}) {}
+
 NormalCardMotionControler::~NormalCardMotionControler() {}
 
 bool NormalCardMotionControler::IsMotionOver() { return miCurTime >= miDuration; }

@@ -39,6 +39,11 @@ class NormalCardMotionControler : public CardMotionControler {
 public:
     NormalCardMotionControler(CCard* card, int duration, int curTime, CardMotionControler* next,
                               const tCardPose& source, const tCardPose& target);
+    // The same with the fourteen channels spelled out, source then target.
+    NormalCardMotionControler(CCard* card, int duration, int curTime, CardMotionControler* next, int sourceX,
+                              int sourceY, int sourceZAngle, int sourceXAngle, int sourceScale, int sourceBright,
+                              int sourceAlpha, int targetX, int targetY, int targetZAngle, int targetXAngle,
+                              int targetScale, int targetBright, int targetAlpha);
     ~NormalCardMotionControler() override;
     bool IsMotionOver() override;
     void UpdateMotion() override;

@@ -127,3 +127,23 @@ TEST_F(CardMotionTest, ForceMoveAndStopMotion) {
 }
 
 }  // namespace
+
+// The channel-by-channel form keeps the pose order x, y, z-angle, x-angle,
+// scale, brightness, alpha for both ends: a card driven by it reaches exactly
+// the target given.
+TEST_F(CardMotionTest, SpelledOutChannelsKeepThePoseOrder) {
+    NormalCardMotionControler m(card, 2, 0, nullptr, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 16, 17);
+    EXPECT_EQ(m.meMotionType, NORMAL_MOTION);
+    const int source[7] = {m.mfSourcePosX, m.mfSourcePosY, m.mfSourceZAngle, m.mfSourceXAngle,
+                           m.mfSourceScale, m.mfSourceBright, m.mfSourceAlpha};
+    const tCardPose target = m.Target();
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(source[i], i + 1);
+        EXPECT_EQ(target.v[i], i + 11);
+    }
+    m.UpdateMotion();
+    m.UpdateMotion();
+    EXPECT_EQ(card->mfZAngle, 13);
+    EXPECT_EQ(card->mfXAngle, 14);
+    EXPECT_EQ(card->mfAlpha, 17);
+}
