@@ -39,17 +39,21 @@ CGameStateMainMenu::CGameStateMainMenu(CGame* pGame, EState eState) : CGameState
 
 CGameStateMainMenu::~CGameStateMainMenu() {
     printf("\n---------------~cGameStateMainMenu");
-    CMenu** order[] = {&mpMenuMain,       &mpMenuMode,        &mpMenuOption,        &mpMenuProfileMaster,
-                       &mpMenuProfile,    &mpMenuBrief,       &mpMenuOnlineAction,  &mpMenuRewardCups,
-                       &mpMenuAnim,       &mpMenuHelp,        &mpMenuConfirmDia,    &mpDiffcultyChoose,
-                       &mpMenuNameSelect, &mpRuleMenu,        &mpMenuChoose,        &mpMenuMainInfo,
-                       &mpMenuMultiPlayMode, &mpMenuRoomList, &mpMenuRoomInfo,      &mpMenuRoomRule,
-                       &mpMenuWifiAction, &mpMenuIcon};
-    for (CMenu** m : order) {
+    CMenu** first[] = {&mpMenuMain,    &mpMenuMode,  &mpMenuOption,       &mpMenuProfileMaster,
+                       &mpMenuProfile, &mpMenuBrief, &mpMenuOnlineAction, &mpMenuRewardCups};
+    CMenu** then[] = {&mpMenuAnim,          &mpMenuHelp,     &mpMenuConfirmDia, &mpDiffcultyChoose,
+                      &mpMenuNameSelect,    &mpRuleMenu,     &mpMenuChoose,     &mpMenuMainInfo,
+                      &mpMenuMultiPlayMode, &mpMenuRoomList, &mpMenuRoomInfo,   &mpMenuRoomRule,
+                      &mpMenuWifiAction,    &mpMenuIcon};
+    for (CMenu** m : first) {
         delete *m;
         *m = nullptr;
     }
     eMainMenu_RewardGrids_destory();
+    for (CMenu** m : then) {
+        delete *m;
+        *m = nullptr;
+    }
     mpMenu = nullptr;
 }
 

@@ -242,6 +242,7 @@ public:
     void OnlineToMultiplayMode();
     void paintMultiPlay();
     void OnInputMultiPlay(eKSLInputCode code, eKSLInputType type, int param0, int param1);
+    void HandleSeatButtons();
     void updateMultiPlay();
 
     // ---- Online login (CGameStateMainMenuOnline.cpp) --------------------------
@@ -303,6 +304,8 @@ public:
     void eMainMenu_RewardGrids_paint();
     void HandleRewardGrids();
     void paintUnlockIcon();
+    // The emblem and banner of the unlock animation at one frame.
+    void paintUnlockAnim(int frame);
 
     // ---- Members ---------------------------------------------------------------
     EMainMenuState meMenuCtrlState = eMainMenu_IDLE;

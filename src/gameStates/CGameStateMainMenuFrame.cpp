@@ -421,7 +421,10 @@ void CGameStateMainMenu::HandleInput() {
         KeypadToTouch(moKeypad);
         HandleDiffInput();
         break;
-    case eMainMenu_RewardGrids: HandleRewardGrids(); break;
+    case eMainMenu_RewardGrids:
+        KeypadToTouch(moKeypad);
+        HandleRewardGrids();
+        break;
     case eMainMenu_Help:
         HandleHelp();
         break;
@@ -441,7 +444,9 @@ void CGameStateMainMenu::HandleInput() {
     case eMainMenu_RoomInfo: HandleRoomInfoInput(); break;
     case eMainMenu_Disconnect: DisconnectFromRoom(); break;
     case eMainMenu_MUltiplayMode: HandleMUltiplayModeInput(); break;
-    case eMainMenu_MultiPlay:
+    case eMainMenu_MultiPlay:  // OnInput runs it itself and stops
+        HandleSeatButtons();
+        break;
     case eMainMenu_OnlineFlag:
         HandleFlagInput();
         break;
@@ -458,8 +463,6 @@ void CGameStateMainMenu::HandleInput() {
         break;
     case eMainMenu_About:
         HandleAbout();
-        break;
-    case eMainMenu_VQLive:  // the social layer runs over the title
         break;
     default:
         WrongState("handleinput()");

@@ -130,7 +130,9 @@ void CGameStateMainMenu::StoreIconChoice() {
     memset(u->Name, 0, sizeof(u->Name));
     memcpy(u->Name, EnterName, len);
     if (Adding())
-        u->userID_M1A = 0;  // the platform user list hands out no ids
+        u->userID_M1A = mpGame->AddM1AUsers(u->Name);
+    else
+        mpGame->EditM1AUsers(u->userID_M1A, oldname, EnterName);
     PresetName("");
     u->mbUnLockPic0 = u->mbUnLockIcon0 = u->mbUnLockIcon1 = u->mbUnLockIcon2 = true;
     u->mbUnLockDiffculty0 = u->mbUnLockDiffculty1 = true;

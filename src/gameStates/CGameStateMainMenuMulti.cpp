@@ -192,6 +192,14 @@ void CGameStateMainMenu::OnInputMultiPlay(eKSLInputCode code, eKSLInputType type
             break;
         }
     }
+    HandleSeatButtons();
+}
+
+// Back and Start of the seat screen (and the seat rows' sound).
+void CGameStateMainMenu::HandleSeatButtons() {
+    CMenu* m = mpMenuChoose;
+    int* choose = mpGame->miMultiPlayChoose;
+    Client* first = Client::GetClientInstance(0);
     if (mpGame->IsBnClick(kBackBn)) {
         meMenuCtrlState = eMainMenu_MUltiplayMode;
         Effect(21);

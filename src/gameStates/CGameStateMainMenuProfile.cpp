@@ -192,7 +192,8 @@ void CGameStateMainMenu::eraseProfile(int index, bool createProfile) {
     tSoundSettings sound = TakeSound(*User());
     store.miUserCount -= 1;
     mpMenuProfile->SetMenuCount(store.miUserCount);
-    store.msUserData[index].userID_M1A = -1;  // the platform user list has no entries to drop
+    mpGame->EraseM1AUsers(store.msUserData[index].userID_M1A);
+    store.msUserData[index].userID_M1A = -1;
     bool erasedCurrent = index == store.miCurUser;
     if (erasedCurrent || createProfile)
         ClearOptionsAndPuzzle(*User());

@@ -166,6 +166,8 @@ void CGameStateMainMenu::paintUnlockIcon() {
                                  u ? u->IconColor : 0, miFrameCounter);
 }
 
+void CGameStateMainMenu::paintUnlockAnim(int frame) { CUnlockAnim::PaintUnlockAnim(frame); }
+
 void CGameStateMainMenu::PaintGridsFrame() {
     PaintBackground();
     CMatchCanvas::Frame(kBoardSprite, 0, 0, 20);

@@ -165,7 +165,10 @@ void CGameStateMainMenu::HandleMainSelect() {
         mpGame->CheckSuspendMatch();
         break;
     case eMM_MultiPlay:
+        // The mode screen tells the player about a missing radio itself.
         meMenuCtrlState = eMainMenu_MUltiplayMode;
+        isWifiEnabled(true);
+        isBluetoothEnabled(true);
         break;
     case eMM_VQLive:
         // The social layer runs over the game from the next pass on; the
@@ -327,10 +330,10 @@ void CGameStateMainMenu::paintConfirmDia() {
     sProfile& store = CGameProfile::getInstance()->msProfile;
     int row = mpMenu ? mpMenu->miCurrentSelect : 0;
     char named[200];
-    if (mark && row >= 0 && row < store.miUserCount && row < PROFILE_USER_SLOTS) {
+    if (mark && row >= 0 && row < store.miUserCount && row < PROFILE_USER_SLOTS)
         snprintf(named, sizeof(named), "%.*s%s%s", (int)(mark - question), question, store.msUserData[row].Name,
                  mark + 1);
-        question = named;
-    }
-    font->DrawPage(question, 200, 150, 260, -1, 544);
+    else
+        snprintf(named, sizeof(named), "%s", question);
+    mpGame->paintConfirmDia(font, named, true);
 }

@@ -87,6 +87,8 @@ public:
     void paintUnlockBG();
     void paintUnlockIcon();
     void paintUnlockAnim(int frame);
+    // A hook of the unlock pages that draws nothing; nothing calls it.
+    void paintUnlock() {}
 
     // Career (CGameStateScoreBoardCareer.cpp).
     void HandleReborn();

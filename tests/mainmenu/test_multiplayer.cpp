@@ -103,6 +103,18 @@ TEST_F(Multiplayer, BackFromTheSeatsReleasesServerAndClientsThenBackToTheTitle) 
     EXPECT_EQ(m->mpMenu, m->mpMenuMain);
 }
 
+// The seat screen's input step, reached by a direct call of HandleInput
+// (OnInput runs it itself), goes back the same way.
+TEST_F(Multiplayer, TheSeatScreensInputStepTakesBackToo) {
+    CGameStateMainMenu* m = OpenSeats();
+    ReleaseOver(kBack);
+    m->HandleInput();
+    ClearRelease(kBack);
+    EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_MUltiplayMode);
+    EXPECT_EQ(Server::GetServerInstance(), nullptr);
+    EXPECT_EQ(Client::GetClientInstance(0), nullptr);
+}
+
 // Empty, computer, human and round again; a human becomes a computer, not
 // empty, while two seats are already empty.
 TEST_F(Multiplayer, SeatTapsStepTheTypeThroughTheServer) {

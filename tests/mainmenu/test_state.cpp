@@ -85,7 +85,7 @@ TEST_F(MenuState, EveryDispatchValueReachesItsHandlerOrItsWrongStateLine) {
     Frame();
     const std::set<int> noUpdate = {20, 26, 28, 37, 39, 40, -2};
     const std::set<int> noPaint = {20, 26, 37, 38, 40, -2};
-    const std::set<int> noInput = {16, 18, 20, 35, 37, 38, 40, -2};
+    const std::set<int> noInput = {16, 18, 20, 25, 35, 37, 38, 40, -2};
     for (int s = -2; s <= 40; s++) {
         auto run = [&](const char* line, const std::set<int>& none, std::function<void()> op) {
             m->meMenuCtrlState = (S::EMainMenuState)s;
