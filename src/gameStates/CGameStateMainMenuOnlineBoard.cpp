@@ -22,7 +22,6 @@
 namespace {
 const int kBack = 1, kPrevPage = 416, kNextPage = 417;
 const int kRowsPerPage = 5, kDownloaded = 33, kLastBuiltIn = 31, kLastFlag = 83;
-const int kLangItalian = 4, kLangJapanese = 5;
 const int kWhite = (int)0xffffffff, kGreen = (int)0xff00ff00;
 
 Zephnet* Online() { return Zephnet::GetInstance(); }
@@ -184,7 +183,7 @@ void CGameStateMainMenu::ReportOnlineHightScore() {
 }
 
 void CGameStateMainMenu::PaintRankRow(int r) {
-    bool japanese = g_LanguageInternalId == kLangJapanese;
+    bool japanese = g_LanguageInternalId == LANG_JP;
     int n = miRankPage * kRowsPerPage + r, y = 81 + 34 * r + (japanese ? 10 : 0);
     int iconY = japanese ? y - 10 : y;
     char text[32];
@@ -207,8 +206,8 @@ void CGameStateMainMenu::PaintOnlineHightScore() {
     PaintSpriteFrame(96, 32, 240, 14);
     PaintSpriteFrame(73, 0, 0, 0);
     PaintSpriteFrame(73, 1, 0, 0);
-    int headY = g_LanguageInternalId == kLangJapanese ? 62 : 52;
-    CMatchCanvas::Page(fontManager::fontMenu, MenuText(55), kWhite, g_LanguageInternalId == kLangItalian ? 95 : 105,
+    int headY = g_LanguageInternalId == LANG_JP ? 62 : 52;
+    CMatchCanvas::Page(fontManager::fontMenu, MenuText(55), kWhite, g_LanguageInternalId == LANG_IT ? 95 : 105,
                        headY, 200, Graphics::LEFT | Graphics::VCENTER);
     CMatchCanvas::Text(fontManager::fontMenu, MenuText(516), kWhite, 233, headY, Graphics::HV_CENTER);
     CMatchCanvas::Text(fontManager::fontMenu, MenuText(164), kWhite, 329, headY, Graphics::RIGHT | Graphics::VCENTER);

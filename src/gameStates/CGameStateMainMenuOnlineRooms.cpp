@@ -22,7 +22,6 @@ const int kNextPage = 290, kPrevPage = 291, kStart = 180, kStartPressed = 103, k
 const int kRules = 5, kRoomsPerPage = 4, kListRefresh = 150;
 const int kRuleNames[kRules] = {23, 28, 29, 25, 26};
 const int kComputerText = 56, kInvitedText = 515, kScoreText = 418;
-const int kLangGerman = 2, kLangJapanese = 5;
 const int kWhite = (int)0xffffffff;
 
 Zephnet* Online() { return Zephnet::GetInstance(); }
@@ -241,8 +240,8 @@ void CGameStateMainMenu::paintOnlineRoomRule() {
     PaintSpriteFrame(73, 2, 0, 0);
     mpGame->paintOkBn();
     DrawCover(33, 1, 12, kBack);
-    bool japanese = g_LanguageInternalId == kLangJapanese;
-    int width = g_LanguageInternalId == kLangGerman ? 300 : 200;
+    bool japanese = g_LanguageInternalId == LANG_JP;
+    int width = g_LanguageInternalId == LANG_DE ? 300 : 200;
     for (int r = 0; r < kRules; r++)
         CMatchCanvas::Page(fontManager::fontSmall, MenuText(kRuleNames[r]), kWhite, 160,
                            (japanese ? 70 : 56) + 50 * r, japanese ? 200 : width, Graphics::HV_CENTER);
