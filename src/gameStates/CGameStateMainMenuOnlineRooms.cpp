@@ -457,7 +457,7 @@ void CGameStateMainMenu::PaintOnlineRoomInfo() {
 
 void CGameStateMainMenu::UpdateFlag() {
     for (int n = 0; n < 30; n++)
-        if (mpGame->LightSelectBn(kFlagCell + n, 0) && miBeginFlagID + n <= 83)
+        if (mpGame->IsBnActive(kFlagCell + n) && miBeginFlagID + n <= 83)
             miTempFlagID = miBeginFlagID + n;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ASprite.h"
 #include "CGameProfile.h"
@@ -221,4 +222,27 @@ TEST_F(MenuState, UnlockedPauseThrowsAwayAProfileBeingAddedOnTheIconStep) {
     m->meMenuCtrlState = S::eMainMenu_NameColor;
     m->Pause(false);
     EXPECT_EQ(store.miUserCount, 1);
+}
+
+// The dormant flag picker marks the last pressed cell's flag; past flag 83
+// a press changes nothing.
+TEST_F(MenuState, FlagPickerMarksThePressedCellsFlagUpTo83) {
+    struct Case {
+        int begin;
+        std::vector<int> pressed;
+        int marked;
+    };
+    CGameStateMainMenu* m = Enter();
+    Frame();
+    for (const Case& c : {Case{0, {5}, 5}, Case{30, {29}, 59}, Case{60, {23}, 83}, Case{60, {24}, 7},
+                          Case{0, {2, 9}, 9}, Case{60, {3, 27}, 63}}) {
+        m->miBeginFlagID = c.begin;
+        m->miTempFlagID = 7;
+        for (int n : c.pressed)
+            gBnActive[360 + n] = true;
+        m->UpdateFlag();
+        for (int n : c.pressed)
+            gBnActive[360 + n] = false;
+        EXPECT_EQ(m->miTempFlagID, c.marked) << "first flag " << c.begin;
+    }
 }
