@@ -61,17 +61,22 @@ void Zephnet::release() {
 }
 
 void Zephnet::ZephnetUpdate() {
-    if (g_pZephnet)
-        updateChatTask();
     if (shouldExitOnlineRoom) {
         shouldExitOnlineRoom = false;
         ExitRoom();
     }
-    if (g_pZephnet)
-        g_pZephnet->m_pData->update();
+    if (!g_pZephnet)
+        return;
+    updateChatTask();
+    g_pZephnet->m_pData->update();
 }
 
 bool Zephnet::Load() { return s_hooks.hasOnlineName && s_hooks.hasOnlineName(); }
+
+bool Zephnet::Save() {
+    ZephnetSaveLogin(g_pZephnet ? g_pZephnet->m_pData->mHooks : s_hooks);
+    return true;
+}
 
 void Zephnet::EndAddScore(int addScore) {
     if (g_pZephnet)

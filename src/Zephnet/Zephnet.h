@@ -24,6 +24,9 @@ public:
     static void release();
     // True when the active game profile holds an online account name.
     static bool Load();
+    // The remember-me save of the last web login's name and password (when
+    // the setting is on); always true.
+    static bool Save();
     // Once a frame, after the match server and clients; never creates the
     // facade.
     static void ZephnetUpdate();

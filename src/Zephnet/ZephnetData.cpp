@@ -11,6 +11,7 @@
 #include "Client.h"
 #include "OnlineClient.h"
 #include "OnlineServer.h"
+#include "PDL.h"
 #include "Server.h"
 #include "ZephnetFriends.h"
 
@@ -147,6 +148,9 @@ int TZephnetData::login(const char* name) {
     const char* address = m_connection.GetServerAddress();
     s_jobAddress = address ? address : "";
     s_jobPort = m_connection.GetServerPort();
+    // The device firewall is told here, on the main thread, before the
+    // worker connects.
+    PDL_SetFirewallPortStatus(s_jobPort, true);
     DropHandedSocket();
     HttpThread::SetJob(updateLoginFun);
     return ZN_RESULT_DOING;
@@ -173,10 +177,12 @@ int TZephnetData::ServerConfig() {
     return ZN_RESULT_DOING;
 }
 
-void TZephnetData::SaveLogin() {
-    if (mHooks.saveLogin && mHooks.rememberMe && mHooks.rememberMe())
-        mHooks.saveLogin(true, s_username, s_password);
+void ZephnetSaveLogin(const ZephnetHooks& hooks) {
+    if (hooks.saveLogin && hooks.rememberMe && hooks.rememberMe())
+        hooks.saveLogin(true, s_username, s_password);
 }
+
+void TZephnetData::SaveLogin() { ZephnetSaveLogin(mHooks); }
 
 void TZephnetData::EraseLogin() {
     if (mHooks.saveLogin)

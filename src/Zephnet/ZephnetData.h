@@ -82,7 +82,12 @@ struct ZephnetHooks {
     bool (*hasOnlineName)() = nullptr;
     // Keeps the player's own flag (g_FlagID) in the profile's options.
     void (*keepOwnFlag)() = nullptr;
+    // The player's own flag id (g_FlagID).
+    int (*ownFlag)() = nullptr;
 };
+
+// The remember-me save of the last web login, when the setting is on.
+void ZephnetSaveLogin(const ZephnetHooks& hooks);
 
 class TZephnetData {
 public:

@@ -49,6 +49,7 @@ ZephnetHooks ZephnetGameHooks() {
         if (user)
             user->GameOptionIn[5] = g_FlagID;
     };
+    h.ownFlag = [] { return g_FlagID; };
     AddOnlineMatchHooks(h);
     return h;
 }

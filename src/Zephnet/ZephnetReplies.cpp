@@ -481,6 +481,7 @@ void TZephnetData::ProcessLoginPacket(DataPacket* packet) {
         WebNetError();
     } else if (status == 's') {
         SaveLogin();
+        m_connection.sendSetUserCountry(msUid, mHooks.ownFlag ? mHooks.ownFlag() : 0);
     } else if (status == 'e') {
         WebError();
         int code = 0;

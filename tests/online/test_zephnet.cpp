@@ -131,6 +131,21 @@ TEST_F(ZephnetData, WebLoginSuccessKeepsTheUidAndOtherMarkersFail) {
     EXPECT_EQ(data.miPendingRequest, 0);
 }
 
+TEST_F(ZephnetData, SaveKeepsTheLastWebLoginOnlyWithRememberMe) {
+    static bool remember = false;
+    ZephnetHooks h = RecordingHooks();
+    h.rememberMe = [] { return remember; };
+    Zephnet::SetHooks(h);
+    data.HttpLogin("ann", "pw");
+    for (bool on : {false, true}) {
+        remember = on;
+        log.saves.clear();
+        EXPECT_TRUE(Zephnet::Save());
+        EXPECT_EQ(log.saves, on ? std::vector<std::string>{"keep:ann"} : std::vector<std::string>{}) << on;
+    }
+    Zephnet::SetHooks(ZephnetHooks());
+}
+
 TEST_F(ZephnetData, ARoomFullJoinEndsTheSessionAndSaysSo) {
     LogIn();
     data.JoinRoom("bob");

@@ -11,10 +11,12 @@
 #include <vector>
 #include <unistd.h>
 
+#include "API/DataPacket.h"
 #include "API/HttpThread.h"
 #include "AccountStore.h"
 #include "CGLImage.h"
 #include "Online/Common/Base64.h"
+#include "PDL.h"
 #include "Zephnet.h"
 #include "ZephnetAvatars.h"
 #include "ZephnetFriends.h"
@@ -102,12 +104,15 @@ TEST_F(ZephnetOnService, WebLoginRunsItsChainInOrderThenTheGameServerLogin) {
     ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
     EXPECT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_OK);
     EXPECT_STRNE(zephnet->GetData()->msUid, "");
+    EXPECT_EQ(PDL_GetRecord().lastFirewallPort, service->WebPort()); // the web requests' port
 
     EXPECT_EQ(zephnet->login("ann", "s3cret-pw"), ZN_RESULT_DOING);
     ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetLoginResult() != ZN_RESULT_DOING; }));
     EXPECT_EQ(zephnet->GetLoginResult(), ZN_RESULT_OK);
     EXPECT_FALSE(zephnet->IsDisconnection());
     EXPECT_TRUE(Zephnet::canExit());
+    EXPECT_EQ(PDL_GetRecord().lastFirewallPort, service->GamePort()); // opened before the connect
+    EXPECT_TRUE(PDL_GetRecord().lastFirewallOpen);
 
     service->Stop();
     const std::string& out = service->Output();
@@ -261,6 +266,24 @@ TEST_F(ZephnetOnService, ACountryAndAnAvatarSetOnTheServiceComeBackThroughTheCli
     ASSERT_TRUE(data.m_connection.sendGetPlayersCountry(data.msUid, "ann", 1));
     EXPECT_TRUE(UpdateUntil([&] { return zephnet->GetFlagID("ann") == 24; }));
     EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_OK);
+}
+
+// The nickname reply's success sends the own flag as the player's country.
+TEST_F(ZephnetOnService, ANicknameReplySendsTheOwnCountry) {
+    zephnet->HttpLogin("ann", "s3cret-pw");
+    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
+    ASSERT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_OK);
+    TZephnetData& data = *zephnet->GetData();
+    data.mHooks.ownFlag = [] { return 31; };
+    zephnet->SetHttpResult(ZN_RESULT_NONE);
+    const std::string reply = "f|11|r|s|";
+    DataPacket packet;
+    packet.setMessageBody(reinterpret_cast<const uint8_t*>(reply.data()), int(reply.size()));
+    data.ProcessPacket(&packet);
+    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpResult() != ZN_RESULT_NONE; }));
+    EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_OK); // the set-country reply
+    ASSERT_TRUE(data.m_connection.sendGetPlayersCountry(data.msUid, "ann", 1));
+    EXPECT_TRUE(UpdateUntil([&] { return zephnet->GetFlagID("ann") == 31; }));
 }
 
 // A friend who is not logged in is invited through the web: the service's

@@ -15,6 +15,7 @@
 #include "DataPacket.h"
 #include "FrameClock.h"
 #include "HttpThread.h"
+#include "PDL.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void Connection::Cleanup() {
 // The TCP connect to the game server, bounded by the send time-out.
 int Connection::OpenLink(const char* address, int port) {
     if (!address || port == 0) {
-        printf("\nConnection::Connect ERR >> no server address or port");
+        printf("/nConnection::Connect ERR >> server_address: %s, port: %d", address ? address : "", port);
         return INVALID_SOCKET;
     }
     addrinfo hints = {};
@@ -137,6 +138,7 @@ bool Connection::OpenSocket() {
 
 bool Connection::Connect() {
     Cleanup();
+    PDL_SetFirewallPortStatus(the_server_port, true);
     if (!OpenSocket())
         return false;
     return Establish();

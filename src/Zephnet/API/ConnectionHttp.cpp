@@ -5,9 +5,14 @@
 #include "DataPacket.h"
 #include "HttpExchange.h"
 #include "HttpThread.h"
+#include "PDL.h"
 #include "WebRequests.h"
 
-void Connection::HttpSendEx(const char* text, const char* tmpl) { HttpThread::SendHttp(text, tmpl); }
+// The device firewall is told on the main thread, before the worker connects.
+void Connection::HttpSendEx(const char* text, const char* tmpl) {
+    PDL_SetFirewallPortStatus(HttpThread::Settings().port, true);
+    HttpThread::SendHttp(text, tmpl);
+}
 
 void Connection::HttpUpdate() {
     if (DataPacket* reply = TakeHttpReply())
