@@ -120,10 +120,13 @@ void CGameStateMatch::paintHelpPage(int page, int x, int& bodyTop, int& topBand,
         topBand = 90;
         bottomTop = 250;
         paintCardValues(x);
-    } else if (page >= 16) {
+    } else if (page >= 16 && page < HELP_PAGES) {
         bodyTop = HelpCjk() ? 130 : 120;
         topBand = 120;
         bottomTop = 250;
+    } else if (page != 9) {
+        printf("this hlep page don't show : %d\n", page);
+        return;
     }
     if (page != 9 && page < 16)
         return;
