@@ -22,6 +22,13 @@ void ReadGameInfo(GameInfo& info, const uint8_t* bytes, int len) {
     info.serverIP[sizeof info.serverIP - 1] = '\0';
 }
 
+PlayerData::PlayerData(const PlayerData& other) {
+    Clear();
+    memcpy(msName, other.msName, sizeof msName);
+    mbIsConnected = other.mbIsConnected;
+    miSkin = other.miSkin;
+}
+
 void PlayerData::Clear() {
     msName[0] = '\0';
     mbIsConnected = false;

@@ -33,6 +33,10 @@ struct PlayerData {
     bool mbTimedOut;
 
     PlayerData() { Clear(); }
+    // A copy holds the name, the connected flag and the skin; its type
+    // starts empty (the seat shifts copy whole seats by assignment).
+    PlayerData(const PlayerData& other);
+    PlayerData& operator=(const PlayerData&) = default;
     void Clear();
 };
 

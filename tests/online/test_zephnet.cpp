@@ -256,6 +256,24 @@ TEST(GameRoomSeats, RemoveGapsClosesOneGapAPass) {
     }
 }
 
+TEST(GameRoomSeats, ASeatCopyLeavesTheTypeButShiftsKeepIt) {
+    GameRoom room;
+    room.SetPlayerName(0, "ann");
+    room.OnPlayerConnect(0);
+    room.SetPlayerSkin(0, 3);
+    room.SetPlayerName(1, "bob");
+    room.OnPlayerConnect(1);
+    room.SetPlayerType(1, PLAYER_AI);
+    PlayerData copy(*room.GetPlayer(0));
+    EXPECT_STREQ(copy.msName, "ann");
+    EXPECT_TRUE(copy.mbIsConnected);
+    EXPECT_EQ(copy.miSkin, 3);
+    EXPECT_EQ(copy.mbPlayerType, PLAYER_NONE);
+    room.OnPlayerDisconnect(0, false); // bob moves to seat 0 whole
+    EXPECT_STREQ(room.GetPlayerName(0), "bob");
+    EXPECT_EQ(room.GetPlayerType(0), PLAYER_AI);
+}
+
 TEST(GameRoomSeats, SeatsOutsideTheTableAreRefused) {
     GameRoom room;
     room.SetPlayerName(4, "x");

@@ -81,6 +81,8 @@ Connection::~Connection() {
     Cleanup();
     delete[] the_server_address;
     delete[] the_php_address;
+    if (m_httpSocket != INVALID_SOCKET)
+        close(m_httpSocket);
 }
 
 void Connection::SetServerAddress(const char* text) {

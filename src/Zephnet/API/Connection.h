@@ -164,6 +164,9 @@ private:
     unsigned char m_buffer[1024];
     int m_bufferLen;
     int m_Socket;
+    // No web exchange ever holds its socket here (the worker keeps its own);
+    // the destructor closes one if it did.
+    int m_httpSocket = INVALID_SOCKET;
     char* the_server_address;
     char* the_php_address;
     int the_server_port;
