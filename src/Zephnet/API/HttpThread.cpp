@@ -48,9 +48,12 @@ HttpSettings HttpThread::Settings() {
 void HttpThread::SendHttp(const char* text, const char* tmpl) {
     if (self == nullptr || !self->m_running.load() || text == nullptr || tmpl == nullptr)
         return;
-    std::lock_guard<std::mutex> hold(mutex);
+    // Both entries under one hold: the worker always takes a text with its
+    // template.
+    Lock();
     self->AddHttpPackage(text);
     self->AddHttpPackage(tmpl);
+    Unlock();
 }
 
 bool HttpThread::GetReturnMsg(std::string& reply) {

@@ -47,6 +47,10 @@ private:
     bool GetSendMsg(std::string& text, std::string& tmpl);
     void AddReturnMsg(const std::string& reply);
     bool GetHttpReturnMsg(std::string& reply);
+    // The class-wide lock of both lists.
+    static void Lock() { mutex.lock(); }
+    static void Unlock() { mutex.unlock(); }
+    // The caller holds the lock.
     void AddHttpPackage(const char* entry) { m_msgList.push_back(entry); }
     void clearAll();
     void RunJob();
