@@ -131,6 +131,58 @@ TEST_F(ZephnetData, WebLoginSuccessKeepsTheUidAndOtherMarkersFail) {
     EXPECT_EQ(data.miPendingRequest, 0);
 }
 
+// Each marker, when it stands where it belongs, takes its value and sets one
+// setting back; a success leaves the request pending, as the login's does.
+TEST_F(ZephnetData, TheConfigurationReplySetsTheDefaultsBackByItsMarkers) {
+    struct Case {
+        const char* reply;
+        ZN_RESULT result;
+        bool host, port, path;
+        int pending;
+    } cases[] = {
+        {"f|1|r|s|a|b|c|ZephnetURL|u|ZNPHPVerNo|3|ChatServer|c|", ZN_RESULT_OK, true, true, true, ZN_REQ_CONFIG},
+        {"f|1|r|s|a|b|c|Other|ZNPHPVerNo|3|", ZN_RESULT_OK, false, true, false, ZN_REQ_CONFIG},
+        {"f|1|r|s|a|b|c|ZephnetURL|u|Other|ChatServer|c|", ZN_RESULT_OK, true, false, true, ZN_REQ_CONFIG},
+        {"f|1|r|t|", ZN_RESULT_NET_ERROR, false, false, false, 0},
+        {"f|1|r|e|7|", ZN_RESULT_ERROR, false, false, false, 0},
+        {"f|1|x|s|", ZN_RESULT_DOING, false, false, false, ZN_REQ_CONFIG},
+    };
+    for (const Case& c : cases) {
+        data.m_connection.SetServerAddress("elsewhere");
+        data.m_connection.SetServerPort(9);
+        data.m_connection.SetPhpAddress("/other");
+        data.m_httpResult = ZN_RESULT_DOING;
+        data.SetPendingRequest(ZN_REQ_CONFIG);
+        Feed(c.reply);
+        EXPECT_EQ(data.m_httpResult, c.result) << c.reply;
+        EXPECT_EQ(data.miPendingRequest, c.pending) << c.reply;
+        EXPECT_STREQ(data.m_connection.GetServerAddress(), c.host ? "127.0.0.1" : "elsewhere") << c.reply;
+        EXPECT_EQ(data.m_connection.GetServerPort(), c.port ? 5710 : 9) << c.reply;
+        EXPECT_STREQ(data.m_connection.GetPhpAddress(), c.path ? "/ope/GenericZephnet_v1.php" : "/other") << c.reply;
+    }
+}
+
+// Function 11 is the network failure of every web request and the
+// nickname reply; its success is checked against the service.
+TEST_F(ZephnetData, TheNicknameReplysFailuresClearThePendingRequest) {
+    struct Case {
+        const char* reply;
+        ZN_RESULT result;
+    } cases[] = {
+        {"f|11|r|t|", ZN_RESULT_NET_ERROR},
+        {"f|11|r|e|5|", ZN_RESULT_NICK_TAKEN},
+        {"f|11|r|e|6|", ZN_RESULT_ERROR},
+        {"f|11|r|e|", ZN_RESULT_ERROR},
+    };
+    for (const Case& c : cases) {
+        data.m_httpResult = ZN_RESULT_DOING;
+        data.SetPendingRequest(ZN_REQ_HTTP_LOGIN);
+        Feed(c.reply);
+        EXPECT_EQ(data.m_httpResult, c.result) << c.reply;
+        EXPECT_EQ(data.miPendingRequest, 0) << c.reply;
+    }
+}
+
 TEST_F(ZephnetData, SaveKeepsTheLastWebLoginOnlyWithRememberMe) {
     static bool remember = false;
     ZephnetHooks h = RecordingHooks();
