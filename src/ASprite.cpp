@@ -11,6 +11,7 @@
 #include "FontCharTables.h"
 #include "Graphics.h"
 #include "TextureManager.h"
+#include "fontManager.h"
 
 unsigned char gAutoLoadTex[256];
 
@@ -43,7 +44,8 @@ void Free(T*& p) {
 
 // ---- creation
 
-ASprite::ASprite(int spriteId, int palIdx, tMemoryType memType) : _memType(memType), FontSpriteID(spriteId) {
+ASprite::ASprite(int spriteId, tMemoryType memType, std::initializer_list<int> images)
+    : _memType(memType), FontSpriteID(spriteId) {
     assert(spriteId >= 0 && spriteId < kBSpriteCount);
     if (spriteId == 37 || spriteId == 38)
         LoadGlyphMap(spriteId == 37 ? "JFont.txt" : "KrFont.txt");
@@ -54,7 +56,7 @@ ASprite::ASprite(int spriteId, int palIdx, tMemoryType memType) : _memType(memTy
     }
     _ResetInit();
     _gfx = Graphics::getInstance();
-    SetUpImages(spriteId, palIdx);
+    SetUpImages(spriteId, images);
     Read<ASprite>(kBSpriteFile[spriteId].file, this, nullptr, -1);
 }
 
@@ -77,14 +79,22 @@ void ASprite::LoadGlyphMap(const char* name) {
 }
 
 // Images of the entry, as texture numbers; loaded at once when gAutoLoadTex says so.
-void ASprite::SetUpImages(int spriteId, int palIdx) {
+void ASprite::SetUpImages(int spriteId, std::initializer_list<int> images) {
     const char* pairs = kBSpriteFile[spriteId].images;
-    int count = int(strlen(pairs)) / 2;
-    assert(count <= kMaxImages && "_img_num < 25");
-    bool one = palIdx >= 0 && palIdx < count && palIdx < kMaxImages;
+    const int count = int(strlen(pairs)) / 2;
     _img_num = 0;
-    for (int a = one ? palIdx : 0; a < (one ? palIdx + 1 : count); a++)
-        _img[_img_num++] = unsigned(ImagePairToTexture(pairs[2 * a], pairs[2 * a + 1]));
+    for (int a : images) {
+        if (a < 0 || a >= kMaxImages)
+            break;
+        assert(_img_num < kMaxImages && "_img_num < 25");
+        if (a < count)
+            _img[_img_num++] = unsigned(ImagePairToTexture(pairs[2 * a], pairs[2 * a + 1]));
+    }
+    if (_img_num == 0) {
+        assert(count < kMaxImages && "_img_num < 25");
+        for (int a = 0; a < count; a++)
+            _img[_img_num++] = unsigned(ImagePairToTexture(pairs[2 * a], pairs[2 * a + 1]));
+    }
     for (int i = 0; i < _img_num && gAutoLoadTex[spriteId]; i++)
         LoadTexture(int(_img[i]));
 }
@@ -322,6 +332,7 @@ void ASprite::RefreshGSprite() {
             sprite->~ASprite();
     resetPool(0);
     TextureManager::getInstance()->DeleteTextureAll();
+    fontManager::getInstance()->reset();
     for (int id = 0; id < kSpriteCount; id++)
         if (gSprite[id])
             ::new (static_cast<void*>(gSprite[id])) ASprite(id, -1, POOL_DYNAMIC);

@@ -22,6 +22,8 @@
 #include "Memory.h"
 #include "ResourceNames.h"
 
+#include <initializer_list>
+
 class CFileStream;
 class CMemoryStream;
 class Graphics;
@@ -48,9 +50,13 @@ public:
 
     // ---- creation, loading and the sprite table (ASprite.cpp)
 
-    // The sprite of entry spriteId of kBSpriteFile. palIdx 0 to 24 picks that
-    // image of the entry as the only one; any other value takes all images.
-    ASprite(int spriteId, int palIdx, tMemoryType memType);
+    // The sprite of entry spriteId of kBSpriteFile. palIdx and the further
+    // ints list image positions of the entry, ended by the first value below
+    // 0 or above 24; positions beyond the entry's images are skipped. A list
+    // that gives no image takes all images of the entry.
+    template <class... More>
+    ASprite(int spriteId, int palIdx, tMemoryType memType, More... more)
+        : ASprite(spriteId, memType, {palIdx, int(more)..., -1}) {}
     // A sprite from a .bsprite file by name, without images; with a null
     // name, an empty sprite for Load.
     ASprite(const char* fname, tMemoryType memType);
@@ -174,6 +180,9 @@ public:
     // Selection zoom: seven zoom steps when the slot's first frame changes.
     int PaintAniOutIn(int anim, int posX, int posY, float inScale);
     static void EndFrmOutIn();
+    // Kept for callers of the zoom effect; they draw nothing and return true.
+    bool BeginFrmOutIn(int frame, float scale, int posX, int posY);
+    bool PaintFrmUD(int frame, int posX, int posY);
 
     // Rectangle of the batch path; T is not above B.
     struct tRect {
@@ -228,6 +237,8 @@ public:
 
     void DrawPage(const char* str, int x, int y, int width, int color, int anchor);
     void DrawStringDirect(const char* str, int x, int y, int anchor, int nChars);
+    // Kept for callers of the clipped form; it draws nothing.
+    void DrawStringDirect(const char* str, int x, int y, int anchor, int nChars, bool bUseClip);
     void DrawStringPart(const char* str, int x, int y, int nChars);
     // Entries are frames or line marks (low 16 bits 0xFFFF).
     void DrawStringLine_Japan(const unsigned int* pUTF16, int x, int y, int anchor, int nInts);
@@ -315,10 +326,11 @@ public:
     bool mbIsDrawString = false;
 
 private:
+    ASprite(int spriteId, tMemoryType memType, std::initializer_list<int> images);
     bool QueueQuad(int module, int offX, int offY, int posX, int posY, int flags, int hx, int hy, bool clip);
     const struct _TexInfo* CurrentTexture() const;
     void LoadGlyphMap(const char* name);
-    void SetUpImages(int spriteId, int palIdx);
+    void SetUpImages(int spriteId, std::initializer_list<int> images);
     bool ReadLayout(CMemoryStream& s, const char** why);
     bool ReadModules(CMemoryStream& s);
     bool ReadRecords(CMemoryStream& s, int recordSize, int* count, signed char** records);

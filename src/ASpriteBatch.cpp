@@ -68,6 +68,10 @@ int ASprite::PaintAniOutIn(int s, int posX, int posY, float inScale) {
 
 void ASprite::EndFrmOutIn() { GFX_ResetScale(); }
 
+bool ASprite::BeginFrmOutIn(int, float, int, int) { return true; }
+
+bool ASprite::PaintFrmUD(int, int, int) { return true; }
+
 // ---- rectangles
 
 bool ASprite::PointInRect(int x, int y, tRect rect) {

@@ -229,6 +229,8 @@ void ASprite::DrawStringDirect(const char* str, int x, int y, int anchor, int nC
         DrawStringPart(str, x, y, nChars);
 }
 
+void ASprite::DrawStringDirect(const char*, int, int, int, int, bool) {}
+
 void ASprite::AnchorLine(const char* str, int nChars, int anchor, int& x, int& y) {
     const int w = GetStringWidth(str, nChars);
     const int h = GetFrameHeight(0);

@@ -88,6 +88,10 @@ TEST_F(BatchTest, SelectionZoomRunsSevenStepsThenPlaysNormally) {
         EXPECT_NEAR(Draws()[0].Width(), w, 0.01f);
     }
     EXPECT_EQ(s->_DrawObjSelectedCount, 4);
+    GlRecorder::Clear();
+    EXPECT_TRUE(s->BeginFrmOutIn(0, 1.5f, 200, 160));
+    EXPECT_TRUE(s->PaintFrmUD(0, 200, 160));
+    EXPECT_TRUE(Draws().empty());
 }
 
 TEST_F(BatchTest, QuadPathDrawsARegionWhereTheSpriteWould) {

@@ -200,6 +200,10 @@ TEST_F(LatinTextTest, MenuFontIsNeverDrawnAboveNineTenths) {
     GlRecorder::Clear();
     other->DrawStringDirect("a", 100, 100, 0, -1);
     EXPECT_NEAR(Draws()[0].Width(), 1.2f, 1e-4);
+
+    GlRecorder::Clear();
+    other->DrawStringDirect("a", 100, 100, 0, -1, true); // the clipped form draws nothing
+    EXPECT_TRUE(Draws().empty());
 }
 
 // ---- Latin line breaking ----

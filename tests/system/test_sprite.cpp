@@ -220,6 +220,30 @@ TEST_F(SpriteTest, TableLoadsEachIdOnceFromItsFile) {
         EXPECT_EQ(ASprite::gSprite[id] != nullptr, id == 14) << id;
 }
 
+// The image list ends at the first value outside 0 to 24; positions past the
+// entry's one image are skipped, and a list that gives nothing takes them all.
+TEST_F(SpriteTest, ImageListPicksTheEntrysImages) {
+    WriteSprite(14, BSprite(SmallSprite()));
+    const struct {
+        ASprite* sprite;
+        int images;
+    } cases[] = {
+        {new (POOL_DYNAMIC) ASprite(14, -1, POOL_DYNAMIC), 1},
+        {new (POOL_DYNAMIC) ASprite(14, 0, POOL_DYNAMIC), 1},
+        {new (POOL_DYNAMIC) ASprite(14, 0, POOL_DYNAMIC, 0, 0, -1), 3},
+        {new (POOL_DYNAMIC) ASprite(14, 0, POOL_DYNAMIC, 25, 0), 1},
+        {new (POOL_DYNAMIC) ASprite(14, 3, POOL_DYNAMIC, 0, -1), 1},
+        {new (POOL_DYNAMIC) ASprite(14, 3, POOL_DYNAMIC, -1), 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.sprite->_img_num, c.images);
+        for (int i = 0; i < c.sprite->_img_num; i++)
+            EXPECT_EQ(c.sprite->_img[i], 12u);
+        EXPECT_EQ(c.sprite->_nModules, 2);
+        delete c.sprite;
+    }
+}
+
 TEST_F(SpriteTest, UnloadingRaisesTheRefreshFlagOnlyForLoadedSprites) {
     WriteSprite(0, BSprite(SmallSprite()));
     ASprite::UnloadGSprite(0);
