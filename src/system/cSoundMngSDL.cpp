@@ -35,7 +35,8 @@ const char* const SND_FILENAMES[SND_COUNT] = {
 
 static Mix_Music* music[SND_MUSIC_COUNT];
 static Mix_Chunk* soundfx[SND_SFX_COUNT];
-static int sfxChannels[SND_SFX_COUNT];
+// Written by the main thread, read by the audio thread's finished callback.
+static std::atomic<int> sfxChannels[SND_SFX_COUNT];
 int currentMusicID = 0;
 int Mix_currentMusicID = 0;
 
@@ -58,9 +59,13 @@ int GetSFXIdByChannel(int channel) {
 // (a mixer call from the audio thread) is neither needed nor allowed.
 void musicDone() { sMusicFinished.store(true); }
 
+// A channel that no effect records any more (the same effect started again
+// elsewhere since) is reported.
 void sfxDone(int channel) {
     if (channel >= 0 && channel < 32)
         sFinishedChannels.fetch_or(1u << channel);
+    if (GetSFXIdByChannel(channel) < 0)
+        printf("\n### [sfxDone] not valid ###\n");
 }
 
 bool SoundTakeMusicFinished() { return sMusicFinished.exchange(false); }

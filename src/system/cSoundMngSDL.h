@@ -23,7 +23,8 @@ int GetSFXChannel(int sfxId);
 int GetSFXIdByChannel(int channel);
 
 // Mixer callbacks. They run on the audio thread, where SDL_mixer forbids
-// mixer calls, so they only record what finished.
+// mixer calls, so they only record what finished (and sfxDone reports a
+// channel that no effect records).
 void musicDone();
 void sfxDone(int channel);
 // What the callbacks recorded since the last call (bit n = mixer channel n);

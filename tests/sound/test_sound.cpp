@@ -243,6 +243,24 @@ TEST_F(SoundTest, FinishedEffectIsRecordedQuietly) {
     EXPECT_EQ(GetSFXChannel(kPlayCard), channel);  // the record of the effect stays
 }
 
+// Started three times, the effect records only its last channel. Untouched
+// effects still record channel 0 (their start value), so of the three ends
+// only the middle channel's is reported as not valid.
+TEST_F(SoundTest, EndOfAnUnrecordedChannelIsReported) {
+    MakeEffect(kPlayCard, 0.1);
+    testing::internal::CaptureStdout();
+    unsigned started = 0;
+    for (int i = 0; i < 3; ++i) {
+        mng->PlaySnd(kPlayCard, 0, 0);
+        started |= 1u << GetSFXChannel(kPlayCard);
+    }
+    ASSERT_EQ(started, 7u);
+    EXPECT_TRUE(WaitUntil(NoChannelPlaying, 3000));
+    SDL_Delay(20);
+    EXPECT_EQ(SoundTakeFinishedChannels(), 7u);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n### [sfxDone] not valid ###\n");
+}
+
 TEST(SoundTables, EveryIdHasAFileOfItsKind) {
     for (int id = 0; id < SND_COUNT; ++id) {
         std::string name = SND_FILENAMES[id];
