@@ -115,6 +115,8 @@ void ASprite::_ResetInit() {
         _current_frame_time[i] = 0;
         _is_looping[i] = true;
     }
+    _bNeedFixed = false;
+    _f_ox_if = _m_x_if = _f_oy_if = _m_y_if = 0;
     _DrawObjSelectedCount = 4;
     _objSelected = -1;
     for (int i = 0; i < kColorRuns; i++)

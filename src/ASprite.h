@@ -305,9 +305,17 @@ public:
     int* _current_frame = nullptr;
     int* _current_frame_time = nullptr;
     bool* _is_looping = nullptr;
+    // Fields of the sprite record that no operation reads; zero from _ResetInit.
+    bool _bNeedFixed = false;
+    int _cur_map = 0;
+    int _f_ox_if = 0, _f_oy_if = 0, _m_x_if = 0, _m_y_if = 0;
     int _animState = ANIM_STOP;
     int _DrawObjSelectedCount = 4;
     int _objSelected = -1;
+    char _frmOutInNum = 0, _curFrmOutIn = 0;  // not used
+    float _curScale = 0;                      // not used
+    short _pixel_format = 0;                  // not used
+    int _colors = 0;                          // not used
 
     int FontSpriteID = -1;
     int nFontCharNum = 0;

@@ -34,6 +34,10 @@ void SdlDelay(unsigned int ms) { SDL_Delay(ms); }
 
 std::chrono::steady_clock::time_point sPassStart;
 
+// Game time counts passes at a nominal 30 a second. A bare 15 ms sleep after
+// the phone's slow passes came near that; on a desktop the passes take almost
+// nothing and the game would run about twice as fast, so the sleep fills the
+// rest of the interval (15 ms at least, as before).
 void SleepRestOfPass() {
     std::chrono::duration<double> work = std::chrono::steady_clock::now() - sPassStart;
     gpfnFrameDelay(FramePaceDelayMs(work.count(), animationInterval));
