@@ -468,20 +468,6 @@ void FillHLineTD16S32AO(int u, int du, int v, int dv, CVQLiveImage* image, void*
 
 // Software paths of the graphics base class.
 
-namespace {
-
-// Floor division with the remainder 0 <= r < |d|, for d > 0.
-void FloorDivMod(int64_t n, int64_t d, int64_t& q, int64_t& r) {
-    q = n / d;
-    r = n % d;
-    if (r < 0) {
-        q -= 1;
-        r += d;
-    }
-}
-
-}  // namespace
-
 bool CVQLiveGraphics::CSpanGenerator::Prepare(int top, int bottom, int clipTop, int clipBottom) {
     miClipTop = clipTop;
     miClipBottom = clipBottom;
@@ -509,12 +495,12 @@ void CVQLiveGraphics::CSpanGenerator::Emit(const Vertex2D* p, const Vertex2D* q,
     const int y1 = lower->y < miEnd ? lower->y : miEnd;
     if (y0 >= y1)
         return;
-    const int64_t dx = lower->x - upper->x, dy = lower->y - upper->y;
+    const int dx = lower->x - upper->x, dy = lower->y - upper->y;
     // x of each row is the ceiling of the edge's exact position there.
-    int64_t fl, rem, step, stepRem;
-    FloorDivMod(dx * (y0 - upper->y) - 1, dy, fl, rem);
-    FloorDivMod(dx, dy, step, stepRem);
-    int64_t x = upper->x + 1 + fl;
+    int fl, rem, step, stepRem;
+    CFMath::FloorDivMod(dx * (y0 - upper->y) - 1, dy, fl, rem);
+    CFMath::FloorDivMod(dx, dy, step, stepRem);
+    int x = upper->x + 1 + fl;
     const int u = IntToF12(upper->u), v = IntToF12(upper->v);
     for (int y = y0; y < y1; ++y) {
         SpanT& s = mSpans[y - miFirst];

@@ -107,6 +107,8 @@ void my_png_flush(png_struct_def*) {}
 namespace {
 // Encodes 64x64 RGBA pixels into out; false when libpng fails.
 bool WritePng(unsigned char* rgba, PngOutput& out) {
+    // The installed library's own version text: libpng refuses a write
+    // structure asked for under another minor version (an older "1.4.0").
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
         return false;

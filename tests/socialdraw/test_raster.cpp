@@ -251,6 +251,14 @@ TEST(SocialRaster, TrianglesFillRowsUpToTheCeilingOfTheirEdges) {
     for (int y = 0; y < 10; ++y)
         EXPECT_EQ(g.fills[y], (std::vector<int>{0, y, 10 - y, 1})) << y;
     EXPECT_EQ(g.lines.size(), 3u);
+    // A slope of -3/7: each row ends at the ceiling of 3 - 3y/7.
+    RecordingGraphics steep;
+    steep.SetClip(0, 0, 400, 320);
+    steep.FillTriangle(0, 0, 3, 0, 0, 7);
+    const int widths[7] = {3, 3, 3, 2, 2, 1, 1};
+    ASSERT_EQ(steep.fills.size(), 7u);
+    for (int y = 0; y < 7; ++y)
+        EXPECT_EQ(steep.fills[y], (std::vector<int>{0, y, widths[y], 1})) << y;
     RecordingGraphics flat;
     flat.SetClip(0, 0, 400, 320);
     flat.FillTriangle(0, 5, 10, 5, 20, 5);
