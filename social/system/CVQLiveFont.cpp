@@ -51,6 +51,8 @@ bool CVQLiveFont::Load(const char* name, const char* image, CVQLiveImageCache* c
     return mpSprite->GetModules() > 0 && mpSprite->GetFrames() > 0;
 }
 
+// Only what the font owns is deleted: a sprite or image handed in by a
+// caller stays that caller's to free.
 void CVQLiveFont::InitFont(CVQLiveASprite* sprite, vqlive::CVQLiveIndexedImage* paletteImage) {
     if (mbOwnsSprite && sprite != mpSprite)
         delete mpSprite;
