@@ -6,6 +6,7 @@
 
 #include "Online/Chat/VQZephnetChat.h"
 #include "Online/Chat/VQZephnetChatRoom.h"
+#include "Online/Chat/VQZephnetChatRoomHandler.h"
 
 using vqlive::VQZephnetChat;
 using vqlive::VQZephnetChatRoom;
@@ -48,6 +49,25 @@ TEST(ChatRoomParticipants, PresenceCodesUpdateAddAndRemove) {
     EXPECT_EQ(nullptr, room.GetParticipant(-1));
     EXPECT_EQ(0, room.RemoveParticipant("ann"));
     EXPECT_EQ(1, room.RemoveParticipant("bob"));
+}
+
+// The library's presence kinds as the roster numbers them and as a room
+// reports them: extended away is away in a room, leaving is 5, and kinds
+// with no number report nothing (0).
+TEST(ChatPresenceNumbers, RosterAndRoomTables) {
+    using P = gloox::Presence;
+    const struct {
+        P::PresenceType type;
+        int roster;
+        int room;
+    } cases[] = {
+        {P::Available, 1, 1}, {P::Chat, 2, 2},        {P::Away, 3, 3},  {P::DND, 4, 4},
+        {P::XA, 5, 3},        {P::Unavailable, 6, 5}, {P::Probe, 0, 0}, {P::Invalid, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.roster, vqlive::ChatPresenceNumber(c.type)) << c.type;
+        EXPECT_EQ(c.room, vqlive::RoomPresenceCode(c.type)) << c.type;
+    }
 }
 
 TEST(ChatRoomList, RemoveReturnsTheNextRoomInKeyOrder) {

@@ -56,7 +56,7 @@ void VQZephnetChatRoomHandler::handleMUCParticipantPresence(gloox::MUCRoom* room
         ZN_DEBUG_OUT("[VQZephnetChatRoomHandler] handleMUCParticipantPresence ! %s left the room\n", nick.c_str());
     else
         ZN_DEBUG_OUT("[VQZephnetChatRoomHandler] handleMUCParticipantPresence Presence is %d of %s\n",
-                     static_cast<int>(type), nick.c_str());
+                     ChatPresenceNumber(type), nick.c_str());
     mpChat->OnChatMUCParticipantPresence(RoomJid(room), nick, RoomPresenceCode(type));
 }
 
