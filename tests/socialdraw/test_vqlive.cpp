@@ -3,6 +3,7 @@
 // disconnect notice that wait for their turn.
 #include "CGLImage.h"
 #include "CVQLiveFont.h"
+#include "CVQLiveGraphics.h"
 #include "CVQLiveResFile.h"
 #include "NEW_STYLE_Game/CVQLive.h"
 #include "NEW_STYLE_Game/VQLiveState.h"
@@ -161,6 +162,25 @@ TEST_F(SocialApp, FirstUpdateLoadsFromThePacksAndPaintsTheFirstScreen) {
     EXPECT_EQ(nullptr, vqlive::GetResourceManager());
     EXPECT_STREQ("?", vqlive::GetString(3, -1));
     EXPECT_EQ(0, VQLiveState::InstanceCount());
+}
+
+// The touch-area aid fills its rectangle opaque blue over the cleared
+// (black) screen; its right and bottom edges stay outside.
+TEST_F(SocialApp, ClearScreenIsBlackAndButtonsFillBlue) {
+    Started();
+    Gl().Clear(0xFFFF0000u);
+    vqlive::CVQLiveGraphics* g = app->GetGraphics();
+    g->BeginDraw2D(320, 400);
+    app->ClearScreen();
+    vqlive::_TouchRect button;
+    button.Set(10, 20, 30, 40);
+    app->DrawButton(button);
+    g->EndDraw2D();
+    EXPECT_EQ(0xFF000000u, Gl().ReadLogicalPixel(399, 319));
+    EXPECT_EQ(0xFF0000FFu, Gl().ReadLogicalPixel(10, 20));
+    EXPECT_EQ(0xFF0000FFu, Gl().ReadLogicalPixel(39, 59));
+    EXPECT_EQ(0xFF000000u, Gl().ReadLogicalPixel(40, 20));
+    EXPECT_EQ(0xFF000000u, Gl().ReadLogicalPixel(10, 60));
 }
 
 TEST_F(SocialApp, LoadingInStepsEndsWhereTheFirstFrameWould) {
