@@ -35,6 +35,8 @@ class CTouchPoint {
 public:
     CTouchPoint() : m_x(0), m_y(0) {}
     CTouchPoint(float x, float y) : m_x(x), m_y(y) {}
+    float GetPosX() const { return m_x; }
+    float GetPosY() const { return m_y; }
     float m_x, m_y;
 };
 

@@ -80,8 +80,8 @@ TEST_F(TouchTest, TouchDownRecordsTheRawAndButtonSpacePositions) {
         EXPECT_EQ(game->miLastMovedLengthY, 0);
         CTouchPoint began;
         ts->GetBeganPoint(began);
-        EXPECT_EQ(began.m_x, c.x);
-        EXPECT_EQ(began.m_y, c.y);
+        EXPECT_EQ(began.GetPosX(), c.x);
+        EXPECT_EQ(began.GetPosY(), c.y);
         ts->TouchEnded(CTouchPoint(c.x, c.y));
         ts->ClearTouchData();
     }
