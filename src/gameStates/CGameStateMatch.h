@@ -578,6 +578,7 @@ private:
     void CloseObjective();
     void HandleObjective();
     bool HandleAddFriend();
+    bool OpenAddFriend();
     bool PauseOrCancelWild();
     bool MayTouchHand(CPlayer* p) const;
     bool StepColourSelector(CPlayer* p, bool touched);

@@ -15,6 +15,7 @@
 #include "Client.h"
 #include "GameMessages.h"
 #include "MatchPaintKit.h"
+#include "ZephnetFriends.h"
 
 namespace {
 const int BN_SCREEN = 0;
@@ -27,6 +28,8 @@ const int BN_CHALLENGE = 217;
 const int BN_ACCEPT = 218;
 const int BN_FRIEND_NO = 228;
 const int BN_FRIEND_YES = 229;
+// Name plates of display seats 1 to 3 are buttons 396 to 398.
+const int BN_NAME_PLATE = 395;
 const int CONTROL_PAGES = 4;
 const int SELECTOR_OPENING = 24;
 const int SELECTOR_CLOSING = 15;
@@ -145,6 +148,25 @@ bool CGameStateMatch::HandleMatch() {
     return false;
 }
 
+// A tap on the name plate of a human shown at display seat 1 to 3 opens the
+// add-friend question, unless that name is a friend or already asked.
+bool CGameStateMatch::OpenAddFriend() {
+    CGame* g = mpGame;
+    for (int d = 1; d < eLocationCount; ++d) {
+        if (!g->IsBnClick(BN_NAME_PLATE + d))
+            continue;
+        for (CPlayer* p : mpPlayerList) {
+            if (!p || p->meDisplayLocation != d || p->mePlayerType != CPlayer::eHumanPlayer ||
+                !g->CanAddFriend(p->msName))
+                continue;
+            g->mbAddFriend = true;
+            memcpy(g->mcAddFriendName, p->msName, sizeof(g->mcAddFriendName));
+            return true;
+        }
+    }
+    return false;
+}
+
 // The add-friend question lives only online; elsewhere it is closed every
 // frame. True while an open question holds the other input back.
 bool CGameStateMatch::HandleAddFriend() {
@@ -154,10 +176,12 @@ bool CGameStateMatch::HandleAddFriend() {
         memset(g->mcAddFriendName, 0, sizeof(g->mcAddFriendName));
         return false;
     }
-    // Opening the question on a name plate comes with the online service.
     if (!g->mbAddFriend)
-        return false;
-    if (g->IsBnClick(BN_FRIEND_YES) || g->IsBnClick(BN_FRIEND_NO)) {
+        return OpenAddFriend();
+    const bool yes = g->IsBnClick(BN_FRIEND_YES);
+    if (yes)
+        addToFriendToAddList(g->mcAddFriendName);
+    if (yes || g->IsBnClick(BN_FRIEND_NO)) {
         g->mbAddFriend = false;
         memset(g->mcAddFriendName, 0, sizeof(g->mcAddFriendName));
     }

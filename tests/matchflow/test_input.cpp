@@ -4,6 +4,7 @@
 #include "CMatchCanvas.h"
 #include "CTouchScreen.h"
 #include "FlowFixture.h"
+#include "ZephnetFriends.h"
 
 namespace {
 const int kPause = 114, kSelector = 204;
@@ -345,4 +346,52 @@ TEST_F(MatchInput, ObjectiveAndControlsBeforeTheFirstDeal) {
     tap(0);
     EXPECT_FALSE(match->mbPaintInIDLE);
     EXPECT_FALSE(match->mbShowContrl);
+}
+
+// Online, a tap on a human's name plate offers to add them; yes sends the
+// request, no only closes; friends, pending names and computers are not offered.
+TEST_F(MatchInput, NamePlateOffersToAddAFriend) {
+    ZephnetClearFriends();
+    ZephnetSetOwnName("me");
+    addToFriendList("Bea", "EN");
+    mGame.meGameMode = CGame::eMultiPlayer_Online;
+    const char* names[4] = {"me", "Ann", "bea", "Cal"};
+    for (int s = 0; s < 4; s++) {
+        snprintf(Seat(s)->msName, sizeof(Seat(s)->msName), "%s", names[s]);
+        Seat(s)->meDisplayLocation = (EPlayerLocation)s;
+        Seat(s)->mePlayerType = s == 3 ? CPlayer::eNPCPlayer : CPlayer::eHumanPlayer;
+    }
+    struct Case {
+        int plate;
+        bool opens;
+    } cases[] = {{396, true}, {397, false}, {398, false}};
+    for (const Case& c : cases) {
+        Lift(c.plate);
+        match->HandleMatch();
+        EXPECT_EQ(mGame.mbAddFriend, c.opens) << c.plate;
+        mGame.mbAddFriend = false;
+        NoTouch();
+    }
+    Lift(396);
+    match->HandleMatch();
+    EXPECT_STREQ(mGame.mcAddFriendName, "Ann");
+    NoTouch();
+    Lift(228);
+    match->HandleMatch();
+    EXPECT_FALSE(mGame.mbAddFriend);
+    EXPECT_EQ(ZephnetFriendToAddCount(), 0);
+    NoTouch();
+    Lift(396);
+    match->HandleMatch();
+    NoTouch();
+    Lift(229);
+    match->HandleMatch();
+    EXPECT_FALSE(mGame.mbAddFriend);
+    EXPECT_EQ(mGame.mcAddFriendName[0], 0);
+    EXPECT_TRUE(isFriendToAdd("ann"));
+    NoTouch();
+    Lift(396);
+    match->HandleMatch();
+    EXPECT_FALSE(mGame.mbAddFriend);
+    ZephnetClearFriends();
 }
