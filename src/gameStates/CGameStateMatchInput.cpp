@@ -200,6 +200,8 @@ bool CGameStateMatch::PauseOrCancelWild() {
             p->mbDecide = false;
         }
         miColorSelectCtrl = 0;
+        if (moKeypad)
+            moKeypad->Update();
         printf("\n--press menu, to CANCEl WILD");
         if (mbPlayDrawFour)
             miPlayDrawFourCtrl = DRAW_FOUR_LOCK_FRAMES;
@@ -249,6 +251,8 @@ bool CGameStateMatch::StepColourSelector(CPlayer* p, bool touched) {
     if (miColorSelectCtrl != 0 || p->mbDecide || !mayOpen)
         return false;
     printf("\nchange color ctrl behind----%d, decide %d", miColorSelectCtrl, p->mbDecide ? 1 : 0);
+    if (moKeypad)
+        moKeypad->Update();
     if (p == GetSoutchPlayer())
         miColorSelectCtrl = SELECTOR_OPENING;
     return true;
