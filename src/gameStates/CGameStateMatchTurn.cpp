@@ -339,10 +339,16 @@ void CGameStateMatch::PlayChosen(CPlayer* p, bool timeUp) {
     if (!card)
         return;
     int type = card->miType, color = card->miColor;
-    if (RoomRule(1) && type == 7 && p->mpCardList->GetLength() > 1 &&
-        (miSwitchCardDes == -1 || miSwitchCardSrc == -1 || miSwitchCardCtrl == SWAP_CHOOSING)) {
-        OpenSwapChoice(p, timeUp);
-        return;
+    if (RoomRule(1) && type == 7 && p->mpCardList->GetLength() > 1) {
+        // The swap of the seven played before may still be shown: its two
+        // seats are not this seven's target, so the seven waits for it to end
+        // and then asks for its own.
+        if (miSwitchCardCtrl != 0 && miSwitchCardSrc != p->mePlayerLocation)
+            return;
+        if (miSwitchCardDes == -1 || miSwitchCardSrc == -1 || miSwitchCardCtrl == SWAP_CHOOSING) {
+            OpenSwapChoice(p, timeUp);
+            return;
+        }
     }
     if (!p->mpCardList->CheckCard(p->miChooseToPlay, type, color))
         return;

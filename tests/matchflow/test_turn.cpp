@@ -375,6 +375,39 @@ TEST_F(HumanTurn, SevenUnderSevenZeroWaitsForItsTarget) {
     }
 }
 
+// West's seven swapped hands with South, and the swap is still being shown
+// when South's turn comes. South's own seven, chosen now (the time-out's
+// choice may come at any frame), must not go with the seats of that swap:
+// the server refuses a seven aimed at its own player and says nothing. It
+// waits for the swap to end and then asks for its own target.
+TEST_F(HumanTurn, SevenWaitsForTheLastSwapToEnd) {
+    mGame.roomRules[1] = true;
+    Pile(7, 3);
+    Hand(eSouth, {{7, 2}, {3, 1}});
+    match->mbSwitchCard = true;  // as the swap message leaves it, some frames on
+    match->miSwitchCardCtrl = 17;
+    match->miSwitchCardSrc = eWest;
+    match->miSwitchCardDes = eSouth;
+    South()->miChooseToPlay = IndexOf(7, 2);
+    South()->mbDecide = true;
+    match->mbCanSendPlayCard = true;
+    Decide();
+    EXPECT_TRUE(client0->sent.empty());
+    EXPECT_EQ(match->miSwitchCardSrc, eWest) << "the swap shown is left alone";
+    for (int frame = 0; frame < 40 && match->miSwitchCardCtrl > 0; frame++)
+        match->updateTimeCtrl();
+    ASSERT_EQ(match->miSwitchCardCtrl, 0);
+    Decide();
+    EXPECT_TRUE(client0->sent.empty());
+    EXPECT_EQ(match->miSwitchCardCtrl, 41);
+    EXPECT_EQ(match->miSwitchCardSrc, eSouth);
+    match->miSwitchCardDes = eEast;  // chosen on the table
+    match->miSwitchCardCtrl = 40;
+    Decide();
+    ASSERT_EQ(Codes(), std::vector<int>{eCMsgPlayCard});
+    EXPECT_EQ(LastPlay().target, eEast);
+}
+
 TEST_F(HumanTurn, SevenTargetOutOfTimeIsTheSmallestHand) {
     mGame.roomRules[1] = true;
     Online(0);
