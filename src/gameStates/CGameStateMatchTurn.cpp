@@ -356,7 +356,9 @@ void CGameStateMatch::PlayChosen(CPlayer* p, bool timeUp) {
     if (Client* c = SeatClient(slot)) {
         Message m(true);
         int sent = CCard::IsWildType(type) ? p->miWildColor : color;
-        MSG_BuildPlayCard(m, {Client::miClientCardID, slot, p->miChooseToPlay, type, sent, 0, miSwitchCardDes});
+        // The target is chosen as a place at the table; the server names seats.
+        int target = miSwitchCardDes >= 0 ? Client::GetSlotViaPlayerID(miSwitchCardDes) : -1;
+        MSG_BuildPlayCard(m, {Client::miClientCardID, slot, p->miChooseToPlay, type, sent, 0, target});
         c->SendMsg(m);
     }
     printf("\n--------client play a card id %d", p->miChooseToPlay);

@@ -408,6 +408,27 @@ TEST_F(HumanTurn, SevenWaitsForTheLastSwapToEnd) {
     EXPECT_EQ(LastPlay().target, eEast);
 }
 
+// On a device shared by three, the seats sit at places that are not their
+// numbers; the target goes as the seat at the place chosen.
+TEST_F(HumanTurn, SevenTargetGoesAsTheSeatAtThePlaceChosen) {
+    mGame.roomRules[1] = true;
+    const int places[Client::SLOT_COUNT] = {eSouth, eNorth, eEast, eWest};
+    for (int seat = 0; seat < Client::SLOT_COUNT; seat++) {
+        Client::miBindSlotID[seat] = seat;
+        Client::miBindPlayerID[seat] = places[seat];
+    }
+    Pile(7, 3);
+    Hand(eSouth, {{7, 2}, {3, 1}});
+    South()->miChooseToPlay = IndexOf(7, 2);
+    South()->mbDecide = true;
+    match->mbSwitchCard = true;  // the target chosen on the table
+    match->miSwitchCardSrc = eSouth;
+    match->miSwitchCardDes = eNorth;
+    match->miSwitchCardCtrl = 40;
+    Decide();
+    EXPECT_EQ(LastPlay().target, 1);
+}
+
 TEST_F(HumanTurn, SevenTargetOutOfTimeIsTheSmallestHand) {
     mGame.roomRules[1] = true;
     Online(0);
