@@ -117,6 +117,9 @@ bool OnlineServer::ReCreateStart() {
     }
     if (match->meCrtState == CGameStateMatch::eIGMWaiting)
         SendResumed();
+    // A card this device chose and sent to the host that left went with it:
+    // it goes out again, now to this server.
+    match->mbCanSendPlayCard = true;
     return true;
 }
 

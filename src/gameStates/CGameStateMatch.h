@@ -202,6 +202,8 @@ public:
     bool mbClientNotZAX = false;
     int miClientNotZAX = -1;
     bool mbCanJump = false;
+    // The chosen card goes out once: cleared when it is sent, set by a new
+    // choice and by the turn named anew (a rebuilt server asks again).
     bool mbCanSendPlayCard = true;
     int miMatchThinkTime = 0;
     int miPlayCardTimer = 25;

@@ -318,6 +318,10 @@ bool CGameStateMatch::isSelectColor(BnType type) {
 bool CGameStateMatch::ReleaseCard(CPlayer* p) {
     CGame* g = mpGame;
     g->mbMoveCardsToPlay = false;
+    // A release after the choice went out (a second double tap before the
+    // server's answer) chooses nothing new.
+    if (p->mbDecide && !mbCanSendPlayCard)
+        return true;
     mbCanSendPlayCard = true;
     if (p->mePlayerType == CPlayer::eNPCPlayer && !mbSbPlaySame)
         return true;

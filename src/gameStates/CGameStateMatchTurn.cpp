@@ -310,6 +310,7 @@ bool CGameStateMatch::ChooseForTimeOut(CPlayer* p) {
     }
     p->miCardSelect = p->miChooseToPlay = at;
     p->mbDecide = true;
+    mbCanSendPlayCard = true;
     miColorSelectCtrl = 0;
     return true;
 }
@@ -350,7 +351,7 @@ void CGameStateMatch::PlayChosen(CPlayer* p, bool timeUp) {
             return;
         }
     }
-    if (!p->mpCardList->CheckCard(p->miChooseToPlay, type, color))
+    if (!p->mpCardList->CheckCard(p->miChooseToPlay, type, color) || !mbCanSendPlayCard)
         return;
     int slot = Client::GetSlotViaPlayerID(p->mePlayerLocation);
     if (Client* c = SeatClient(slot)) {

@@ -152,6 +152,10 @@ void Client::ChangeTurn(int curTurn) {
     if (!mpMatch || !onTurn)
         return;
     mpMatch->miPlayCardTimer = kTurnSeconds;
+    // The seat chooses afresh below, and that choice goes out: also when a
+    // server rebuilt after a lost host names the seat that had sent its card
+    // to the lost one.
+    mpMatch->mbCanSendPlayCard = true;
     if (ASprite* timer = ASprite::gSprite[kTimerSprite])
         timer->SetCurrentAnimation(0, false);
     mpMatch->meCrtTurn = onTurn->mePlayerLocation;

@@ -257,6 +257,35 @@ TEST_F(HumanTurn, DrawButtonDrawsOneAndKeepsTheTurn) {
     EXPECT_FALSE(match->mbCanPaintDraw);
 }
 
+// The turn step runs every frame the table is still, and the server's answer
+// takes frames to come: a chosen card goes out once, and a second release of
+// it meanwhile (a second double tap) sends nothing. The next turn's choice
+// goes out again.
+TEST_F(HumanTurn, ChosenCardIsSentOnce) {
+    Pile(5, 3);
+    Hand(eSouth, {{5, 1}, {9, 4}});
+    auto release = [this]() {
+        South()->miCardSelect = 0;
+        mGame.mbMoveCardsToPlay = true;
+        NoTouch();
+        match->HandleMatch();
+    };
+    Decide();  // lights the cards; nothing is chosen yet
+    release();
+    Decide();
+    Decide();
+    release();
+    Decide();
+    EXPECT_EQ(Codes(), std::vector<int>{eCMsgPlayCard});
+    GiveTurn(eSouth);
+    South()->mbDecide = false;
+    South()->miChooseToPlay = -1;
+    Decide();
+    release();
+    Decide();
+    EXPECT_EQ(Codes(), (std::vector<int>{eCMsgPlayCard, eCMsgPlayCard}));
+}
+
 // Out of time online: a card that follows by colour (action cards first) or
 // by type is played; otherwise one card is drawn and the turn passed with the
 // next action number, in the same frame; when this turn's draw was made (it
@@ -357,6 +386,7 @@ TEST_F(HumanTurn, SevenUnderSevenZeroWaitsForItsTarget) {
         Hand(eSouth, c.hand);
         South()->miChooseToPlay = IndexOf(7, 2);
         South()->mbDecide = true;
+        match->mbCanSendPlayCard = true;  // as a release makes the choice
         Decide();
         if (c.needsTarget) {
             EXPECT_TRUE(client0->sent.empty());

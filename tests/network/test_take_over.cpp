@@ -103,6 +103,8 @@ protected:
         if (ceeFd >= 0)
             close(ceeFd);
         Server::ReleaseServerInstance();
+        if (Client::pClient[0] == client)
+            Client::pClient[0] = nullptr;
         delete client;
         delete match;
         NET_SetGamePort(GAME_PORT_DEFAULT);
@@ -325,6 +327,43 @@ protected:
     int hostFd = -1, ceeFd = -1;
     std::vector<unsigned char> ceeBytes;
 };
+
+// Bee's match screen chose a card and sent it to the host, which was lost
+// before it answered; the screen sends a choice only once. The rebuilt server
+// names Bee again: the card Bee then chooses goes to it, is played once, and
+// the hand goes on from it.
+TEST_F(TakeOver, TheChoiceSentToTheLostHostIsMadeAgainAndReachesTheRebuiltServer) {
+    Client::pClient[0] = client;  // the screen speaks through client 0
+    BindAndDeal();
+    Play(Before::OrdinaryPlay);
+    CPlayer* bee = client->player_Info[kBee].mpBindPlayer;
+    ASSERT_EQ(bee->meDisplayLocation, eSouth);
+    auto choose = [&]() {
+        // As the device's tap chooses: the first card of Bee's hand follows.
+        bee->miCardSelect = bee->miChooseToPlay = 0;
+        bee->mbDecide = true;
+    };
+    choose();
+    match->playHum();
+    Server* server = LoseHost();
+    ASSERT_NE(server, nullptr);
+    EXPECT_FALSE(bee->mbDecide) << "the seat named again chooses afresh";
+    choose();
+    int plays = 0, n = Client::miClientCardID;
+    for (int frame = 0; frame < 60; frame++) {
+        match->playHum();
+        g_dwCurrentFrm++;
+        server->update();
+        client->update();
+        if (Client::miClientCardID != n) {
+            plays++;
+            n = Client::miClientCardID;
+        }
+    }
+    EXPECT_EQ(bee->mpCardList->GetLength(), 6);
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(client->miServerTurnBakInClient, kCee);
+}
 
 struct TakeOverCase {
     const char* what;
