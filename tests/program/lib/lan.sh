@@ -28,9 +28,12 @@ finish() {
 }
 trap finish EXIT
 
+# On standard error: a failing wait may run with its output thrown away.
 fail() {
-  echo "FAIL: $*"
-  show_members 30
+  {
+    echo "FAIL: $*"
+    show_members 30
+  } >&2
   exit 1
 }
 
