@@ -87,6 +87,28 @@ TEST_F(SocialResPack, FramesKeepTheSizesAndPlacesTheScreensUse) {
     }
 }
 
+// The main menu's background carries the six entries' icons, each where its
+// entry's touch rectangle lies, over the panel.
+TEST_F(SocialResPack, MenuBackgroundCarriesAnIconAtEachEntry) {
+    RecordingGraphics g;
+    g.SetClip(0, 0, 400, 320);
+    menu->PaintFrame(&g, 117, 0, 0, 0);
+    ASSERT_EQ(g.regions.size(), 7u);
+    EXPECT_EQ(g.regions[0].w, 400);
+    EXPECT_EQ(g.regions[0].h, 250);
+    const int entries[6][2] = {{256, 10}, {182, 10}, {330, 10}, {330, 96}, {182, 96}, {256, 96}};
+    for (const auto& e : entries) {
+        const RecordedRegion* icon = nullptr;
+        for (size_t i = 1; i < g.regions.size(); ++i) {
+            if (g.regions[i].x == e[0] && g.regions[i].y == e[1])
+                icon = &g.regions[i];
+        }
+        ASSERT_NE(icon, nullptr) << "no icon at " << e[0] << "," << e[1];
+        EXPECT_EQ(icon->w, 69);
+        EXPECT_EQ(icon->h, 71);
+    }
+}
+
 TEST_F(SocialResPack, EveryCountryHasAFlagOf78By53) {
     ASSERT_EQ(flag->GetFrames(), 84);
     for (int f = 0; f < 84; ++f) {

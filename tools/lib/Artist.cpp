@@ -92,6 +92,53 @@ void PaintRim(Image& img, Rgba c) {
         }
 }
 
+// An outlined box from (x, y), w by h, two pixels thick.
+void Outline(Image& img, int x, int y, int w, int h, Rgba c) {
+    img.Fill(x, y, w, 2, c);
+    img.Fill(x, y + h - 2, w, 2, c);
+    img.Fill(x, y, 2, h, c);
+    img.Fill(x + w - 2, y, 2, h, c);
+}
+
+// A person's bust, head and shoulders, centred on x with the head's top at y.
+void Bust(Image& img, int x, int y, int size, Rgba c) {
+    Ellipse(img, x, y + size / 2, size / 2, size / 2, c);
+    Ellipse(img, x, y + size * 2, size, size * 3 / 4, c);
+}
+
+// The symbol an entry of the social menu shows, in the middle of its tile:
+// cup, bust, door, letter, bubble or pair. False for any other name.
+bool PaintEmblemSymbol(Image& img, const std::string& name) {
+    const Rgba white{255, 255, 255, 255}, gold{255, 208, 64, 255};
+    const int cx = img.Width() / 2, cy = img.Height() / 2;
+    if (name == "cup") {
+        Ellipse(img, cx, cy - 10, 16, 14, gold);
+        img.Fill(cx - 16, cy - 24, 33, 14, gold);
+        img.Fill(cx - 3, cy + 2, 7, 12, gold);
+        img.Fill(cx - 12, cy + 14, 25, 6, gold);
+    } else if (name == "bust") {
+        Bust(img, cx, cy - 24, 18, white);
+    } else if (name == "door") {
+        Outline(img, cx - 22, cy - 24, 26, 46, white);
+        Arrow(img, cx - 8, cy, cx + 26, cy, white);
+    } else if (name == "letter") {
+        Outline(img, cx - 24, cy - 16, 49, 32, white);
+        for (int i = 0; i < 24; ++i) {
+            img.Fill(cx - 23 + i, cy - 15 + i * 2 / 3, 2, 2, white);
+            img.Fill(cx + 22 - i, cy - 15 + i * 2 / 3, 2, 2, white);
+        }
+    } else if (name == "bubble") {
+        Ellipse(img, cx, cy - 4, 24, 17, white);
+        for (int i = 0; i < 10; ++i) img.Fill(cx - 14 + i, cy + 10 + i, 10 - i, 1, white);
+    } else if (name == "pair") {
+        Bust(img, cx - 11, cy - 22, 15, Rgba{200, 220, 255, 255});
+        Bust(img, cx + 11, cy - 18, 15, white);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 uint32_t CardColour(int colour) {
@@ -262,6 +309,9 @@ bool Artist::PaintKind(const PictureSpec& s, Image& img) const {
         Image symbol(2 * r, 2 * r);
         Letter(symbol, s.text, 2, Rgba{255, 255, 255, 255}, true);
         img.Blit(symbol, 6, img.Height() / 2 - r);
+    } else if (s.kind == "emblem") { // a tile with the symbol named by the text
+        RoundBox(img, c, 10, true);
+        return PaintEmblemSymbol(img, s.text);
     } else if (s.kind == "ring") {
         int r = std::min(img.Width(), img.Height()) / 2;
         Ellipse(img, img.Width() / 2, img.Height() / 2, r - 1, r - 1, c);

@@ -11,7 +11,7 @@
 struct PictureSpec {
     std::string kind; // label, fill, screen, border, panel, button, caption, card, back, edge, shade, blank, ring,
                       // table, digit, keys, puzzleboard, tile, tablepic, scene, rim,
-                      // iconbutton
+                      // iconbutton, emblem
     int w = 0, h = 0;
     uint32_t colour = 0xFF3A5A8C; // ARGB
     std::string text;             // UTF-8

@@ -14,19 +14,20 @@ const int kFlagW = 78, kFlagH = 53;
 const int kCountries = 83;        // flags 1 to 83
 const int kFirstCountryText = 52;  // the name of flag k is text 51 + k
 
-// A sprite of frames, each a picture at its place, cut into bands.
+// A sprite of frames, each one or more pictures at their places, cut into
+// bands.
 struct SpriteBuild {
+    struct Piece {
+        int picture, x, y;
+    };
     std::vector<Image> pictures;
-    std::vector<std::vector<std::pair<int, int>>> frames;  // per frame: (picture, y offset of its band)
-    std::vector<std::pair<int, int>> places;               // per frame: x, y
+    std::vector<std::vector<Piece>> frames;
 };
 
+// Adds the picture to the frame at (x, y), over what the frame holds.
 void AddFrame(SpriteBuild& b, int frame, const Image& img, int x, int y) {
-    if (int(b.frames.size()) <= frame) {
+    if (int(b.frames.size()) <= frame)
         b.frames.resize(size_t(frame) + 1);
-        b.places.resize(size_t(frame) + 1, {0, 0});
-    }
-    b.places[frame] = {x, y};
     const int bands = (img.Height() + kBandMax - 1) / kBandMax;
     const int bandH = bands ? (img.Height() + bands - 1) / bands : 0;
     for (int top = 0; top < img.Height(); top += bandH) {
@@ -36,7 +37,7 @@ void AddFrame(SpriteBuild& b, int frame, const Image& img, int x, int y) {
             for (int xx = 0; xx < img.Width(); ++xx)
                 band.Set(xx, yy, img.At(xx, top + yy));
         }
-        b.frames[frame].push_back({int(b.pictures.size()), top});
+        b.frames[frame].push_back({int(b.pictures.size()), x, y + top});
         b.pictures.push_back(band);
     }
 }
@@ -50,18 +51,22 @@ bool Finish(const SpriteBuild& b, const std::string& name, VqlPackWriter& pack, 
     layout.version = 1;  // two-byte frame rectangles: frames may be 400 wide
     for (size_t i = 0; i < b.pictures.size(); ++i)
         layout.modules.push_back({at[i].x, at[i].y, b.pictures[i].Width(), b.pictures[i].Height()});
-    for (size_t f = 0; f < b.frames.size(); ++f) {
+    for (const auto& pieces : b.frames) {
+        // The frame's rectangle bounds all its pieces.
         SocialSpriteLayout::Frame frame = {};
-        int w = 0, h = 0;
-        for (const auto& band : b.frames[f]) {
-            frame.fmodules.push_back({band.first, b.places[f].first, b.places[f].second + band.second, 0});
-            w = std::max(w, b.pictures[band.first].Width());
-            h = band.second + b.pictures[band.first].Height();
+        int left = 0, top = 0, right = 0, bottom = 0;
+        for (const auto& p : pieces) {
+            frame.fmodules.push_back({p.picture, p.x, p.y, 0});
+            const bool first = frame.fmodules.size() == 1;
+            left = first ? p.x : std::min(left, p.x);
+            top = first ? p.y : std::min(top, p.y);
+            right = std::max(first ? p.x : right, p.x + b.pictures[p.picture].Width());
+            bottom = std::max(first ? p.y : bottom, p.y + b.pictures[p.picture].Height());
         }
-        frame.rect[0] = b.places[f].first;
-        frame.rect[1] = b.places[f].second;
-        frame.rect[2] = w;
-        frame.rect[3] = h;
+        frame.rect[0] = left;
+        frame.rect[1] = top;
+        frame.rect[2] = right - left;
+        frame.rect[3] = bottom - top;
         layout.frames.push_back(frame);
     }
     return pack.Add(name + ".bsprite", WriteSocialSprite(layout), err) &&

@@ -16,7 +16,8 @@ struct SocialFrameSpec {
 };
 
 // Lines "<frame>[-<last>] <kind> <x> <y> <w> <h> <RRGGBB> [text]" ('#'
-// comments); a range repeats the picture for each frame. False with
+// comments); a range repeats the picture for each frame, and lines of one
+// frame stack their pictures in that frame, later ones on top. False with
 // "line N: reason".
 bool ParseSocialFrames(const std::string& text, std::vector<SocialFrameSpec>* out, std::string* err);
 
