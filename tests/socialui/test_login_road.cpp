@@ -40,6 +40,17 @@ std::string Show(const std::vector<int>& requests) {
 }
 uint32_t TestNow() { return g_now; }
 
+// Items of the menu that show no title: a text the layer's tables lack.
+std::vector<int> Untitled(VQLiveMenu* menu) {
+    std::vector<int> ids;
+    for (int i = 0; menu && i < menu->GetItemCount(); ++i) {
+        const char* title = menu->GetItem(i)->GetTitle();
+        if (!title || !*title)
+            ids.push_back(menu->GetItem(i)->GetId());
+    }
+    return ids;
+}
+
 class LoginRoad : public LoginRoadTest {
 protected:
     void TearDown() override {
@@ -147,17 +158,22 @@ TEST_F(LoginRoad, SavedLoginLogsInByItselfOnlyWithRememberMe) {
     }
 }
 
+// On the way every form's items carry their titles; only the accept button
+// has none (its picture is lettered).
 TEST_F(LoginRoad, RegistrationThroughTheTermsEndsOnTheProfileScreen) {
     Open();
+    EXPECT_EQ(std::vector<int>{}, Untitled(Login()->GetForm()));
     TapItem(ItemRect(Login()->GetForm(), Login::kRegisterButton));
     ASSERT_TRUE(PumpUntil([this] { return Login()->GetSubState() == Login::ONLINE_PROTOCOL; }));
     VQLiveMenu* terms = Login()->GetProtocolMenu();
+    EXPECT_EQ(std::vector<int>{Login::kAcceptButton}, Untitled(terms));
     // Accept does nothing until the box is ticked.
     TapItem(ItemRect(terms, Login::kAcceptButton));
     EXPECT_EQ(Login::ONLINE_PROTOCOL, Login()->GetSubState());
     TapItem(ItemRect(terms, Login::kTermsBox));
     TapItem(ItemRect(terms, Login::kAcceptButton));
     ASSERT_EQ(Login::ONLINE_REGISTER, Login()->GetSubState());
+    EXPECT_EQ(std::vector<int>{}, Untitled(Login()->GetForm()));
     TypeInto(Login::kRegNameField, "newbie");
     TypeInto(Login::kRegEmailField, "newbie");
     TypeInto(Login::kRegPasswordField, "newpass");
