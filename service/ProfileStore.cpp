@@ -334,6 +334,13 @@ bool ProfileStore::SetTerms(const std::string& language, const std::string& text
     return SetText("terms." + language, text) && SetText(TERMS_STAMP_KEY, std::to_string(next > 0 ? next : 1));
 }
 
+bool ProfileStore::OfferTerms(const std::string& language, const std::string& text) {
+    std::string held;
+    if (!GetText("terms." + language, held))
+        return false;
+    return held == text || SetTerms(language, text);
+}
+
 std::string ProfileStore::TermsStamp() {
     std::string stamp;
     GetText(TERMS_STAMP_KEY, stamp);

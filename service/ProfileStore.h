@@ -91,6 +91,9 @@ public:
     // terms stamp, so that a device sees the terms changed since it last
     // showed them.
     bool SetTerms(const std::string& language, const std::string& text);
+    // SetTerms unless the language already holds this text, so that giving
+    // the same terms again asks nobody to accept them again.
+    bool OfferTerms(const std::string& language, const std::string& text);
     // The current terms stamp; empty before any terms were set.
     std::string TermsStamp();
 

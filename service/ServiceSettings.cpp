@@ -39,6 +39,8 @@ bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::stri
             out.productId = value;
         else if (flag == "--add-account")
             out.addAccount = value;
+        else if (flag == "--terms")
+            out.termsPath = value;
         else
             ok = false;
         if (!ok) {

@@ -11,8 +11,9 @@ struct ServiceSettings {
     std::string dbPath = "zaxservice.db";
     std::string productId = "1";         // the "i" every web request must carry
     std::string addAccount;              // make this account (password on stdin) and stop
+    std::string termsPath;               // file of the English terms of use
 };
 
 // Reads the flags (--web-host, --web-port, --game-host, --game-port, --db,
-// --product, --add-account); false with a message in error on a bad one.
+// --product, --add-account, --terms); false with a message in error on a bad one.
 bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::string& error);

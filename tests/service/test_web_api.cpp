@@ -67,6 +67,13 @@ TEST_F(WebApiTest, TheLoginReplyEndsWithTheTermsStamp) {
     ASSERT_TRUE(profiles.SetTerms("DE", "Sei nett."));
     EXPECT_EQ(tail(), "|gct|2|");
     EXPECT_EQ(Ask("f|98|i|4711|u|00000|l|DE|"), "f|98|r|s|l|Sei nett.|s|2|");
+    // Terms offered again unchanged (a restart given the same file) keep the
+    // stamp; changed ones move it.
+    ASSERT_TRUE(profiles.OfferTerms("EN", "Be kind."));
+    EXPECT_EQ(tail(), "|gct|2|");
+    ASSERT_TRUE(profiles.OfferTerms("EN", "Be kind.\nPlay fair."));
+    EXPECT_EQ(tail(), "|gct|3|");
+    EXPECT_EQ(Ask("f|98|i|4711|u|00000|l|EN|"), "f|98|r|s|l|Be kind.\nPlay fair.|s|3|");
 }
 
 TEST_F(WebApiTest, TheRestOfTheLoginChainNeedsAKnownUserId) {
