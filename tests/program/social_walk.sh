@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The social layer as a person walks it, against the online service and a
-# chat server of the check's own: Friends from the title, the terms page
-# reached from Register, Ann's login typed on the keyboard, the social main
-# menu, the friends list, a message written to Bob; logout, Bob's login, his
-# in-box holding Ann's message, reading it, the trophy list, logout, and Back
-# to the game's title. The program says which social screen takes the
-# touches ("social screen: <kind> depth <n>"), which item took a tap
-# ("social click <id>"), how long the text being typed is, and each frame
-# the screen's sub-state. Screenshots of the login form, the terms page, the
-# main menu, the friends list, the write view, the read message and the
-# trophy list go to <build dir>/program-shots/social_*.png.
+# chat server of the check's own: Friends from the title, Register, the
+# terms page ticked and accepted, Carl's account made on the registration
+# form, his profile, logout; then, accepting the terms at each first login,
+# Ann's login typed on the keyboard, the social main menu, the friends list,
+# a message written to Bob; logout, Bob's login, his in-box holding Ann's
+# message, reading it, the trophy list, logout, and Back to the game's
+# title. The program says which social screen takes the touches ("social
+# screen: <kind> depth <n>"), which item took a tap ("social click <id>"),
+# how long the text being typed is, and each frame the screen's sub-state.
+# Screenshots of the terms page, Carl's profile, the login form, the main
+# menu, the friends list, the write view, the read message and the trophy
+# list go to <build dir>/program-shots/social_*.png.
 # Usage: social_walk.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -39,7 +41,8 @@ program_output() {
   tail -n 15 "$work/service.out" 2>/dev/null || true
 }
 
-# The service with the accounts Ann and Bob, on ports of its choosing.
+# The service with the accounts Ann and Bob and terms of use of the check's
+# own, on ports of its choosing.
 start_service() {
   for account in "ann annpass" "bob bobpass"; do
     set -- $account
@@ -48,7 +51,7 @@ start_service() {
   done
   : >"$work/service.out"
   "$service_bin" --web-port 0 --game-port 0 --db "$work/service.db" --product "$product" \
-    >"$work/service.out" 2>&1 &
+    --terms "$(dirname "$0")/social/terms.txt" >"$work/service.out" 2>&1 &
   service_pid=$!
   within 60 grep -q '^zaxservice: game port' "$work/service.out" || fail "the service did not start"
   web_port=$(sed -n 's/^zaxservice: web port \([0-9]*\)$/\1/p' "$work/service.out")
@@ -116,9 +119,16 @@ type_text() {
   fail "OK did not leave the text entry"
 }
 
+# On the terms page: the tick box, then the accept button it enables.
+accept_terms() {
+  stap 518 40 237
+  stap 519 341 295
+}
+
 # From the login form to the main menu as NAME with PASSWORD; SHOT: a
 # screenshot of the filled form; SUB: the menu's sub-state then
-# (MAIN_NORMAL when not given).
+# (MAIN_NORMAL when not given). This device has not shown the service's
+# terms to NAME yet, so the login asks to accept them first.
 log_in() {
   wait_sub ONLINE_LOGIN
   stap 259 211 118
@@ -128,6 +138,8 @@ log_in() {
   wait_sub ONLINE_LOGIN
   [ -z "${3:-}" ] || keep_shot "$3"
   stap 256 178 281
+  wait_sub ONLINE_PROTOCOL 180
+  accept_terms
   wait_screen '3 depth 2' 180
   wait_sub "${4:-MAIN_NORMAL}"
 }
@@ -168,7 +180,9 @@ back_to_screen() {
   wait_screen "$1"
 }
 
-start_chat "$work/chat"
+# Carl's chat account is made here: the service makes none when he
+# registers.
+start_chat "$work/chat" "carl carlpass"
 start_service
 first_title "$1"
 write_layer_config
@@ -178,14 +192,34 @@ tap_button 70 250 255
 wait_screen '4 depth 1' 150
 wait_sub ONLINE_LOGIN
 
-# Register asks the service for its terms and shows them; Back returns.
+# Register asks the service for its terms and shows them; ticked and
+# accepted, they lead to the registration form.
 stap 258 302 281
 wait_sub ONLINE_PROTOCOL 120
 keep_shot social_terms
-# The accept button's "OK".
+# The terms' text, its tick box's label, and the accept button's "OK".
+shows 110 50 335 160 400 "the terms' text"
+shows 125 228 200 20 30 "the tick box's label"
 shows 395 285 50 20 30 "the terms' OK"
-stap 0 40 276
-wait_sub ONLINE_LOGIN
+accept_terms
+wait_sub ONLINE_REGISTER
+# Carl's name, e-mail and password twice, then Create; the notice asks
+# whether to log in with the new account, and yes opens his profile over
+# the main menu (these terms were accepted at registration).
+for field in "513 95 122 carl" "514 302 122 carlmail" "515 94 179 carlpass" "516 302 179 carlpass"; do
+  read -r id x y text <<<"$field"
+  stap "$id" "$x" "$y"
+  type_text "$text" '4 depth 1'
+done
+wait_sub ONLINE_REGISTER
+stap 512 367 281
+wait_sub ONLINE_ERROR 120
+stap 1792 267 204
+wait_screen '1 depth 3' 180
+keep_shot social_profile
+shows 195 145 40 20 30 "Carl's name"
+back_to_screen '3 depth 2'
+log_out
 
 log_in ann annpass social_login
 # On the filled form: the name as typed, the password masked, in their
@@ -195,6 +229,18 @@ shows 110 182 80 14 20 "the masked password"
 keep_shot social_menu
 # The account's name, and the gold coin of its reputation.
 shows 95 104 40 18 30 "the account's name"
+# The six entries' icons, painted with the menu's background (the screen's
+# x 0 is the window's x 80).
+while read -r x y name; do
+  shows $((x + 92)) $((y + 10)) 45 40 40 "the icon of $name"
+done <<'EOF'
+256 10 trophies
+182 10 profile
+330 10 logout
+330 96 messages
+182 96 chat room
+256 96 friends
+EOF
 [ "$(shot_pixel 121 151 | awk '{ print ($1 > 200 && $2 > 200 && $3 < 160) }')" = 1 ] \
   || fail "no gold coin on the menu: $(shot_pixel 121 151)"
 

@@ -1,7 +1,7 @@
 # A chat server of the check's own: prosody on 127.0.0.1's usual chat port
 # (the namespace's own), TLS required with a certificate from an authority
 # made here, rooms at conference.localhost, and the chat accounts Ann and
-# Bob (the service makes none). The program is told the authority by its
+# Bob and any others asked for (the service makes none). The program is told the authority by its
 # settings file's "ChatCACert:<dir>/certs/ca.pem".
 chat_pid=""
 
@@ -21,9 +21,11 @@ make_certificates() {
   cat "$d/localhost.pem" "$d/ca.pem" >"$d/localhost.crt"
 }
 
-# Usage: start_chat DIR (the server's files go there; sets chat_pid).
+# Usage: start_chat DIR ["NAME PASSWORD"]... (the server's files go there;
+# sets chat_pid). Each NAME gets a chat account beside Ann's and Bob's.
 start_chat() {
   local d=$1
+  shift
   make_certificates "$d"
   mkdir -p "$d/data"
   cat >"$d/prosody.cfg.lua" <<CFG
@@ -45,7 +47,7 @@ Component "conference.localhost" "muc"
   muc_room_locking = false
   muc_room_default_public = true
 CFG
-  for account in "ann annpass" "bob bobpass"; do
+  for account in "ann annpass" "bob bobpass" "$@"; do
     set -- $account
     prosodyctl --config "$d/prosody.cfg.lua" register "$1" localhost "$2" >>"$d/prosodyctl.log" 2>&1 \
       || fail "the chat account $1 cannot be made: $(cat "$d/prosodyctl.log")"
