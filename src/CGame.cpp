@@ -105,6 +105,7 @@ void CGame::ConnectModules() {
     CMenu::mpfnLoadingShown = LoadingShown;
     CGameProfile::mpfnCustomRules = CurrentCustomRules;
     CGameProfile::mpfnSave = SaveThroughGame;
+    CGameProfile::mpfnSaveOption = SaveOptionThroughGame;
 }
 
 int CGame::CurrentLeanMode() { return gp_GameApp ? gp_GameApp->GetLeanMode() : eLeanNormal; }
@@ -124,6 +125,11 @@ bool CGame::LoadingShown() { return gp_GameApp && gp_GameApp->mbDrawLoading; }
 const int* CGame::CurrentCustomRules() { return gp_GameApp ? gp_GameApp->miRule : nullptr; }
 
 bool CGame::SaveThroughGame(CGameProfile& profile) { return gp_GameApp ? gp_GameApp->SaveAll() : profile.Flush(); }
+
+void CGame::SaveOptionThroughGame() {
+    if (gp_GameApp)
+        gp_GameApp->SaveOption();
+}
 
 void* CGame::operator new(size_t size, tMemoryType memType) { return ::operator new(size, memType); }
 void CGame::operator delete(void* p) { ::operator delete(p, 0); }

@@ -321,6 +321,7 @@ private:
     static bool LoadingShown();
     static const int* CurrentCustomRules();
     static bool SaveThroughGame(CGameProfile& profile);
+    static void SaveOptionThroughGame();
     void SendLocalSeats(sUserProfile& u);
     void SendSharedDeviceSeats(sUserProfile& u);
     void UpdateLoadingProgress();

@@ -322,6 +322,7 @@ CGameProfile* CGameProfile::mpActiveProfile = nullptr;
 void (*CGameProfile::mpfnNotifyTrophy)(int) = NotifyTrophy;
 const int* (*CGameProfile::mpfnCustomRules)() = nullptr;
 bool (*CGameProfile::mpfnSave)(CGameProfile&) = nullptr;
+void (*CGameProfile::mpfnSaveOption)() = nullptr;
 
 CGameProfile* CGameProfile::getInstance() {
     static CGameProfile instance;
@@ -788,6 +789,8 @@ void CGameProfile::DropOlderPasswords(unsigned generation) {
 void CGameProfile::PrepareSave() {
     if (msProfile.miCurUser == -1)
         msProfile.miCurUser = 0;
+    if (mpfnSaveOption)
+        mpfnSaveOption();
     int cur = msProfile.miCurUser;
     assert(cur >= 0 && cur < PROFILE_USER_SLOTS);
     sUserProfile& user = msProfile.msUserData[cur];

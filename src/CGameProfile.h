@@ -294,6 +294,9 @@ public:
     // there is one. Unset, the record keeps its rules and Save flushes.
     static const int* (*mpfnCustomRules)();
     static bool (*mpfnSave)(CGameProfile& profile);
+    // The application object's option-saving hook, called at the start of
+    // every flush (unset without a game).
+    static void (*mpfnSaveOption)();
 
     sProfile msProfile;
     bool mbIsLoadFromSettingFile = false;

@@ -170,7 +170,17 @@ TEST_F(SaveTest, SaveFixesNoCurrentUserAndUnsetOrientation) {
     p.miCurUser = -1;
     p.msUserData[0].GameOptionIn[6] = -1;
     p.msUserData[1].GameOptionIn[6] = -1;  // not the current user: kept
-    ASSERT_TRUE(profile->Flush());
+    // The option hook runs once, after the current user is fixed and before
+    // the orientation is.
+    static std::vector<std::pair<int, int>> seen;
+    seen.clear();
+    static sProfile* watched;
+    watched = &p;
+    CGameProfile::mpfnSaveOption = [] { seen.push_back({watched->miCurUser, watched->msUserData[0].GameOptionIn[6]}); };
+    bool flushed = profile->Flush();
+    CGameProfile::mpfnSaveOption = nullptr;
+    ASSERT_TRUE(flushed);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, -1}}));
     std::string saved = ReadFile(SAVE_SETTING_FILE);
     EXPECT_EQ(IntAt(saved, 4790), 0);
     EXPECT_EQ(IntAt(saved, 320 + 24), 0);
