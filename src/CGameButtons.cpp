@@ -584,10 +584,11 @@ void CGame::DebugPos(bool on, int step) {
         return;
     Graphics* gfx = Graphics::getInstance();
     gfx->SetColor((int)0xFF00FF00);
+    // Every hundredth pixel stands out.
     for (int x = 0; x < 400; x += step)
-        gfx->DrawLine(x, 0, x, 320, 1);
+        gfx->DrawLine(x, 0, x, 320, x % 100 == 0 ? 3 : 1);
     for (int y = 0; y < 320; y += step)
-        gfx->DrawLine(0, y, 400, y, 1);
+        gfx->DrawLine(0, y, 400, y, y % 100 == 0 ? 3 : 1);
 }
 
 // The input step: events go to the ready state, or to its loading screen while

@@ -137,4 +137,9 @@ TEST_F(Paint, DebugGridDrawsALineEveryStepOnlyWhenOn) {
     EXPECT_TRUE(isGrid(gl->ReadLogicalPixel(40, 100)));
     EXPECT_TRUE(isGrid(gl->ReadLogicalPixel(100, 80)));
     EXPECT_EQ(gl->ReadLogicalPixel(60, 100) & 0xFFFFFF, 0u);
+    // Lines at multiples of 100 are three pixels wide, the others one.
+    gl->Clear(0xFF000000);
+    game->DebugPos(true, 50);
+    EXPECT_TRUE(isGrid(gl->ReadLogicalPixel(102, 30)));
+    EXPECT_EQ(gl->ReadLogicalPixel(51, 30) & 0xFFFFFF, 0u);
 }
