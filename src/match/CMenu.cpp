@@ -46,6 +46,8 @@ CMenu::CMenu(CKeypad* keypad, int font, Graphics* gfx, tMemoryType memType)
         miItemPosX[i] = miItemPosY[i] = -1;
         miSubItemPosX[i] = miSubItemPosY[i] = -1;
     }
+    if (keypad)
+        miWheelAngle = keypad->GetWheelPerItem();
     SetLean(0);
 }
 

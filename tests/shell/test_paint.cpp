@@ -143,3 +143,16 @@ TEST_F(Paint, DebugGridDrawsALineEveryStepOnlyWhenOn) {
     EXPECT_TRUE(isGrid(gl->ReadLogicalPixel(102, 30)));
     EXPECT_EQ(gl->ReadLogicalPixel(51, 30) & 0xFFFFFF, 0u);
 }
+
+TEST_F(Paint, BackgroundCardsSlideUpFromTheirStart) {
+    LoadMenuSprites();
+    MakeMenu(false);
+    auto green = [this](int x, int y) { return (gl->ReadLogicalPixel(x, y) & 0xFFFFFF) == 0x00FF00u; };
+    gl->Clear(0xFF00FF00);
+    menu->paintMoveCard(0);  // the stack stands at (119, 100)
+    EXPECT_FALSE(green(120, 130));
+    gl->Clear(0xFF00FF00);
+    menu->paintMoveCard(4);  // 25 pixels higher
+    EXPECT_FALSE(green(120, 80));
+    EXPECT_TRUE(green(120, 130));
+}
