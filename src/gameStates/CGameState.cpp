@@ -169,6 +169,9 @@ void CGameState::Initialize() {
     miFrameCounter = 0;
 }
 
+void CGameState::ResetServer() { mpGame->ResetServer(); }
+void CGameState::SetPlayerType() { mpGame->SetPlayerType(); }
+
 void CGameState::SetInitState(int subState) { mpGame->miTarSubState = subState; }
 void CGameState::ExecInitState(int subState) { meInitState = subState; }
 

@@ -145,6 +145,10 @@ public:
     // The orientation page and the volume slider page of the options.
     void paintSwitch();
     void paintAdjustScreen(bool music);
+    // The seat set-up of the next hand, asked of the current state; the
+    // application object does the work.
+    void ResetServer();
+    void SetPlayerType();
 
     EState GetCrtGameState() const { return meCrtGameState; }
     static CKeypad* GetCKeypad() { return moKeypad; }
