@@ -156,3 +156,18 @@ TEST_F(Paint, BackgroundCardsSlideUpFromTheirStart) {
     EXPECT_FALSE(green(120, 80));
     EXPECT_TRUE(green(120, 130));
 }
+
+TEST_F(Paint, DialogTextIsWhiteWhateverTheFontWasSetTo) {
+    CResFile::LoadPack("font.bin", true);
+    ASprite::LoadGSprite(36, -1, POOL_DYNAMIC);
+    ASprite* font = fontManager::getInstance()->obtain(fontManager::fontMenu);
+    ASSERT_NE(font, nullptr);
+    font->setColor((int)0xFFFF0000);
+    gl->Clear(0xFF000000);
+    char msg[] = "MMMMMMMM";
+    game->paintConfirmDia(font, msg, true);
+    uint32_t stroke = gl->ReadLogicalPixel(150, 115);  // the first letter's left stroke
+    EXPECT_GT(Red(stroke), 0xF0);
+    EXPECT_GT((int)((stroke >> 8) & 0xFF), 0xF0);
+    EXPECT_GT((int)(stroke & 0xFF), 0xF0);
+}
