@@ -171,3 +171,16 @@ TEST_F(Paint, DialogTextIsWhiteWhateverTheFontWasSetTo) {
     EXPECT_GT((int)((stroke >> 8) & 0xFF), 0xF0);
     EXPECT_GT((int)(stroke & 0xFF), 0xF0);
 }
+
+TEST_F(Paint, FriendDialogsDimTheScreen) {
+    // Black at alpha 0x66 over white leaves 0x99 in every channel.
+    auto dimmed = [](uint32_t argb) { return Red(argb) >= 0x97 && Red(argb) <= 0x9B; };
+    gl->Clear(0xFFFFFFFF);
+    game->PaintAddFriend("Somebody", "Add _?");
+    EXPECT_TRUE(dimmed(gl->ReadLogicalPixel(5, 5)));
+    gl->Clear(0xFFFFFFFF);
+    CGame::stInviteFriend picker = {};
+    picker.mbIsAddRequest = true;
+    game->PaintInvite(picker, "Invite _?");
+    EXPECT_TRUE(dimmed(gl->ReadLogicalPixel(5, 5)));
+}
