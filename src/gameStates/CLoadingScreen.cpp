@@ -25,9 +25,10 @@ const int kBriefTitleColor = (int)0xFF00F6FFu;
 const int kMarkerColor = (int)0xFF00FF00u;
 const int kFixedOne = 65536;
 const int kLineHeight = 26;
-// Help pages 11 to 17 all show the card-value table.
+// Help pages 11 to 18 all show the card-value table (the random pick stops
+// at 17).
 const int kCardTablePage = 11;
-const int kLastHelpPage = 17;
+const int kLastHelpPage = 18;
 
 enum { kLangEN = 0, kLangJP = 1, kLangIT = 4, kLangKR = 6 };
 

@@ -140,6 +140,22 @@ TEST_F(LoadingScreenPaint, EveryPageDrawsOverTheLoadingPicture) {
     }
 }
 
+TEST_F(LoadingScreenPaint, PagesElevenToEighteenShowTheCardTableOthersBeyondNothing) {
+    struct Case {
+        int page;
+        bool table;
+    };
+    for (Case c : {Case{11, true}, Case{17, true}, Case{18, true}, Case{19, false}}) {
+        memset(HelpScrollH, 0, sizeof(HelpScrollH));
+        testing::internal::CaptureStdout();
+        PaintPage(c.page);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(HelpScrollH[11] != 0, c.table) << c.page;
+        EXPECT_EQ(out.find("this hlep page don't show : " + std::to_string(c.page + 69)) != std::string::npos, !c.table)
+            << c.page;
+    }
+}
+
 // A round outside the career's fifteen shows no brief and reads no table
 // entry past the end.
 TEST_F(LoadingScreenPaint, PagesBeyondTheLastRoundShowNoBrief) {
