@@ -144,6 +144,18 @@ TEST_F(Paint, DebugGridDrawsALineEveryStepOnlyWhenOn) {
     EXPECT_EQ(gl->ReadLogicalPixel(51, 30) & 0xFFFFFF, 0u);
 }
 
+TEST_F(Paint, DebugOutlineOfTheCornerButtonOnlyWhenAsked) {
+    auto red = [](uint32_t argb) { return Red(argb) > 0xF0 && (argb & 0xFFFF) == 0; };
+    gl->Clear(0xFF000000);
+    game->paintDebugTouch();
+    EXPECT_FALSE(red(gl->ReadLogicalPixel(357, 26)));
+    game->mbDebugAllPos = true;
+    game->paintDebugTouch();
+    game->mbDebugAllPos = false;
+    EXPECT_TRUE(red(gl->ReadLogicalPixel(357, 26)));  // left edge of button 3
+    EXPECT_FALSE(red(gl->ReadLogicalPixel(377, 26)));  // an outline, not a fill
+}
+
 TEST_F(Paint, BackgroundCardsSlideUpFromTheirStart) {
     LoadMenuSprites();
     MakeMenu(false);
