@@ -10,7 +10,8 @@
 #   as a|b             the program the other helpers (and lib/xvfb.sh's)
 #                      work on from now: its output, window, process and X
 #                      server
-#   start_second ZAX   Bob's program on an X server of its own, at the title
+#   start_both ZAX     Ann's and Bob's programs, each on an X server of its
+#                      own, at the title
 #   log_in NAME PASSWORD [SHOT]  from the title to the action menu, typing on
 #                      the login form's keyboard; SHOT: a screenshot of the
 #                      filled form
@@ -19,6 +20,9 @@
 #                      screenshots online_login, online_room_list and
 #                      online_room
 #   start_room         Ann's Start, seen by both
+#   white_in X Y W H   how many pixels of a box (window coordinates) of the
+#                      last screenshot are near white, as text on the dark
+#                      buttons is; black_in the same for near black
 # The EXIT trap ends both programs, both X servers and the service.
 top=$work
 current=a
@@ -109,14 +113,45 @@ log_in() {
   type_text "$1" name 0
   form_tap "name ${#1} password 0, password field" 200 73
   type_text "$2" password ${#1}
-  [ -n "${3:-}" ] && keep_shot "$3"
+  [ -z "${3:-}" ] || { keep_shot "$3"; check_login_shot "$3"; }
   click 347 348 95 '31 '
+}
+
+_gray_in() {
+  local box="$3x$4+$1+$2"
+  shift 4
+  convert "$work/shot.png" -crop "$box" +repage -colorspace gray "$@" -format '%[fx:round(mean*w*h)]' info:
+}
+white_in() { _gray_in "$@" -threshold 85%; }
+black_in() { _gray_in "$@" -negate -threshold 80%; }
+
+# The filled form: dark text in the name and password fields, none below
+# them, and the keys' white letters.
+check_login_shot() {
+  [ "$(black_in 188 28 50 20)" -gt 50 ] || fail "$1: no name in its field"
+  [ "$(black_in 188 62 56 20)" -gt 50 ] || fail "$1: no password in its field"
+  [ "$(black_in 188 96 56 20)" = 0 ] || fail "$1: text under the password"
+  [ "$(white_in 92 128 380 150)" -gt 300 ] || fail "$1: no keyboard"
+}
+
+# Rows of names: white text in the box (X, Y, W, H) of each row Y... given
+# as "Y+" (a name) or "Y-" (none).
+check_rows() {
+  local x=$1 w=$2 h=$3 name=$4 row
+  for row in "${@:5}"; do
+    if [ "${row: -1}" = + ]; then
+      [ "$(white_in "$x" "${row%?}" "$w" "$h")" -gt 20 ] || fail "$name: no name on the row at ${row%?}"
+    else
+      [ "$(white_in "$x" "${row%?}" "$w" "$h")" = 0 ] || fail "$name: a name on the row at ${row%?}"
+    fi
+  done
 }
 
 # Everything the check started ends before the lib's own clean-up, which
 # ends the program and the X server current at the time.
 online_cleanup() {
   local other
+  [ -z "$bob_login" ] || { kill "$bob_login" 2>/dev/null; wait "$bob_login" 2>/dev/null; } || true
   [ "$current" = a ] && other=b || other=a
   eval "[ -z \"\$${other}_pid\" ] || stop_process \"\$${other}_pid\""
   eval "[ -z \"\$${other}_xvfb\" ] || stop_process \"\$${other}_xvfb\""
@@ -126,34 +161,61 @@ online_cleanup() {
 }
 trap online_cleanup EXIT
 
-start_second() {
+# Both programs to the title menu. Each is started before either is led on,
+# so that their splash screens run at the same time.
+start_both() {
+  as a
+  xvfb_start
+  app_start "$1"
   as b
   mkdir -p "$work"
   xvfb_start
   app_start "$1"
-  leave_title 'name entry'
-  make_profile
-  wait_for '^main menu: screen 0 title$'
+  for p in a b; do
+    as "$p"
+    leave_title 'name entry'
+    make_profile
+  done
+  for p in a b; do
+    as "$p"
+    wait_for '^main menu: screen 0 title$'
+  done
 }
 
+# Bob logs in while Ann makes her room: his steps run in a subshell of
+# their own, which fails as the check does and is waited for.
+bob_login=""
 meet_in_room() {
   local pictures=${3:-}
   start_service "$1" "$2"
-  first_title "$1"
+  start_both "$1"
+  as b
+  (log_in bob bob_pw) &
+  bob_login=$!
+  as a
   log_in ann pw_123 ${pictures:+online_login}
   click 100 235 140 '34 '
   click 49 360 301 '33 '
   wait_for '^online room: ann - - -$'
-  start_second "$1"
-  log_in bob bob_pw
+  wait "$bob_login" || { bob_login=""; fail "Bob did not log in"; }
+  bob_login=""
+  as b
   click 101 218 197 '32 '
   wait_for '^online rooms: page 0 ann$'
-  [ -z "$pictures" ] || keep_shot online_room_list
+  if [ -n "$pictures" ]; then
+    keep_shot online_room_list
+    check_rows 240 60 22 online_room_list 56+ 122- 188- 254-
+  fi
   click 175 198 66 '33 '
   wait_for '^online room: ann bob - -$'
   as a
   wait_for '^online room: ann bob - -$'
-  [ -z "$pictures" ] || keep_shot online_room
+  [ -n "$pictures" ] || return 0
+  keep_shot online_room
+  check_rows 188 50 22 online_room 50+ 113+ 176- 238-
+  # The host's kick mark on the guest's seat only.
+  [ "$(white_in 266 48 34 30)" = 0 ] && [ "$(white_in 266 110 34 30)" -gt 20 ] \
+    || fail "online_room: the kick mark is not on the guest's seat alone"
 }
 
 start_room() {
