@@ -36,7 +36,7 @@ program_output() {
   tail -n 20 "$top/service.out" 2>/dev/null || true
 }
 
-_over_here() { [ "$(seen 'save last winner')" -gt 0 ] || [ "$(seen 'score board: scores')" -gt 0 ]; }
+_over_here() { [ "$(seen 'save last winner\|score board: scores')" -gt 0 ]; }
 _over() {
   local was=$current over=0
   as a; _over_here && over=$((over + 1))
@@ -47,16 +47,14 @@ _over() {
 
 # The program's last word on its player's go ("hand: ..."), and the lines
 # that ask for something to be done (the others say how a press is going).
-_advice() { grep -a '^hand: ' "$work/out" | tail -n 1 | cut -d' ' -f2-; }
+_advice() { awk '/^hand: /{ last = substr($0, 7) } END { print last }' "$work/out"; }
 _advice_is() { [ "$(_advice)" = "$1" ]; }
 _asks() { seen '^hand: \(playable\|scroll\|colour\|answer\|call\|draw\)'; }
 
 # Lines after which a go counts as taken: any word on the go, a card sent,
-# a draw asked for, the turn passed on, or the end of the hand.
-_marks() {
-  echo $(($(seen '^hand: ') + $(seen 'client play a card') + $(seen 'player request draw one card') \
-    + $(seen '^client: turn to') + $(seen 'save last winner')))
-}
+# a draw asked for, the turn passed on, or the end of the hand. (One grep:
+# it is polled, and a process costs on a loaded machine.)
+_marks() { seen '^hand: \|client play a card\|player request draw one card\|^client: turn to\|save last winner'; }
 _moved() { [ "$(_marks)" -gt "$1" ]; }
 
 _at() { echo "$(_win_x "$1") $(_win_y "$2")"; }
@@ -170,6 +168,7 @@ counted() { grep -a '^score board: counted' "$work/out" | tail -n 1 | cut -d' ' 
 
 meet_in_room "$1" "$2" shots
 start_room
+echo "room started after $SECONDS s"
 as a
 play_both 600
 echo "hand over after $hand_seconds s"

@@ -117,14 +117,17 @@ xvfb_start() {
 # The program runs from an application folder of its own, so the save files it
 # writes land there; the build's data is linked in.
 app_start() {
-  local zax f
+  local zax f data=()
   zax=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
   if [ ! -d "$work/app" ]; then
     mkdir "$work/app"
     for f in "$(dirname "$zax")"/*; do
       case "$f" in *.sav | *.lock | "$zax") continue ;; esac
-      ln -s "$f" "$work/app/"
+      data+=("$f")
     done
+    # One link command for the whole folder: on a loaded machine a process
+    # a file took a good twenty seconds.
+    ln -s "${data[@]}" "$work/app/"
     cp "$zax" "$work/app/zax"
   fi
   : >"$work/out"
