@@ -189,6 +189,7 @@ meet_in_room() {
   local pictures=${3:-}
   start_service "$1" "$2"
   start_both "$1"
+  echo "both at the title after $SECONDS s" >&2
   as b
   (log_in bob bob_pw) &
   bob_login=$!
@@ -199,6 +200,7 @@ meet_in_room() {
   wait_for '^online room: ann - - -$'
   wait "$bob_login" || { bob_login=""; fail "Bob did not log in"; }
   bob_login=""
+  echo "Ann in her room, Bob logged in after $SECONDS s" >&2
   as b
   click 101 218 197 '32 '
   wait_for '^online rooms: page 0 ann$'
