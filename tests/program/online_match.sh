@@ -170,7 +170,8 @@ meet_in_room "$1" "$2" shots
 start_room
 echo "room started after $SECONDS s"
 as a
-play_both 600
+# A long hand on a loaded machine takes a hundred goes of seven seconds.
+play_both 1200
 echo "hand over after $hand_seconds s"
 check_table
 as a
