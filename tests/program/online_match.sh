@@ -91,8 +91,10 @@ _follow() {
 }
 
 # The player does what the program last asked, and again while the program
-# says nothing more, at most five times. The table after Ann's first card is
-# kept as online_table.
+# says nothing more, at most five times. The table after the first card
+# dragged straight to the pile, by either player, is kept as online_table:
+# a wild goes out once its colour is tapped, and the wheel then still
+# covers the pile.
 _take_go() {
   local advice marks played
   advice=$(_advice)
@@ -103,7 +105,7 @@ _take_go() {
     _follow "$advice"
     within 10 _moved "$marks" && break
   done
-  [ "$current" = a ] && [ "$(seen 'client play a card')" -gt "$played" ] && [ -n "$table_shot" ] \
+  [ "${advice%% *}" = playable ] && [ "$(seen 'client play a card')" -gt "$played" ] && [ -n "$table_shot" ] \
     && { keep_shot online_table; table_shot=""; }
   return 0
 }
