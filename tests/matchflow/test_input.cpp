@@ -279,6 +279,54 @@ TEST_F(MatchInput, TouchOutsideTheSelectorDropsThePick) {
     EXPECT_EQ(match->miColorSelectCtrl, 16);
 }
 
+// Each colour button gives its own colour; the four are not laid out in
+// colour order, so a swapped pair would play the wrong colour.
+TEST_F(MatchInput, EachColourButtonPicksItsColour) {
+    Hand(eSouth, {{13, 0}, {3, 1}});
+    const int wild = IndexOf(13, 0);
+    const struct {
+        int button, colour;
+    } cases[] = {{201, 1}, {202, 2}, {200, 3}, {203, 4}};
+    for (const auto& c : cases) {
+        NoTouch();
+        South()->miCardSelect = South()->miChooseToPlay = wild;
+        South()->miWildColor = 0;
+        match->miColorSelectColor = 0;
+        match->miColorSelectCtrl = 16;
+        TouchAt(mGame, c.button);
+        Hold(kSelector);
+        Hold(c.button);
+        match->HandleMatch();
+        EXPECT_EQ(South()->miWildColor, c.colour) << c.button;
+        EXPECT_EQ(match->miColorSelectCtrl, 16) << c.button;
+    }
+}
+
+// A drag cut off without its end (the game lost focus) confirms a picked
+// colour once it ran more than 30 points.
+TEST_F(MatchInput, CutOffDragConfirmsThePick) {
+    Hand(eSouth, {{13, 0}, {3, 1}});
+    const int wild = IndexOf(13, 0);
+    const struct {
+        int moved;
+        bool confirmed;
+    } cases[] = {{30, false}, {31, true}};
+    for (const auto& c : cases) {
+        NoTouch();
+        mGame.mbTouchOver = false;
+        mGame.mitouchY = 20;  // far from the selector
+        mGame.mitouchX = 300;
+        mGame.miMovedLengthX = c.moved;
+        South()->miCardSelect = South()->miChooseToPlay = wild;
+        South()->miWildColor = 3;
+        match->miColorSelectColor = 0;
+        match->miColorSelectCtrl = 16;
+        match->HandleMatch();
+        EXPECT_EQ(match->miColorSelectCtrl, c.confirmed ? 15 : 16) << c.moved;
+        EXPECT_EQ(match->miColorSelectColor, c.confirmed ? 3 : 0) << c.moved;
+    }
+}
+
 TEST_F(MatchInput, SelectorStaysShutForAWildAgainstADrawFour) {
     Hand(eSouth, {{13, 0}, {3, 1}});
     Pile(14, 2);
