@@ -394,6 +394,16 @@ TEST_F(MatchInput, ObjectiveAndControlsBeforeTheFirstDeal) {
     tap(0);
     EXPECT_FALSE(match->mbPaintInIDLE);
     EXPECT_FALSE(match->mbShowContrl);
+    // Before the deal state the objective card closes by its own button only.
+    match->meCrtState = CGameStateMatch::eIDLE;
+    match->mbPaintInIDLE = true;
+    CGameStateMatch::nObjectiveWaitFrames = 7;
+    tap(0);
+    EXPECT_TRUE(match->mbPaintInIDLE);
+    tap(2);
+    EXPECT_FALSE(match->mbPaintInIDLE);
+    EXPECT_FALSE(match->mbShowContrl);
+    EXPECT_EQ(CGameStateMatch::nObjectiveWaitFrames, 0);
 }
 
 // Online, a tap on a human's name plate offers to add them; yes sends the
