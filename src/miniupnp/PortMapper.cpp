@@ -48,6 +48,10 @@ PortMapper::PortMapper() : m_bInit(false), m_bIGDFound(false), m_bPortMapped(fal
 
 PortMapper::~PortMapper() { FreeUPNPUrls(&urls); }
 
+void* PortMapper::operator new(size_t size, tMemoryType memType) { return ::operator new(size, memType); }
+
+void PortMapper::operator delete(void* p) { ::operator delete(p, static_cast<int>(POOL_DYNAMIC)); }
+
 PortMapper* PortMapper::GetInstance() {
     if (!spInstance)
         spInstance = new (POOL_DYNAMIC) PortMapper();

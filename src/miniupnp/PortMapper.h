@@ -5,11 +5,18 @@
 #include <miniupnpc/igd_desc_parse.h>
 #include <miniupnpc/miniupnpc.h>
 
+#include <cstddef>
+
+#include "Memory.h"
+
 class PortMapper {
 public:
     static PortMapper* GetInstance();
     // Removes the forwarding if one is in place and forgets the instance.
     static void ForceDestroy();
+    // Made from a memory target, so freed through the pool-aware delete.
+    static void* operator new(size_t size, tMemoryType memType);
+    static void operator delete(void* p);
 
     // Looks for a gateway on the network (waits up to two seconds); marks
     // the mapper initialised whatever it found.
