@@ -120,7 +120,7 @@ void Server::OpenListener() {
     mbListenLan = IsLanMode();
     mbListenBluetooth = IsBluetoothMode();
     mbListening = false;
-    int port = NET_GetGamePort();
+    int port = mbPortPicked ? 0 : NET_GetGamePort();
     if (mbListenLan)
         PDL_SetFirewallPortStatus(port, true);
     EndPoint at(mbListenLan ? INADDR_ANY : INADDR_LOOPBACK, port);
@@ -130,6 +130,7 @@ void Server::OpenListener() {
     }
     mbListening = true;
     if (port == 0) {
+        mbPortPicked = true;
         sockaddr_in bound = {};
         Socket::Sockname(_server_socket->Handle(), reinterpret_cast<sockaddr*>(&bound));
         NET_SetGamePort(ntohs(bound.sin_port));

@@ -272,6 +272,9 @@ private:
     bool mbListenLan;
     bool mbListenBluetooth;
     bool mbListening;
+    // The system chose the port (the game port was 0): a listener opened
+    // again asks for a new one, since the old one may be taken meanwhile.
+    bool mbPortPicked = false;
     std::vector<EndPoint> mvOwnCallers;
     struct KickedConnection {
         CommonSocket* socket;
