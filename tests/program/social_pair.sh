@@ -174,6 +174,11 @@ tap_until '^FRIENDS_LIST$' 33 102
 tap_until '^chat room: invited bob$' 200 83
 as b
 wait_for '^invitation pop-up: 1, to 1-ann@' 60
+# The pop-up goes on screen once Bob's menu is idle, and is drawn in the
+# frame that puts it there: a shot may still catch the frame before.
+wait_for '^social screen: 10 ' 60
+_accept_drawn() { shot && read -r r g b <<<"$(shot_pixel 385 250)" && [ "$g" -gt "$r" ] && [ "$g" -gt "$b" ]; }
+within 10 _accept_drawn || true
 keep_shot social_room_invitation
 brightest g 385 250 "the pop-up's accept button"
 brightest r 178 250 "the pop-up's refuse button"
