@@ -103,8 +103,7 @@ _follow() {
 # a wild goes out once its colour is tapped, and the wheel then still
 # covers the pile.
 _take_go() {
-  local advice marks played
-  advice=$(_advice)
+  local advice="" marks played
   played=$(seen 'client play a card')
   for _ in 1 2 3 4 5; do
     _over_here && break
@@ -133,7 +132,7 @@ play_both() {
       n=$(_asks)
       eval "[ \"\$n\" -gt \"\$${p}_asked\" ]" || continue
       eval "${p}_asked=\$n"
-      _over_here || _take_go
+      _take_go
     done
     sleep 0.1
   done
@@ -145,10 +144,7 @@ play_both() {
 # border and corners: red, green, blue, yellow, a wild's four) where the
 # circle has none; a green card is no felt either.
 felt() { [ $(($2 - $1)) -ge 40 ] && [ $(($2 - $3)) -ge 30 ]; }
-vivid_in() {
-  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace HCL -channel G -separate +channel \
-    -threshold 35% -format '%[fx:round(mean*w*h)]' info:
-}
+vivid_in() { _count_in "$@" -colorspace HCL -channel G -separate +channel -threshold 35%; }
 check_table() {
   cp "$shots/online_table.png" "$work/shot.png"
   felt $(shot_pixel 300 40) || fail "no felt above the pile: $(shot_pixel 300 40)"

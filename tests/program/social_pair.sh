@@ -60,18 +60,20 @@ ChatCACert:$top/chat/certs/ca.pem
 EOF
 }
 
-# Fails unless channel C (r, g or b) of the last screenshot's pixel at
-# window (X, Y) is brighter than the other two: WHAT says what shows there.
-brightest() {
-  local c=$1 rgb r g b
-  rgb=$(shot_pixel "$2" "$3")
-  read -r r g b <<<"$rgb"
-  case $c in
+# True when channel C (r, g or b) of the last screenshot's pixel at window
+# (X, Y) is brighter than the other two.
+mostly() {
+  local r g b
+  read -r r g b <<<"$(shot_pixel "$2" "$3")"
+  case $1 in
     r) [ "$r" -gt "$g" ] && [ "$r" -gt "$b" ] ;;
     g) [ "$g" -gt "$r" ] && [ "$g" -gt "$b" ] ;;
     b) [ "$b" -gt "$r" ] && [ "$b" -gt "$g" ] ;;
-  esac || fail "$4: pixel ($2, $3) is $rgb, not mostly $c"
+  esac
 }
+
+# Fails unless mostly C at (X, Y): WHAT says what shows there.
+brightest() { mostly "$1" "$2" "$3" || fail "$4: pixel ($2, $3) is $(shot_pixel "$2" "$3"), not mostly $1"; }
 
 # True once the profile's last said state is STATE.
 profile_shows() { [ "$(grep -a '^PROFILE_' "$work/out" | tail -n 1)" = "$1" ]; }
@@ -177,7 +179,7 @@ wait_for '^invitation pop-up: 1, to 1-ann@' 60
 # The pop-up goes on screen once Bob's menu is idle, and is drawn in the
 # frame that puts it there: a shot may still catch the frame before.
 wait_for '^social screen: 10 ' 60
-_accept_drawn() { shot && read -r r g b <<<"$(shot_pixel 385 250)" && [ "$g" -gt "$r" ] && [ "$g" -gt "$b" ]; }
+_accept_drawn() { shot && mostly g 385 250; }
 within 10 _accept_drawn || true
 keep_shot social_room_invitation
 brightest g 385 250 "the pop-up's accept button"

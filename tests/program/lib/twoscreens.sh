@@ -117,13 +117,15 @@ log_in() {
   click 347 348 95 '31 '
 }
 
-_gray_in() {
+# How many pixels of a box of the last screenshot the convert steps after
+# the box turn white.
+_count_in() {
   local box="$3x$4+$1+$2"
   shift 4
-  convert "$work/shot.png" -crop "$box" +repage -colorspace gray "$@" -format '%[fx:round(mean*w*h)]' info:
+  convert "$work/shot.png" -crop "$box" +repage "$@" -format '%[fx:round(mean*w*h)]' info:
 }
-white_in() { _gray_in "$@" -threshold 85%; }
-black_in() { _gray_in "$@" -negate -threshold 80%; }
+white_in() { _count_in "$@" -colorspace gray -threshold 85%; }
+black_in() { _count_in "$@" -colorspace gray -negate -threshold 80%; }
 
 # The filled form: dark text in the name and password fields, none below
 # them, and the keys' white letters.
