@@ -43,7 +43,9 @@ done
 for i in 0 2; do wait_line "$i" ' resumed$' >/dev/null; done
 
 # The hand goes on to its end, with Cee's table the host's message by message.
-for i in 0 2; do wait_line "$i" ' winner ' 100 >/dev/null; done
+# Its length is the deal's: a long hand of four has run past 200 s, so the
+# wait lasts as long as a device does (it ends itself after 600 s).
+for i in 0 2; do wait_line "$i" ' winner ' 600 >/dev/null; done
 [ "$(tables 2)" = "$(tables 0)" ] || fail "Cee's tables differ from the host's"
 after=$(awk -v f="$kicked" '$2 == "match" && $1 + 0 > f' "$work/out0" | wc -l)
 [ "$after" -ge 1 ] || fail "no play after the pauser was let go"

@@ -54,7 +54,9 @@ for i in 1 2 3; do
   [ -n "$mine" ] || fail "${names[$i]} printed no table"
   [ "$(tables 0 | head -n "$(wc -l <<<"$mine")")" = "$mine" ] || fail "${names[$i]}'s tables differ from the host's"
 done
-for i in 1 2 3; do wait_line "$i" ' winner ' 100 >/dev/null; done
+# A hand lasts as long as its deal makes it (some have run past 200 s): the
+# wait lasts as long as a device does (it ends itself after 600 s).
+for i in 1 2 3; do wait_line "$i" ' winner ' 600 >/dev/null; done
 for i in 2 3; do
   [ "$(tables "$i" "${lost[$i]}")" = "$(tables 1 "${lost[1]}")" ] ||
     fail "${names[$i]}'s tables after the take-over differ from the new host's"
