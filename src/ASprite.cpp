@@ -91,7 +91,7 @@ void ASprite::SetUpImages(int spriteId, std::initializer_list<int> images) {
             _img[_img_num++] = unsigned(ImagePairToTexture(pairs[2 * a], pairs[2 * a + 1]));
     }
     if (_img_num == 0) {
-        assert(count <= kMaxImages && "_img_num < 25");
+        assert(count <= kMaxImages && "an entry has at most 25 images");
         for (int a = 0; a < count; a++)
             _img[_img_num++] = unsigned(ImagePairToTexture(pairs[2 * a], pairs[2 * a + 1]));
     }
