@@ -121,7 +121,8 @@ _take_go() {
 
 # Whoever's program asks for something gets it done, until the hand is over
 # on both.
-a_asked=0 b_asked=0 table_shot=1
+declare -A asked=([a]=0 [b]=0)
+table_shot=1
 play_both() {
   local start=$SECONDS n
   while ! _over; do
@@ -130,8 +131,8 @@ play_both() {
       as "$p"
       alive
       n=$(_asks)
-      eval "[ \"\$n\" -gt \"\$${p}_asked\" ]" || continue
-      eval "${p}_asked=\$n"
+      [ "$n" -gt "${asked[$p]}" ] || continue
+      asked[$p]=$n
       _take_go
     done
     sleep 0.1
