@@ -4,10 +4,13 @@
 # Usage: scripts/bench.sh [build folder] [seconds idle]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
+build=${1:-$root/build}
 seconds=${2:-10}
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=${ZAX_WINDOW_SCALE:-2}
 if [ -z "${ZAX_IN_XVFB:-}" ]; then
+  # The benchmarks are built on demand, not with the game and the tests.
+  ZAX_TARGETS="zax benchmarks" bash "$root/scripts/build.sh" "$build"
+  build=$(cd "$build" && pwd)
   export ZAX_IN_XVFB=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$build" "$seconds"
 fi
