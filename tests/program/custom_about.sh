@@ -17,7 +17,8 @@ first_title "$1"
 
 click 72 371 291 '19 '
 wait_for '^about: scrolling$'
-keep_shot about_credits
+# The credits scroll through the band between y 60 and 260 for good.
+keep_shot about_credits settled about_credits 80 60 400 200
 back_to '0 title'
 
 click 68 300 141 '5 '

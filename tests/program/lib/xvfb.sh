@@ -18,8 +18,19 @@
 #   alive             fails unless the program still runs
 #   shot              screenshot of the window into $work/shot.png
 #   shot_pixel X Y    colour of one pixel of the last screenshot as "r g b"
+#   look TEST...      takes screenshots until the command TEST passes on one,
+#                     60 s at most, then fails as TEST does; TEST reads the
+#                     last screenshot and calls fail when it does not show
+#                     what it wants. Every look at the window goes this way:
+#                     the program sets a screen's state a frame or more
+#                     before that screen is painted
+#   settled NAME [X Y W H]  a test for look: the screenshot is not blank and
+#                     much as the one before it (a screen still coming in,
+#                     fading or sliding, is not), leaving out the box X Y W
+#                     H where a screen moves all the time (scrolling text)
 #   keep_shots_in DIR screenshots kept by keep_shot go to DIR/program-shots/
-#   keep_shot NAME    a screenshot kept there as NAME.png
+#   keep_shot NAME [TEST...]  a screenshot kept there as NAME.png: the first
+#                     one TEST passes on, or the first settled one
 #   close_app         closes the window as a window manager's close button does
 #                     and checks that the program ends with exit code 0
 #   seen TEXT         how many lines of the output match TEXT (a grep pattern)
@@ -155,14 +166,50 @@ shot_pixel() {
     | { read -r r g b; echo $((16#$r)) $((16#$g)) $((16#$b)); }
 }
 
+# Three tries a second at most: each screenshot and its reading cost a
+# loaded machine a good part of a core.
+look() {
+  local end=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$end" ]; do
+    alive
+    shot && (fail() { exit 1; } && "$@") && return 0
+    sleep 0.3
+  done
+  shot || fail "no screenshot of the window"
+  "$@"
+}
+
+# Up to 1500 pixels (1 % of the window) may change from one screenshot to
+# the next on a finished screen: a caret blinks, a button shines, a timer
+# runs on the table. The screenshot before (its box blacked out) is kept
+# beside the last one.
+settled() {
+  local before=$work/shot-before.png now=$work/shot.png spread changed=unknown
+  if [ $# = 5 ]; then
+    now=$work/shot-still.png
+    convert "$work/shot.png" -fill black -draw "rectangle $2,$3 $(($2 + $4 - 1)),$(($3 + $5 - 1))" "$now"
+  fi
+  if [ -s "$before" ]; then
+    changed=$(compare -metric AE -fuzz 2% "$before" "$now" null: 2>&1 || true)
+  fi
+  cp "$now" "$before"
+  [ "$changed" != unknown ] && [ "${changed%%.*}" -le 1500 ] \
+    || fail "$1: the screen never settled ($changed pixels changed from one screenshot to the next)"
+  spread=$(convert "$work/shot.png" -format '%[fx:round(1000*standard_deviation)]' info:)
+  [ "$spread" -gt 10 ] || fail "$1: the window is blank"
+}
+
 keep_shots_in() {
   shots=$(cd "$1" && pwd)/program-shots
   mkdir -p "$shots"
 }
 
 keep_shot() {
-  shot || fail "no screenshot for $1"
-  cp "$work/shot.png" "$shots/$1.png"
+  local name=$1
+  shift
+  rm -f "$work/shot-before.png"
+  if [ $# = 0 ]; then look settled "$name"; else look "$@"; fi
+  cp "$work/shot.png" "$shots/$name.png"
 }
 
 # The program writes its save files as it quits, so it is given time for that.
