@@ -166,8 +166,7 @@ lists=$(seen 'VQLiveStateFriends\] Reget friends OK')
 social_type bob 367 32
 wait_for 'VQLiveStateFriends\] Add friend OK' 60
 wait_count 'VQLiveStateFriends\] Reget friends OK' $((lists + 1)) 60
-keep_shot social_friends
-brightest r 461 88 "Bob's on-line lamp"
+keep_shot social_friends brightest r 461 88 "Bob's on-line lamp"
 # Back on the menu, Ann opens a chat room and invites Bob from her friends.
 tap_until '^MAIN_NORMAL$' 40 276
 tap_until '^CHAT_' 216 131
@@ -176,14 +175,13 @@ tap_until '^FRIENDS_LIST$' 33 102
 tap_until '^chat room: invited bob$' 200 83
 as b
 wait_for '^invitation pop-up: 1, to 1-ann@' 60
-# The pop-up goes on screen once Bob's menu is idle, and is drawn in the
-# frame that puts it there: a shot may still catch the frame before.
+# The pop-up goes on screen once Bob's menu is idle.
 wait_for '^social screen: 10 ' 60
-_accept_drawn() { shot && mostly g 385 250; }
-within 10 _accept_drawn || true
-keep_shot social_room_invitation
-brightest g 385 250 "the pop-up's accept button"
-brightest r 178 250 "the pop-up's refuse button"
+_invitation_shown() {
+  brightest g 385 250 "the pop-up's accept button"
+  brightest r 178 250 "the pop-up's refuse button"
+}
+keep_shot social_room_invitation _invitation_shown
 tap_until 'Accept invitation' 305 245
 wait_for '^chat room: bob in 1-ann@' 60
 as a
@@ -194,15 +192,19 @@ as b
 social_type hi 197 292
 wait_for '^chat room line: ann: hello$' 60
 wait_for '^chat room line: bob: hi$' 60
-keep_shot social_chat_bob
 # Each sees the lines in order, their own on green, the other's on blue.
-brightest b 280 112 "Ann's line on Bob's screen"
-brightest g 280 147 "Bob's own line"
+_lines_on_bob() {
+  brightest b 280 112 "Ann's line on Bob's screen"
+  brightest g 280 147 "Bob's own line"
+}
+_lines_on_ann() {
+  brightest g 280 112 "Ann's own line"
+  brightest b 280 147 "Bob's line on Ann's screen"
+}
+keep_shot social_chat_bob _lines_on_bob
 as a
 wait_for '^chat room line: bob: hi$' 60
-keep_shot social_chat_ann
-brightest g 280 112 "Ann's own line"
-brightest b 280 147 "Bob's line on Ann's screen"
+keep_shot social_chat_ann _lines_on_ann
 # Ann leaves the room for the menu, opens her profile and its avatar page,
 # browses her photos (the media folder holds one the check made), picks it
 # and uploads it.
@@ -219,10 +221,9 @@ wait_for 'VQLiveStateProfile\] Download avatar data OK' 60
 within 60 profile_shows PROFILE_SEL_AVATAR || fail "the avatar page did not come back"
 frames=$(seen '^PROFILE_SEL_AVATAR$')
 wait_count '^PROFILE_SEL_AVATAR$' $((frames + 2))
-keep_shot social_avatar_page
 # The new avatar, the photo's orange-to-purple gradient, next to the photo
 # cell.
-brightest r 166 195 "the uploaded avatar"
+keep_shot social_avatar_page brightest r 166 195 "the uploaded avatar"
 uploaded_avatar
 as b
 close_app

@@ -126,7 +126,7 @@ accept_terms() {
 }
 
 # From the login form to the main menu as NAME with PASSWORD; SHOT: a
-# screenshot of the filled form; SUB: the menu's sub-state then
+# screenshot of the filled form (login_filled); SUB: the menu's sub-state then
 # (MAIN_NORMAL when not given). This device has not shown the service's
 # terms to NAME yet, so the login asks to accept them first.
 log_in() {
@@ -136,7 +136,7 @@ log_in() {
   stap 260 211 175
   type_text "$2" '4 depth 1'
   wait_sub ONLINE_LOGIN
-  [ -z "${3:-}" ] || keep_shot "$3"
+  [ -z "${3:-}" ] || keep_shot "$3" login_filled
   stap 256 178 281
   wait_sub ONLINE_PROTOCOL 180
   accept_terms
@@ -163,6 +163,13 @@ shows() {
   local n
   n=$(light "$1" "$2" "$3" "$4")
   [ "$n" -ge "$5" ] || fail "$6 not painted: $n light pixels at $1,$2 ${3}x$4"
+}
+
+# On the filled form: the name as typed, the password masked, in their
+# fields.
+login_filled() {
+  shows 110 125 60 18 30 "the typed name"
+  shows 110 182 80 14 20 "the masked password"
 }
 
 # Taps (X, Y) until the screen paints the sub-state SUB.
@@ -196,11 +203,13 @@ wait_sub ONLINE_LOGIN
 # accepted, they lead to the registration form.
 stap 258 302 281
 wait_sub ONLINE_PROTOCOL 120
-keep_shot social_terms
 # The terms' text, its tick box's label, and the accept button's "OK".
-shows 110 50 335 160 400 "the terms' text"
-shows 125 228 200 20 30 "the tick box's label"
-shows 395 285 50 20 30 "the terms' OK"
+_terms_shown() {
+  shows 110 50 335 160 400 "the terms' text"
+  shows 125 228 200 20 30 "the tick box's label"
+  shows 395 285 50 20 30 "the terms' OK"
+}
+keep_shot social_terms _terms_shown
 accept_terms
 wait_sub ONLINE_REGISTER
 # Carl's name, e-mail and password twice, then Create; the notice asks
@@ -216,24 +225,19 @@ stap 512 367 281
 wait_sub ONLINE_ERROR 120
 stap 1792 267 204
 wait_screen '1 depth 3' 180
-keep_shot social_profile
-shows 195 145 40 20 30 "Carl's name"
+keep_shot social_profile shows 195 145 40 20 30 "Carl's name"
 back_to_screen '3 depth 2'
 log_out
 
 log_in ann annpass social_login
-# On the filled form: the name as typed, the password masked, in their
-# fields (the screenshot was taken in log_in).
-shows 110 125 60 18 30 "the typed name"
-shows 110 182 80 14 20 "the masked password"
-keep_shot social_menu
-# The account's name, and the gold coin of its reputation.
-shows 95 104 40 18 30 "the account's name"
-# The six entries' icons, painted with the menu's background (the screen's
-# x 0 is the window's x 80).
-while read -r x y name; do
-  shows $((x + 92)) $((y + 10)) 45 40 40 "the icon of $name"
-done <<'EOF'
+# The account's name, the six entries' icons, painted with the menu's
+# background (the screen's x 0 is the window's x 80), and the gold coin of
+# the account's reputation.
+_menu_shown() {
+  shows 95 104 40 18 30 "the account's name"
+  while read -r x y name; do
+    shows $((x + 92)) $((y + 10)) 45 40 40 "the icon of $name"
+  done <<'EOF'
 256 10 trophies
 182 10 profile
 330 10 logout
@@ -241,14 +245,15 @@ done <<'EOF'
 182 96 chat room
 256 96 friends
 EOF
-[ "$(shot_pixel 121 151 | awk '{ print ($1 > 200 && $2 > 200 && $3 < 160) }')" = 1 ] \
-  || fail "no gold coin on the menu: $(shot_pixel 121 151)"
+  [ "$(shot_pixel 121 151 | awk '{ print ($1 > 200 && $2 > 200 && $3 < 160) }')" = 1 ] \
+    || fail "no gold coin on the menu: $(shot_pixel 121 151)"
+}
+keep_shot social_menu _menu_shown
 
 # The friends list, and back to the menu.
 stap 1029 290 131
 wait_screen '2 depth 3' 120
-keep_shot social_friends
-shows 140 32 50 16 30 "the list's title"
+keep_shot social_friends shows 140 32 50 16 30 "the list's title"
 back_to_screen '3 depth 2'
 
 # The in-box, Write, the recipient and the body typed, Send.
@@ -262,10 +267,12 @@ type_text bob '8 depth 3'
 tap_until '^social screen: 7 ' 200 170
 type_text hello '8 depth 3'
 wait_sub MESSAGE_WRITE
-keep_shot social_write
 # The recipient and the body as typed.
-shows 160 70 40 20 30 "the recipient"
-shows 160 112 50 20 30 "the body"
+_message_written() {
+  shows 160 70 40 20 30 "the recipient"
+  shows 160 112 50 20 30 "the body"
+}
+keep_shot social_write _message_written
 # Send: the in-box is fetched anew, then a notice says the message went;
 # a tap closes it.
 stap 1 365 276
@@ -281,10 +288,12 @@ keep_shot social_notice
 tap_until '^social screen: 8 ' 240 160
 wait_sub MESSAGE_BOX 120
 tap_until_sub MESSAGE_READ 200 73
-keep_shot social_read
 # The sender and the body Ann wrote.
-shows 160 62 40 20 30 "the sender"
-shows 160 112 50 20 30 "the body"
+_message_read() {
+  shows 160 62 40 20 30 "the sender"
+  shows 160 112 50 20 30 "the body"
+}
+keep_shot social_read _message_read
 stap 0 40 276
 wait_sub MESSAGE_BOX
 back_to_screen '3 depth 2'
@@ -295,10 +304,13 @@ stap 1024 290 45
 wait_sub MAIN_BIND_CONFIRM 120
 stap 1792 267 204
 wait_screen '9 depth 3' 120
-keep_shot social_trophies
 # The trophy list, not the menu beneath it.
-differ=$(compare -metric AE -fuzz 10% "$shots/social_menu.png" "$work/shot.png" null: 2>&1 || true)
-[ "${differ%%.*}" -gt 2000 ] || fail "the trophy list looks like the menu ($differ pixels differ)"
+_not_the_menu() {
+  local differ
+  differ=$(compare -metric AE -fuzz 10% "$shots/social_menu.png" "$work/shot.png" null: 2>&1 || true)
+  [ "${differ%%.*}" -gt 2000 ] || fail "the trophy list looks like the menu ($differ pixels differ)"
+}
+keep_shot social_trophies _not_the_menu
 back_to_screen '3 depth 2'
 log_out
 

@@ -65,7 +65,7 @@ for _ in $(seq 1 600); do
   sleep 0.1
 done
 [ "$last" = title ] || fail "the title never showed"
-cp "$work/shot.png" "$shots/splash_title.png"
+keep_shot splash_title
 alive
 # The order of the pictures, ignoring the black before the first one.
 order=$(echo "$seen" | tr ' ' '\n' | sed 's/@.*//' | grep -v '^black$\|^$' | uniq | tr '\n' ' ')
@@ -77,10 +77,14 @@ logo_paints=$(grep -a -o 'splash: logo ends after [0-9]*' "$work/out" | grep -o 
 [ "$logo_paints" = 120 ] || fail "the logo ended after $logo_paints paints, not 120"
 # Logical (x, y) shows at window (80 + x, y); left of it lies the panel's strip
 # above the viewport, where nothing is ever drawn.
-for p in "0 0" "79 0" "40 160" "0 319" "79 319"; do
-  read -r r g b <<<"$(shot_pixel $p)"
-  [ $((r + g + b)) -le 24 ] || fail "($p), above the viewport, is $r $g $b"
-done
+_strip_dark() {
+  local p r g b
+  for p in "0 0" "79 0" "40 160" "0 319" "79 319"; do
+    read -r r g b <<<"$(shot_pixel $p)"
+    [ $((r + g + b)) -le 24 ] || fail "($p), above the viewport, is $r $g $b"
+  done
+}
+look _strip_dark
 
 # One tap, once the title takes taps (from its 35th frame on).
 wait_for 'splash: title takes taps'

@@ -22,7 +22,9 @@
 #   start_room         Ann's Start, seen by both
 #   white_in X Y W H   how many pixels of a box (window coordinates) of the
 #                      last screenshot are near white, as text on the dark
-#                      buttons is; black_in the same for near black
+#                      buttons is; black_in the same for near black. The
+#                      tests made of them (check_login_shot, check_rows,
+#                      check_room) are run through look or keep_shot
 # The EXIT trap ends both programs, both X servers and the service.
 top=$work
 current=a
@@ -113,7 +115,7 @@ log_in() {
   type_text "$1" name 0
   form_tap "name ${#1} password 0, password field" 200 73
   type_text "$2" password ${#1}
-  [ -z "${3:-}" ] || { keep_shot "$3"; check_login_shot "$3"; }
+  [ -z "${3:-}" ] || keep_shot "$3" check_login_shot "$3"
   click 347 348 95 '31 '
 }
 
@@ -207,17 +209,20 @@ meet_in_room() {
   click 101 218 197 '32 '
   wait_for '^online rooms: page 0 ann$'
   if [ -n "$pictures" ]; then
-    keep_shot online_room_list
-    check_rows 240 60 22 online_room_list 56+ 122- 188- 254-
+    keep_shot online_room_list check_rows 240 60 22 online_room_list 56+ 122- 188- 254-
   fi
   click 175 198 66 '33 '
   wait_for '^online room: ann bob - -$'
   as a
   wait_for '^online room: ann bob - -$'
   [ -n "$pictures" ] || return 0
-  keep_shot online_room
+  keep_shot online_room check_room
+}
+
+# Ann's room with Bob in it: both names, and the host's kick mark on the
+# guest's seat only.
+check_room() {
   check_rows 188 50 22 online_room 50+ 113+ 176- 238-
-  # The host's kick mark on the guest's seat only.
   [ "$(white_in 266 48 34 30)" = 0 ] && [ "$(white_in 266 110 34 30)" -gt 20 ] \
     || fail "online_room: the kick mark is not on the guest's seat alone"
 }
