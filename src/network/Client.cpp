@@ -311,6 +311,7 @@ int Client::ReceiveWaiting() {
         msFlood.Count();
         _client_socket->timeout_ = NET_CurrentFrame();
         ClientProcessMsg(&msgRecv);
+        SayTable();
         if (mpfnMessageApplied)
             mpfnMessageApplied(*this);
     }

@@ -155,6 +155,7 @@ public:
     bool mbGameStart;
     int miClientID;
     CFloodGuard msFlood;  // messages read from _client_socket this frame
+    char mcTableSaid[128] = {};  // the table SayTable printed last
 
     static Client* pClient[SLOT_COUNT];
     static Message* msgToServer;
@@ -180,6 +181,8 @@ private:
     // Hands every waiting message to the handlers: the last receive result,
     // -1 also without a connection or when the server floods.
     int ReceiveWaiting();
+    // In a LAN match, prints the table when a message has changed it.
+    void SayTable();
     void SendLocalRoomInfo();
     bool ConnectLocal();
     void LocalServerMissing();

@@ -73,7 +73,7 @@ void Client::MigrateHost() {
     }
     int host = NextHumanSeat(lost);
     player_Info[host].mbIsServer = true;
-    GS_ERR("get new server slot %d", host);
+    printf("\nlan: host lost, seat %d hosts", host);
     if (host == serverID) {
         CloseClientNet();
         Server::ReleaseServerInstance();
@@ -99,6 +99,7 @@ void Client::TakeOverHost(int seat) {
     }
     gp_GameApp->mbIsServer = true;
     serverIP = htonl(INADDR_LOOPBACK);
+    printf("\nlan: this device hosts the match");
     for (int k = 0; k < SLOT_COUNT; k++) {
         const PlayerInfo& p = player_Info[k];
         server->SetPlayerInfo(k, p.playerType, p.playerName, p.playerIcon, p.mbIsServer, p.net_addr);

@@ -1,7 +1,12 @@
 // The server state record as a client sees the match: what a new host
-// rebuilds its rules server from after the old host was lost.
+// rebuilds its rules server from after the old host was lost. Also the
+// client's table as it prints it in a LAN match.
+#include <cstdio>
 #include <cstring>
 
+#include "CCard.h"
+#include "CCardList.h"
+#include "CCardManager.h"
 #include "CGame.h"
 #include "CGameStateMatch.h"
 #include "CPlayer.h"
@@ -50,4 +55,42 @@ bool Client::SimSaveServer(int* buff) const {
         buff[eRules + Server::eJumpIn] = rules[2];
     }
     return true;
+}
+
+namespace {
+// A pile end as "type/colour"; a wild's colour is 0, as only the device of
+// the seat that named it shows that colour.
+int SayCard(char* at, int size, const CCardListNode* n) {
+    if (!n || !n->data)
+        return snprintf(at, size, " -");
+    const int type = n->data->GetCardType();
+    return snprintf(at, size, " %d/%d", type, CCard::IsWildType(type) ? 0 : n->data->GetCardColor());
+}
+}  // namespace
+
+// The table by seat, the same on every device of a LAN match, for whoever
+// compares the devices from outside: "lan table: hands N N N N turn S dir D
+// discard N L R draw N" (a seat without cards '-'; the pile's two ends).
+void Client::SayTable() {
+    const CCardManager* cards = mpMatch ? mpMatch->mpCardManager : nullptr;
+    if (!InLanRoom() || !cards || !cards->mpDiscardPile || !cards->mpDrawPile)
+        return;
+    char line[sizeof(mcTableSaid)];
+    int n = snprintf(line, sizeof(line), "lan table: hands");
+    for (const PlayerInfo& seat : player_Info) {
+        const CPlayer* p = seat.mpBindPlayer;
+        if (p && p->mpCardList)
+            n += snprintf(line + n, sizeof(line) - n, " %d", p->mpCardList->GetLength());
+        else
+            n += snprintf(line + n, sizeof(line) - n, " -");
+    }
+    n += snprintf(line + n, sizeof(line) - n, " turn %d dir %d discard %d", miServerTurnBakInClient,
+                  (int)mpMatch->meCrtDirection, cards->mpDiscardPile->GetLength());
+    n += SayCard(line + n, sizeof(line) - n, cards->mpDiscardPile->GetLeftHead());
+    n += SayCard(line + n, sizeof(line) - n, cards->mpDiscardPile->GetRightHead());
+    snprintf(line + n, sizeof(line) - n, " draw %d", cards->mpDrawPile->GetLength());
+    if (strcmp(line, mcTableSaid) == 0)
+        return;
+    memcpy(mcTableSaid, line, sizeof(line));
+    printf("\n%s", line);
 }
