@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# Two copies of the program meet in a LAN room on their real screens and play
+# into a match; the host's process is then killed mid-hand. Ann (a) hosts from
+# the title (multiplayer, Wi-Fi, Create room); Bob (b) joins from the room
+# list (Join room, the room) and says he is ready; a headless device, Cee
+# (tests/program/lan/lan_device.cpp), takes the third seat, and Ann gives the
+# last one to the computer and starts the match. (A host is taken over only
+# while two human seats are left, hence Cee.) Ann's and Bob's programs print
+# the same tables, message by message. Once four cards are on the pile, Ann's
+# program is killed with its link up: Bob's screen shows the notice that she
+# left, his device takes the match over with a rules server rebuilt from its
+# copy of the match, Cee comes back to it, and Bob's table goes on: a card of
+# his and another go are taken.
+# Each program runs on an X server of its own (lib/twoscreens.sh), and each
+# player in a network namespace of its own linked to a bridge in the check's
+# namespace, so that each has an address, hears the room broadcast and may
+# hold the game's fixed port. Screenshots of Bob's notice and of his table
+# after the take-over go to <build dir>/program-shots/ (lan_screens_notice,
+# lan_screens_after), the very ones judged.
+# Usage: lan_screens.sh <zax binary> <build dir>
+set -euo pipefail
+source "$(dirname "$0")/lib/xvfb.sh"
+source "$(dirname "$0")/lib/hand.sh"
+source "$(dirname "$0")/lib/twoscreens.sh"
+export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
+keep_shots_in "$2"
+output_noise="^can't update pos\$\|^click bn 0\$"
+
+# app_start runs the program through stdbuf; here stdbuf runs inside a
+# network namespace of its own (unshare execs it: the process is the same).
+stdbuf() { exec unshare -n stdbuf "$@"; }
+
+# Both programs' outputs, the other one's first, and Cee's last lines.
+program_output() {
+  local was=$current
+  [ "$current" = a ] && as b || as a
+  echo "--- the other program ($current)"
+  show_output
+  as "$was"
+  echo "--- this program ($current)"
+  show_output
+  echo "--- Cee"
+  tail -n 15 "$top/device.out" 2>/dev/null || true
+}
+
+# Player N (0 Ann, 1 Bob, 2 Cee), process PID: a veth link from the bridge into
+# its namespace, with an address and a default route, so that the room
+# broadcast leaves.
+link_up() {
+  local n=$1 pid=$2
+  ip link add "lan$n" type veth peer name "dev$n"
+  ip link set "lan$n" master lanbr up
+  ip link set "dev$n" netns "$pid"
+  nsenter -t "$pid" -n sh -c "ip link set lo up && ip link set dev$n name eth0 &&
+    ip addr add 10.231.0.$((n + 1))/24 dev eth0 && ip link set eth0 up && ip route add default dev eth0" \
+    || fail "the network of player $n cannot be set up"
+}
+
+# The tables the program printed ("lan table: ..."), up to the first line
+# matching UNTIL when given.
+tables() {
+  awk -v until="${1:-}" 'until != "" && $0 ~ until { exit } /^lan table: / { print }' "$work/out"
+}
+# Cards on the pile in the last table printed.
+pile() { tables | tail -n 1 | sed -n 's/.* discard \([0-9]*\) .*/\1/p'; }
+_pile_at_least() { [ "$(pile)" -ge "$1" ] 2>/dev/null; }
+
+# What the program last asked its player to do ("hand: ..."), nothing once
+# a card or a draw has gone after it.
+asked() {
+  { grep -a '^hand: \|client play a card\|player request draw' "$work/out" || true; } | tail -n 1 | sed -n 's/^hand: //p'
+}
+_said() { seen '^hand: \|client play a card\|player request draw\|^client: turn to\|^lan table: '; }
+_said_more() { [ "$(_said)" -gt "$1" ]; }
+
+# Does what the program asks, once: a card is held where the program says,
+# moved up over the table and let go; a colour, the call, the answer to a
+# wild draw four and the draw are taps; a press left over is let go.
+follow() {
+  local said
+  said=$(_said)
+  case "$1" in
+    "playable "*) set -- ${1//,/ }; drag "$4" "$5" "$4" 200 200 100 ;;
+    colour) tap_at 253 155 0 ;;
+    answer) tap_at 298 159 0 ;;
+    call) tap_at 328 287 0 ;;
+    draw) tap_at 76 265 0 ;;
+    "scroll left") _scroll_hand 30 ;;
+    "scroll right") _scroll_hand 397 ;;
+    *) xdotool mouseup 1 ;;
+  esac
+  within 10 _said_more "$said" || true
+}
+
+# The players of the programs named do what their programs ask until the
+# command UNTIL holds, LIMIT seconds at most.
+play_until_both() {
+  local until=$1 limit=$2 start=$SECONDS p todo
+  shift 2
+  while ! "$until"; do
+    [ $((SECONDS - start)) -lt "$limit" ] || fail "$until did not hold in $limit s"
+    for p in "$@"; do
+      as "$p"
+      alive
+      todo=$(asked)
+      [ -z "$todo" ] || follow "$todo"
+    done
+    sleep 0.1
+  done
+}
+
+# The third player: a headless device (tests/program/lan/lan_device.cpp) on
+# commands from a pipe, which plays its turns at once.
+device=${ZAX_LAN_DEVICE:-$2/bin/zax_lan_device}
+[ -x "$device" ] || fail "no device program at $device"
+dev_pid=""
+start_device() {
+  mkfifo "$top/device.in"
+  unshare -n "$device" Cee 30 <"$top/device.in" >"$top/device.out" 2>&1 &
+  dev_pid=$!
+  exec {dev_in}>"$top/device.in"
+  within 30 grep -q ' ready$' "$top/device.out" || fail "the device did not start"
+  link_up 2 "$dev_pid"
+}
+device_said() { within "${2:-60}" grep -q -- "$1" "$top/device.out" || fail "the device never said: $1"; }
+lan_cleanup() {
+  [ -z "$dev_pid" ] || stop_process "$dev_pid"
+  online_cleanup
+}
+trap lan_cleanup EXIT
+
+# The very screenshot a test passed on is kept (keep_shot takes another):
+# the notice below is on the screen for a second or two only.
+keep_judged() { cp "$work/shot.png" "$shots/$1.png"; }
+
+# Text grey (as the notice that a player left is) on the pale circle below
+# the pile, where nothing else is painted while no card of Bob's moves: how
+# many pixels of it.
+_grey_text() { _count_in 220 198 120 34 -colorspace gray -negate -threshold 40%; }
+# The notice fades in and out within two seconds (frames 60 to 120 after
+# the loss), so the window is looked at as often as a screenshot allows.
+_notice() { shot && [ "$(_grey_text)" -gt 60 ]; }
+# The table: the felt beside the circle, a card on the pile (strong colour
+# in the pale circle) and no notice.
+felt() { [ $(($2 - $1)) -ge 40 ] && [ $(($2 - $3)) -ge 30 ]; }
+vivid_in() { _count_in "$@" -colorspace HCL -channel G -separate +channel -threshold 35%; }
+_table() { shot && felt $(shot_pixel 440 240) && [ "$(vivid_in 255 125 50 60)" -gt 300 ] && [ "$(_grey_text)" = 0 ]; }
+
+ip link add lanbr type bridge
+ip link set lanbr up
+start_both "$1"
+link_up 0 "$a_pid"
+link_up 1 "$b_pid"
+start_device
+echo "both at the title after $SECONDS s"
+
+# Seats: Ann 0, Bob 1, Cee 2, the computer 3.
+as a
+click 69 300 198 '21 '
+click 171 208 145 '24 '
+click 190 252 83 '23 '
+wait_for '^room: seats H([^)]*) E E E rules 11111$'
+echo browse >&"$dev_in"
+as b
+click 69 300 198 '21 '
+click 171 208 145 '24 '
+click 191 235 140 '22 '
+# A row takes a tap once the room is listed on it.
+tap_until '^main menu: screen 23 ' 198 66
+wait_for '^room: seats H([^)]*) H([^)]*) E E '
+device_said ' listed '
+echo join >&"$dev_in"
+device_said ' seat 2$'
+wait_for '^room: seats H([^)]*) H([^)]*) H(Cee)+ E '
+echo "in the room after $SECONDS s"
+as a
+tap_until '^room: seats H([^)]*) H([^)]*) H(Cee)+ C ' 154 246
+as b
+tap_until '^room: seats H([^)]*) H([^)]*)+ H(Cee)+ C ' 356 297
+as a
+wait_for '^room: seats H([^)]*) H([^)]*)+ H(Cee)+ C '
+tap_button 180 356 297
+for p in a b; do
+  as "$p"
+  wait_for '^lan table: hands 7 7 7 7 '
+done
+echo "match dealt after $SECONDS s"
+
+# Mid-hand, four cards on the pile, Ann's program is killed.
+_mid_hand() { as a; _pile_at_least 4; }
+play_until_both _mid_hand 300 a b
+as a
+kill -9 "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+a_pid=""
+echo "Ann killed after $SECONDS s"
+as b
+wait_for '^lan: host lost, seat 1 hosts$' 60
+wait_for '^lan: this device hosts the match$' 30
+within 20 _notice || fail "Bob's screen never showed the notice that Ann left"
+keep_judged lan_screens_notice
+before=$(tables '^lan: host lost')
+[ "$(wc -l <<<"$before")" -ge 3 ] || fail "Bob printed few tables before the take-over: $before"
+as a
+[ "$(tables | head -n "$(wc -l <<<"$before")")" = "$before" ] || fail "Bob's tables differ from Ann's"
+echo "take-over after $SECONDS s, the same $(wc -l <<<"$before") tables on both before it"
+
+# Bob's server takes a card of his and the others' goes: the pile grows.
+as b
+taken=$(pile)
+played=$(seen 'client play a card')
+_goes_on() { _pile_at_least $((taken + 2)) && [ "$(seen 'client play a card')" -gt "$played" ]; }
+play_until_both _goes_on 300 b
+within 30 _table || fail "Bob's table after the take-over: $(shot_pixel 440 240) felt, $(vivid_in 255 125 50 60) coloured pixels on the pile, $(_grey_text) of text"
+keep_judged lan_screens_after
+echo "lan screens: ok ($(pile) cards on the pile)"
