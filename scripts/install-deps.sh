@@ -11,7 +11,7 @@ PKGS=(
   libfreetype-dev fonts-dejavu-core fonts-wqy-zenhei
   vorbis-tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-  xvfb xauth xdotool imagemagick iproute2 sqlite3
+  xvfb xauth xdotool x11-apps imagemagick iproute2 sqlite3
   libgloox-dev prosody
 )
 SUDO=""

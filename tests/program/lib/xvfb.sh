@@ -53,13 +53,20 @@
 # runs on the machine. The script starts itself anew inside one; the process
 # stays the same, which tells the second start from the first. A check that
 # cannot make one fails.
+# It gets a folder of X server sockets of its own too: every check's server
+# takes display 0 in its own namespace, and the socket file that all of them
+# write to /tmp/.X11-unix/X0 led a client whose first try failed to another
+# check's server (a screenshot of a window that was not there then grabbed
+# that server for good).
 if [ "${zax_netns_of:-}" != "$$" ]; then
   export zax_netns_of=$$ PATH="$PATH:/usr/sbin:/sbin"
-  zax_unshare=(unshare -n)
-  [ "$(id -u)" = 0 ] || zax_unshare=(unshare -rn)
-  "${zax_unshare[@]}" ip link set lo up 2>/dev/null \
-    || { echo "FAIL: no network namespace can be made here (${zax_unshare[*]})"; exit 1; }
-  exec "${zax_unshare[@]}" sh -c 'ip link set lo up && exec bash "$@"' sh "$0" "$@"
+  zax_unshare=(unshare -n -m)
+  [ "$(id -u)" = 0 ] || zax_unshare=(unshare -rnm)
+  mkdir -p /tmp/.X11-unix 2>/dev/null || true
+  "${zax_unshare[@]}" sh -c 'ip link set lo up && mount -t tmpfs zax-x11 /tmp/.X11-unix' 2>/dev/null \
+    || { echo "FAIL: no network and mount namespace can be made here (${zax_unshare[*]})"; exit 1; }
+  exec "${zax_unshare[@]}" sh -c 'ip link set lo up && mount -t tmpfs zax-x11 /tmp/.X11-unix && exec bash "$@"' \
+    sh "$0" "$@"
 fi
 
 zax_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -156,8 +163,14 @@ _new_window() {
 
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended"; }
 
+# xwd reads the window without grabbing the X server: ImageMagick's import,
+# given a window its server does not have, grabs the server and waits for a
+# click on a window for ever, the program's frames with it. The time limit
+# bounds the read whatever happens; a failed shot is taken again by whoever
+# polls it.
 shot() {
-  import -window "$wid" "$work/shot.png" 2>/dev/null
+  timeout -s KILL 20 xwd -silent -id "$wid" >"$work/shot.xwd" 2>/dev/null \
+    && convert "xwd:$work/shot.xwd" "$work/shot.png" 2>/dev/null
 }
 
 shot_pixel() {
