@@ -16,39 +16,52 @@ stage_done() {
   stage_start=$now
 }
 
-echo "== build and test (gcc)"
-bash "$root/scripts/build.sh" "$root/build"
-stage_done "gcc build"
-ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j"$jobs" -LE program
-stage_done "gcc tests"
-# The sanitizer build runs meanwhile, its output kept aside: the
-# whole-program checks spend most of their time waiting on the program.
-# ZAX_SANITIZE builds at -O1 whatever the build type. With fewer than four
-# cores it builds only the fuzz targets and the unit tests do not run again
-# under the sanitizers: that second build and run would double the time.
-# ZAX_SANITIZED_TESTS=1 asks for them whatever the cores.
+# With fewer than four cores every stage has the cores to itself: the
+# sanitizer build (then only the fuzz targets) waits for the whole-program
+# checks, whose frames it would otherwise slow, and the unit tests do not run
+# again under the sanitizers, which would double the time.
+# ZAX_SANITIZED_TESTS=1 asks for them whatever the cores. ZAX_SANITIZE builds
+# at -O1 whatever the build type.
 sanitized_tests=${ZAX_SANITIZED_TESTS:-$([ "$jobs" -ge 4 ] && echo 1 || echo 0)}
 asan_targets=""
 [ "$sanitized_tests" = 1 ] || asan_targets=fuzz_targets
+asan_build() {
+  CC=clang CXX=clang++ ZAX_TARGETS=$asan_targets bash "$root/scripts/build.sh" "$root/build-asan" \
+    -DZAX_SANITIZE=ON -DZAX_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
+}
+
+echo "== build and test (gcc)"
+# The benchmarks are built (not run) only where the cores are to spare.
+gcc_targets=""
+[ "$jobs" -ge 4 ] && gcc_targets="all benchmarks"
+ZAX_TARGETS=$gcc_targets bash "$root/scripts/build.sh" "$root/build"
+stage_done "gcc build"
+ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j"$jobs" -LE program
+stage_done "gcc tests"
 asan_log=$(mktemp)
-CC=clang CXX=clang++ ZAX_TARGETS=$asan_targets bash "$root/scripts/build.sh" "$root/build-asan" \
-  -DZAX_SANITIZE=ON -DZAX_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug >"$asan_log" 2>&1 &
-asan_build=$!
+asan_pid=""
+if [ "$jobs" -ge 4 ]; then
+  # Meanwhile, its output kept aside: the checks spend most of their time
+  # waiting on the program.
+  asan_build >"$asan_log" 2>&1 &
+  asan_pid=$!
+fi
 # The whole-program checks drive a real window and wait on what the program
 # prints: no retry. Two run at once whatever the number of cores.
 if ! ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j2 -L program; then
-  kill "$asan_build" 2>/dev/null || true
+  [ -z "$asan_pid" ] || kill "$asan_pid" 2>/dev/null || true
   exit 1
 fi
 stage_done "program checks"
 
 echo "== build and test (clang, AddressSanitizer, fuzz targets)"
-if ! wait "$asan_build"; then
-  tail -n 80 "$asan_log" >&2
-  exit 1
+if [ -n "$asan_pid" ]; then
+  wait "$asan_pid" || { tail -n 80 "$asan_log" >&2; exit 1; }
+else
+  asan_build >"$asan_log" 2>&1 || { tail -n 80 "$asan_log" >&2; exit 1; }
 fi
 rm -f "$asan_log"
-stage_done "asan build (the rest of it)"
+stage_done "asan build"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 if [ "$sanitized_tests" = 1 ]; then
