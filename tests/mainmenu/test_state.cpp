@@ -9,7 +9,9 @@
 
 #include "ASprite.h"
 #include "CGameProfile.h"
+#include "CMatchCanvas.h"
 #include "CMenu.h"
+#include "FrameDraw.h"
 #include "CResFile.h"
 #include "Client.h"
 #include "Languages.h"
@@ -80,24 +82,228 @@ TEST_F(MenuState, SoundSwitchesFollowTheUsersOptions) {
     }
 }
 
-// Values without an operation print their line; the others reach a handler.
+// What one dispatch visibly did: the one menu it stepped (Update) or whose
+// Back flash it started (HandleInput), the sub-state it left, a line it
+// printed, and a mark of its own where a handler has one.
+using M = CGameStateMainMenu;
+constexpr int kStays = -99;
+struct Effect {
+    CMenu* M::*menu = nullptr;
+    int to = kStays;
+    const char* line = nullptr;
+    bool (*mark)(const M&) = nullptr;
+};
+Effect Steps(CMenu* M::*menu, const char* line = nullptr, int to = kStays) { return {menu, to, line}; }
+Effect Flashes(CMenu* M::*menu) { return {menu}; }
+Effect To(int state) { return {nullptr, state}; }
+Effect Marks(bool (*mark)(const M&), CMenu* M::*menu = nullptr) { return {menu, kStays, nullptr, mark}; }
+const Effect kNone{};
+
+struct NamedMenu {
+    const char* name;
+    CMenu* M::*menu;
+};
+const NamedMenu kMenus[] = {
+    {"main", &M::mpMenuMain},       {"info", &M::mpMenuMainInfo},       {"mode", &M::mpMenuMode},
+    {"difficulty", &M::mpDiffcultyChoose}, {"brief", &M::mpMenuBrief}, {"confirm", &M::mpMenuConfirmDia},
+    {"rules", &M::mpRuleMenu},      {"options", &M::mpMenuOption},      {"profiles", &M::mpMenuProfileMaster},
+    {"profile", &M::mpMenuProfile}, {"name", &M::mpMenuNameSelect},     {"icon", &M::mpMenuIcon},
+    {"colour", &M::mpMenuAnim},     {"help", &M::mpMenuHelp},           {"cups", &M::mpMenuRewardCups},
+    {"multi mode", &M::mpMenuMultiPlayMode}, {"seats", &M::mpMenuChoose}, {"wifi", &M::mpMenuWifiAction},
+    {"rooms", &M::mpMenuRoomList},  {"room", &M::mpMenuRoomInfo},       {"room rules", &M::mpMenuRoomRule},
+    {"online", &M::mpMenuOnlineAction}};
+
+// Each dispatch value: what its Update does, the button a tap releases and
+// what its HandleInput then does, and the painter whose picture its Paint
+// shows (null: painted in the switch itself, not compared) with the
+// sub-state Paint leaves.
+struct DispatchCase {
+    S::EMainMenuState state;
+    Effect update;
+    int tap;
+    Effect input;
+    void (*painter)(M&);
+    int paintTo = kStays;
+};
+
+// Back is button 1 on every screen; the career texts go on with button 0.
+const int kBack = 1, kNext = 0, kQuickPlayButton = 67, kConfirmNo = 228;
+const DispatchCase kDispatch[] = {
+    {S::eMainMenu_IDLE, To(S::eMainMenu_MM), kBack, kNone, [](M&) {}},
+    {S::eMainMenu_MM,
+     Marks([](const M&) { return CGameProfile::getInstance()->msProfile.miTest == 0; }, &M::mpMenuMain),
+     kQuickPlayButton, Flashes(&M::mpMenuMain), [](M& m) { m.paintMM(); }},
+    {S::eMainMenu_ConfirmDia, Steps(&M::mpMenuConfirmDia), kConfirmNo, Flashes(&M::mpMenuConfirmDia),
+     [](M& m) { m.paintConfirmDia(); }},
+    {S::eMainMenu_NameInput, Steps(&M::mpMenuNameSelect), kBack, Flashes(&M::mpMenuNameSelect),
+     [](M& m) { m.paintNameSelect(); }},
+    {S::eMainMenu_NameIcon, Steps(&M::mpMenuIcon), kBack, Flashes(&M::mpMenuIcon), [](M& m) { m.paintIconSelect(); }},
+    {S::eMainMenu_NameColor, Steps(&M::mpMenuAnim), kBack, Flashes(&M::mpMenuAnim), [](M& m) { m.paintColorSelect(); }},
+    {S::eMainMenu_Mode, Steps(&M::mpMenuMode), kBack, Flashes(&M::mpMenuMode), nullptr},
+    {S::eMainMenu_Welcome, kNone, kNext, To(S::eMainMenu_Objective), [](M& m) { m.paintWelcome(); }},
+    {S::eMainMenu_Objective, kNone, kNext, To(S::eMainMenu_ChooseHardEsay), [](M& m) { m.paintObjective(); }},
+    {S::eMainMenu_QuickChooseHardEsay, Steps(&M::mpDiffcultyChoose), kBack, Flashes(&M::mpDiffcultyChoose),
+     [](M& m) { m.paintDiffMenu(); }},
+    {S::eMainMenu_ChooseHardEsay, Steps(&M::mpDiffcultyChoose), kBack, Flashes(&M::mpDiffcultyChoose),
+     [](M& m) { m.paintDiffMenu(); }},
+    {S::eMainMenu_Brief, Steps(&M::mpMenuBrief), kBack, Flashes(&M::mpMenuBrief), [](M& m) { m.paintBrief(); }},
+    {S::eMainMenu_Help, Steps(&M::mpMenuHelp), kBack, To(S::eMainMenu_Mode), [](M& m) { m.paintHelp(); }},
+    {S::eMainMenu_Entra, Marks([](const M& m) { return m.m_bVideoReady; }), kBack, kNone, [](M&) {}, S::eMainMenu_MM},
+    {S::eMainMenu_RewardCups, Steps(&M::mpMenuRewardCups), kBack, Flashes(&M::mpMenuRewardCups),
+     [](M& m) { m.CountRewardCups(); }},
+    {S::eMainMenu_RewardGrids, kNone, kBack, To(S::eMainMenu_Brief), [](M& m) { m.eMainMenu_RewardGrids_paint(); }},
+    {S::eMainMenu_Statics, Marks([](const M&) { return M::staticWaitFrame == 1; }), kBack, To(S::eMainMenu_Brief),
+     [](M& m) { m.paintStatics(); }},
+    {S::eMainMenu_Custom, Steps(&M::mpRuleMenu, "custom: rows from"), kBack, kNone, [](M& m) { m.paintCustom(); }},
+    {S::eMainMenu_MultiPlay, Steps(&M::mpMenuChoose), kBack, To(S::eMainMenu_MUltiplayMode),
+     [](M& m) { m.paintMultiPlay(); }},
+    {S::eMainMenu_SelectProfile, Steps(&M::mpMenuMain), kBack, kNone, [](M& m) { m.paintSelectProfile(); }},
+    {S::eMainMenu_About, Marks([](const M&) { return AboutWaitFrames == 1; }, &M::mpMenuMain), kBack,
+     Flashes(&M::mpMenuMain), [](M& m) { m.paintAbout(); }},
+    {S::eMainMenu_Count, kNone, kBack, kNone, [](M&) {}},
+    {S::eMainMenu_MUltiplayMode, Steps(&M::mpMenuMultiPlayMode), kBack, Flashes(&M::mpMenuMultiPlayMode),
+     [](M& m) { m.paintMultiPlayMode(); }},
+    {S::eMainMenu_RoomList, Steps(&M::mpMenuRoomList), kBack, Flashes(&M::mpMenuRoomList),
+     [](M& m) { m.paintRoomList(); }},
+    {S::eMainMenu_RoomInfo, Steps(&M::mpMenuRoomInfo), kBack, Flashes(&M::mpMenuRoomInfo),
+     [](M& m) { m.paintRoomInfo(); }},
+    {S::eMainMenu_WifiAction, Steps(&M::mpMenuWifiAction), kBack, Flashes(&M::mpMenuWifiAction),
+     [](M& m) { m.paintWifi(); }},
+    {S::eMainMenu_VQLive, kNone, kBack, kNone, [](M&) {}},
+    {S::eMainMenu_Disconnect, kNone, kBack, To(S::eMainMenu_RoomList), [](M&) {}},
+    {S::eMainMenu_Language, kNone, kBack, To(S::eMainMenu_MM), [](M& m) { m.paintLanguage(); }},
+    {S::eMainMenu_OnlineConfig, kNone, kBack, To(S::eMainMenu_MUltiplayMode), [](M& m) { m.PaintOnlineRegister(); }},
+    {S::eMainMenu_OnlineRegister, kNone, kBack, To(S::eMainMenu_MUltiplayMode),
+     [](M& m) { m.PaintOnlineRegister(); }},
+    {S::eMainMenu_OnlineLogin, Steps(&M::mpMenuWifiAction), kBack, Flashes(&M::mpMenuWifiAction),
+     [](M& m) { m.PaintOnlineLogin(); }},
+    {S::eMainMenu_OnlineAction, Steps(&M::mpMenuOnlineAction), kBack, kNone, [](M& m) { m.PaintOnlineAction(); }},
+    {S::eMainMenu_OnlineRoomList, Steps(&M::mpMenuRoomList, "online rooms: page"), kBack, Flashes(&M::mpMenuRoomList),
+     [](M& m) { m.PaintOnlineRoomList(); }},
+    {S::eMainMenu_OnlineRoomInfo, Steps(&M::mpMenuRoomInfo, "online room:", S::eMainMenu_OnlineAction), kBack,
+     Flashes(&M::mpMenuRoomInfo), [](M& m) { m.PaintOnlineRoomInfo(); }},
+    {S::eMainMenu_OnlineRoomRule, kNone, kBack, Flashes(&M::mpMenuRoomRule), [](M& m) { m.paintOnlineRoomRule(); }},
+    {S::eMainMenu_OnlineHighScore, Steps(&M::mpMenuOnlineAction), kBack, kNone,
+     [](M& m) { m.PaintOnlineHightScore(); }},
+    {S::eMainMenu_OnlineFlag, kNone, kBack, kNone, nullptr},
+    {S::eMainMenu_OnlineReJoinRoom, kNone, kBack, kNone, [](M&) {}},
+    {S::eMainMenu_OnlineTest, Marks([](const M& m) { return m.miOnlineTestCalls == 1; }), kBack, kNone, [](M&) {}},
+    {S::eMainMenu_Login, kNone, kBack, kNone, [](M& m) { m.paintLogin(); }},
+};
+
+// The menus' step counters, or whether each has its flash running.
+std::vector<int> MenuMarks(const M& m, bool flash) {
+    std::vector<int> marks;
+    for (const NamedMenu& n : kMenus) {
+        const CMenu* menu = m.*n.menu;
+        marks.push_back(!menu ? 0 : flash ? menu->miShineTime != CMenu::SHINE_IDLE : menu->miCircleCtrl);
+    }
+    return marks;
+}
+
+size_t PixelsApart(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); i++)
+        n += a[i] != b[i];
+    return n;
+}
+
+// Values without an operation print their line; the others reach their own
+// handler, told apart by what each visibly does. A painter's picture is told
+// by being nearer to the dispatch's picture than every other painter's.
 TEST_F(MenuState, EveryDispatchValueReachesItsHandlerOrItsWrongStateLine) {
     CGameStateMainMenu* m = Enter();
     Frame();
     const std::set<int> noUpdate = {20, 26, 28, 37, 39, 40, -2};
     const std::set<int> noPaint = {20, 26, 37, 38, 40, -2};
     const std::set<int> noInput = {16, 18, 20, 25, 35, 37, 38, 40, -2};
+    // The same start for every run: the title's menu current, no flash, the
+    // one-shot marks cleared, the desk light full, no drawing transform.
+    auto prepare = [&](int s) {
+        m->meMenuCtrlState = (S::EMainMenuState)s;
+        m->mpMenu = m->mpMenuMain;
+        for (const NamedMenu& n : kMenus)
+            if (m->*n.menu)
+                (m->*n.menu)->ResetShine();
+        m->miOnlineTestCalls = 0;
+        m->miMenuHelpBakSelect = S::eMainMenu_Mode;  // where the help goes back to
+        CGameProfile::getInstance()->msProfile.miTest = 1;
+        AboutWaitFrames = 0;
+        M::staticWaitFrame = 0;
+        if (!M::_staticsStrings)
+            m->initStatics();  // which the statistics painter needs
+        m->mfLightChangeAngle = 0;
+        m->miDeskLightTexColor = 0xFFFFFFFF;
+        CMatchCanvas::ClearTransform();  // a painter may leave one for the next frame
+        gl->Clear(0xFF000000);
+    };
+    auto paintAlone = [&](const DispatchCase& c) {
+        prepare(c.state);
+        FrameDraw::getInstance()->Clear();
+        if (c.painter)
+            Printed([&] { c.painter(*m); });
+        return gl->ReadLogicalScreen();
+    };
+    std::vector<std::vector<uint32_t>> painted;
+    for (const DispatchCase& c : kDispatch)
+        painted.push_back(paintAlone(c));
+    auto expectEffect = [&](const Effect& e, int s, const std::vector<int>& before, bool flash, const std::string& out,
+                            const char* line) {
+        const std::vector<int> after = MenuMarks(*m, flash);
+        for (size_t i = 0; i < std::size(kMenus); i++) {
+            bool hit = flash ? after[i] != 0 : after[i] != before[i];
+            EXPECT_EQ(hit, e.menu == kMenus[i].menu) << line << " for sub-state " << s << ", menu " << kMenus[i].name;
+        }
+        EXPECT_EQ(m->meMenuCtrlState, e.to == kStays ? s : e.to) << line << " for sub-state " << s;
+        if (e.line) {
+            EXPECT_NE(out.find(e.line), std::string::npos) << e.line << " for sub-state " << s;
+        }
+        if (e.mark) {
+            EXPECT_TRUE(e.mark(*m)) << line << " for sub-state " << s;
+        }
+    };
     for (int s = -2; s <= 40; s++) {
-        auto run = [&](const char* line, const std::set<int>& none, std::function<void()> op) {
-            m->meMenuCtrlState = (S::EMainMenuState)s;
-            m->mpMenu = m->mpMenuMain;
+        const DispatchCase* c = nullptr;
+        for (const DispatchCase& d : kDispatch)
+            c = d.state == s ? &d : c;
+        auto run = [&](const char* line, const std::set<int>& noneSet, std::function<void()> op) {
+            prepare(s);
             std::string out = Printed(op);
             bool printed = out.find(line) != std::string::npos;
-            EXPECT_EQ(printed, none.count(s) == 1) << line << " for sub-state " << s;
+            EXPECT_EQ(printed, noneSet.count(s) == 1) << line << " for sub-state " << s;
+            return out;
         };
-        run("Wrong state in mainmenu update()", noUpdate, [&] { m->Update(0); });
-        run("Wrong state in mainmenu paint()", noPaint, [&] { m->Paint(); });
-        run("Wrong state in mainmenu handleinput()", noInput, [&] { m->HandleInput(); });
+        std::vector<int> before;
+        std::string out = run("Wrong state in mainmenu update()", noUpdate, [&] {
+            before = MenuMarks(*m, false);
+            m->m_bVideoReady = false;  // the entry step's mark, which its Paint then reads
+            m->Update(0);
+        });
+        expectEffect(c ? c->update : kNone, s, before, false, out, "update");
+        // The painter's own picture is taken just before the dispatch's: what
+        // the other rows' handlers changed shows in both alike.
+        const std::vector<uint32_t> own = c ? paintAlone(*c) : std::vector<uint32_t>();
+        std::vector<uint32_t> picture;
+        run("Wrong state in mainmenu paint()", noPaint, [&] {
+            m->Paint();
+            picture = gl->ReadLogicalScreen();
+        });
+        if (c) {
+            EXPECT_EQ(m->meMenuCtrlState, c->paintTo == kStays ? s : c->paintTo) << "paint for sub-state " << s;
+            const size_t k = c - kDispatch, apart = PixelsApart(picture, own);
+            for (size_t i = 0; i < painted.size() && c->painter; i++) {
+                if (kDispatch[i].painter && painted[i] != painted[k]) {
+                    EXPECT_LT(apart, PixelsApart(picture, painted[i]))
+                        << "paint for sub-state " << s << " looks like sub-state " << kDispatch[i].state;
+                }
+            }
+        }
+        out = run("Wrong state in mainmenu handleinput()", noInput, [&] {
+            ReleaseOver(c ? c->tap : kBack);
+            m->HandleInput();
+            ClearRelease(c ? c->tap : kBack);
+        });
+        expectEffect(c ? c->input : kNone, s, {}, true, out, "input");
     }
 }
 
