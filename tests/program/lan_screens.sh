@@ -140,22 +140,23 @@ lan_cleanup() {
 }
 trap lan_cleanup EXIT
 
-# The very screenshot a test passed on is kept (keep_shot takes another):
-# the notice below is on the screen for a second or two only.
-keep_judged() { cp "$work/shot.png" "$shots/$1.png"; }
-
 # Text grey (as the notice that a player left is) on the pale circle below
 # the pile, where nothing else is painted while no card of Bob's moves: how
-# many pixels of it.
-_grey_text() { _count_in 220 198 120 34 -colorspace gray -negate -threshold 40%; }
+# many pixels of the last screenshot show it.
+_grey_text() { _count_in 220 198 120 34 -colorspace gray -negate -threshold 35%; }
 # The notice fades in and out within two seconds (frames 60 to 120 after
-# the loss), so the window is looked at as often as a screenshot allows.
-_notice() { shot && [ "$(_grey_text)" -gt 60 ]; }
+# the loss): the tests for keep_shot below.
+notice_shown() {
+  [ "$(_grey_text)" -gt 60 ] || fail "lan_screens_notice: no notice that Ann left ($(_grey_text) grey pixels)"
+}
 # The table: the felt beside the circle, a card on the pile (strong colour
 # in the pale circle) and no notice.
 felt() { [ $(($2 - $1)) -ge 40 ] && [ $(($2 - $3)) -ge 30 ]; }
 vivid_in() { _count_in "$@" -colorspace HCL -channel G -separate +channel -threshold 35%; }
-_table() { shot && felt $(shot_pixel 440 240) && [ "$(vivid_in 255 125 50 60)" -gt 300 ] && [ "$(_grey_text)" = 0 ]; }
+table_shown() {
+  felt $(shot_pixel 440 240) && [ "$(vivid_in 255 125 50 60)" -gt 300 ] && [ "$(_grey_text)" = 0 ] \
+    || fail "lan_screens_after: felt $(shot_pixel 440 240), $(vivid_in 255 125 50 60) coloured pixels on the pile, $(_grey_text) grey"
+}
 
 ip link add lanbr type bridge
 ip link set lanbr up
@@ -209,8 +210,7 @@ echo "Ann killed after $SECONDS s"
 as b
 wait_for '^lan: host lost, seat 1 hosts$' 60
 wait_for '^lan: this device hosts the match$' 30
-within 20 _notice || fail "Bob's screen never showed the notice that Ann left"
-keep_judged lan_screens_notice
+keep_shot lan_screens_notice notice_shown
 before=$(tables '^lan: host lost')
 [ "$(wc -l <<<"$before")" -ge 3 ] || fail "Bob printed few tables before the take-over: $before"
 as a
@@ -223,6 +223,5 @@ taken=$(pile)
 played=$(seen 'client play a card')
 _goes_on() { _pile_at_least $((taken + 2)) && [ "$(seen 'client play a card')" -gt "$played" ]; }
 play_until_both _goes_on 300 b
-within 30 _table || fail "Bob's table after the take-over: $(shot_pixel 440 240) felt, $(vivid_in 255 125 50 60) coloured pixels on the pile, $(_grey_text) of text"
-keep_judged lan_screens_after
+keep_shot lan_screens_after table_shown
 echo "lan screens: ok ($(pile) cards on the pile)"
