@@ -30,7 +30,8 @@
 #                     H where a screen moves all the time (scrolling text)
 #   keep_shots_in DIR screenshots kept by keep_shot go to DIR/program-shots/
 #   keep_shot NAME [TEST...]  a screenshot kept there as NAME.png: the first
-#                     one TEST passes on, or the first settled one
+#                     one TEST passes on (look), or the first settled one
+#                     (30 s at most)
 #   close_app         closes the window as a window manager's close button does
 #                     and checks that the program ends with exit code 0
 #   seen TEXT         how many lines of the output match TEXT (a grep pattern)
@@ -179,15 +180,22 @@ shot_pixel() {
     | { read -r r g b; echo $((16#$r)) $((16#$g)) $((16#$b)); }
 }
 
-# Three tries a second at most: each screenshot and its reading cost a
-# loaded machine a good part of a core.
-look() {
-  local end=$((SECONDS + 60))
+# True once the test TEST... passes on a screenshot, SECONDS at most. Three
+# tries a second at most: each screenshot and its reading cost a loaded
+# machine a good part of a core.
+_shows_within() {
+  local end=$((SECONDS + $1))
+  shift
   while [ "$SECONDS" -lt "$end" ]; do
     alive
     shot && (fail() { exit 1; } && "$@") && return 0
     sleep 0.3
   done
+  return 1
+}
+
+look() {
+  _shows_within 60 "$@" && return 0
   shot || fail "no screenshot of the window"
   "$@"
 }
@@ -217,11 +225,18 @@ keep_shots_in() {
   mkdir -p "$shots"
 }
 
+# A kept picture that no test reads is kept as it is once 30 s are gone
+# without it settling: a table waiting on the player's go was seen changing
+# 4600 pixels from one screenshot to the next for a minute.
 keep_shot() {
   local name=$1
   shift
   rm -f "$work/shot-before.png"
-  if [ $# = 0 ]; then look settled "$name"; else look "$@"; fi
+  if [ $# != 0 ]; then
+    look "$@"
+  elif ! _shows_within 30 settled "$name"; then
+    echo "$name: the screen never settled; kept as it was after 30 s" >&2
+  fi
   cp "$work/shot.png" "$shots/$name.png"
 }
 
