@@ -19,17 +19,6 @@
 # lan_screens_after), the very ones judged.
 # Usage: lan_screens.sh <zax binary> <build dir>
 set -euo pipefail
-# The players' programs reach their X servers by the servers' socket files,
-# not by the abstract sockets of the check's network namespace. Xvfb picks
-# its display number by the abstract sockets alone, so another check's
-# server may take the same number and replace the socket file: the check
-# starts itself anew in a mount namespace of its own (the process stays the
-# same) with a folder of socket files of its own.
-if [ "${zax_mounts_of:-}" != "$$" ]; then
-  export zax_mounts_of=$$
-  exec unshare -m --propagation private bash "$0" "$@"
-fi
-mount -t tmpfs -o mode=1777 zax-x11 /tmp/.X11-unix || { echo "FAIL: no folder of X sockets of its own"; exit 1; }
 source "$(dirname "$0")/lib/xvfb.sh"
 source "$(dirname "$0")/lib/hand.sh"
 source "$(dirname "$0")/lib/twoscreens.sh"
