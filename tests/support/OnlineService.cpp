@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,6 +86,13 @@ bool OnlineService::WaitForOutput(const std::string& text, size_t count, int rou
     return false;
 }
 
+void OnlineService::ReadPrinted() {
+    for (size_t before = ~size_t(0); before != msOutput.size();) {
+        before = msOutput.size();
+        ReadOutput(0);
+    }
+}
+
 void OnlineService::Stop() {
     if (mPid > 0) {
         kill(mPid, SIGTERM);
@@ -108,7 +118,49 @@ void OnlineService::Pause() {
         kill(mPid, SIGSTOP);
 }
 
-bool OnlineService::AddAccount(const std::string& name, const std::string& password) const {
+namespace {
+
+// The whole file, or nothing when it is missing.
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Each account costs the service a password hash (about half a second) and a
+// process, and a program's tests make the same few on fresh databases again
+// and again. The database after each run of accounts made on a fresh one,
+// keyed by that run.
+std::map<std::string, std::string>& SeededDatabases() {
+    static std::map<std::string, std::string> seeded;
+    return seeded;
+}
+
+}  // namespace
+
+bool OnlineService::AddAccount(const std::string& name, const std::string& password) {
+    std::map<std::string, std::string>& seeded = SeededDatabases();
+    // Only a stopped service's database that holds the run and nothing else
+    // may be replaced.
+    const std::string now = FileBytes(msDbPath);
+    const auto was = seeded.find(msSeedKey);
+    const bool fresh = mPid <= 0 && (msSeedKey.empty() ? now.empty() : was != seeded.end() && was->second == now);
+    const std::string key = msSeedKey + name + '\n' + password + '\n';
+    const auto made = seeded.find(key);
+    if (fresh && made != seeded.end()) {
+        std::ofstream(msDbPath, std::ios::binary | std::ios::trunc) << made->second;
+        msSeedKey = key;
+        return FileBytes(msDbPath) == made->second;
+    }
+    if (!RunAddAccount(name, password))
+        return false;
+    if (fresh) {
+        seeded[key] = FileBytes(msDbPath);
+        msSeedKey = key;
+    }
+    return true;
+}
+
+bool OnlineService::RunAddAccount(const std::string& name, const std::string& password) const {
     std::string command = "'" + OnlineServicePath() + "' --db '" + msDbPath + "' --add-account '" + name + "' >/dev/null";
     FILE* p = popen(command.c_str(), "w");
     if (!p)

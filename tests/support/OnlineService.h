@@ -26,7 +26,9 @@ public:
     bool Running() const { return mPid > 0; }
 
     // Makes an account through the program's --add-account; false on failure.
-    bool AddAccount(const std::string& name, const std::string& password) const;
+    // A run of accounts made on a fresh database is made once a test program:
+    // a second service given the same run gets a copy of the first's database.
+    bool AddAccount(const std::string& name, const std::string& password);
 
     int WebPort() const { return miWebPort; }
     int GamePort() const { return miGamePort; }
@@ -35,9 +37,12 @@ public:
     // Reads what the program prints until text has appeared count times in
     // all (at most rounds times 100 ms); false when it has not.
     bool WaitForOutput(const std::string& text, size_t count, int rounds = 100);
+    // Reads what the program has printed so far, without waiting.
+    void ReadPrinted();
 
 private:
     void ReadOutput(int waitMs);
+    bool RunAddAccount(const std::string& name, const std::string& password) const;
 
     std::string msDbPath;
     pid_t mPid = -1;
@@ -45,6 +50,9 @@ private:
     int miWebPort = 0;
     int miGamePort = 0;
     std::string msOutput;
+    // The names and passwords made on the fresh database, in order, while
+    // the database holds nothing else.
+    std::string msSeedKey;
 };
 
 // How often what appears in text.
