@@ -113,14 +113,16 @@ bool DetailTest::LogInAs(const std::string& name, webtest::RecordingObserver& re
     return answered(3, "success 61");
 }
 
-std::vector<int> DetailTest::NewRequests() {
+std::vector<int> DetailTest::NewRequests(bool settle) {
     const std::string mark = "zaxservice: web function ";
     const std::string& out = service->Output();
     // The service prints before it answers: what was answered is in the pipe.
-    for (size_t before = ~size_t(0); before != out.size();) {
+    // Settling also gives a request still on its way 100 ms to show.
+    for (size_t before = ~size_t(0); settle && before != out.size();) {
         before = out.size();
         service->WaitForOutput(mark, ~size_t(0), 1);
     }
+    service->ReadPrinted();
     std::vector<int> numbers;
     for (size_t at = out.find(mark, mSeen); at != std::string::npos; at = out.find(mark, at + 1)) {
         const int number = atoi(out.c_str() + at + mark.size());
@@ -135,7 +137,7 @@ std::vector<int> DetailTest::NewRequests() {
 std::vector<int> DetailTest::Requests(size_t n) {
     std::vector<int> got;
     PumpUntil([&] {
-        for (int r : NewRequests())
+        for (int r : NewRequests(false))
             got.push_back(r);
         return got.size() >= n;
     });

@@ -42,8 +42,8 @@ protected:
     bool StartLoggedIn(const std::string& name);
     bool LogInAs(const std::string& name, webtest::RecordingObserver& rec);
     // Web function numbers the service answered since the last call, but
-    // the keep-alive.
-    std::vector<int> NewRequests();
+    // the keep-alive; settle waits for the service to fall quiet first.
+    std::vector<int> NewRequests(bool settle = true);
     // Pumps until the service has answered n more requests and the layer
     // has had some frames to take the last answer in; those requests.
     std::vector<int> Requests(size_t n);
