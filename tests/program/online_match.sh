@@ -5,7 +5,8 @@
 # go, by presses, drags and taps, until the hand is over on both. Both show
 # the same results, the service's database holds the winner's points, and
 # Ann's leaderboard shows them. Screenshots of the table, the results and
-# the leaderboard go to <build dir>/program-shots/ and are read back.
+# the leaderboard are read as they are taken, and go to
+# <build dir>/program-shots/.
 # Usage: online_match.sh <zax binary> <build dir>
 # With ZAX_KEEP_OUTPUT=DIR, a run leaves both programs' whole output and the
 # service's in DIR (a.out, b.out, service.out).
@@ -115,7 +116,7 @@ _take_go() {
     within 10 _moved "$marks" && break
   done
   [ "${advice%% *}" = playable ] && [ "$(seen 'client play a card')" -gt "$played" ] && [ -n "$table_shot" ] \
-    && { keep_shot online_table; table_shot=""; }
+    && { keep_shot online_table check_table; table_shot=""; }
   return 0
 }
 
@@ -147,7 +148,6 @@ play_both() {
 felt() { [ $(($2 - $1)) -ge 40 ] && [ $(($2 - $3)) -ge 30 ]; }
 vivid_in() { _count_in "$@" -colorspace HCL -channel G -separate +channel -threshold 35%; }
 check_table() {
-  cp "$shots/online_table.png" "$work/shot.png"
   felt $(shot_pixel 300 40) || fail "no felt above the pile: $(shot_pixel 300 40)"
   [ "$(vivid_in 255 125 50 60)" -gt 300 ] || fail "no card on the pile: $(vivid_in 255 125 50 60) coloured pixels"
 }
@@ -163,7 +163,6 @@ tens_shown() {
 # The results: a name on each of the first two rows and none on the third;
 # the winner's points on the first row, the loser's 0 on the second.
 check_results() {
-  cp "$shots/online_results.png" "$work/shot.png"
   check_rows 205 50 16 online_results 72+ 129+ 186-
   tens_shown 440 80 "$points" || fail "online_results: the first row does not show $points"
   tens_shown 440 137 0 || fail "online_results: the second row does not show 0"
@@ -172,7 +171,6 @@ check_results() {
 # The leaderboard: the winner's name and points on the first row, the other
 # player's 0 on the second.
 check_board() {
-  cp "$shots/online_leaderboard.png" "$work/shot.png"
   [ "$(white_in 229 74 30 14)" -gt 20 ] || fail "online_leaderboard: no name on the first row"
   tens_shown 410 81 "$points" || fail "online_leaderboard: the first row does not show $points"
   tens_shown 410 115 0 || fail "online_leaderboard: the second row does not show 0"
@@ -188,19 +186,17 @@ as a
 # A long hand on a loaded machine takes a hundred goes of seven seconds.
 play_both 1200
 echo "hand over after $hand_seconds s"
-check_table
 as a
 wait_for '^score board: counted' 120
-keep_shot online_results
 ann_saw=$(counted)
 set -- $ann_saw
 winner=$1 points=$2
+keep_shot online_results check_results
 as b
 wait_for '^score board: counted' 120
 [ "$(counted)" = "$ann_saw" ] || fail "Ann's results: $ann_saw; Bob's: $(counted)"
 [ "$points" -gt 0 ] || fail "the winner $winner has no points: $ann_saw"
 echo "results: $ann_saw"
-check_results
 
 # Leaving the results posts the winner's points; Ann opens the leaderboard.
 # A press of the last go may have ended on the results and left them already.
@@ -213,8 +209,7 @@ _posted() { [ "$(sqlite3 "$top/service.db" "SELECT score FROM scores JOIN accoun
 within 30 _posted || fail "the service holds no score $points for $winner"
 click 102 218 254 '35 '
 wait_for "^online board: page 0 .* $winner $points" 60
-keep_shot online_leaderboard
-check_board
+keep_shot online_leaderboard check_board
 keep_output
 close_app
 as b
