@@ -66,7 +66,9 @@ EglTestContext::~EglTestContext() {
         eglDestroyContext(mDisplay, mContext);
     if (mSurface != EGL_NO_SURFACE)
         eglDestroySurface(mDisplay, mSurface);
-    eglTerminate(mDisplay);
+    // The display stays initialised for the next context: initialising it
+    // loads the driver again, which cost a drawing test more than its own
+    // work. EGL ends it when the program exits.
 }
 
 bool EglTestContext::Fail(const char* what) {

@@ -1,5 +1,6 @@
 // Headless OpenGL ES 1.1 context for drawing tests: Mesa's surfaceless EGL
-// platform with a pbuffer surface, made current on construction.
+// platform with a pbuffer surface, made current on construction. Each
+// context and surface is new; the display is initialised once a program.
 #pragma once
 
 #include <EGL/egl.h>
