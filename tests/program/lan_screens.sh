@@ -22,6 +22,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
 source "$(dirname "$0")/lib/hand.sh"
 source "$(dirname "$0")/lib/twoscreens.sh"
+source "$(dirname "$0")/lib/lanlink.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 output_noise="^can't update pos\$\|^click bn 0\$"
@@ -32,28 +33,9 @@ stdbuf() { exec unshare -n stdbuf "$@"; }
 
 # Both programs' outputs, the other one's first, and Cee's last lines.
 program_output() {
-  local was=$current
-  [ "$current" = a ] && as b || as a
-  echo "--- the other program ($current)"
-  show_output
-  as "$was"
-  echo "--- this program ($current)"
-  show_output
+  show_both
   echo "--- Cee"
   tail -n 15 "$top/device.out" 2>/dev/null || true
-}
-
-# Player N (0 Ann, 1 Bob, 2 Cee), process PID: a veth link from the bridge into
-# its namespace, with an address and a default route, so that the room
-# broadcast leaves.
-link_up() {
-  local n=$1 pid=$2
-  ip link add "lan$n" type veth peer name "dev$n"
-  ip link set "lan$n" master lanbr up
-  ip link set "dev$n" netns "$pid"
-  nsenter -t "$pid" -n sh -c "ip link set lo up && ip link set dev$n name eth0 &&
-    ip addr add 10.231.0.$((n + 1))/24 dev eth0 && ip link set eth0 up && ip route add default dev eth0" \
-    || fail "the network of player $n cannot be set up"
 }
 
 # The tables the program printed ("lan table: ..."), up to the first line
@@ -120,7 +102,7 @@ start_device() {
   dev_pid=$!
   exec {dev_in}>"$top/device.in"
   within 30 grep -q ' ready$' "$top/device.out" || fail "the device did not start"
-  link_up 2 "$dev_pid"
+  lan_link 2 "$dev_pid"
 }
 device_said() { within "${2:-60}" grep -q -- "$1" "$top/device.out" || fail "the device never said: $1"; }
 lan_cleanup() {
@@ -147,11 +129,10 @@ table_shown() {
     || fail "lan_screens_after: felt $(shot_pixel 440 240), $(vivid_in 255 125 50 60) coloured pixels on the pile, $(_grey_text) grey"
 }
 
-ip link add lanbr type bridge
-ip link set lanbr up
+lan_bridge
 start_both "$1"
-link_up 0 "$a_pid"
-link_up 1 "$b_pid"
+lan_link 0 "$a_pid"
+lan_link 1 "$b_pid"
 start_device
 echo "both at the title after $SECONDS s"
 

@@ -26,13 +26,7 @@ keep_output() {
 # Both programs' outputs: the other one's first.
 program_output() {
   keep_output
-  local was=$current
-  [ "$current" = a ] && as b || as a
-  echo "--- the other program ($current)"
-  show_output
-  as "$was"
-  echo "--- this program ($current)"
-  show_output
+  show_both
   echo "--- the service"
   tail -n 20 "$top/service.out" 2>/dev/null || true
 }

@@ -17,6 +17,7 @@ if [ "${zax_lan_of:-}" != "$$" ]; then
 fi
 
 source "$(dirname "${BASH_SOURCE[0]}")/members.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lanlink.sh"
 work=$(mktemp -d)
 declare -a pids=() ins=()
 
@@ -69,8 +70,7 @@ open_room() {
 }
 
 ip link set lo up
-ip link add lanbr type bridge
-ip link set lanbr up
+lan_bridge
 
 # Device I: a process waiting in a namespace of its own until its link is
 # set up, then the device program reading its commands from a pipe. The
@@ -85,12 +85,7 @@ start_device() {
   exec {fd}>"$work/in$i"
   ins[$i]=$fd
   wait_line "$i" '^unshared$' >/dev/null
-  ip link add "lan$i" type veth peer name "dev$i"
-  ip link set "lan$i" master lanbr up
-  ip link set "dev$i" netns "${pids[$i]}"
-  nsenter -t "${pids[$i]}" -n sh -c "ip link set lo up && ip link set dev$i name eth0 &&
-    ip addr add 10.231.0.$((i + 1))/24 dev eth0 && ip link set eth0 up && ip route add default dev eth0" \
-    || fail "the network of ${names[$i]} cannot be set up"
+  lan_link "$i" "${pids[$i]}" "${names[$i]}"
   echo go >&"$fd"
   wait_line "$i" ' ready$' >/dev/null
 }

@@ -20,6 +20,8 @@
 #                      screenshots online_login, online_room_list and
 #                      online_room
 #   start_room         Ann's Start, seen by both
+#   show_both          both programs' outputs, the other one's first (for a
+#                      check's program_output)
 #   white_in X Y W H   how many pixels of a box (window coordinates) of the
 #                      last screenshot are near white, as text on the dark
 #                      buttons is; black_in the same for near black. The
@@ -56,6 +58,16 @@ as() {
   eval "DISPLAY=\$${1}_display"
   export DISPLAY
   [ "$1" = a ] && work=$top || work=$top/b
+}
+
+show_both() {
+  local was=$current
+  [ "$current" = a ] && as b || as a
+  echo "--- the other program ($current)"
+  show_output
+  as "$was"
+  echo "--- this program ($current)"
+  show_output
 }
 
 # Key centres of the login keyboard (QWERTY), in button space: "X Y".
