@@ -155,7 +155,9 @@ public:
     bool mbGameStart;
     int miClientID;
     CFloodGuard msFlood;  // messages read from _client_socket this frame
-    char mcTableSaid[128] = {};  // the table SayTable printed last
+    // The table SayTable printed last: room for every field at its widest
+    // int (about 190 characters), whatever a peer sent.
+    char mcTableSaid[256] = {};
 
     static Client* pClient[SLOT_COUNT];
     static Message* msgToServer;
