@@ -4,7 +4,7 @@
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config git ccache
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
   libsdl1.2-dev libsdl-mixer1.2-dev libsdl-image1.2-dev libsdl-net1.2-dev libx11-dev zlib1g-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libgles1
   liblzo2-dev libsodium-dev libsqlite3-dev libminiupnpc-dev
