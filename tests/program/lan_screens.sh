@@ -47,45 +47,17 @@ tables() {
 pile() { tables | tail -n 1 | sed -n 's/.* discard \([0-9]*\) .*/\1/p'; }
 _pile_at_least() { [ "$(pile)" -ge "$1" ] 2>/dev/null; }
 
-# What the program last asked its player to do ("hand: ..."), nothing once
-# a card or a draw has gone after it.
-asked() {
-  { grep -a '^hand: \|client play a card\|player request draw' "$work/out" || true; } | tail -n 1 | sed -n 's/^hand: //p'
-}
-_said() { seen '^hand: \|client play a card\|player request draw\|^client: turn to\|^lan table: '; }
-_said_more() { [ "$(_said)" -gt "$1" ]; }
-
-# Does what the program asks, once: a card is held where the program says,
-# moved up over the table and let go; a colour, the call, the answer to a
-# wild draw four and the draw are taps; a press left over is let go.
-follow() {
-  local said
-  said=$(_said)
-  case "$1" in
-    "playable "*) set -- ${1//,/ }; drag "$4" "$5" "$4" 200 200 100 ;;
-    colour) tap_at 253 155 0 ;;
-    answer) tap_at 298 159 0 ;;
-    call) tap_at 328 287 0 ;;
-    draw) tap_at 76 265 0 ;;
-    "scroll left") _scroll_hand 30 ;;
-    "scroll right") _scroll_hand 397 ;;
-    *) xdotool mouseup 1 ;;
-  esac
-  within 10 _said_more "$said" || true
-}
-
 # The players of the programs named do what their programs ask until the
 # command UNTIL holds, LIMIT seconds at most.
 play_until_both() {
-  local until=$1 limit=$2 start=$SECONDS p todo
+  local until=$1 limit=$2 start=$SECONDS p
   shift 2
   while ! "$until"; do
     [ $((SECONDS - start)) -lt "$limit" ] || fail "$until did not hold in $limit s"
     for p in "$@"; do
       as "$p"
       alive
-      todo=$(asked)
-      [ -z "$todo" ] || follow "$todo"
+      _take_go
     done
     sleep 0.1
   done

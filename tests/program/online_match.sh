@@ -40,84 +40,11 @@ _over() {
   [ "$over" = 2 ]
 }
 
-# The program's last word on its player's go ("hand: ..."), none once a card
-# or a draw has gone after it (a chosen card goes again by itself when the
-# turn comes back), and the lines that ask for something to be done (the
-# others say how a press is going).
-_advice() {
-  awk '/^hand: /{ last = substr($0, 7) } /client play a card|player request draw/{ last = "" } END { print last }' "$work/out"
-}
-_advice_is() { [ "$(_advice)" = "$1" ]; }
-_asks() { seen '^hand: \(playable\|scroll\|colour\|answer\|call\|draw\)'; }
-
-# Lines after which a go counts as taken: any word on the go, a card sent,
-# a draw asked for, the turn passed on, or the end of the hand. (One grep:
-# it is polled, and a process costs on a loaded machine.)
-_marks() { seen '^hand: \|client play a card\|player request draw one card\|^client: turn to\|save last winner\|^score board: scores'; }
-_moved() { [ "$(_marks)" -gt "$1" ]; }
-
-_at() { echo "$(_win_x "$1") $(_win_y "$2")"; }
-
-# Card N under a finger coming down at (X, Y): the finger stays down until
-# the program says it holds card N, goes up over the table and lifts once
-# the program says the card goes when it does.
-_play() {
-  xdotool mousemove --window "$wid" $(_at "$2" "$3") mousedown 1
-  if within 10 _advice_is "holding $1"; then
-    xdotool mousemove --window "$wid" $(_at "$2" 200) sleep 0.05 mousemove --window "$wid" $(_at 200 100)
-    within 10 _advice_is "armed $1" || true
-  fi
-  xdotool mouseup 1
-}
-
-_follow() {
-  local at
-  case "$1" in
-    "playable "*)
-      at=${1##* at }
-      set -- $1
-      _play "$2" "${at%,*}" "${at#*,}"
-      ;;
-    colour) tap_at 253 155 0 ;;
-    answer) tap_at 298 159 0 ;;
-    call) tap_at 328 287 0 ;;
-    # The draw button and the left arrow reach over the name plate of the
-    # player on the left, which opens the add-friend question online: tap
-    # and scroll beside it.
-    draw) tap_at 76 265 0 ;;
-    "scroll left") drag_by 0.4 200 290 30 305 30 306 30 307 30 308 ;;
-    "scroll right") drag_by 0.4 200 290 397 280 397 281 397 282 397 283 ;;
-    "holding "* | "armed "*) xdotool mouseup 1 ;; # a press left over
-    *) fail "no way to follow: hand: $1" ;;
-  esac
-}
-
-# The player does what the program last asked, and again while the program
-# says nothing more, at most five times. The table after the first card
-# dragged straight to the pile, by either player, is kept as online_table:
-# a wild goes out once its colour is tapped, and the wheel then still
-# covers the pile.
-_take_go() {
-  local advice="" marks played
-  played=$(seen 'client play a card')
-  for _ in 1 2 3 4 5; do
-    _over_here && break
-    advice=$(_advice)
-    [ -n "$advice" ] || break
-    marks=$(_marks)
-    echo "$current $SECONDS $(seen ''): $advice" >&2 # a trace of the goes, on the error stream
-    _follow "$advice"
-    within 10 _moved "$marks" && break
-  done
-  [ "${advice%% *}" = playable ] && [ "$(seen 'client play a card')" -gt "$played" ] && [ -n "$table_shot" ] \
-    && { keep_shot online_table check_table; table_shot=""; }
-  return 0
-}
-
 # Whoever's program asks for something gets it done, until the hand is over
-# on both.
+# on both. The table after the first card dragged straight to the pile, by
+# either player, is kept as online_table.
 declare -A asked=([a]=0 [b]=0)
-table_shot=1
+table_shot=online_table table_check=check_table
 play_both() {
   local start=$SECONDS n
   while ! _over; do
@@ -128,7 +55,7 @@ play_both() {
       n=$(_asks)
       [ "$n" -gt "${asked[$p]}" ] || continue
       asked[$p]=$n
-      _take_go
+      _take_go _over_here
     done
     sleep 0.1
   done

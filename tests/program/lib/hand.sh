@@ -1,7 +1,7 @@
 # A player for the whole-program checks, sourced after lib/xvfb.sh: taps and
 # drags as a person's finger makes them, the way from the first screen to a
-# match, and a quick-play hand played to its end by someone who cannot see the
-# cards.
+# match, and a quick-play hand played to its end by a player who does what the
+# program advises on each go ("hand: ...").
 #
 # Functions:
 #   tap_at X Y [S]     a tap at logical (X, Y), then S seconds (default 0.4)
@@ -31,10 +31,22 @@
 #                      quick play at easy once the loading screen closes
 #   pass_controls      closes the objective card and turns the four pages of
 #                      the controls of a first match
-#   play_until UNTIL LIMIT [SHOT]  plays the player's turns until the command
-#                      UNTIL holds, at most LIMIT seconds; keeps a screenshot
-#                      of the table after the player's first card as SHOT
-#                      (see keep_shot)
+#   _my_turn           whether the last turn announced is the player's
+#   _advice            the program's last advice on its player's go, without
+#                      "hand: "; none once a card or a draw has gone
+#   _asks              how many lines of advice asked for something to be done
+#   _marks, _moved M   how many lines mark a go as taken; whether more than M
+#   _follow ADVICE     does what ADVICE says, once
+#   _take_go [OVER]    follows the advice until the program says more, at most
+#                      five tries; stops once the command OVER holds; keeps the
+#                      table after the first card dragged straight to the pile
+#                      as $table_shot (tested by $table_check when set; see
+#                      keep_shot) and empties table_shot; traces each try on
+#                      the error stream
+#   play_until UNTIL LIMIT [SHOT]  takes the player's goes until the command
+#                      UNTIL holds, at most LIMIT seconds; keeps the table
+#                      after the player's first card dragged straight to the
+#                      pile as SHOT
 #   play_hand LIMIT SHOT  pass_controls, then plays until the hand is over;
 #                      sets hand_seconds and hand_cards (cards put down)
 
@@ -147,65 +159,85 @@ first_quick_play() {
 # seat's (0).
 _my_turn() { [ "$(grep -a '^client: turn to' "$work/out" | tail -n 1)" = "client: turn to 0" ]; }
 
-# Holds the hand strip, which opens the enlarged hand, moves onto the slot,
-# then up out of the hand and over the table, and lets go: the card is played
-# if the pile takes it.
-_drag_slot() {
-  local x=$((91 + 32 * $1))
-  drag_by 0.15 200 290 "$x" 260 "$x" 200 200 100
+# The program's last word on its player's go ("hand: ..."), none once a card
+# or a draw has gone after it (a chosen card goes again by itself when the
+# turn comes back), and the lines that ask for something to be done (the
+# others say how a press is going).
+_advice() {
+  awk '/^hand: /{ last = substr($0, 7) } /client play a card|player request draw/{ last = "" } END { print last }' "$work/out"
+}
+_advice_is() { [ "$(_advice)" = "$1" ]; }
+_asks() { seen '^hand: \(playable\|scroll\|colour\|target\|answer\|call\|draw\)'; }
+
+# Lines after which a go counts as taken: any word on the go, a card sent,
+# a draw asked for, the turn passed on, or the end of the hand. (One grep:
+# it is polled, and a process costs on a loaded machine.)
+_marks() { seen '^hand: \|client play a card\|player request draw one card\|^client: turn to\|save last winner\|^score board: scores'; }
+_moved() { [ "$(_marks)" -gt "$1" ]; }
+
+_at() { echo "$(_win_x "$1") $(_win_y "$2")"; }
+
+# Card N under a finger coming down at (X, Y): the finger stays down until
+# the program says it holds card N, goes up over the table and lifts once
+# the program says the card goes when it does.
+_play() {
+  xdotool mousemove --window "$wid" $(_at "$2" "$3") mousedown 1
+  if within 10 _advice_is "holding $1"; then
+    xdotool mousemove --window "$wid" $(_at "$2" 200) sleep 0.05 mousemove --window "$wid" $(_at 200 100)
+    within 10 _advice_is "armed $1" || true
+  fi
+  xdotool mouseup 1
 }
 
-# Drags each slot of the hand strip to the table in turn until one card is
-# taken. Stops early once $1 holds.
-_sweep_slots() {
-  local before s
-  before=$(seen 'client play a card')
-  for s in 4 5 3 6 2 7 1 8 0 9; do
-    "$1" && return 0
-    _drag_slot "$s"
-    [ "$(seen 'client play a card')" != "$before" ] && return 0
+_follow() {
+  local at
+  case "$1" in
+    "playable "*)
+      at=${1##* at }
+      set -- $1
+      _play "$2" "${at%,*}" "${at#*,}"
+      ;;
+    colour) tap_at 253 155 0 ;;
+    "target at "*)
+      at=${1#target at }
+      tap_at "${at%,*}" "${at#*,}" 0
+      ;;
+    answer) tap_at 298 159 0 ;;
+    call) tap_at 328 287 0 ;;
+    # The draw button and the left arrow reach over the name plate of the
+    # player on the left, which opens the add-friend question online: tap
+    # and scroll beside it.
+    draw) tap_at 76 265 0 ;;
+    "scroll left") drag_by 0.4 200 290 30 305 30 306 30 307 30 308 ;;
+    "scroll right") drag_by 0.4 200 290 397 280 397 281 397 282 397 283 ;;
+    "holding "* | "armed "*) xdotool mouseup 1 ;; # a press left over
+    *) fail "no way to follow: hand: $1" ;;
+  esac
+}
+
+# The player does what the program last asked, and again while the program
+# says nothing more, at most five times; the command OVER (none: the go is
+# never cut short) ends the go once it holds. When table_shot names a
+# screenshot, the table after the first card dragged straight to the pile
+# is kept under that name (tested by the command table_check, when set) and
+# table_shot emptied: a wild goes out once its colour is tapped, and the
+# wheel then still covers the pile. Each try is traced on the error stream.
+_take_go() {
+  local over=${1:-false} advice="" marks played
+  played=$(seen 'client play a card')
+  for _ in 1 2 3 4 5; do
+    "$over" && break
+    advice=$(_advice)
+    [ -n "$advice" ] || break
+    marks=$(_marks)
+    echo "${current:-} $SECONDS $(seen ''): $advice" >&2
+    _follow "$advice"
+    within 10 _moved "$marks" && break
   done
-  return 1
+  [ "${advice%% *}" = playable ] && [ "$(seen 'client play a card')" -gt "$played" ] && [ -n "${table_shot:-}" ] \
+    && { keep_shot "$table_shot" ${table_check:-}; table_shot=""; }
+  return 0
 }
-
-# Holds the hand strip, then a scroll arrow of the enlarged hand (X: 397 the
-# right one, 30 the left one) long enough to reach that end of the hand.
-_scroll_hand() { drag_by 0.4 200 290 "$1" 280 "$1" 281 "$1" 282 "$1" 283; }
-
-# One go on the player's turn: the slots are swept until one card is taken,
-# then the call button and a colour are tapped. When none is, a colour is
-# tapped all the same (a wild swept last waits for one), then the draw pile,
-# and a wild draw four played against the player is taken. The enlarged hand
-# shows only ten cards: a drawn card that fits keeps the turn and may lie
-# beyond them, and a draw is refused while a card off view fits, so the go
-# after a tap on the draw pile also sweeps both ends of the hand. Stops early
-# once $1 holds.
-_take_turn() {
-  local before
-  before=$(seen 'client play a card')
-  _sweep_slots "$1" || true
-  if [ "$(seen 'client play a card')" = "$before" ] && [ -n "${_look_further:-}" ]; then
-    _scroll_hand 397
-    _sweep_slots "$1" || { _scroll_hand 30; _sweep_slots "$1" || true; }
-  fi
-  "$1" && return 0
-  if [ "$(seen 'client play a card')" != "$before" ]; then
-    _look_further=""
-    tap_at 328 287 0.2  # the call, when one card is left
-    tap_at 253 155 0.2  # a colour, when a wild asks for one
-    if [ -n "$2" ]; then
-      keep_shot "$2"
-      first_card_shot=""
-    fi
-  else
-    tap_at 253 155 0.2  # a colour, when a wild asks for one
-    tap_at 40 265 0.3   # nothing fits: the draw pile
-    tap_at 298 159 0.2  # take a wild draw four
-    _look_further=1
-  fi
-}
-
-_turn_passed() { [ "$(seen '^client: turn to')" -gt "$1" ] || "$2"; }
 
 # The objective card (a tap anywhere closes it), then OK on each of the four
 # pages of the controls that a first match shows.
@@ -214,22 +246,28 @@ pass_controls() {
   for _ in 1 2 3 4; do tap_button 49 360 301; done
 }
 
-# The player takes a go whenever the program says the turn is the player's,
-# and again while the turn has not passed on, until UNTIL (a command) holds.
+# The player takes a go whenever the program asks for one, until UNTIL (a
+# command) holds. A go is taken again once the program has said nothing for
+# ten seconds: a request left standing after five tries is not printed
+# again.
 play_until() {
-  local done_when=$1 limit=$2 start=$SECONDS turns
-  first_card_shot=${3:-}
+  local done_when=$1 limit=$2 start=$SECONDS asked=0 n m marks=-1 still=$SECONDS
+  table_shot=${3:-} table_check=""
   while ! "$done_when"; do
     kill -0 "$pid" 2>/dev/null || fail "the program ended during the hand"
     [ $((SECONDS - start)) -lt "$limit" ] \
       || fail "$done_when did not come in $limit s ($(seen 'client play a card') cards played)"
-    if ! _my_turn; then
-      sleep 0.2
-      continue
+    n=$(_asks)
+    m=$(_marks)
+    [ "$m" = "$marks" ] || { marks=$m; still=$SECONDS; }
+    if [ "$n" -gt "$asked" ] || [ $((SECONDS - still)) -ge 10 ]; then
+      asked=$n
+      _take_go "$done_when"
+      marks=$(_marks)
+      still=$SECONDS
+    else
+      sleep 0.1
     fi
-    turns=$(seen '^client: turn to')
-    _take_turn "$done_when" "$first_card_shot"
-    within 5 _turn_passed "$turns" "$done_when" || true
   done
 }
 
