@@ -96,8 +96,8 @@ public:
     static int BinToSprite(int binID, int type);
 
     // ---- Table rules and helpers --------------------------------------------
-    int GetNextCrtTurn(int seat);
-    int GetPrevCrtTurn(int seat);
+    int GetNextCrtTurn(int seat) const;
+    int GetPrevCrtTurn(int seat) const;
     void ServerGetPunish(int type, int color, int& num);
     void processPlayCard(CPlayer* player, int chooseCard);
     CPlayer* GetSoutchPlayer();
@@ -252,10 +252,14 @@ public:
     int selectHelpHint = 0, miHelpMoveDir = 0, miHelpDeltaX = 0;
     bool mbMoveHelp = false;
     static const int HELP_PAGES = 22;
-    // The enlarged hand's first card-slot button, and the colour wheel's
-    // control value once it is open (the input and the turn step share them).
+    // The enlarged hand's first card-slot button, the colour wheel's control
+    // value once it is open, the first button of the seven's target choice
+    // (plus the target's place) and the frames the choice takes to come in
+    // before it takes taps (the input, the paint and the turn step share them).
     static const int BN_FIRST_SLOT = 240;
     static const int SELECTOR_OPEN = 16;
+    static const int BN_SWAP_TARGET = 235;
+    static const int SWAP_TARGETS_OPEN = 15;
     int miHelpCenterX[HELP_PAGES] = {};
     int miHelpDeltaYBak = 0;
     bool mbScrollPage = false;
@@ -502,7 +506,7 @@ private:
     void ResetInitAnimations();
     void ResetInitButtons();
     void RepairRound();
-    int StepTurn(int seat, bool forward);
+    int StepTurn(int seat, bool forward) const;
 
     // ---- Match flow helpers ------------------------------------------------------
     // Frame step.
@@ -570,12 +574,13 @@ private:
     int FindTimeOutCard(CCardList* hand) const;
     void PlayChosen(CPlayer* p, bool timeUp);
     void OpenSwapChoice(CPlayer* p, bool timeUp);
-    int FewestCardsSeat(CPlayer* p);
+    int FewestCardsSeat(CPlayer* p) const;
     bool OfferJumpIn(CPlayer* south);
     void ReportMissedCall(CPlayer* south);
     void ReportHand(CPlayer* p);
     void HandAdvice(CPlayer* p, char* line, int size) const;
     void AdvisePlay(CPlayer* south, int index, char* line, int size) const;
+    void AdviseTarget(CPlayer* south, char* line, int size) const;
     // Input.
     void CloseObjective();
     void HandleObjective();

@@ -441,7 +441,7 @@ void CGameStateMatch::paintSwitchSelect() {
     mbPaintingSwitch = true;
     const float p = sinf((miFrameCounter % 30) / 30.0f * MP_PI);
     const int n = miSwitchSelectCount;
-    if (n <= 14) {
+    if (n < SWAP_TARGETS_OPEN) {
         CMatchCanvas::Fill(static_cast<int>(static_cast<unsigned>(n * 128 / 15) << 24), 0, 0, 400, 320);
         for (int pos = 1; pos <= 3; ++pos)
             paintCardInHand(pos);
@@ -450,7 +450,7 @@ void CGameStateMatch::paintSwitchSelect() {
         return;
     }
     for (int pos = 0; pos < eLocationCount; ++pos) {
-        if (PlayerAtDisplay(pos) != nullptr && pos != eSouth && gp_GameApp->IsBnClick(235 + pos)) {
+        if (PlayerAtDisplay(pos) != nullptr && pos != eSouth && gp_GameApp->IsBnClick(BN_SWAP_TARGET + pos)) {
             miChooseToSwap = pos;
             break;
         }

@@ -23,7 +23,7 @@ const int SWAP_CHOOSING = 41;
 
 // ---- Turn order --------------------------------------------------------------
 
-int CGameStateMatch::StepTurn(int seat, bool forward) {
+int CGameStateMatch::StepTurn(int seat, bool forward) const {
     int start = seat == -1 ? meCrtTurn : seat;
     bool up = forward == (meCrtDirection == eClockwise);
     int s = start;
@@ -37,9 +37,9 @@ int CGameStateMatch::StepTurn(int seat, bool forward) {
     return start;
 }
 
-int CGameStateMatch::GetNextCrtTurn(int seat) { return StepTurn(seat, true); }
+int CGameStateMatch::GetNextCrtTurn(int seat) const { return StepTurn(seat, true); }
 
-int CGameStateMatch::GetPrevCrtTurn(int seat) { return StepTurn(seat, false); }
+int CGameStateMatch::GetPrevCrtTurn(int seat) const { return StepTurn(seat, false); }
 
 // ---- Penalty rule ---------------------------------------------------------------
 

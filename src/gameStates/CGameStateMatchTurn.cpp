@@ -372,9 +372,10 @@ void CGameStateMatch::PlayChosen(CPlayer* p, bool timeUp) {
 // the enlarged hand on card N, the first that can go), "hand: holding N" (the
 // finger holds card N), "hand: armed N" (card N goes when the finger lifts),
 // "hand: scroll left|right", "hand: colour" (the wild waits for one), "hand:
-// answer" (a wild draw four waits for it), "hand: call" (the one-card call is
-// due), "hand: draw". Nothing is said while a sent choice waits for the
-// server.
+// target at X,Y" (a seven waits for the seat to swap with; a tap there
+// chooses the one the time-out would), "hand: answer" (a wild draw four waits
+// for it), "hand: call" (the one-card call is due), "hand: draw". Nothing is
+// said while a sent choice waits for the server.
 void CGameStateMatch::ReportHand(CPlayer* p) {
     char line[sizeof(mcHandReport)] = {};
     HandAdvice(p, line, sizeof(line));
@@ -386,7 +387,13 @@ void CGameStateMatch::ReportHand(CPlayer* p) {
 }
 
 void CGameStateMatch::HandAdvice(CPlayer* p, char* line, int size) const {
-    if (p->mbDecide)
+    if (p->mbDecide) {
+        AdviseTarget(p, line, size);
+        return;
+    }
+    // Hands passing after a 0 or a 7 change what can go, and while they move
+    // no go is taken: it is said once they have landed.
+    if (miSwitchCardCtrl != 0 || miPlayZero != 0)
         return;
     // The wheel takes a colour only once it has opened.
     if (miColorSelectCtrl != 0 && p->miChooseToPlay >= 0) {
@@ -435,6 +442,18 @@ void CGameStateMatch::AdvisePlay(CPlayer* south, int index, char* line, int size
     snprintf(line, size, "hand: playable %d at %d,%d", index, x, HAND_PRESS_Y);
 }
 
+// The seven's choice of a seat to swap with, once it takes taps.
+void CGameStateMatch::AdviseTarget(CPlayer* south, char* line, int size) const {
+    if (!mbSwitchCard || miSwitchCardCtrl != SWAP_CHOOSING || miSwitchCardSrc != south->mePlayerLocation ||
+        miSwitchSelectCount < SWAP_TARGETS_OPEN || south->miChooseToPlay < 0)
+        return;
+    const CPlayer* target = mpPlayerList[FewestCardsSeat(south)];
+    if (!target || target == south)
+        return;
+    int bn = BN_SWAP_TARGET + target->meDisplayLocation;
+    snprintf(line, size, "hand: target at %d,%d", BN_Left(bn), BN_Top(bn));
+}
+
 // A seven under the seven-zero rule waits for its target; out of time the
 // seat with the fewest cards is taken.
 void CGameStateMatch::OpenSwapChoice(CPlayer* p, bool timeUp) {
@@ -452,7 +471,7 @@ void CGameStateMatch::OpenSwapChoice(CPlayer* p, bool timeUp) {
         miSwitchCardDes = FewestCardsSeat(p);
 }
 
-int CGameStateMatch::FewestCardsSeat(CPlayer* p) {
+int CGameStateMatch::FewestCardsSeat(CPlayer* p) const {
     int pick = p->mePlayerLocation == eSouth ? GetNextCrtTurn(eSouth) : eSouth;
     for (int seat = 0; seat < eLocationCount; seat++) {
         CPlayer* q = mpPlayerList[seat];

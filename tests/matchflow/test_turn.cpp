@@ -3,6 +3,7 @@
 // target, and the out-of-turn jump-in and missed-call report.
 #include <string>
 
+#include "CTouchScreen.h"
 #include "FlowFixture.h"
 
 namespace {
@@ -241,6 +242,31 @@ TEST_F(HumanTurn, SaysTheGoAsThePressGoes) {
     }
 }
 
+// While hands pass after a 0 or a 7 nothing is said; once they have landed
+// the go is said anew, from the hand that came.
+TEST_F(HumanTurn, SaysNothingWhileHandsPass) {
+    struct Case {
+        const char* what;
+        int swap, zero;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"seven's swap shown", 30, 0, ""},
+        {"seven's hands landing", 5, 0, ""},
+        {"zero's hands passing", 0, 20, ""},
+        {"landed", 0, 0, "hand: draw"},
+    };
+    Pile(5, 3);
+    Hand(eSouth, {{9, 4}, {2, 1}});
+    match->mcHandReport[0] = 0;
+    for (const Case& c : cases) {
+        match->miSwitchCardCtrl = c.swap;
+        match->miPlayZero = c.zero;
+        Decide();
+        EXPECT_STREQ(match->mcHandReport, c.said) << c.what;
+    }
+}
+
 TEST_F(HumanTurn, DrawButtonDrawsOneAndKeepsTheTurn) {
     Pile(5, 3);
     Hand(eSouth, {{1, 1}, {9, 4}});
@@ -403,6 +429,58 @@ TEST_F(HumanTurn, SevenUnderSevenZeroWaitsForItsTarget) {
             EXPECT_EQ(Codes(), std::vector<int>{eCMsgPlayCard});
         }
     }
+}
+
+// The seven's target is said like any other go, once the choice takes taps:
+// the place of the seat the time-out would take, which a tap there chooses.
+TEST_F(HumanTurn, SevenSaysItsTargetOnceTheChoiceIsOpen) {
+    mGame.roomRules[1] = true;
+    Pile(7, 3);
+    struct Case {
+        const char* what;
+        int frames;  // of the choice shown
+        int west, north, east;
+        int target;  // -1: nothing said
+    };
+    const Case cases[] = {
+        {"just opened", 1, 3, 2, 3, -1},
+        {"still coming in", 14, 3, 2, 3, -1},
+        {"open", 15, 3, 2, 3, eNorth},
+        {"open, east smallest", 40, 4, 3, 1, eEast},
+    };
+    for (const Case& c : cases) {
+        const int sizes[3] = {c.west, c.north, c.east};
+        for (int s = 0; s < 3; s++) {
+            CardVec h;
+            for (int i = 0; i < sizes[s]; i++)
+                h.push_back({i, 1});
+            Hand(s + 1, h);
+        }
+        match->miSwitchCardCtrl = match->miSwitchSelectCount = 0;
+        match->miSwitchCardSrc = match->miSwitchCardDes = -1;
+        match->mbSwitchCard = false;
+        Hand(eSouth, {{7, 2}, {3, 1}});
+        South()->miChooseToPlay = IndexOf(7, 2);
+        South()->mbDecide = true;
+        match->mbCanSendPlayCard = true;
+        Decide();
+        ASSERT_EQ(match->miSwitchCardCtrl, 41) << c.what;
+        match->miSwitchSelectCount = c.frames;
+        Decide();
+        char said[48] = "";
+        if (c.target >= 0) {
+            int bn = 235 + Seat(c.target)->meDisplayLocation;
+            snprintf(said, sizeof(said), "hand: target at %d,%d", BN_Left(bn), BN_Top(bn));
+        }
+        EXPECT_STREQ(match->mcHandReport, said) << c.what;
+        EXPECT_TRUE(client0->sent.empty()) << c.what;
+    }
+    // Chosen: the card goes, and the choice is no longer asked for.
+    match->miSwitchCardDes = eNorth;
+    match->miSwitchCardCtrl = 40;
+    Decide();
+    EXPECT_EQ(LastPlay().target, eNorth);
+    EXPECT_STREQ(match->mcHandReport, "");
 }
 
 // West's seven swapped hands with South, and the swap is still being shown
