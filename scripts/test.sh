@@ -25,9 +25,11 @@ stage_done() {
 sanitized_tests=${ZAX_SANITIZED_TESTS:-$([ "$jobs" -ge 4 ] && echo 1 || echo 0)}
 asan_targets=""
 [ "$sanitized_tests" = 1 ] || asan_targets=fuzz_targets
+# Line tables are all the sanitizers' reports need.
 asan_build() {
   CC=clang CXX=clang++ ZAX_TARGETS=$asan_targets bash "$root/scripts/build.sh" "$root/build-asan" \
-    -DZAX_SANITIZE=ON -DZAX_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
+    -DZAX_SANITIZE=ON -DZAX_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
 }
 
 echo "== build and test (gcc)"
