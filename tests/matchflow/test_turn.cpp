@@ -19,6 +19,17 @@ protected:
         GiveTurn(eSouth);
     }
     CPlayer* South() { return Seat(eSouth); }
+    // West, north and east hold that many cards (a seven's target is the
+    // smallest hand).
+    void OpponentSizes(int west, int north, int east) {
+        const int sizes[3] = {west, north, east};
+        for (int s = 0; s < 3; s++) {
+            CardVec h;
+            for (int i = 0; i < sizes[s]; i++)
+                h.push_back({i, 1});
+            Hand(s + 1, h);
+        }
+    }
     int IndexOf(int type, int color) {
         int at = -1;
         EXPECT_TRUE(South()->mpCardList->Search(type, color, at));
@@ -449,13 +460,7 @@ TEST_F(HumanTurn, SevenSaysItsTargetOnceTheChoiceIsOpen) {
         {"open, east smallest", 40, 4, 3, 1, eEast},
     };
     for (const Case& c : cases) {
-        const int sizes[3] = {c.west, c.north, c.east};
-        for (int s = 0; s < 3; s++) {
-            CardVec h;
-            for (int i = 0; i < sizes[s]; i++)
-                h.push_back({i, 1});
-            Hand(s + 1, h);
-        }
+        OpponentSizes(c.west, c.north, c.east);
         match->miSwitchCardCtrl = match->miSwitchSelectCount = 0;
         match->miSwitchCardSrc = match->miSwitchCardDes = -1;
         match->mbSwitchCard = false;
@@ -548,13 +553,7 @@ TEST_F(HumanTurn, SevenTargetOutOfTimeIsTheSmallestHand) {
     for (const Case& c : cases) {
         match->miSwitchCardCtrl = 0;
         match->miSwitchCardSrc = match->miSwitchCardDes = -1;
-        const int sizes[3] = {c.west, c.north, c.east};
-        for (int s = 0; s < 3; s++) {
-            CardVec h;
-            for (int i = 0; i < sizes[s]; i++)
-                h.push_back({i, 1});
-            Hand(s + 1, h);
-        }
+        OpponentSizes(c.west, c.north, c.east);
         Hand(eSouth, {{7, 3}, {2, 2}});
         South()->miChooseToPlay = IndexOf(7, 3);
         South()->mbDecide = true;
