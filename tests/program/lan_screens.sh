@@ -92,6 +92,40 @@ _grey_text() { _count_in 220 198 120 34 -colorspace gray -negate -threshold 35%;
 notice_shown() {
   [ "$(_grey_text)" -gt 60 ] || fail "lan_screens_notice: no notice that Ann left ($(_grey_text) grey pixels)"
 }
+# The notice shows for two seconds only: from the kill on, Bob's window is
+# read as fast as xwd goes, into a burst of raw pictures judged in order
+# afterwards, so that a loaded machine cannot let it slip between two looks.
+# At most 300 pictures; a judged one is deleted.
+burst_start() {
+  burst=$work/burst
+  mkdir -p "$burst"
+  (
+    for i in $(seq 1 300); do
+      [ -e "$burst/stop" ] && break
+      timeout -s KILL 5 xwd -silent -id "$wid" >"$burst/$i.part" 2>/dev/null && mv "$burst/$i.part" "$burst/$i.xwd"
+    done
+    : >"$burst/done"
+  ) &
+  burst_pid=$!
+}
+_burst_has() { [ -e "$burst/$1.xwd" ] || [ -e "$burst/done" ]; }
+# The first picture of the burst that TEST passes on is kept as NAME;
+# without one, TEST fails on the last.
+burst_keep() {
+  local name=$1 i=1
+  shift
+  while within 60 _burst_has "$i" && [ -e "$burst/$i.xwd" ]; do
+    if convert "xwd:$burst/$i.xwd" "$work/shot.png" 2>/dev/null && (fail() { exit 1; } && "$@"); then
+      break
+    fi
+    rm -f "$burst/$i.xwd"
+    i=$((i + 1))
+  done
+  : >"$burst/stop"
+  wait "$burst_pid" 2>/dev/null || true
+  "$@"
+  cp "$work/shot.png" "$shots/$name.png"
+}
 # The table: the felt beside the circle, a card on the pile (strong colour
 # in the pale circle) and no notice.
 felt() { [ $(($2 - $1)) -ge 40 ] && [ $(($2 - $3)) -ge 30 ]; }
@@ -145,6 +179,9 @@ _mid_hand() { as a; _pile_at_least 4; }
 play_until_both _mid_hand 300 a b
 as a
 kill -9 "$pid"
+as b
+burst_start
+as a
 wait "$pid" 2>/dev/null || true
 pid=""
 a_pid=""
@@ -152,7 +189,7 @@ echo "Ann killed after $SECONDS s"
 as b
 wait_for '^lan: host lost, seat 1 hosts$' 60
 wait_for '^lan: this device hosts the match$' 30
-keep_shot lan_screens_notice notice_shown
+burst_keep lan_screens_notice notice_shown
 before=$(tables '^lan: host lost')
 [ "$(wc -l <<<"$before")" -ge 3 ] || fail "Bob printed few tables before the take-over: $before"
 as a
