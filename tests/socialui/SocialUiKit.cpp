@@ -62,8 +62,8 @@ void SocialUiTest::Frames(int n) {
         Frame(mLastX, mLastY, false);
 }
 
-bool SocialUiTest::PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 5000; ++i) {
+bool SocialUiTest::PumpUntil(const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames; ++i) {
         if (done())
             return true;
         Frames(1);

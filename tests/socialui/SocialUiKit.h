@@ -46,8 +46,9 @@ protected:
     void Frame(int x, int y, bool down);
     void Frames(int n);
     // Frames with the finger up (and a short nap, bounded) until done()
-    // holds; the services answer from other processes meanwhile.
-    bool PumpUntil(const std::function<bool()>& done);
+    // holds, FRAMES at most; the services answer from other processes
+    // meanwhile.
+    bool PumpUntil(const std::function<bool()>& done, int frames = 5000);
     // Down in one frame, up in the next.
     void Tap(int x, int y);
     // Clears to black and runs paint inside one 2D pass.

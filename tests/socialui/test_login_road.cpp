@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -146,14 +144,9 @@ TEST_F(LoginRoad, SavedLoginLogsInByItselfOnlyWithRememberMe) {
         ASSERT_TRUE(CVQLive::SaveUserInfo(remember, "ann", "annpass", 0));
         const size_t before = Requests().size();
         Open();
-        // Without remember-me the login must not start: a second of frames
-        // is ten times what the remembered login takes to reach the menu.
-        bool menu = remember ? PumpUntil([this] { return CurrentIs(VQLIVE_STATE_MENU); }) : false;
-        for (int i = 0; !remember && i < 400 && !menu; ++i) {
-            Frames(1);
-            usleep(2000);
-            menu = CurrentIs(VQLIVE_STATE_MENU);
-        }
+        // Without remember-me the login must not start: 400 frames, well
+        // over what the remembered login takes to reach the menu.
+        const bool menu = PumpUntil([this] { return CurrentIs(VQLIVE_STATE_MENU); }, remember ? 5000 : 400);
         EXPECT_EQ(remember, menu);
         if (remember) {
             EXPECT_EQ(kChain, RequestsSince(before));
