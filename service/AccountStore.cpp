@@ -43,6 +43,31 @@ int StepByName(sqlite3* db, Statement& find, const std::string& nickname) {
 
 }  // namespace
 
+const AccountStore::HashCost AccountStore::INTERACTIVE_COST = {crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                               crypto_pwhash_MEMLIMIT_INTERACTIVE};
+const AccountStore::HashCost AccountStore::LEAST_COST = {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+
+bool AccountStore::IsAcceptableCost(const HashCost& cost) {
+    const size_t memMax = size_t(1) << 30;
+    return cost.ops >= crypto_pwhash_OPSLIMIT_MIN && cost.ops <= crypto_pwhash_OPSLIMIT_MAX &&
+           cost.memBytes >= crypto_pwhash_MEMLIMIT_MIN && cost.memBytes <= memMax;
+}
+
+bool AccountStore::SetHashCost(const HashCost& cost) {
+    if (!IsAcceptableCost(cost))
+        return false;
+    mHashCost = cost;
+    return true;
+}
+
+bool AccountStore::HashPassword(const std::string& password, std::string& hash) const {
+    char text[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(text, password.data(), password.size(), mHashCost.ops, mHashCost.memBytes) != 0)
+        return false;
+    hash = text;
+    return true;
+}
+
 AccountStore::~AccountStore() { Close(); }
 
 bool AccountStore::Open(const std::string& path) {
@@ -95,9 +120,8 @@ bool AccountStore::IsAcceptableName(const std::string& name) {
 bool AccountStore::CreateAccount(const std::string& nickname, const std::string& password) {
     if (!mpDb || !IsAcceptableName(nickname) || password.empty() || password.size() > PASSWORD_MAX_BYTES)
         return false;
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    std::string hash;
+    if (!HashPassword(password, hash))
         return false;
     Statement insert(mpDb, "INSERT INTO accounts (uid, nickname, pwhash) VALUES (?1, ?2, ?3)");
     return insert.Ok() && insert.Bind(1, NewUid()) && insert.Bind(2, nickname) && insert.Bind(3, hash) &&

@@ -12,6 +12,18 @@ class AccountStore {
 public:
     enum ELogin { eLoginOk, eLoginNoSuchName, eLoginBadPassword, eLoginStoreError };
 
+    // What hashing one password costs: passes over the memory, and the
+    // memory in bytes. Each stored hash keeps its own, so a change applies
+    // to passwords set from then on.
+    struct HashCost {
+        unsigned long long ops;
+        size_t memBytes;
+    };
+    static const HashCost INTERACTIVE_COST;  // the default
+    static const HashCost LEAST_COST;        // the least the hash takes
+    // Whether a cost lies within what the hash takes (and at most 1 GiB).
+    static bool IsAcceptableCost(const HashCost& cost);
+
     AccountStore() = default;
     ~AccountStore();
     AccountStore(const AccountStore&) = delete;
@@ -20,6 +32,12 @@ public:
     // Opens (and on first use creates) the database file; false on failure.
     bool Open(const std::string& path);
     void Close();
+
+    // The cost of the hashes made from now on; false (and no change) when it
+    // is not acceptable.
+    bool SetHashCost(const HashCost& cost);
+    // The stored form of a password, at the current cost; false on failure.
+    bool HashPassword(const std::string& password, std::string& hash) const;
 
     // Makes an account with a fresh random user id; false when the name is
     // taken, the name or password is not acceptable, or the store fails.
@@ -81,4 +99,5 @@ private:
     bool Exec(const char* sql);
 
     sqlite3* mpDb = nullptr;
+    HashCost mHashCost = INTERACTIVE_COST;
 };

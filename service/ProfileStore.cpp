@@ -90,9 +90,8 @@ bool ProfileStore::Rename(const std::string& uid, const std::string& nickname) {
 bool ProfileStore::SetPassword(const std::string& uid, const std::string& password) {
     if (!Ready() || password.empty() || password.size() > PASSWORD_MAX_BYTES)
         return false;
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    std::string hash;
+    if (!mAccounts.HashPassword(password, hash))
         return false;
     Statement update(mAccounts.Handle(), "UPDATE accounts SET pwhash = ?2 WHERE uid = ?1");
     return update.Ok() && update.Bind(1, uid) && update.Bind(2, hash) && update.Step() == SQLITE_DONE &&

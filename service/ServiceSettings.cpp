@@ -1,5 +1,6 @@
 #include "ServiceSettings.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,24 @@ bool ParsePort(const char* text, int& port) {
     if (*text == '\0' || *end != '\0' || value < 0 || value > 65535)
         return false;
     port = int(value);
+    return true;
+}
+
+bool ParseCount(const char* text, unsigned long long& count) {
+    char* end = nullptr;
+    if (*text < '0' || *text > '9')
+        return false;
+    errno = 0;
+    count = strtoull(text, &end, 10);
+    return *end == '\0' && errno == 0;
+}
+
+// A memory size given in KiB, as bytes.
+bool ParseKib(const char* text, size_t& bytes) {
+    unsigned long long kib = 0;
+    if (!ParseCount(text, kib) || kib > (1ull << 30))
+        return false;
+    bytes = size_t(kib) * 1024;
     return true;
 }
 
@@ -41,6 +60,10 @@ bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::stri
             out.addAccount = value;
         else if (flag == "--terms")
             out.termsPath = value;
+        else if (flag == "--hash-ops")
+            ok = ParseCount(value, out.hashCost.ops) && AccountStore::IsAcceptableCost(out.hashCost);
+        else if (flag == "--hash-mem-kib")
+            ok = ParseKib(value, out.hashCost.memBytes) && AccountStore::IsAcceptableCost(out.hashCost);
         else
             ok = false;
         if (!ok) {

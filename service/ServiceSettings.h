@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "AccountStore.h"
+
 struct ServiceSettings {
     std::string webHost = "127.0.0.1";   // address the web API listens on
     int webPort = 80;                    // 0: any free port
@@ -12,8 +14,10 @@ struct ServiceSettings {
     std::string productId = "1";         // the "i" every web request must carry
     std::string addAccount;              // make this account (password on stdin) and stop
     std::string termsPath;               // file of the English terms of use
+    // What hashing a password costs (--hash-ops passes, --hash-mem-kib KiB).
+    AccountStore::HashCost hashCost = AccountStore::INTERACTIVE_COST;
 };
 
 // Reads the flags (--web-host, --web-port, --game-host, --game-port, --db,
-// --product, --add-account, --terms); false with a message in error on a bad one.
+// --product, --add-account, --terms, --hash-ops, --hash-mem-kib); false with a message in error on a bad one.
 bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::string& error);

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     AccountStore store;
+    store.SetHashCost(settings.hashCost);  // checked by the parse
     if (!store.Open(settings.dbPath)) {
         fprintf(stderr, "zaxservice: cannot open the database %s\n", settings.dbPath.c_str());
         return 1;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AccountStore.h"
+#include "support/QuickAccountStore.h"
 #include "GameLink.h"
 #include "RoomBoard.h"
 #include "WebApi.h"
@@ -19,7 +20,7 @@ namespace {
 // is ann's, so that the answers behind the session check are reached; each
 // request's changes are rolled back, so every input meets the same store.
 struct Service {
-    AccountStore store;
+    QuickAccountStore store;
     std::string uid;
     WebApi* api = nullptr;
 

@@ -14,6 +14,7 @@
 #include "API/DataPacket.h"
 #include "API/HttpThread.h"
 #include "AccountStore.h"
+#include "support/QuickAccountStore.h"
 #include "CGLImage.h"
 #include "Online/Common/Base64.h"
 #include "PDL.h"
@@ -66,7 +67,7 @@ protected:
     std::string DbPath() const { return dir.Path() + "service.db"; }
     // The user id of an account.
     std::string Uid(const std::string& name, const std::string& password) {
-        AccountStore store;
+        QuickAccountStore store;
         std::string uid;
         EXPECT_TRUE(store.Open(DbPath()));
         EXPECT_EQ(store.Login(name, password, uid), AccountStore::eLoginOk) << name;
@@ -182,7 +183,7 @@ TEST_F(ZephnetOnService, ARoomIsMadeJoinedAndStartedAndTheMatchPostsItsScoreOnce
 
     service->Stop();
     EXPECT_EQ(Occurrences(service->Output(), "web function 0\n"), 1u) << service->Output();
-    AccountStore store;
+    QuickAccountStore store;
     AccountStore::ScoreRow own;
     ASSERT_TRUE(store.Open(DbPath()));
     ASSERT_TRUE(store.OwnScore(annUid, own));

@@ -8,6 +8,7 @@
 
 #include "API/HttpThread.h"
 #include "AccountStore.h"
+#include "support/QuickAccountStore.h"
 #include "CMatchCanvas.h"
 #include "SocialEntry.h"
 #include "cString.h"
@@ -120,7 +121,7 @@ bool OnlineMenuFixture::PaintsText(int id) {
 }
 
 std::string OnlineMenuFixture::Uid(const std::string& name, const std::string& password) {
-    AccountStore store;
+    QuickAccountStore store;
     std::string uid;
     EXPECT_TRUE(store.Open(DbPath()));
     EXPECT_EQ(store.Login(name, password, uid), AccountStore::eLoginOk) << name;

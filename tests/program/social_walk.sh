@@ -46,11 +46,11 @@ program_output() {
 start_service() {
   for account in "ann annpass" "bob bobpass"; do
     set -- $account
-    echo "$2" | "$service_bin" --db "$work/service.db" --add-account "$1" >/dev/null \
+    echo "$2" | "$service_bin" --db "$work/service.db" --hash-ops 1 --hash-mem-kib 8 --add-account "$1" >/dev/null \
       || fail "service account $1"
   done
   : >"$work/service.out"
-  "$service_bin" --web-port 0 --game-port 0 --db "$work/service.db" --product "$product" \
+  "$service_bin" --web-port 0 --game-port 0 --db "$work/service.db" --product "$product" --hash-ops 1 --hash-mem-kib 8 \
     --terms "$(dirname "$0")/social/terms.txt" >"$work/service.out" 2>&1 &
   service_pid=$!
   within 60 grep -q '^zaxservice: game port' "$work/service.out" || fail "the service did not start"

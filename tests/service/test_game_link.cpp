@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AccountStore.h"
+#include "support/QuickAccountStore.h"
 #include "GameLink.h"
 #include "support/TempDir.h"
 
@@ -38,7 +39,7 @@ class GameLinkTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(store.Open(dir.Path() + "accounts.db")); }
     TempDir dir;
-    AccountStore store;
+    QuickAccountStore store;
     GameLink link;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AccountStore.h"
+#include "support/QuickAccountStore.h"
 #include "support/NetTestSupport.h"
 #include "support/OnlineService.h"
 #include "support/ServiceLink.h"
@@ -106,7 +107,7 @@ protected:
     }
 
     TempDir dir;
-    AccountStore store;
+    QuickAccountStore store;
     sqlite3* mpDb = nullptr;
     std::unique_ptr<OnlineService> service;
     std::set<std::string> mUids;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AccountStore.h"
+#include "support/QuickAccountStore.h"
 #include "WebApi.h"
 #include "support/TempDir.h"
 
@@ -26,7 +27,7 @@ protected:
         return api.Answer(request);
     }
     TempDir dir;
-    AccountStore store;
+    QuickAccountStore store;
     WebApi api{store, "4711"};
     std::string uid;
     int stamp = 0;

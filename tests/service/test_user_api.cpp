@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AccountStore.h"
+#include "support/QuickAccountStore.h"
 #include "ProfileStore.h"
 #include "WebApi.h"
 #include "support/TempDir.h"
@@ -34,7 +35,7 @@ protected:
     }
 
     TempDir dir;
-    AccountStore store;
+    QuickAccountStore store;
     WebApi api{store, "4711"};
     std::string uid;
 };

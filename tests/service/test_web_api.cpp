@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "AccountStore.h"
+#include "support/QuickAccountStore.h"
 #include "ProfileStore.h"
 #include "WebApi.h"
 #include "support/TempDir.h"
@@ -35,7 +36,7 @@ protected:
         return Ask("f|" + std::to_string(function) + "|i|4711|u|" + uid + "|t|" + std::to_string(stamp) + "|");
     }
     TempDir dir;
-    AccountStore store;
+    QuickAccountStore store;
     WebApi api{store, "4711"};
     std::string uid;
 };

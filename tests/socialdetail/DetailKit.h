@@ -6,6 +6,7 @@
 #pragma once
 
 #include "AccountStore.h"
+#include "support/QuickAccountStore.h"
 #include "ProfileStore.h"
 #include "SocialStore.h"
 #include "socialui/SocialUiKit.h"
@@ -26,7 +27,7 @@ protected:
     // back after.
     struct Stores {
         explicit Stores(const std::string& path);
-        AccountStore accounts;
+        QuickAccountStore accounts;
         ProfileStore profiles{accounts};
         SocialStore social{accounts};
         std::string Uid(const std::string& name);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "AccountStore.h"
+#include "support/QuickAccountStore.h"
 #include "Online/Web/CDozaSocket.h"
 #include "Online/Web/VQZephnetLogin.h"
 #include "ProfileStore.h"
@@ -59,7 +60,7 @@ protected:
 
     // New terms, as the service's keeper would set them.
     bool SetTerms(const std::string& text) {
-        AccountStore store;
+        QuickAccountStore store;
         ProfileStore profiles(store);
         return store.Open(dir.Path() + "service.db") && profiles.SetTerms("EN", text);
     }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "AccountStore.h"
+#include "support/QuickAccountStore.h"
 #include "Online/Web/CDozaSocket.h"
 #include "Online/Web/VQZephnetLogin.h"
 #include "Online/Web/VQZephnetUser.h"
@@ -45,7 +46,7 @@ protected:
         CDozaSocket::Clearup();
     }
     void SeedTrophies() {
-        AccountStore store;
+        QuickAccountStore store;
         ASSERT_TRUE(store.Open(dbPath));
         ProfileStore profiles(store);
         ASSERT_TRUE(profiles.AddTrophy(OnlineService::PRODUCT_ID, {1, "Win", "Win one game", 10, "x"}, "QUJD"));
@@ -141,7 +142,7 @@ TEST_F(WebUserService, RegisterLogInAndKeepAProfile) {
 TEST_F(WebUserService, AForgottenPasswordIsRecordedNotMailed) {
     EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendRetrievalPassword("ann"); }), "success 52 []");
     EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendRetrievalPassword("nobody"); }), "failure 52 67");
-    AccountStore store;
+    QuickAccountStore store;
     ASSERT_TRUE(store.Open(dbPath));
     ProfileStore profiles(store);
     std::string uid;
@@ -244,7 +245,7 @@ TEST_F(WebUserService, KeptTextsTrophyNumberAndAdvertPicture) {
     EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendGetAdvAttachment(4); }), "failure 89 0");
 
     // Kept in the service's database.
-    AccountStore store;
+    QuickAccountStore store;
     ASSERT_TRUE(store.Open(dbPath));
     UserDataStore data(store);
     int trophy = 0;

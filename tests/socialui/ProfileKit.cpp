@@ -1,6 +1,7 @@
 #include "ProfileKit.h"
 
 #include "AccountStore.h"
+#include "support/QuickAccountStore.h"
 #include "CredentialStore.h"
 #include "NEW_STYLE_Game/CVQLive.h"
 #include "Online/Common/Base64.h"
@@ -139,7 +140,7 @@ std::vector<int> ProfileTest::FunctionsAfter(size_t mark, size_t count) {
 }
 
 bool ProfileTest::WithStore(const std::string& name, const std::function<bool(ProfileStore&, const std::string&)>& use) {
-    AccountStore accounts;
+    QuickAccountStore accounts;
     ProfileStore profiles(accounts);
     std::string uid;
     if (!accounts.Open(data.Path() + "service.db") || (!name.empty() && !profiles.UidOf(name, uid)))

@@ -2,6 +2,7 @@
 // checks before a friend is asked, the list refreshed after a change, the
 // stars, and the list's drag and glide.
 #include "AccountStore.h"
+#include "support/QuickAccountStore.h"
 #include "CGLImage.h"
 #include "CVQLiveMessageBox.h"
 #include "Online/Common/Base64.h"
@@ -176,7 +177,7 @@ TEST_F(FriendsScreen, AvatarsFromTheCacheThenTheService) {
     char* text = nullptr;
     int length = 0;
     vqlive::base64_encode(reinterpret_cast<const char*>(png.data()), int(png.size()), text, length);
-    AccountStore store;
+    QuickAccountStore store;
     ASSERT_TRUE(store.Open(folder.Path() + "service.db"));
     ProfileStore profiles(store);
     ProfileStore::CustomAvatar made;

@@ -4,6 +4,7 @@
 #include "LoginRoadKit.h"
 
 #include "AccountStore.h"
+#include "support/QuickAccountStore.h"
 #include "CVQLiveMessageBox.h"
 #include "ProfileStore.h"
 #include "NEW_STYLE_Game/VQLiveMenu.h"
@@ -94,7 +95,7 @@ TEST_F(LoginRoad, TypedLoginSendsTheChainInOrderAndPushesTheMenu) {
 // they are accepted; the stamp is kept, so the next login does not ask.
 TEST_F(LoginRoad, ChangedTermsAreAcceptedOnceThenTheChainGoesOn) {
     {
-        AccountStore store;
+        QuickAccountStore store;
         ProfileStore profiles(store);
         ASSERT_TRUE(store.Open(dir.Path() + "service.db") && profiles.SetTerms("EN", "Be kind."));
     }

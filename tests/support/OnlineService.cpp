@@ -34,7 +34,7 @@ bool OnlineService::Start() {
         close(pipeFds[1]);
         std::string path = OnlineServicePath();
         execl(path.c_str(), path.c_str(), "--web-port", "0", "--game-port", "0", "--db", msDbPath.c_str(),
-              "--product", PRODUCT_ID, static_cast<char*>(nullptr));
+              "--product", PRODUCT_ID, "--hash-ops", "1", "--hash-mem-kib", "8", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);

@@ -94,13 +94,13 @@ say() { echo "$2" >&"${ins[$1]}"; }
 # The service, with one account a member, once its ports are printed.
 start_service() {
   for name in "$@"; do
-    echo "$password" | "$bin/zaxservice" --db "$work/service.db" --add-account "$name" >/dev/null \
+    echo "$password" | "$bin/zaxservice" --db "$work/service.db" --hash-ops 1 --hash-mem-kib 8 --add-account "$name" >/dev/null \
       || fail "the account $name cannot be made"
   done
   # Made before the service starts: the child opens it only when it runs,
   # and reading a missing file would end the check.
   : >"$work/service"
-  "$bin/zaxservice" --web-port 0 --game-port 0 --db "$work/service.db" --product "$product" \
+  "$bin/zaxservice" --web-port 0 --game-port 0 --db "$work/service.db" --product "$product" --hash-ops 1 --hash-mem-kib 8 \
     >"$work/service" 2>&1 &
   service_pid=$!
   for _ in $(seq 100); do

@@ -41,9 +41,9 @@ start_service() {
   [ $# -le 2 ] || accounts=("${@:3}")
   for account in "${accounts[@]}"; do
     set -- $account
-    echo "$2" | "$service" --db "$top/service.db" --add-account "$1" >/dev/null
+    echo "$2" | "$service" --db "$top/service.db" --hash-ops 1 --hash-mem-kib 8 --add-account "$1" >/dev/null
   done
-  "$service" --db "$top/service.db" >"$top/service.out" 2>&1 &
+  "$service" --db "$top/service.db" --hash-ops 1 --hash-mem-kib 8 >"$top/service.out" 2>&1 &
   service_pid=$!
   within 30 grep -q 'zaxservice: game port' "$top/service.out" || fail "the service did not start"
 }

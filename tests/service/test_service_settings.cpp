@@ -1,0 +1,74 @@
+// The service's command line: each flag's value, and the values refused.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ServiceSettings.h"
+#include "support/TempDir.h"
+
+namespace {
+
+bool Parse(std::vector<const char*> args, ServiceSettings& out, std::string& error) {
+    args.insert(args.begin(), "zaxservice");
+    return ParseServiceSettings(int(args.size()), const_cast<char**>(args.data()), out, error);
+}
+
+}  // namespace
+
+TEST(ServiceSettingsTest, FlagsSetTheirValues) {
+    ServiceSettings s;
+    std::string error;
+    ASSERT_TRUE(Parse({"--web-host", "0.0.0.0", "--web-port", "8080", "--game-port", "0", "--product", "4711",
+                       "--hash-ops", "3", "--hash-mem-kib", "1024"},
+                      s, error))
+        << error;
+    EXPECT_EQ(s.webHost, "0.0.0.0");
+    EXPECT_EQ(s.webPort, 8080);
+    EXPECT_EQ(s.gamePort, 0);
+    EXPECT_EQ(s.productId, "4711");
+    EXPECT_EQ(s.hashCost.ops, 3u);
+    EXPECT_EQ(s.hashCost.memBytes, 1024u * 1024u);
+}
+
+TEST(ServiceSettingsTest, TheHashCostDefaultsToTheInteractiveOne) {
+    ServiceSettings s;
+    std::string error;
+    ASSERT_TRUE(Parse({}, s, error));
+    EXPECT_EQ(s.hashCost.ops, AccountStore::INTERACTIVE_COST.ops);
+    EXPECT_EQ(s.hashCost.memBytes, AccountStore::INTERACTIVE_COST.memBytes);
+}
+
+TEST(ServiceSettingsTest, BadValuesAreRefusedWithTheFlagNamed) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--web-port", "65536"},        {"--web-port", "-1"},          {"--game-port", "80x"},
+        {"--hash-ops", "0"},            {"--hash-ops", "-2"},          {"--hash-ops", "99999999999999999999"},
+        {"--hash-ops", ""},             {"--hash-mem-kib", "7"},       {"--hash-mem-kib", "1048577"},
+        {"--hash-mem-kib", "1e3"},      {"--hash-mem-kib", "18446744073709551615"},
+        {"--no-such-flag", "1"},        {"--db"},
+    };
+    for (const auto& args : cases) {
+        ServiceSettings s;
+        std::string error;
+        EXPECT_FALSE(Parse(args, s, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_NE(error.find(args[0]), std::string::npos) << error;
+    }
+}
+
+// Each stored hash keeps its cost: accounts made before a change of the
+// setting still log in, whichever way it went.
+TEST(ServiceSettingsTest, AHashMadeAtOneCostIsCheckedAtAnother) {
+    TempDir dir;
+    AccountStore store;
+    ASSERT_TRUE(store.Open(dir.Path() + "accounts.db"));
+    ASSERT_TRUE(store.SetHashCost(AccountStore::LEAST_COST));
+    ASSERT_TRUE(store.CreateAccount("ann", "secret"));
+    ASSERT_TRUE(store.SetHashCost(AccountStore::INTERACTIVE_COST));
+    ASSERT_TRUE(store.CreateAccount("bob", "secret"));
+    ASSERT_TRUE(store.SetHashCost(AccountStore::LEAST_COST));
+    std::string uid;
+    EXPECT_EQ(store.Login("ann", "secret", uid), AccountStore::eLoginOk);
+    EXPECT_EQ(store.Login("bob", "secret", uid), AccountStore::eLoginOk);
+    EXPECT_EQ(store.Login("bob", "secreT", uid), AccountStore::eLoginBadPassword);
+    EXPECT_FALSE(store.SetHashCost({0, AccountStore::LEAST_COST.memBytes}));
+    EXPECT_FALSE(store.SetHashCost({1, size_t(2) << 30}));
+}
