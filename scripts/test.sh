@@ -89,7 +89,9 @@ fuzz_one() {
   echo "-- $name: $(tail -n 1 "$work.log")"
   rm -rf "$work" "$work.log"
 }
-export root fuzz_seconds=${ZAX_FUZZ_SECONDS:-10}
+# Ten seconds a target, five on fewer than four cores (ZAX_FUZZ_SECONDS
+# chooses).
+export root fuzz_seconds=${ZAX_FUZZ_SECONDS:-$([ "$jobs" -ge 4 ] && echo 10 || echo 5)}
 export -f fuzz_one
 find "$root/build-asan/bin" -maxdepth 1 -name 'fuzz_*' -type f -executable -print0 | sort -z \
   | xargs -0 -r -n 1 -P "$jobs" bash -c 'fuzz_one "$1"' fuzz
