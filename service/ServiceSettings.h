@@ -7,7 +7,7 @@
 
 struct ServiceSettings {
     std::string webHost = "127.0.0.1";   // address the web API listens on
-    int webPort = 80;                    // 0: any free port
+    int webPort = 8080;                  // 0: any free port
     std::string gameHost = "127.0.0.1";  // address the game server listens on
     int gamePort = 5710;                 // 0: any free port
     std::string dbPath = "zaxservice.db";

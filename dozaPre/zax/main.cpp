@@ -4,6 +4,7 @@
 #include "DisplayEmu.h"
 #include "FrameLoop.h"
 #include "PDL.h"
+#include "ServiceConfig.h"
 
 #include <SDL/SDL.h>
 
@@ -16,6 +17,18 @@ namespace {
 int SdlFailure() {
     printf("\nSDL error: %s\n", SDL_GetError());
     return 1;
+}
+
+// Where the online service is, from the folder's settings; what cannot be
+// read is said and left at its default.
+void ReadOnlineSettings() {
+    std::string warnings;
+    ServiceConfig service = ReadServiceConfig(sav_path, warnings);
+    if (!warnings.empty())
+        printf("\n%s", warnings.c_str());
+    ApplyServiceConfig(service);
+    printf("\nonline service: %s, web port %d, game port %d, product %s\n", service.host.c_str(), service.webPort,
+           service.gamePort, service.productId.c_str());
 }
 
 }  // namespace
@@ -36,6 +49,7 @@ int main(int argc, char** argv) {
         printf("\nThe game is already running from %s\n", sav_path[0] ? sav_path : "this folder");
         return 1;
     }
+    ReadOnlineSettings();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0)
         return SdlFailure();

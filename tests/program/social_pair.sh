@@ -51,7 +51,7 @@ make_app() {
   cp "$zax" "$work/app/zax"
   cat >"$work/app/oconf.bar" <<EOF
 TGI:1
-ZephnetURL:http://127.0.0.1:80/ope/GenericZephnet_v1.php
+ZephnetURL:http://127.0.0.1:8080/ope/GenericZephnet_v1.php
 ZNPHPVerNo:3
 ChatServer:127.0.0.1
 ChatDomian:localhost

@@ -9,10 +9,11 @@
 #include <string>
 
 struct HttpSettings {
-    // The service's own defaults: the web API on this machine's port 80.
+    // The service's own defaults: the web API on this machine's port 8080
+    // (a port an ordinary user may listen on).
     std::string gameHost = "127.0.0.1";   // web API host of the game service
     std::string socialHost = "127.0.0.1"; // host of the service configuration request
-    int port = 80;
+    int port = 8080;
     // Limit of each of connect, send and receive: a silent server costs at
     // most this long.
     int timeoutMs = 15000;
