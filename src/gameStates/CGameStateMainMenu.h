@@ -311,6 +311,9 @@ public:
     EMainMenuState meMenuCtrlState = eMainMenu_IDLE;
     // The screen last reported by ReportScreen.
     EMainMenuState meShownState = eMainMenu_IDLE;
+    // The last sub-state each of update, paint and handleinput had no case
+    // for (-3: none yet), so that it is said once.
+    int miWrongStateSaid[3] = {-3, -3, -3};
     // The first custom-match row last reported by ReportFirstRule.
     int miShownFirstRule = -1;
     CMenu* mpShownMenu = nullptr;

@@ -45,7 +45,15 @@ void ReleaseMatchLinks(bool online) {
     Client::ReleaseClientInstance(-1);
 }
 
-void WrongState(const char* where) { printf("\nWrong state in mainmenu %s", where); }
+// Said once when a place (0 update, 1 paint, 2 handleinput) meets a state it
+// has no case for, not on every frame the state lasts.
+void WrongState(int said[3], int place, int state) {
+    static const char* const kPlaces[3] = {"update()", "paint()", "handleinput()"};
+    if (said[place] == state)
+        return;
+    said[place] = state;
+    printf("\nWrong state in mainmenu %s", kPlaces[place]);
+}
 
 // The keypad follows touch unless it is in its own mode 4.
 void KeypadToTouch(CKeypad* keypad) {
@@ -200,7 +208,7 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     case eMainMenu_VQLive:  // the social layer runs over the title
         break;
     default:
-        WrongState("update()");
+        WrongState(miWrongStateSaid, 0, meMenuCtrlState);
         break;
     }
 }
@@ -329,7 +337,7 @@ void CGameStateMainMenu::Paint() {
     case eMainMenu_VQLive:  // the social layer runs over the title
         break;
     default:
-        WrongState("paint()");
+        WrongState(miWrongStateSaid, 1, meMenuCtrlState);
         break;
     }
     CGameState::Paint();
@@ -464,8 +472,10 @@ void CGameStateMainMenu::HandleInput() {
     case eMainMenu_About:
         HandleAbout();
         break;
+    case eMainMenu_OnlineHighScore:  // its update takes the taps
+        break;
     default:
-        WrongState("handleinput()");
+        WrongState(miWrongStateSaid, 2, meMenuCtrlState);
         break;
     }
 }

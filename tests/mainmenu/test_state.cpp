@@ -216,7 +216,7 @@ TEST_F(MenuState, EveryDispatchValueReachesItsHandlerOrItsWrongStateLine) {
     Frame();
     const std::set<int> noUpdate = {20, 26, 28, 37, 39, 40, -2};
     const std::set<int> noPaint = {20, 26, 37, 38, 40, -2};
-    const std::set<int> noInput = {16, 18, 20, 25, 35, 37, 38, 40, -2};
+    const std::set<int> noInput = {16, 18, 20, 25, 37, 38, 40, -2};
     // The same start for every run: the title's menu current, no flash, the
     // one-shot marks cleared, the desk light full, no drawing transform.
     auto prepare = [&](int s) {
@@ -305,6 +305,32 @@ TEST_F(MenuState, EveryDispatchValueReachesItsHandlerOrItsWrongStateLine) {
         });
         expectEffect(c ? c->input : kNone, s, {}, true, out, "input");
     }
+}
+
+// A sub-state without a case is said once by each place, not on each frame
+// it lasts; a later one is said again.
+TEST_F(MenuState, AWrongStateIsSaidOnceByEachPlace) {
+    CGameStateMainMenu* m = Enter();
+    Frame();
+    auto frames = [&](int state, int count) {
+        m->meMenuCtrlState = (S::EMainMenuState)state;
+        return Printed([&] {
+            for (int i = 0; i < count; i++) {
+                m->Update(0);
+                m->Paint();
+                m->HandleInput();
+            }
+        });
+    };
+    auto times = [](const std::string& out, const std::string& line) {
+        size_t n = 0;
+        for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1))
+            n++;
+        return n;
+    };
+    std::string out = frames(S::eMainMenu_Count, 5) + frames(40, 3);
+    for (const char* place : {"update()", "paint()", "handleinput()"})
+        EXPECT_EQ(times(out, std::string("Wrong state in mainmenu ") + place), 2u) << place << out;
 }
 
 // The title's Friends entry opens the social layer in the game's language,
