@@ -36,16 +36,21 @@ int loginTimeout = -1;
 
 Zephnet* Online() { return Zephnet::GetInstance(); }
 
-// The text of a failed web login's result.
+// The text of a failed web login's result: "does not answer" only when no
+// answer (or none that reads) came; a refusal without a text of its own
+// says the service refused the game (a product id it does not serve, say).
 int LoginErrorText(int result) {
     switch (result) {
+    case ZN_RESULT_TIME_OUT:
+    case ZN_RESULT_NET_ERROR:
+    case ZN_RESULT_DATA_ERROR: return 196;
     case ZN_RESULT_NICK_TAKEN: return 197;
     case ZN_RESULT_ERROR_NO_USERNAME: return 202;
     case ZN_RESULT_ERROR_NO_PASSWORD: return 203;
     case ZN_RESULT_ERROR_INVALID_USERNAMEORPASSWORD: return 204;
     case ZN_RESULT_ERROR_LOGINED: return 205;
     case ZN_RESULT_ERROR_USERNAME_NOTEXISTS: return 206;
-    default: return 196;
+    default: return 568;
     }
 }
 
@@ -189,7 +194,7 @@ void CGameStateMainMenu::HandleOnlineRegisterInput() {
         loginTimeout = (int)g_dwCurrentFrm;
     } else if (r == ZN_RESULT_DOING) {
         if ((int)g_dwCurrentFrm - loginTimeout > kWebTimeout)
-            Online()->SetHttpResult(ZN_RESULT_ERROR);
+            Online()->SetHttpResult(ZN_RESULT_TIME_OUT);
         return;
     } else if (r == ZN_RESULT_OK) {
         Effect(23);
@@ -468,7 +473,7 @@ void CGameStateMainMenu::HandleOnlineConfigInput() {
     int r = Online()->GetHttpResult();
     if (r == ZN_RESULT_DOING) {
         if ((int)g_dwCurrentFrm - loginTimeout > kWebTimeout)
-            Online()->SetHttpResult(ZN_RESULT_ERROR);
+            Online()->SetHttpResult(ZN_RESULT_TIME_OUT);
         return;
     }
     if (r == ZN_RESULT_OK) {

@@ -23,6 +23,8 @@ namespace {
 const int kBack = 1, kPrevPage = 416, kNextPage = 417;
 const int kRowsPerPage = 5, kDownloaded = 33, kLastBuiltIn = 31, kLastFlag = 83;
 const int kWhite = (int)0xffffffff, kGreen = (int)0xff00ff00;
+// The width of the logical screen the menus are drawn on.
+const int kScreenW = 400;
 
 Zephnet* Online() { return Zephnet::GetInstance(); }
 
@@ -88,8 +90,8 @@ void CGameStateMainMenu::paintAvatarData(const char* name, int x, int y, bool ma
 }
 
 void CGameStateMainMenu::PaintLoginPic(int inFrame) {
-    CMatchCanvas::Frame(47, 0, 450, 280);
-    CMatchCanvas::SpecialFrame(47, 1, 450, 280, 1.0f, -18 * (inFrame % 20));
+    CMatchCanvas::Frame(47, 0, kScreenW - 30, 280);
+    CMatchCanvas::SpecialFrame(47, 1, kScreenW - 30, 280, 1.0f, -18 * (inFrame % 20));
 }
 
 void PaintOnlineMessage(const char* str, const char* prompt) {
@@ -99,11 +101,11 @@ void PaintOnlineMessage(const char* str, const char* prompt) {
     curFrame = now;
     int frames = now - beginFrame < 20 ? now - beginFrame : 20;
     int alpha = (int)(frames * 255 / 100.0);
-    CMatchCanvas::Fill(alpha << 24, 0, 0, 480, 320);
-    CMatchCanvas::Frame(62, 0, 240, 160);
-    CMatchCanvas::Page(fontManager::fontMenu, str, kWhite, 240, 140, 300, Graphics::HV_CENTER);
+    CMatchCanvas::Fill(alpha << 24, 0, 0, kScreenW, 320);
+    CMatchCanvas::Frame(62, 0, kScreenW / 2, 160);
+    CMatchCanvas::Page(fontManager::fontMenu, str, kWhite, kScreenW / 2, 140, 300, Graphics::HV_CENTER);
     if (curFrame % 30 <= 9)
-        CMatchCanvas::Text(fontManager::fontMenu, prompt, kWhite, 240, 300, Graphics::HV_CENTER);
+        CMatchCanvas::Text(fontManager::fontMenu, prompt, kWhite, kScreenW / 2, 300, Graphics::HV_CENTER);
 }
 
 void CGameStateMainMenu::DrawOnlineMessage(const char* str) { PaintOnlineMessage(str, MenuText(0)); }
@@ -203,7 +205,7 @@ void CGameStateMainMenu::PaintRankRow(int r) {
 
 void CGameStateMainMenu::PaintOnlineHightScore() {
     PaintBackground();
-    PaintSpriteFrame(96, 32, 240, 14);
+    PaintSpriteFrame(96, 32, kScreenW / 2, 14);
     PaintSpriteFrame(73, 0, 0, 0);
     PaintSpriteFrame(73, 1, 0, 0);
     int headY = g_LanguageInternalId == LANG_JP ? 62 : 52;
@@ -225,7 +227,7 @@ void CGameStateMainMenu::PaintOnlineHightScore() {
         ReplaceMark(half, sizeof(half), MenuText(208), Online()->GetScore());
         ReplaceMark(line, sizeof(line), half, Online()->GetRankingIndex());
     }
-    CMatchCanvas::Page(fontManager::fontMenu, line, kWhite, 25, 260, 430, Graphics::LEFT | Graphics::VCENTER);
+    CMatchCanvas::Page(fontManager::fontMenu, line, kWhite, 25, 260, kScreenW - 50, Graphics::LEFT | Graphics::VCENTER);
     DrawCover(33, 1, 12, kBack);
     if (miRankPage > 0)
         PaintSpriteFrame(63, 86, 0, 0);

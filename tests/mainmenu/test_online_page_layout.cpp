@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CMatchCanvas.h"
+#include "FrameClock.h"
 #include "Languages.h"
 #include "MenuFixture.h"
 #include "Zephnet/Zephnet.h"
@@ -66,5 +67,36 @@ TEST_F(OnlinePageLayout, LeaderboardHeadsStandByLanguage) {
         EXPECT_EQ(first[0].y, c.y) << c.language;
         EXPECT_EQ(others[0].y, c.y) << c.language;
         EXPECT_EQ(others[1].y, c.y) << c.language;
+    }
+}
+
+// The online message box and the leaderboard's own line stay on the
+// 400-wide screen, centred on it where they are centred.
+TEST_F(OnlinePageLayout, MessageBoxAndLeaderboardFitTheScreen) {
+    CGameStateMainMenu* m = Enter();
+    Frame();
+    CMatchCanvas::SetRecorder(&canvas, true);
+    for (int frame = 0; frame < 30; frame++) {  // the prompt blinks
+        canvas.Clear();
+        g_dwCurrentFrm++;
+        m->DrawOnlineMessage("The online service is not available.");
+        for (const CMatchCanvas::tOp& op : canvas.ops) {
+            if (op.kind == CMatchCanvas::eFill) {
+                EXPECT_EQ(op.x, 0);
+                EXPECT_EQ(op.w, 400);
+            } else if (op.kind == CMatchCanvas::ePage) {
+                EXPECT_EQ(op.x, 200);
+                EXPECT_LE(op.w, 400 - 2 * 50);
+            } else {
+                EXPECT_EQ(op.x, 200) << "op kind " << op.kind;
+            }
+        }
+    }
+    canvas.Clear();
+    m->PaintOnlineHightScore();
+    for (const CMatchCanvas::tOp& op : canvas.ops) {
+        EXPECT_LT(op.x, 400) << "op kind " << op.kind;
+        if (op.kind == CMatchCanvas::ePage)
+            EXPECT_LE(op.x + op.w, 400) << op.text;
     }
 }

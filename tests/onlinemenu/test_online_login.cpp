@@ -47,10 +47,28 @@ TEST_F(OnlineLogin, TheServicesRefusalsShowTheirTextsAndBackReturnsToAnEmptyForm
     }
 }
 
+// A game whose product id the service does not serve is refused: the form
+// says so, not that the server does not answer.
+TEST_F(OnlineLogin, AWrongProductIdIsShownAsARefusal) {
+    Zephnet::release();
+    Zephnet::SetProductId("9");
+    TapOnline();
+    Touch(kNameField);
+    Type("ann");
+    Touch(kPswField);
+    Type("pw_123");
+    Tap(kLogin);
+    ASSERT_TRUE(WebLoginEnds());
+    EXPECT_EQ(WebResult(), ZN_RESULT_ERROR);
+    EXPECT_TRUE(PaintsText(568));
+    EXPECT_FALSE(PaintsText(196));
+    Zephnet::SetProductId(OnlineService::PRODUCT_ID);
+}
+
 TEST_F(OnlineLogin, EveryFailedResultHasItsText) {
     const int texts[][2] = {
         {ZN_RESULT_TIME_OUT, 196},
-        {ZN_RESULT_ERROR, 196},
+        {ZN_RESULT_ERROR, 568},
         {ZN_RESULT_DATA_ERROR, 196},
         {ZN_RESULT_NET_ERROR, 196},
         {ZN_RESULT_NICK_TAKEN, 197},
@@ -58,7 +76,7 @@ TEST_F(OnlineLogin, EveryFailedResultHasItsText) {
         {ZN_RESULT_ERROR_NO_PASSWORD, 203},
         {ZN_RESULT_ERROR_INVALID_USERNAMEORPASSWORD, 204},
         {ZN_RESULT_ERROR_LOGINED, 205},
-        {ZN_RESULT_ERROR_STATE_UNKNOWN, 196},
+        {ZN_RESULT_ERROR_STATE_UNKNOWN, 568},
         {ZN_RESULT_ERROR_USERNAME_NOTEXISTS, 206},
     };
     TapOnline();
@@ -69,7 +87,7 @@ TEST_F(OnlineLogin, EveryFailedResultHasItsText) {
 }
 
 // A frozen service never answers: Back does nothing while the login runs,
-// and after 1800 frames the login ends as an error.
+// and after 1800 frames the login ends as timed out.
 TEST_F(OnlineLogin, AnUnansweredLoginIgnoresBackAndTimesOut) {
     TapOnline();
     service->Pause();
@@ -85,7 +103,7 @@ TEST_F(OnlineLogin, AnUnansweredLoginIgnoresBackAndTimesOut) {
     EXPECT_EQ(WebResult(), ZN_RESULT_DOING);
     g_dwCurrentFrm += 1801;
     Frame();
-    EXPECT_EQ(WebResult(), ZN_RESULT_ERROR);
+    EXPECT_EQ(WebResult(), ZN_RESULT_TIME_OUT);
     EXPECT_TRUE(PaintsText(196));
 }
 
