@@ -276,6 +276,8 @@ public:
     void PaintOnlineRoomInfo();
     void HandleOnlineRoomInfoInput();
     void HandleOnlineRoomInfo();
+    // From the room screen to the action menu, leaving the room.
+    void LeaveOnlineRoom();
     void EnterOnlineRoomInfo();
     void ReportOnlineRoom();
     void ReportOnlineRooms();
@@ -417,6 +419,9 @@ public:
     int mfLightChangeAngle = 0;  // whole degrees
     unsigned int miDeskLightTexColor = 0xffffff;
     bool mbCreateSever = false, mbMultiGameCanStart = false, mbNoWifi = false, mbNoBluetooth = false;
+    // A guest's room went away before the start (its maker left or removed
+    // the guest): the room screen says so until a tap.
+    bool mbRoomClosedNotice = false;
     bool mbAlreadyCreate = false;
     int miTempFlagID = 0, miBeginFlagID = 0;
     int miRankPage = 0, miRankMaxPage = 0;

@@ -375,6 +375,7 @@ void CGameStateMainMenu::CarryOutAutoStart() {
     case 2:
         mbCreateSever = false;
         meMenuCtrlState = eMainMenu_OnlineRoomInfo;
+        mbRoomClosedNotice = false;
         Online()->JoinRoom(friendName);
         EnterOnlineRoomInfo();
         break;

@@ -21,7 +21,7 @@ const int kAnywhere = 0, kBack = 1, kRuleOk = 49, kFirstAction = 100, kRuleSwitc
 const int kNextPage = 290, kPrevPage = 291, kStart = 180, kStartPressed = 103, kSeat = 279, kFlagCell = 360;
 const int kRules = 5, kRoomsPerPage = 4, kListRefresh = 150;
 const int kRuleNames[kRules] = {23, 28, 29, 25, 26};
-const int kComputerText = 56, kInvitedText = 515, kScoreText = 418;
+const int kComputerText = 56, kInvitedText = 515, kScoreText = 418, kRoomClosedText = 569;
 const int kWhite = (int)0xffffffff;
 
 Zephnet* Online() { return Zephnet::GetInstance(); }
@@ -60,6 +60,7 @@ void CGameStateMainMenu::CreateOnlineRoom() {
     Online()->CreateGame(&info);
     EnterOnlineRoomInfo();
     meMenuCtrlState = eMainMenu_OnlineRoomInfo;
+    mbRoomClosedNotice = false;
 }
 
 void CGameStateMainMenu::OpenOnlineAction() {
@@ -221,6 +222,7 @@ void CGameStateMainMenu::HandleOnlineRoomRule() {
     Online()->CreateGame(&info);
     EnterOnlineRoomInfo();
     meMenuCtrlState = eMainMenu_OnlineRoomInfo;
+    mbRoomClosedNotice = false;
     mpMenu = mpMenuRoomInfo;
     if (mpGame->getInvitedFriendNum() >= 1)
         inviteFriend(mpGame->getInvitedFriend(0));
@@ -298,6 +300,7 @@ void CGameStateMainMenu::HandleOnlineRoomList() {
                 m_roomPage++;
         } else if (m->miCurrentSelect < m_roomPage * kRoomsPerPage + Online()->GetRoomCount()) {
             meMenuCtrlState = eMainMenu_OnlineRoomInfo;
+            mbRoomClosedNotice = false;
             mpMenu = mpMenuRoomInfo;
             Online()->JoinRoom(m->miCurrentSelect);
             EnterOnlineRoomInfo();
@@ -346,6 +349,11 @@ void CGameStateMainMenu::PaintOnlineRoomList() {
 // ---- The room -------------------------------------------------------------------------
 
 void CGameStateMainMenu::HandleOnlineRoomInfoInput() {
+    if (mbRoomClosedNotice) {
+        if (mpGame->IsBnClick(kAnywhere))
+            LeaveOnlineRoom();
+        return;
+    }
     if (Online()->IsRoomFull()) {
         if (mpGame->IsBnClick(kAnywhere))
             OpenOnlineRoomList();
@@ -388,13 +396,23 @@ void CGameStateMainMenu::HandleOnlineRoomInfo() {
         m->Attach(false);
         m->Update();
     }
-    if (Online()->IsRoomFull())
+    if (Online()->IsRoomFull() || mbRoomClosedNotice)
         return;
     bool back = m && m->mbMenuActive && m->IsKeyTriggered(2);
     if (!back && !Online()->IsKickOut())
         return;
-    if (m)
-        m->ResetShine();
+    if (!back && !mbCreateSever) {
+        mbRoomClosedNotice = true;
+        printf("\nonline room: closed before the start\n");
+        return;
+    }
+    LeaveOnlineRoom();
+}
+
+void CGameStateMainMenu::LeaveOnlineRoom() {
+    mbRoomClosedNotice = false;
+    if (mpMenuRoomInfo)
+        mpMenuRoomInfo->ResetShine();
     mpGame->ResetInviteFriendName();
     OpenOnlineAction();
     Zephnet::ExitRoom();
@@ -451,6 +469,8 @@ void CGameStateMainMenu::PaintOnlineRoomInfo() {
             PaintSpriteFrame(33, few ? 17 : 16, 0, 0);
     }
     PaintOnlineRules(237, 35, 48);
+    if (mbRoomClosedNotice)
+        DrawOnlineMessage(MenuText(kRoomClosedText));
 }
 
 // ---- Dormant screens ----------------------------------------------------------------------

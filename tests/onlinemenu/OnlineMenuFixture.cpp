@@ -146,3 +146,5 @@ bool OtherPlayer::CreateRoom() { return mLink.Send("grc" + Str("room") + Str("")
 bool OtherPlayer::Join(const std::string& room) { return mLink.Send("grj" + Str(room)) && mLink.Next() == "grjs"; }
 
 bool OtherPlayer::Kick(const std::string& name) { return mLink.Send("grk" + Str(name)); }
+
+bool OtherPlayer::Leave() { return mLink.Send("grq"); }

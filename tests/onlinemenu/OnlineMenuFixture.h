@@ -16,7 +16,7 @@ class OnlineMenuFixture : public MenuFixture {
 protected:
     static const int kBack = 1, kOnline = 170, kNameField = 270, kPswField = 271, kRemember = 272;
     static const int kLogin = 347, kRegister = 348, kDelete = 414;
-    static const int kCreate = 100, kJoin = 101, kBoard = 102, kRuleOk = 49, kRoomRow = 175;
+    static const int kCreate = 100, kJoin = 101, kBoard = 102, kRuleOk = 49, kRoomRow = 175, kAnywhere = 0;
     static const int kNextRooms = 290, kPrevRooms = 291, kStart = 180, kSeat = 279;
     static const int kPrevRanks = 416, kNextRanks = 417;
 
@@ -70,6 +70,8 @@ public:
     bool Join(const std::string& room);
     // Kicks a player from the room this player made.
     bool Kick(const std::string& name);
+    // Leaves the room this player is in.
+    bool Leave();
 
 private:
     RawLink mLink;

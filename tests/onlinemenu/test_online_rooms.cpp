@@ -1,7 +1,7 @@
 // The online rooms and the leaderboard against the service: the room list
 // paged four at a time, a room made by the rules screen with a guest kicked,
-// a guest sent back when its host kicks it, and the leaderboard's pages and
-// own line.
+// a guest told when its room goes away, and the leaderboard's pages and own
+// line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,7 +107,12 @@ TEST_F(OnlineRooms, TheCreatorKicksAGuestAndStartNeedsTwoPlayers) {
     EXPECT_EQ(menu->meMenuCtrlState, S::eMainMenu_OnlineRoomInfo);
 }
 
-TEST_F(OnlineRooms, AGuestKickedByItsHostReturnsToTheActionMenu) {
+// A guest whose room goes away before the start, its maker removing it or
+// leaving, is told so on the room screen; a tap takes it to the action menu.
+class RoomGoesAway : public OnlineRooms, public testing::WithParamInterface<bool> {};
+
+TEST_P(RoomGoesAway, TheGuestIsToldAndATapLeaves) {
+    const bool kicked = GetParam();
     OtherPlayer bob(service->GamePort(), Uid("bob", "bob_pw"));
     ASSERT_TRUE(bob.Ok() && bob.CreateRoom());
     LogInAnn();
@@ -116,9 +121,18 @@ TEST_F(OnlineRooms, AGuestKickedByItsHostReturnsToTheActionMenu) {
     Tap(kRoomRow);
     ASSERT_TRUE(InState(S::eMainMenu_OnlineRoomInfo));
     ASSERT_TRUE(FramesUntil([this] { return std::string(Online()->GetName(1)) == "ann"; }));
-    ASSERT_TRUE(bob.Kick("ann"));
+    EXPECT_FALSE(PaintsText(569));
+    ASSERT_TRUE(kicked ? bob.Kick("ann") : bob.Leave());
+    ASSERT_TRUE(FramesUntil([this] { return Online()->IsKickOut(); }));
+    Frames(2);
+    EXPECT_EQ(menu->meMenuCtrlState, S::eMainMenu_OnlineRoomInfo);
+    EXPECT_TRUE(PaintsText(569));
+    Tap(kAnywhere);
     EXPECT_TRUE(InState(S::eMainMenu_OnlineAction));
+    EXPECT_FALSE(PaintsText(569));
 }
+
+INSTANTIATE_TEST_SUITE_P(KickedOrMakerLeft, RoomGoesAway, testing::Bool());
 
 TEST_F(OnlineRooms, TheLeaderboardPagesFiveRowsAndShowsTheOwnLine) {
     AddPlayers(7);
