@@ -2,9 +2,10 @@
 # Two players meet through the online service, as people would: the service
 # and two copies of the program (lib/twoscreens.sh). Both log in by typing on
 # the login form's keyboard, Ann creates a room, Bob finds it in the room
-# list and joins, both rooms show both players, and Ann's Start reaches both.
-# Screenshots of the login form, the room list and the room go to
-# <build dir>/program-shots/.
+# list and joins, and both rooms show both players. Ann then leaves her room
+# before the start: Bob's room screen says so, and his tap takes him to the
+# action menu. Screenshots of the login form, the room list, the room and
+# the notice go to <build dir>/program-shots/.
 # Usage: online_rooms.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -13,7 +14,15 @@ source "$(dirname "$0")/lib/twoscreens.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 meet_in_room "$1" "$2" shots
-start_room
+# Words over the room, near white on the dark box: the notice, not the room.
+check_closed_notice() {
+  [ "$(white_in 140 110 280 60)" -gt 150 ] || fail "$1: no words in the notice"
+}
+back_to '31 '
+as b
+wait_for '^online room: closed before the start$'
+keep_shot online_room_closed check_closed_notice
+click 0 200 160 '31 '
 close_app
 as a
 close_app
