@@ -322,6 +322,9 @@ void CGameStateMainMenu::PaintLoginKeyboard() {
     CMatchCanvas::Frame(98, 1, 74, 42);
     if (live && mpGame->LightSelectBn(kCaps, 0))
         CMatchCanvas::Frame(98, 3, 74, 42);
+    CMatchCanvas::Frame(98, 4, 0, 0);
+    if (live && mpGame->LightSelectBn(kUnderscore, 0))
+        CMatchCanvas::Frame(98, 5, 0, 0);
     int button = 0;
     char c = live ? HeldKey(mpGame, french, button) : 0;
     if (!c)
