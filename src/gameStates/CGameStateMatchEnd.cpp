@@ -8,9 +8,11 @@
 #include "CCardList.h"
 #include "CGameProfile.h"
 #include "CGameStateMatch.h"
+#include "CGameStateScoreBoard.h"
 #include "CPlayer.h"
 #include "Client.h"
 #include "MatchPaintKit.h"
+#include "Zephnet.h"
 #include "cSoundMngSDL.h"
 
 namespace {
@@ -84,6 +86,10 @@ bool CGameStateMatch::EndMatch() {
     if (sUserProfile* u = CGame::CurrentUser())
         GrantHandRewards(*u, winner);
     int sum = ScoreHand(winner);
+    // An online hand's points go to the service as the hand ends, whatever
+    // the player does next; leaving the results later posts nothing more.
+    if (mpGame && mpGame->meGameMode == CGame::eMultiPlayer_Online)
+        Zephnet::EndAddScore(CGameStateScoreBoard::OnlineScoreToPost(mpGame));
     return CloseHandByMode(winner, sum);
 }
 

@@ -314,18 +314,18 @@ void CGameStateScoreBoard::LeaveNetworkHand() {
     LeaveFor(GameStateMainMenu);
     if (mpGame->meGameMode != CGame::eMultiPlayer_Online)
         return;
-    Zephnet::EndAddScore(OnlineScoreToPost());
+    Zephnet::EndAddScore(OnlineScoreToPost(mpGame));  // posted at the hand's end already
     if (!mpGame->mbIsServer)
         Zephnet::ExitRoomEx();
     SetInitState(eMainMenu_OnlineAction);
 }
 
-int CGameStateScoreBoard::OnlineScoreToPost() const {
+int CGameStateScoreBoard::OnlineScoreToPost(const CGame* game) {
     Client* first = Client::GetClientInstance(0);
-    int winner = mpGame->miLastWinner;
+    int winner = game ? game->miLastWinner : -1;
     if (!first || winner < 0 || winner >= SEATS)
         return 0;
-    return Client::GetPlayerViaSlotID(first->GetSlotID()) == winner ? mpGame->miLastScore[winner] : 0;
+    return Client::GetPlayerViaSlotID(first->GetSlotID()) == winner ? game->miLastScore[winner] : 0;
 }
 
 // ---- exits

@@ -102,7 +102,7 @@ public:
     void paintAskContinue();
 
     // Points an online hand posts: the winner's hand if the device's player won.
-    int OnlineScoreToPost() const;
+    static int OnlineScoreToPost(const CGame* game);
     void ReportCounted();
     ERewardType RewardAt(int slot) const;
 

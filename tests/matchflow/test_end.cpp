@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "FlowFixture.h"
+#include "Zephnet.h"
+#include "ZephnetData.h"
 
 namespace {
 std::vector<int>& Trophies() {
@@ -322,3 +324,28 @@ INSTANTIATE_TEST_SUITE_P(LastCards, PenaltyOnLastCard,
                          testing::Values(tLastCardPenalty{"DrawTwo", 12, 3, 2, eReasonPlayerRequestDrawTwo},
                                          tLastCardPenalty{"WildDrawFour", 14, 2, 4, eReasonPlayerRequestDrawFour}),
                          [](const testing::TestParamInfo<tLastCardPenalty>& info) { return info.param.what; });
+
+// An online hand posts the device player's points as it ends on the table,
+// before any results screen: a service that goes away later loses nothing.
+// A hand another seat won posts the score as it was; one post a match.
+TEST_F(EndOfHand, AnOnlineHandPostsItsPointsAsItEnds) {
+    struct Case {
+        int winner, posted;
+    };
+    mGame.meGameMode = CGame::eMultiPlayer_Online;
+    client0->miSlotID = 0;  // this device plays the south seat
+    for (const Case& c : {Case{eSouth, 50 + 134}, Case{eEast, 50}}) {
+        SCOPED_TRACE(c.winner);
+        Zephnet::release();
+        TZephnetData* data = Zephnet::GetInstance()->GetData();
+        data->mLocalPlayer.iScore = 50;
+        data->BeginAddScore();
+        match->miPaintWinCtrl = 0;
+        ASSERT_TRUE(WinBy(c.winner));
+        EXPECT_EQ(data->mLocalPlayer.iScore, c.posted);
+        data->mLocalPlayer.iScore = 0;
+        Zephnet::EndAddScore(500);  // leaving the results later
+        EXPECT_EQ(data->mLocalPlayer.iScore, 0) << "posted twice";
+    }
+    Zephnet::release();
+}

@@ -76,18 +76,18 @@ TEST_F(Exits, QuickPlayOverClearsTheQuickTotalsAndItsFlag) {
 TEST_F(Exits, AnOnlineHandPostsThePointsOnlyWhenTheDevicesPlayerWon) {
     Hand(CGame::eMultiPlayer_Online, 2, {0, 0, 140, 0});
     Open();
-    EXPECT_EQ(board->OnlineScoreToPost(), 0);  // no client
+    EXPECT_EQ(CGameStateScoreBoard::OnlineScoreToPost(game), 0);  // no client
     Client* client = new Client();
     Client::pClient[0] = client;
     client->miSlotID = 3;
     Client::miBindSlotID[0] = 3;
     Client::miBindPlayerID[0] = 2;
-    EXPECT_EQ(board->OnlineScoreToPost(), 140);
+    EXPECT_EQ(CGameStateScoreBoard::OnlineScoreToPost(game), 140);
     game->miLastWinner = 1;
     game->miLastScore[1] = 90;
-    EXPECT_EQ(board->OnlineScoreToPost(), 0);
+    EXPECT_EQ(CGameStateScoreBoard::OnlineScoreToPost(game), 0);
     game->miLastWinner = -1;
-    EXPECT_EQ(board->OnlineScoreToPost(), 0);
+    EXPECT_EQ(CGameStateScoreBoard::OnlineScoreToPost(game), 0);
     Client::miBindSlotID[0] = Client::miBindPlayerID[0] = -1;
 }
 
