@@ -88,10 +88,11 @@ void CGameStateMatch::Paint() {
         paintIGM();
         break;
     case eOnlineError:
-        if (miBGSpriteID >= 0 && miBGSpriteID < ASprite::kSpriteCount && ASprite::gSprite[miBGSpriteID] != nullptr) {
+        // The notice shows whatever is loaded: over the table, or over black
+        // while the end-of-hand show has the table's pictures unloaded.
+        if (miBGSpriteID >= 0 && miBGSpriteID < ASprite::kSpriteCount && ASprite::gSprite[miBGSpriteID] != nullptr)
             paintMatch();
-            paintOnlineError();
-        }
+        paintOnlineError();
         break;
     case eShowWinLose:
         if (paintVideoSequence())

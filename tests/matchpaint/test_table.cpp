@@ -551,4 +551,24 @@ TEST_F(TableLayerTest, ShowStartsItsMusicOnceAndLeavesForTheScoreBoardAfterFiveF
     EXPECT_EQ(mGame.miBakLoadRnd, -1000);
 }
 
+// The service-lost notice shows over the table, and over black while the
+// end-of-hand show has the table's pictures unloaded.
+TEST_F(TableLayerTest, TheOnlineNoticeShowsWithOrWithoutTheTable) {
+    UseTexts({{0, "Tap to continue"}, {201, "The online service is not available."}});
+    match->meCrtState = CGameStateMatch::eOnlineError;
+    for (bool tableLoaded : {true, false}) {
+        SCOPED_TRACE(tableLoaded ? "table loaded" : "table unloaded");
+        const int table = match->miBGSpriteID;
+        if (!tableLoaded)
+            match->miBGSpriteID = -1;
+        PaintFrame();
+        std::vector<PaintOp> pages = log.Find(Op::ePage);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(pages[0].text, "The online service is not available.");
+        if (!tableLoaded)
+            EXPECT_TRUE(PaintedCards().empty());
+        match->miBGSpriteID = table;
+    }
+}
+
 }  // namespace
