@@ -180,7 +180,7 @@ const DispatchCase kDispatch[] = {
     {S::eMainMenu_OnlineAction, Steps(&M::mpMenuOnlineAction), kBack, kNone, [](M& m) { m.PaintOnlineAction(); }},
     {S::eMainMenu_OnlineRoomList, Steps(&M::mpMenuRoomList, "online rooms: page"), kBack, Flashes(&M::mpMenuRoomList),
      [](M& m) { m.PaintOnlineRoomList(); }},
-    {S::eMainMenu_OnlineRoomInfo, Steps(&M::mpMenuRoomInfo, "online room:", S::eMainMenu_OnlineAction), kBack,
+    {S::eMainMenu_OnlineRoomInfo, Steps(&M::mpMenuRoomInfo, "online room: closed before the start"), kBack,
      Flashes(&M::mpMenuRoomInfo), [](M& m) { m.PaintOnlineRoomInfo(); }},
     {S::eMainMenu_OnlineRoomRule, kNone, kBack, Flashes(&M::mpMenuRoomRule), [](M& m) { m.paintOnlineRoomRule(); }},
     {S::eMainMenu_OnlineHighScore, Steps(&M::mpMenuOnlineAction), kBack, kNone,
@@ -226,6 +226,7 @@ TEST_F(MenuState, EveryDispatchValueReachesItsHandlerOrItsWrongStateLine) {
             if (m->*n.menu)
                 (m->*n.menu)->ResetShine();
         m->miOnlineTestCalls = 0;
+        m->mbRoomClosedNotice = false;
         m->miMenuHelpBakSelect = S::eMainMenu_Mode;  // where the help goes back to
         CGameProfile::getInstance()->msProfile.miTest = 1;
         AboutWaitFrames = 0;
