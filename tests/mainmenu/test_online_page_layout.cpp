@@ -96,7 +96,8 @@ TEST_F(OnlinePageLayout, MessageBoxAndLeaderboardFitTheScreen) {
     m->PaintOnlineHightScore();
     for (const CMatchCanvas::tOp& op : canvas.ops) {
         EXPECT_LT(op.x, 400) << "op kind " << op.kind;
-        if (op.kind == CMatchCanvas::ePage)
+        if (op.kind == CMatchCanvas::ePage) {
             EXPECT_LE(op.x + op.w, 400) << op.text;
+        }
     }
 }

@@ -565,8 +565,9 @@ TEST_F(TableLayerTest, TheOnlineNoticeShowsWithOrWithoutTheTable) {
         std::vector<PaintOp> pages = log.Find(Op::ePage);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(pages[0].text, "The online service is not available.");
-        if (!tableLoaded)
+        if (!tableLoaded) {
             EXPECT_TRUE(PaintedCards().empty());
+        }
         match->miBGSpriteID = table;
     }
 }

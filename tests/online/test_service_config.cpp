@@ -49,10 +49,11 @@ TEST(ServiceConfigTest, KeysOfTheSettingsFile) {
         EXPECT_EQ(config.webPort, c.webPort) << c.text;
         EXPECT_EQ(config.gamePort, c.gamePort) << c.text;
         EXPECT_EQ(config.productId, c.productId) << c.text;
-        if (c.warnedKey)
+        if (c.warnedKey) {
             EXPECT_NE(warnings.find(c.warnedKey), std::string::npos) << c.text << warnings;
-        else
+        } else {
             EXPECT_EQ(warnings, "") << c.text;
+        }
     }
 }
 
