@@ -58,9 +58,20 @@ keep_shot results_board_counting
 # won hand brings, one tap each, then to the second hand. A tap on a reward
 # page not yet painted is taken but does nothing, and is made again.
 [ "$(seen 'score board: leaving')" = 0 ] || fail "the results screen left before it was tapped"
+# A tap completes a running count; once the count is over (a short one ends
+# by itself while the screenshot above waits for the screen to settle) the
+# tap goes on.
+_counted_before_tap() {
+  awk '/^score board: counted/ && !c { c = NR } /^click bn 0$/ { t = NR } END { exit !(c && c < t) }' "$work/out"
+}
 tap_button 0 200 160
-[ "$(seen 'score board: leaving')" = 0 ] || fail "one tap on the counting board left it"
-keep_shot results_board
+if [ "$(seen 'score board: leaving')" = 0 ]; then
+  keep_shot results_board
+elif _counted_before_tap; then
+  echo "the count was over before the tap, which went on" >&2
+else
+  fail "one tap on the counting board left it"
+fi
 _board_moved() { [ "$(clicks 0)" -gt "$1" ] || [ "$(seen 'score board: leaving')" -gt 0 ]; }
 matches=$(seen 'current game state is : ----------2')
 menus=$(seen 'current game state is : ----------1')
