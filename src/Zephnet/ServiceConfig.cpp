@@ -12,7 +12,6 @@ namespace {
 
 const size_t HOST_MAX = 253;
 const size_t PRODUCT_ID_MAX = 10;
-const int URL_DEFAULT_PORT = 80;
 
 struct Reading {
     ServiceConfig config;
@@ -44,15 +43,9 @@ bool IsHostName(const std::string& host) {
 // "scheme://host[:port]/...": the host, and the port (80 when none).
 bool ReadUrl(const char* url, ServiceConfig& config) {
     std::string host;
-    if (!vqlive::UrlHost(url, host))
+    int port = 0;
+    if (!vqlive::UrlHostPort(url, host, port))
         return false;
-    int port = URL_DEFAULT_PORT;
-    size_t colon = host.rfind(':');
-    if (colon != std::string::npos) {
-        if (!ReadPort(host.substr(colon + 1), port))
-            return false;
-        host.erase(colon);
-    }
     if (!IsHostName(host))
         return false;
     config.host = host;

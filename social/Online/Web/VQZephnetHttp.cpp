@@ -7,6 +7,8 @@
 #include "CDozaSocket.h"
 #include "Online/Common/ZNApi.h"
 
+#include <cstdlib>
+
 namespace vqlive {
 
 bool UrlHost(const char* url, std::string& host) {
@@ -18,6 +20,23 @@ bool UrlHost(const char* url, std::string& host) {
     if (length == 0 || length > size_t(VQZEPHNET_HOST_MAX))
         return false;
     host.assign(start, length);
+    return true;
+}
+
+bool UrlHostPort(const char* url, std::string& host, int& port) {
+    if (!UrlHost(url, host))
+        return false;
+    port = 80;
+    size_t colon = host.rfind(':');
+    if (colon == std::string::npos)
+        return true;
+    std::string digits = host.substr(colon + 1);
+    char* end = nullptr;
+    long value = strtol(digits.c_str(), &end, 10);
+    if (digits.empty() || *end != '\0' || value < 1 || value > 65535)
+        return false;
+    port = int(value);
+    host.erase(colon);
     return true;
 }
 

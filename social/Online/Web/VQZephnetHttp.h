@@ -16,6 +16,9 @@ const int VQZEPHNET_HOST_MAX = 255;
 // The host of a URL: the text after its second '/' up to the next '/'. False
 // when the URL has no two slashes or the host passes VQZEPHNET_HOST_MAX.
 bool UrlHost(const char* url, std::string& host);
+// The same host without its ":port", and the port (80 when none is given);
+// false also when the port is not 1..65535.
+bool UrlHostPort(const char* url, std::string& host, int& port);
 
 class VQZephnetHttp : public VQZephnetSocketObserver {
 public:

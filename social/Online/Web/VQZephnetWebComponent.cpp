@@ -90,21 +90,12 @@ void VQZephnetWebComponent::SetUrl(const std::string& url) {
     msHost.clear();
     msPath.clear();
     miPort = VQZEPHNET_DEFAULT_PORT;
-    std::string host;
-    if (!UrlHost(url.c_str(), host))
+    std::string hostAndPort, host;
+    int port = VQZEPHNET_DEFAULT_PORT;
+    if (!UrlHost(url.c_str(), hostAndPort) || !UrlHostPort(url.c_str(), host, port))
         return;
-    size_t hostStart = url.find("//") + 2;
-    size_t pathStart = hostStart + host.size();
-    size_t colon = host.rfind(':');
-    if (colon != std::string::npos) {
-        std::string digits = host.substr(colon + 1);
-        char* end = nullptr;
-        long port = strtol(digits.c_str(), &end, 10);
-        if (digits.empty() || *end != '\0' || port < 1 || port > 65535)
-            return;
-        miPort = int(port);
-        host.erase(colon);
-    }
+    size_t pathStart = url.find("//") + 2 + hostAndPort.size();
+    miPort = port;
     msHost = host;
     msPath = url.substr(pathStart);
     msUrl = url;
