@@ -117,9 +117,9 @@ bool OnlineServer::ReCreateStart() {
     }
     if (match->meCrtState == CGameStateMatch::eIGMWaiting)
         SendResumed();
-    // A card this device chose and sent to the host that left went with it:
-    // it goes out again, now to this server.
-    match->mbCanSendPlayCard = true;
+    // A move a device sent to the host that left went with it: its seat is
+    // asked again, now by this server.
+    NameTurnAgain();
     return true;
 }
 

@@ -190,6 +190,10 @@ public:
     // range or with a recorded location that has no player; a caller that
     // made this server for the recovery then releases it.
     bool RecoverServer(const int* buff, CCardManager* cardManager);
+    // After a lost host: the seat on turn is named to every device again, so
+    // that a move sent to the lost host is made anew; a skipped seat's pass,
+    // lost the same way, is made here first.
+    void NameTurnAgain();
     // A new host's server after the old host was lost: made under name and
     // mode, attached to the running match, marked as recovered, waiting for
     // the seats in eServerReconnect and rebuilt from rec with the match's

@@ -155,17 +155,10 @@ int Server::OwnSeat(int otherwise) const {
     return otherwise;
 }
 
-// Every seat is back: the match goes on, and each device learns the seats
-// and who left. The turn is named again: a move sent to the lost host was
-// lost with it, and its seat must be asked for one anew. A skipped seat
-// passes only when the skip reaches it, which will not happen again: its
-// pass is made here.
+// Every seat is back: the match goes on, each device learns the seats and
+// who left, and the turn is named again.
 void Server::ResumeRecoveredMatch(int lastSeat) {
     meServerState = eServerPlay;
-    if (mbPlayedSkip) {
-        SetServerTurn(ServerGetNextTurn(miServerTurn));
-        mbPlayedSkip = false;
-    }
     SetRecoverServer(false);
     Message yours(true);
     MSG_BuildYourSeat(yours, lastSeat);
@@ -185,7 +178,5 @@ void Server::ResumeRecoveredMatch(int lastSeat) {
     Message leave(true);
     MSG_BuildLeave(leave, miServerCardID, mpMatch->mcLeaveName);
     sendmsg(leave, -1);
-    Message turn(true);
-    MSG_BuildChangeTurn(turn, {miServerCardID, miServerTurn});
-    sendmsg(turn, -1);
+    NameTurnAgain();
 }

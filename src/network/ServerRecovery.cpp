@@ -67,6 +67,16 @@ bool Server::RecoverServer(const int* buff, CCardManager* cardManager) {
     return true;
 }
 
+void Server::NameTurnAgain() {
+    if (mbPlayedSkip) {
+        SetServerTurn(ServerGetNextTurn(miServerTurn));
+        mbPlayedSkip = false;
+    }
+    Message turn(true);
+    MSG_BuildChangeTurn(turn, {miServerCardID, miServerTurn});
+    sendmsg(turn, -1);
+}
+
 Server* Server::RecreateFromRecord(const char* name, int mode, CGameStateMatch* match, const int* rec) {
     Server* server = CreateServerInstance(name, mode);
     server->SetMatch(match);

@@ -14,11 +14,17 @@
 #include <vector>
 
 #include "API/DataPacket.h"
+#include "CCard.h"
+#include "CCardList.h"
+#include "CCardManager.h"
+#include "CGameStateMatch.h"
 #include "CPlayer.h"
+#include "FrameClock.h"
 #include "GameMessages.h"
 #include "OnlineClient.h"
 #include "OnlineServer.h"
 #include "Zephnet.h"
+#include "support/HeadlessMatch.h"
 #include "support/NetTestSupport.h"
 #include "support/RoomTestSupport.h"
 
@@ -369,5 +375,160 @@ TEST_F(OnlineMatch, ATakeOverWithoutAMatchToRebuildGivesUp) {
     EXPECT_FALSE(zephnet->IsGameStartted());
     EXPECT_TRUE(zephnet->IsKickOut());
 }
+
+// ---- A guest's take-over in a dealt hand ---------------------------------------------
+
+// What the guest Bob's device sent to Ann's server, which left before it
+// answered: the move is lost with it.
+struct LostMoveCase {
+    const char* what;
+    bool annSkipsBob;  // Bob's lost move was the pass after Ann's skip
+    int named;         // the seat the rebuilt server names
+};
+
+class OnlineTakeOver : public OnlineMatch, public ::testing::WithParamInterface<LostMoveCase> {
+protected:
+    using Held = std::pair<int, int>;  // type, colour
+
+    void SetUp() override {
+        OnlineMatch::SetUp();
+        game->meGameMode = CGame::eMultiPlayer_Online;
+        game->meCtrGameState = CGameState::GameStateMatch;
+        CCard::init_CardCoordConst();
+        CGameStateMatch::miPunishNum = 0;
+        Start("bob", {"ann", "bob"}, false);
+        TakeClientCodes();
+        for (bool& rule : game->roomRules)
+            rule = false;
+        client = OnlineClient::GetClientInstance();
+        match = NewMatchTable(game);
+        client->SetMatch(match);
+        client->SetClientInGame(true);
+    }
+    void TearDown() override {
+        Server::ReleaseServerInstance();
+        if (OnlineClient* c = OnlineClient::GetClientInstance())
+            c->SetMatch(nullptr);
+        delete match;  // before the game's pools close
+        OnlineMatch::TearDown();
+    }
+    // A message of Ann's server to every seat, as Bob's device applies it.
+    void FromAnn(Message& m) {
+        m.setHeader();
+        Feed(Relay(0x7F, 0, m));
+        client->update();
+    }
+    tMsgCard TakeFrom(std::vector<Held>& pile, Held c) {
+        for (size_t i = 0; i < pile.size(); i++)
+            if (pile[i] == c) {
+                pile.erase(pile.begin() + long(i));
+                return {int(i), c.first, c.second};
+            }
+        ADD_FAILURE() << "no " << c.first << "/" << c.second << " in the pile";
+        return {0, c.first, c.second};
+    }
+    void BindAndDeal() {
+        const int blue = CCard::eColorBlue, red = CCard::eColorRed, green = CCard::eColorGreen,
+                  yellow = CCard::eColorYellow;
+        const Held hands[2][7] = {
+            {{CCard::eTypeSkip, blue}, {3, blue}, {4, red}, {5, red}, {6, green}, {7, yellow}, {8, green}},
+            {{1, red}, {2, red}, {1, green}, {2, green}, {1, yellow}, {2, yellow}, {4, yellow}},
+        };
+        tBindMsg bind = {Client::SLOT_COUNT, {0, 1, 2, 3}, {0, 1, 2, 3}};
+        Message b(true);
+        MSG_BuildBind(b, bind);
+        FromAnn(b);
+        std::vector<Held> pile;
+        for (CCardListNode* n = match->mpCardManager->mpDrawPile->GetLeftHead(); n; n = n->right)
+            pile.push_back({n->data->miType, n->data->miColor});
+        tDealMsg deal = {};
+        for (int seat = 0; seat < Client::SLOT_COUNT; seat++) {
+            deal.hands[seat].seat = seat;
+            deal.hands[seat].count = seat < 2 ? 7 : 0;
+            for (int i = 0; seat < 2 && i < 7; i++)
+                deal.hands[seat].cards[i] = TakeFrom(pile, hands[seat][i]);
+        }
+        deal.firstTurn = 0;
+        deal.pile = TakeFrom(pile, {9, blue});
+        Message d(true);
+        MSG_BuildDeal(d, deal);
+        FromAnn(d);
+    }
+    // Ann plays the skip or the blue 3; Bob's device answers (a pass, or a
+    // draw as its screen asks for one), to Ann's server only.
+    void AnnPlaysAndBobAnswers(bool skip) {
+        CCardList* annHand = client->player_Info[0].mpBindPlayer->mpCardList;
+        int type = skip ? CCard::eTypeSkip : 3, at = 0;
+        annHand->Search(type, CCard::eColorBlue, at);
+        tPlayResultMsg v = {};
+        v.n = 1;
+        v.seat = v.seatAgain = 0;
+        v.index = at;
+        v.type = type;
+        v.color = CCard::eColorBlue;
+        v.next = 1;
+        v.skip = skip;
+        v.direction = CGameStateMatch::eClockwise;
+        Message m(true);
+        MSG_BuildPlayResult(m, v);
+        FromAnn(m);
+        if (!skip) {
+            Message draw(true);
+            MSG_BuildDrawRequest(draw, {Client::miClientCardID, 1, 1, eReasonPlayerRequestDraw});
+            client->SendMsg(draw);
+            Bob()->mbHaveAvoidForcePlay = true;  // as the screen marks its draw
+        }
+    }
+    CPlayer* Bob() const { return client->player_Info[1].mpBindPlayer; }
+    int HandOf(int seat) const { return client->player_Info[seat].mpBindPlayer->mpCardList->GetLength(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; i++) {
+            g_dwCurrentFrm++;
+            if (Server* s = Server::GetServerInstance())
+                s->update();
+            client->update();
+            MatchFrameBookkeeping(match);
+        }
+    }
+
+    OnlineClient* client = nullptr;
+    CGameStateMatch* match = nullptr;
+};
+
+void PrintTo(const LostMoveCase& c, std::ostream* os) { *os << c.what; }
+
+// The rebuilt server names the seat on turn again, so the hand goes on: Bob
+// may ask for his draw anew, and gets it; Bob's pass after the skip is made
+// for him, and Ann's seat, now the computer's, plays.
+TEST_P(OnlineTakeOver, TheSeatOnTurnIsNamedAgainAndTheHandGoesOn) {
+    const LostMoveCase& c = GetParam();
+    BindAndDeal();
+    ASSERT_EQ(HandOf(1), 7);
+    AnnPlaysAndBobAnswers(c.annSkipsBob);
+    peer.Relays();  // gone up to Ann's server, never answered
+    Feed(std::string("gpl") + Str("ann"));
+    ASSERT_NE(Server::GetServerInstance(), nullptr);
+    Frames(5);
+    EXPECT_EQ(client->miServerTurnBakInClient, c.named) << c.what;
+    if (c.named == 1) {
+        EXPECT_FALSE(Bob()->mbHaveAvoidForcePlay) << "the draw may be asked for again";
+        Message draw(true);
+        MSG_BuildDrawRequest(draw, {Client::miClientCardID, 1, 1, eReasonPlayerRequestDraw});
+        client->SendMsg(draw);
+        Frames(5);
+        EXPECT_EQ(HandOf(1), 8);
+        return;
+    }
+    for (int i = 0; i < 600 && HandOf(0) == 6; i++)
+        Frames(1);
+    EXPECT_EQ(HandOf(0), 5) << "Ann's seat, the computer's now, plays on its turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lost, OnlineTakeOver,
+                         ::testing::Values(LostMoveCase{"Bob's draw", false, 1},
+                                           LostMoveCase{"Bob's pass after a skip", true, 0}),
+                         [](const ::testing::TestParamInfo<LostMoveCase>& info) {
+                             return std::string(info.param.annSkipsBob ? "PassAfterSkip" : "Draw");
+                         });
 
 } // namespace
