@@ -15,6 +15,9 @@
 #                     its window shows (one that is not $zax_other_wid). Called
 #                     again after close_app, it starts the same application
 #                     folder anew
+#   app_folder ZAX    makes that folder when there is none, so that a check
+#                     may put files in it before the program starts; the
+#                     build's own settings file (oconf.bar) is left out
 #   alive             fails unless the program still runs
 #   shot              screenshot of the window into $work/shot.png
 #   shot_pixel X Y    colour of one pixel of the last screenshot as "r g b"
@@ -134,21 +137,25 @@ xvfb_start() {
 }
 
 # The program runs from an application folder of its own, so the save files it
-# writes land there; the build's data is linked in.
-app_start() {
+# writes land there; the build's data is linked in. Settings a user put in the
+# build's folder (oconf.bar) are not linked: a check runs on its own.
+app_folder() {
   local zax f data=()
+  [ ! -d "$work/app" ] || return 0
   zax=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-  if [ ! -d "$work/app" ]; then
-    mkdir "$work/app"
-    for f in "$(dirname "$zax")"/*; do
-      case "$f" in *.sav | *.lock | "$zax") continue ;; esac
-      data+=("$f")
-    done
-    # One link command for the whole folder: on a loaded machine a process
-    # a file took a good twenty seconds.
-    ln -s "${data[@]}" "$work/app/"
-    cp "$zax" "$work/app/zax"
-  fi
+  mkdir "$work/app"
+  for f in "$(dirname "$zax")"/*; do
+    case "$f" in *.sav | *.lock | */oconf.bar | "$zax") continue ;; esac
+    data+=("$f")
+  done
+  # One link command for the whole folder: on a loaded machine a process
+  # a file took a good twenty seconds.
+  ln -s "${data[@]}" "$work/app/"
+  cp "$zax" "$work/app/zax"
+}
+
+app_start() {
+  app_folder "$1"
   : >"$work/out"
   stdbuf -o0 "$work/app/zax" >"$work/out" 2>"$work/err" &
   pid=$!
