@@ -100,7 +100,7 @@ check_board() {
 # The results as each program counted them: "<name> <score>..." best first.
 counted() { grep -a '^score board: counted' "$work/out" | tail -n 1 | cut -d' ' -f4-; }
 
-meet_in_room "$1" "$2" shots
+meet_in_room "$1" "$2" online_
 start_room
 echo "room started after $SECONDS s"
 as a

@@ -13,7 +13,7 @@ source "$(dirname "$0")/lib/hand.sh"
 source "$(dirname "$0")/lib/twoscreens.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
-meet_in_room "$1" "$2" shots
+meet_in_room "$1" "$2" online_
 # Words over the room, near white on the dark box: the notice, not the room.
 check_closed_notice() {
   [ "$(white_in 140 110 280 60)" -gt 150 ] || fail "$1: no words in the notice"

@@ -17,8 +17,7 @@
 #                      filled form
 #   meet_in_room ZAX BUILD [SHOTS]  the service, Ann logged in in a room of
 #                      her own, Bob logged in and joined; with SHOTS, the
-#                      screenshots online_login, online_room_list and
-#                      online_room
+#                      screenshots SHOTSlogin, SHOTSroom_list and SHOTSroom
 #   start_room         Ann's Start, seen by both
 #   show_both          both programs' outputs, the other one's first (for a
 #                      check's program_output)
@@ -210,7 +209,7 @@ meet_in_room() {
   (log_in bob bob_pw) &
   bob_login=$!
   as a
-  log_in ann pw_123 ${pictures:+online_login}
+  log_in ann pw_123 ${pictures:+${pictures}login}
   click 100 235 140 '34 '
   click 49 360 301 '33 '
   wait_for '^online room: ann - - -$'
@@ -221,14 +220,14 @@ meet_in_room() {
   click 101 218 197 '32 '
   wait_for '^online rooms: page 0 ann$'
   if [ -n "$pictures" ]; then
-    keep_shot online_room_list check_rows 240 60 22 online_room_list 56+ 122- 188- 254-
+    keep_shot "${pictures}room_list" check_rows 240 60 22 "${pictures}room_list" 56+ 122- 188- 254-
   fi
   click 175 198 66 '33 '
   wait_for '^online room: ann bob - -$'
   as a
   wait_for '^online room: ann bob - -$'
   [ -n "$pictures" ] || return 0
-  keep_shot online_room check_room
+  keep_shot "${pictures}room" check_room
 }
 
 # Ann's room with Bob in it: both names, and the host's kick mark on the
