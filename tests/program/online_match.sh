@@ -2,11 +2,11 @@
 # Two players play a hand through the online service on the real screens:
 # Ann and Bob meet in a room (lib/twoscreens.sh), Ann starts it, and each
 # program's player does what that program says its player can do on its own
-# go, by presses, drags and taps, until the hand is over on both. Both show
-# the same results, the service's database holds the winner's points, and
-# Ann's leaderboard shows them. Screenshots of the table, the results and
-# the leaderboard are read as they are taken, and go to
-# <build dir>/program-shots/.
+# go, by presses, drags and taps, until the hand is over on both
+# (lib/onlineplay.sh). Both show the same results, the service's database
+# holds the winner's points, and Ann's leaderboard shows them. Screenshots
+# of the table, the results and the leaderboard are read as they are taken,
+# and go to <build dir>/program-shots/.
 # Usage: online_match.sh <zax binary> <build dir>
 # With ZAX_KEEP_OUTPUT=DIR, a run leaves both programs' whole output and the
 # service's in DIR (a.out, b.out, service.out).
@@ -14,127 +14,11 @@ set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
 source "$(dirname "$0")/lib/hand.sh"
 source "$(dirname "$0")/lib/twoscreens.sh"
+source "$(dirname "$0")/lib/onlineplay.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 output_noise="^can't update pos\$\|^click bn 0\$"
 
-keep_output() {
-  local keep=${ZAX_KEEP_OUTPUT:-}
-  [ -z "$keep" ] || { cp "$top/out" "$keep/a.out"; cp "$top/b/out" "$keep/b.out"; cp "$top/service.out" "$keep/"; } 2>/dev/null || true
-}
-
-# Both programs' outputs: the other one's first.
-program_output() {
-  keep_output
-  show_both
-  echo "--- the service"
-  tail -n 20 "$top/service.out" 2>/dev/null || true
-}
-
-_over_here() { [ "$(seen 'save last winner\|score board: scores')" -gt 0 ]; }
-_over() {
-  local was=$current over=0
-  as a; _over_here && over=$((over + 1))
-  as b; _over_here && over=$((over + 1))
-  as "$was"
-  [ "$over" = 2 ]
-}
-
-# Whoever's program asks for something gets it done, until the hand is over
-# on both. The table after the first card dragged straight to the pile, by
-# either player, is kept as online_table.
-declare -A asked=([a]=0 [b]=0)
-table_shot=online_table table_check=check_table
-play_both() {
-  local start=$SECONDS n
-  while ! _over; do
-    [ $((SECONDS - start)) -lt "$1" ] || fail "the hand was not over in $1 s"
-    for p in a b; do
-      as "$p"
-      alive
-      n=$(_asks)
-      [ "$n" -gt "${asked[$p]}" ] || continue
-      asked[$p]=$n
-      _take_go _over_here
-    done
-    sleep 0.1
-  done
-  hand_seconds=$((SECONDS - start))
-}
-
-# The table's felt is green at window (300, 40), above the pile. The pile
-# lies in a pale circle, so a card there shows as strong colour (a card's
-# border and corners: red, green, blue, yellow, a wild's four) where the
-# circle has none; a green card is no felt either.
-felt() { [ $(($2 - $1)) -ge 40 ] && [ $(($2 - $3)) -ge 30 ]; }
-vivid_in() { _count_in "$@" -colorspace HCL -channel G -separate +channel -threshold 35%; }
-check_table() {
-  felt $(shot_pixel 300 40) || fail "no felt above the pile: $(shot_pixel 300 40)"
-  [ "$(vivid_in 255 125 50 60)" -gt 300 ] || fail "no card on the pile: $(vivid_in 255 125 50 60) coloured pixels"
-}
-
-# A score right-aligned at window X on row Y shows a tens digit (a box left
-# of its last digit holds text) exactly when POINTS reach 10.
-tens_shown() {
-  local n
-  n=$(white_in $(($1 - 24)) $(($2 - 8)) 12 16)
-  if [ "$3" -ge 10 ]; then [ "$n" -gt 3 ]; else [ "$n" = 0 ]; fi
-}
-
-# The results: a name on each of the first two rows and none on the third;
-# the winner's points on the first row, the loser's 0 on the second.
-check_results() {
-  check_rows 205 50 16 online_results 72+ 129+ 186-
-  tens_shown 440 80 "$points" || fail "online_results: the first row does not show $points"
-  tens_shown 440 137 0 || fail "online_results: the second row does not show 0"
-}
-
-# The leaderboard: the winner's name and points on the first row, the other
-# player's 0 on the second.
-check_board() {
-  [ "$(white_in 229 74 30 14)" -gt 20 ] || fail "online_leaderboard: no name on the first row"
-  tens_shown 410 81 "$points" || fail "online_leaderboard: the first row does not show $points"
-  tens_shown 410 115 0 || fail "online_leaderboard: the second row does not show 0"
-}
-
-# The results as each program counted them: "<name> <score>..." best first.
-counted() { grep -a '^score board: counted' "$work/out" | tail -n 1 | cut -d' ' -f4-; }
-
 meet_in_room "$1" "$2" online_
-start_room
-echo "room started after $SECONDS s"
-as a
-# A long hand on a loaded machine takes a hundred goes of seven seconds.
-play_both 1200
-echo "hand over after $hand_seconds s"
-as a
-wait_for '^score board: counted' 120
-ann_saw=$(counted)
-set -- $ann_saw
-winner=$1 points=$2
-keep_shot online_results check_results
-as b
-wait_for '^score board: counted' 120
-[ "$(counted)" = "$ann_saw" ] || fail "Ann's results: $ann_saw; Bob's: $(counted)"
-[ "$points" -gt 0 ] || fail "the winner $winner has no points: $ann_saw"
-echo "results: $ann_saw"
-
-# Leaving the results posts the winner's points; Ann opens the leaderboard.
-# A press of the last go may have ended on the results and left them already.
-for p in b a; do
-  as "$p"
-  [ "$(seen '^score board: leaving to')" -gt 0 ] || tap_until '^score board: leaving to' 200 160
-  wait_for '^main menu: screen 31 '
-done
-_posted() { [ "$(sqlite3 "$top/service.db" "SELECT score FROM scores JOIN accounts USING (uid) WHERE nickname = '$winner'")" = "$points" ]; }
-within 30 _posted || fail "the service holds no score $points for $winner"
-click 102 218 254 '35 '
-wait_for "^online board: page 0 .* $winner $points" 60
-keep_shot online_leaderboard check_board
-keep_output
-close_app
-as b
-close_app
-stop_process "$service_pid"
-service_pid=""
+play_to_board online_
 echo "online match: ok"
