@@ -527,10 +527,12 @@ void Server::ServerProcessMsgChallZAX(Message* msg) {
 
 // ---- Pass 2110 ---------------------------------------------------------------------------------
 
+// A seat that owes a penalty takes it (or stacks on it) rather than pass:
+// passed, the penalty would fall on the next seat.
 void Server::ServerProcessMsgPassTurn(Message* msg) {
     tNumberSeatMsg v;
     if (!msg || !MSG_ReadNumberSeat(*msg, v) || v.n != miServerCardID || v.seat != miServerTurn ||
-        !SenderMaySpeakFor(v.seat))
+        !SenderMaySpeakFor(v.seat) || serverPunishNum > 0)
         return;
     int next = ServerGetNextTurn(v.seat);
     SetServerTurn(next);

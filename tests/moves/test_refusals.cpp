@@ -154,6 +154,14 @@ TEST_F(Refusals, RefusedMovesChangeNothing) {
         {"pass from a seat not on turn", none, 4, nothing, [&] { Pass(2, 2); }},
         {"pass for another seat", none, 4, nothing, [&] { Pass(2, 0); }},
         {"pass with another number", none, 4, nothing, [&] { Pass(0, 0, n() + 1); }},
+        {"pass while a draw two is owed", none, 4, [&] { DrawTwoOnSeatOne(); }, [&] { Pass(1, 1); }},
+        {"pass while a stackable draw two is owed", {true, false, false, false, false}, 4,
+         [&] {
+             DrawTwoOnSeatOne();
+             Give(1, kDrawTwo, B);
+         },
+         [&] { Pass(1, 1); }},
+        {"pass while a wild draw four is owed", none, 4, [&] { WildFourOnSeatOne(); }, [&] { Pass(1, 1); }},
         // Pause 2114 and resume 2115.
         {"pause in another seat's name", none, 4, nothing,
          [&] { Send(2, [](Message& m) { MSG_BuildPause(m, {0, 3}); }); }},
