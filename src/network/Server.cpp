@@ -157,6 +157,7 @@ void Server::SetPlayerInfo(int i, int playerType, const char* playerName, int pl
 
 void Server::SetRecoverServer(bool isRecoverServer) {
     mbIsWifiRecoverServer = isRecoverServer;
+    miReturnSince = NET_CurrentFrame();
     for (bool& r : mbReconnect)
         r = false;
 }
@@ -206,8 +207,12 @@ void Server::update() {
     UpdateBluetoothLinks();
     UpdateKicked();
     UpdatePauseAllowance();
-    if (meGameMode == CGame::eMultiPlayer_Online || mbIsWifiRecoverServer)
+    if (meGameMode == CGame::eMultiPlayer_Online)
         return;
+    if (mbIsWifiRecoverServer) {
+        UpdateReturningSeats();
+        return;
+    }
     if (IsLanMode() && NET_CurrentFrame() % 90 == 0) {
         Message alive(true);
         MSG_BuildServerKeepAlive(alive, nullptr);

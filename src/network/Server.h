@@ -84,6 +84,10 @@ public:
     static constexpr int SILENT_SEAT_FRAMES = 180;
     // Frames a kicked connection is held for its peer to close it.
     static constexpr int KICK_RELEASE_FRAMES = 90;
+    // LAN play: frames a server rebuilt after a lost host waits for the human
+    // seats to come back; a seat still away then is played by the computer.
+    // A device's reconnect attempts end well within it.
+    static constexpr int RETURN_WAIT_FRAMES = 450;
 
     // The bare server of the online adapter: a deck and nothing else.
     Server();
@@ -257,6 +261,8 @@ private:
     void SeatToComputer(int seat);
     int TakeCaller(int fd, const EndPoint& from);
     int TakeReturningCaller(int fd, const EndPoint& from);
+    void UpdateReturningSeats();
+    void GiveUpAbsentSeats();
     int OwnSeat(int otherwise) const;
     void ResumeRecoveredMatch(int lastSeat);
     bool TakeOwnCaller(const EndPoint& from);
@@ -279,6 +285,8 @@ private:
     // The system chose the port (the game port was 0): a listener opened
     // again asks for a new one, since the old one may be taken meanwhile.
     bool mbPortPicked = false;
+    // Frame from which a rebuilt server waits for the seats to come back.
+    uint32_t miReturnSince = 0;
     std::vector<EndPoint> mvOwnCallers;
     struct KickedConnection {
         CommonSocket* socket;

@@ -148,6 +148,39 @@ int Server::TakeReturningCaller(int fd, const EndPoint& from) {
     return seat;
 }
 
+// While the seats come back, the returned ones are read and kept alive, for
+// their devices count a silent host lost. Once the wait is over, every seat
+// still away is the computer's and the match goes on without it.
+void Server::UpdateReturningSeats() {
+    for (int seat = SLOT_COUNT - 1; seat >= 0; seat--)
+        if (_player_slot[seat]._player_type == CPlayer::eHumanPlayer && _player_slot[seat]._socket)
+            UpdateHumanSeat(seat);
+    if (mbIsWifiRecoverServer && NET_CurrentFrame() - miReturnSince > (uint32_t)RETURN_WAIT_FRAMES)
+        GiveUpAbsentSeats();
+}
+
+// The seat types go out with the resumption; each absent player's leaving
+// is told after it.
+void Server::GiveUpAbsentSeats() {
+    bool absent[SLOT_COUNT] = {};
+    for (int k = 0; k < SLOT_COUNT; k++) {
+        PLAYER_SLOT& s = _player_slot[k];
+        absent[k] = s._player_type == CPlayer::eHumanPlayer && !mbReconnect[k];
+        if (absent[k]) {
+            GS_ERR("Server: seat %d did not come back, the computer plays it", k);
+            s._player_type = CPlayer::eNPCPlayer;
+        }
+    }
+    ResumeRecoveredMatch(-1);
+    for (int k = 0; k < SLOT_COUNT; k++) {
+        if (!absent[k])
+            continue;
+        Message leave(true);
+        MSG_BuildLeave(leave, miServerCardID, _player_slot[k]._player_name);
+        sendmsg(leave, -1);
+    }
+}
+
 int Server::OwnSeat(int otherwise) const {
     for (int i = 0; i < SLOT_COUNT; i++)
         if (_player_slot[i].mbIsServer)
@@ -155,14 +188,17 @@ int Server::OwnSeat(int otherwise) const {
     return otherwise;
 }
 
-// Every seat is back: the match goes on, each device learns the seats and
-// who left, and the turn is named again.
+// Every seat is back, or the wait for them is over: the match goes on, each
+// device learns the seats and who left, and the turn is named again. The
+// seat that came back last (-1 none) is told its seat.
 void Server::ResumeRecoveredMatch(int lastSeat) {
     meServerState = eServerPlay;
     SetRecoverServer(false);
-    Message yours(true);
-    MSG_BuildYourSeat(yours, lastSeat);
-    sendmsg(yours, lastSeat);
+    if (lastSeat >= 0) {
+        Message yours(true);
+        MSG_BuildYourSeat(yours, lastSeat);
+        sendmsg(yours, lastSeat);
+    }
     for (int k = 0; k < SLOT_COUNT; k++) {
         PLAYER_SLOT& s = _player_slot[k];
         Message type(true);

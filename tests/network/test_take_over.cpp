@@ -205,6 +205,8 @@ protected:
     }
 
     // The host is gone; Bee rebuilds the server, and Bee and Cee come back.
+    // Null when the server does not go on or Bee's device gives the network
+    // up meanwhile.
     Server* LoseHost() {
         close(hostFd);
         hostFd = -1;
@@ -215,12 +217,16 @@ protected:
         Server* server = Server::GetServerInstance();
         if (!server)
             return nullptr;
-        for (int i = 0; i < 200 && server->mbIsWifiRecoverServer; i++) {
+        for (int i = 0; i < Server::RETURN_WAIT_FRAMES + 100 && server->mbIsWifiRecoverServer; i++) {
             g_dwCurrentFrm++;
             server->update();
             client->update();
+            if (client->GetClientState() == Client::JS_NO_NET)
+                return nullptr;
             if (ceeFd < 0)
                 ceeFd = RawConnect(NET_GetGamePort(), "127.0.0.3");
+            else if (i % 30 == 0)
+                CeeKeepsAlive();
         }
         if (server->mbIsWifiRecoverServer)
             return nullptr;
@@ -234,6 +240,13 @@ protected:
             client->update();
         }
         return server;
+    }
+
+    // Cee's device speaks every few frames, as a device does.
+    void CeeKeepsAlive() {
+        Message alive(true);
+        MSG_Begin(alive, eCMsgKeepAlive);
+        SendCopies(ceeFd, alive, 1);
     }
 
     // Cee's device reads what the server sends and passes when a play skips
@@ -294,11 +307,8 @@ protected:
             client->update();
             MatchFrameBookkeeping(match);
             CeeReads();
-            if (frame % 30 == 0) {
-                Message alive(true);
-                MSG_Begin(alive, eCMsgKeepAlive);
-                SendCopies(ceeFd, alive, 1);
-            }
+            if (frame % 30 == 0)
+                CeeKeepsAlive();
             for (int seat = 0; seat < Client::SLOT_COUNT; seat++)
                 if (client->player_Info[seat].mpBindPlayer->mpCardList->GetLength() == 0)
                     return true;
@@ -402,3 +412,24 @@ INSTANTIATE_TEST_SUITE_P(
                       TakeOverCase{"after a draw two and its draw", Before::DrawTwoTaken, kCee}),
     CaseName);
 
+
+// Dee is a human seat too here, and its device never comes back to the
+// rebuilt server. Bee's and Cee's devices, back already, are kept alive while
+// the server waits for Dee; after the bounded wait Dee's seat is the
+// computer's on every table and the hand is played to its end.
+TEST_F(TakeOver, ASeatThatNeverComesBackIsPlayedByTheComputerAndTheHandEnds) {
+    SetSeatInfo(client->player_Info[kDee], CPlayer::eHumanPlayer, "Dee", false, 0x7F000004);
+    BindAndDeal();
+    Play(Before::OrdinaryPlay);
+    uint32_t lost = g_dwCurrentFrm;
+    Server* server = LoseHost();
+    ASSERT_NE(server, nullptr) << "the rebuilt server never went on, or Bee's device gave up";
+    EXPECT_GE(g_dwCurrentFrm - lost, (uint32_t)Server::RETURN_WAIT_FRAMES);
+    EXPECT_EQ(server->_player_slot[kCee]._player_type, CPlayer::eHumanPlayer);
+    EXPECT_EQ(server->_player_slot[kDee]._player_type, CPlayer::eNPCPlayer);
+    EXPECT_EQ(client->player_Info[kDee].playerType, CPlayer::eNPCPlayer);
+    EXPECT_EQ(client->player_Info[kDee].mpBindPlayer->mePlayerType, CPlayer::eNPCPlayer);
+    int first = -1;
+    EXPECT_TRUE(PlayToTheEnd(server, first)) << "the hand stood still";
+    EXPECT_EQ(first, kBee);
+}
