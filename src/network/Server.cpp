@@ -331,6 +331,10 @@ int Server::TakeCaller(int fd, const EndPoint& from) {
         return TakeReturningCaller(fd, from);
     if (meServerState != eServerCreateRoom || (!IsLanMode() && !TakeOwnCaller(from)))
         return -1;
+    if (IsBanned((in_addr_t)from.GetIP())) {
+        GS_ERR("Server: %s was kicked out of this room", from.GetString());
+        return -1;
+    }
     int seat = -1;
     bool hostMarked = false;
     for (int i = SLOT_COUNT - 1; i >= 0; i--) {

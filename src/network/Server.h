@@ -88,6 +88,9 @@ public:
     // seats to come back; a seat still away then is played by the computer.
     // A device's reconnect attempts end well within it.
     static constexpr int RETURN_WAIT_FRAMES = 450;
+    // Addresses kicked out of a LAN room that are kept from sitting down in it
+    // again, the oldest forgotten first.
+    static constexpr int BANNED_ADDRESSES = 16;
 
     // The bare server of the online adapter: a deck and nothing else.
     Server();
@@ -181,6 +184,8 @@ public:
     // LAN play: counts the pause allowance down once a frame and ends a pause
     // whose allowance ran out.
     void UpdatePauseAllowance();
+    // The address was kicked out of this room.
+    bool IsBanned(in_addr_t addr) const;
     // Bluetooth play: a human seat whose link has just finished connecting
     // is told its seat number (1210).
     void UpdateBluetoothLinks();
@@ -293,8 +298,10 @@ private:
         uint32_t since;  // frame of the kick
     };
     std::vector<KickedConnection> mvKicked;
+    std::vector<in_addr_t> mvBanned;
     CommonSocket* HoldKickedConnection(int seat);
     void UpdateKicked();
+    void BanSeatAddress(int seat);
 
     // ---- Computer seats: steps (ServerComputerSeats.cpp) -------------------------------
     bool AnySeatOut() const;

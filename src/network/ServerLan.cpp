@@ -91,11 +91,30 @@ void Server::KickPlayer(int slotID) {
 // unread, it would be reset and the peer could lose its kick unread.
 CommonSocket* Server::HoldKickedConnection(int seat) {
     PLAYER_SLOT& s = _player_slot[seat];
+    BanSeatAddress(seat);
     CommonSocket* kicked = s._socket;
     s._socket = nullptr;
     if (kicked)
         mvKicked.push_back({kicked, NET_CurrentFrame()});
     return kicked;
+}
+
+// A kicked guest's device may not sit down again at once under the same
+// address; the host's own seat is never barred.
+void Server::BanSeatAddress(int seat) {
+    const PLAYER_SLOT& s = _player_slot[seat];
+    if (s._player_type != CPlayer::eHumanPlayer || s.mbIsServer || s.net_addr == 0 || IsBanned(s.net_addr))
+        return;
+    if (mvBanned.size() >= (size_t)BANNED_ADDRESSES)
+        mvBanned.erase(mvBanned.begin());
+    mvBanned.push_back(s.net_addr);
+}
+
+bool Server::IsBanned(in_addr_t addr) const {
+    for (in_addr_t banned : mvBanned)
+        if (banned == addr)
+            return true;
+    return false;
 }
 
 void Server::UpdateKicked() {

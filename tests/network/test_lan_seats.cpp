@@ -96,6 +96,26 @@ TEST_F(LanSeats, AKickedPeerReadsItsKickAndIsLetGoOnceItCloses) {
     EXPECT_EQ(server->meServerState, Server::eServerCreateRoom);
 }
 
+// A kicked device may not sit down in the room again under its address;
+// another device may take the seat.
+TEST_F(LanSeats, AKickedAddressCannotSitDownAgain) {
+    StartRoom(CGame::eMultiPlayer_Wifi);
+    ASSERT_EQ(SeatPeer("127.0.0.2"), 1);
+    server->KickPlayer(1);
+    close(peers[0]);
+    peers.clear();
+    Pump(3);
+    int again = RawConnect(NET_GetGamePort(), "127.0.0.2");
+    ASSERT_GE(again, 0);
+    peers.push_back(again);
+    Pump(5);
+    EXPECT_EQ(server->_player_slot[1]._player_type, CPlayer::eNonePlayer);
+    std::vector<int> got = CodesWaiting(again);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), -1) << "the kicked address is turned away";
+    EXPECT_EQ(SeatPeer("127.0.0.3"), 1);
+}
+
 // A guest whose pause outlasts its allowance is kicked the same way: what it
 // said last is still unread when its seat goes to the computer, so its
 // connection is held for it to read the kick and close.
