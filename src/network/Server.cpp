@@ -44,6 +44,7 @@ Server::Server(const char* name)
       mpServerCardManager(nullptr), _broadcast_socket(nullptr), _server_socket(nullptr), _online_socket(nullptr),
       roomHost(-1), mbComputerMove(false), miKeptDrawSeat(-1), mbListenLan(false), mbListenBluetooth(false), mbListening(false) {
     CreateCardManager();
+    RenewPauseAllowances();
     if (!name) {
         // The online adapter's bare server: it resets and fills in the rest itself.
         return;
@@ -187,6 +188,7 @@ void Server::ResetServer() {
     miPlayerNum = 0;
     miWhoOpenIGM = -1;
     miIGMCounter = 0;
+    RenewPauseAllowances();
 }
 
 void Server::ReleaseConnection(int seat) {

@@ -91,6 +91,8 @@ public:
     // Addresses kicked out of a LAN room that are kept from sitting down in it
     // again, the oldest forgotten first.
     static constexpr int BANNED_ADDRESSES = 16;
+    // Frames of pause each seat is allowed in a hand (300 seconds).
+    static constexpr int PAUSE_ALLOWANCE_FRAMES = 9000;
 
     // The bare server of the online adapter: a deck and nothing else.
     Server();
@@ -181,8 +183,8 @@ public:
     // Hands a move code of eServerPlay or eServerIGM to its handler; false
     // for a code that is not a move.
     bool ProcessMoveMsg(int code, Message* msg);
-    // LAN play: counts the pause allowance down once a frame and ends a pause
-    // whose allowance ran out.
+    // LAN play: counts the pausing seat's allowance down once a frame and ends
+    // a pause whose allowance ran out.
     void UpdatePauseAllowance();
     // The address was kicked out of this room.
     bool IsBanned(in_addr_t addr) const;
@@ -220,7 +222,10 @@ public:
     int miServerCardType;
     int miServerCardColor;
     int miWhoOpenIGM;
-    int miIGMCounter;
+    int miIGMCounter;  // frames left of the running pause
+    // Frames of pause each seat has left in this hand; a pause that ends
+    // keeps what it did not use.
+    int miPauseLeft[SLOT_COUNT];
     bool mbGameRules[eRulesCount];
     bool mbPlayedSkip;
     bool mbPlayedDrawTwo;
@@ -334,6 +339,7 @@ private:
     int ThinkTime(int seat) const;
     bool ReadPauseSeat(Message* msg, int& n, int& seat, bool& named);
     void PauseRanOut(int seat);
+    void RenewPauseAllowances();
     void PrintHands();
 
     // ---- State record: steps (ServerRecovery.cpp) -------------------------------------

@@ -34,7 +34,6 @@ const int kCatchFrames = 37;
 const int kCatchPerCardFrames = 36;
 const int kChallengeFrames = 153;
 const int kDirectionChangeFrames = 19;
-const int kPauseAllowance = 9000;  // 300 seconds
 const int kCatchCards = 2;
 const int kChallengeFailExtra = 2;
 
@@ -559,6 +558,9 @@ bool Server::ReadPauseSeat(Message* msg, int& n, int& seat, bool& named) {
     return !named || SenderMaySpeakFor(seat);
 }
 
+// A pause draws on its seat's allowance for the hand; a pause sent again
+// while one runs changes nothing, so it cannot renew the allowance. A seat
+// that has spent its allowance runs out at once.
 void Server::ServerProcessMsgOpenIGM(Message* msg) {
     int n = 0, seat = 0;
     bool named = false;
@@ -566,13 +568,13 @@ void Server::ServerProcessMsgOpenIGM(Message* msg) {
         return;
     if (!named)
         seat = clientID;
-    if (miWhoOpenIGM == -1) {
-        Message paused(true);
-        MSG_BuildPaused(paused, {miServerCardID, seat});
-        sendmsg(paused, -1);
-        miWhoOpenIGM = seat;
-    }
-    miIGMCounter = kPauseAllowance;
+    if (miWhoOpenIGM != -1 || seat < 0 || seat >= SLOT_COUNT)
+        return;
+    Message paused(true);
+    MSG_BuildPaused(paused, {miServerCardID, seat});
+    sendmsg(paused, -1);
+    miWhoOpenIGM = seat;
+    miIGMCounter = miPauseLeft[seat] > 0 ? miPauseLeft[seat] : 1;
     meServerState = eServerIGM;
 }
 
@@ -584,9 +586,16 @@ void Server::ServerProcessMsgResumeGame(Message* msg) {
     Message resumed(true);
     MSG_BuildResumed(resumed, {miServerCardID, named ? seat : 0});
     sendmsg(resumed, -1);
+    if (miWhoOpenIGM >= 0 && miWhoOpenIGM < SLOT_COUNT)
+        miPauseLeft[miWhoOpenIGM] = miIGMCounter;
     miIGMCounter = 0;
     meServerState = eServerPlay;
     miWhoOpenIGM = -1;
+}
+
+void Server::RenewPauseAllowances() {
+    for (int& left : miPauseLeft)
+        left = PAUSE_ALLOWANCE_FRAMES;
 }
 
 // ---- LAN pause allowance -------------------------------------------------------------------------
@@ -604,6 +613,7 @@ void Server::UpdatePauseAllowance() {
 // then on and the match goes on; the host's own seat ends the server.
 void Server::PauseRanOut(int seat) {
     PLAYER_SLOT& s = _player_slot[seat];
+    miPauseLeft[seat] = 0;
     GS_ERR(s.mbIsServer ? "Kick one player (server) %d" : "Kick one player (client) %d", seat);
     Message kick(true);
     MSG_BuildKick(kick, seat);

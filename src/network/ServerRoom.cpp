@@ -290,6 +290,7 @@ void Server::BindPlayers() {
 
 void Server::InitCards() {
     CARD_SetPilePose(0);
+    RenewPauseAllowances();
     mpServerCardManager->Initialize();
     tDealMsg deal = {};
     for (int seat = 0; seat < SLOT_COUNT; seat++)

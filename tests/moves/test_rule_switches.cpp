@@ -411,7 +411,7 @@ TEST_F(RuleSwitches, PauseAndResume) {
     mark = Mark();
     Send(2, [](Message& m) { MSG_BuildPause(m, {0, 2}); });
     EXPECT_TRUE(SentSince(mark).empty());
-    EXPECT_EQ(server->miIGMCounter, 9000);
+    EXPECT_EQ(server->miIGMCounter, 10) << "a pause sent again renews nothing";
     Play(0, Give(0, 3, R), 3, R);
     EXPECT_EQ(Server::miServerTurn, 1);
     mark = Mark();
@@ -467,6 +467,48 @@ TEST_F(RuleSwitches, HostsOwnPauseRunningOutClosesTheServer) {
     EXPECT_EQ(SentSince(mark), (std::vector<int>{eSMsgKickPlayer, eSMsgResumeGame}));
     EXPECT_TRUE(server->mbServerClose);
     EXPECT_EQ(server->_player_slot[0]._socket, nullptr);
+}
+
+// Each seat has one pause allowance a hand: a pause sent again while it
+// runs, by the pauser or another seat, renews nothing; the next pause of the
+// same seat goes on from what was left; another seat has its own; a new deal
+// renews them all.
+TEST_F(RuleSwitches, PauseAllowanceIsEachSeatsForTheHand) {
+    Deal(kNoRules);
+    Top(5, R);
+    auto pause = [this](int seat) { Send(seat, [seat](Message& m) { MSG_BuildPause(m, {0, seat}); }); };
+    auto resume = [this](int seat) { Send(seat, [seat](Message& m) { MSG_BuildResume(m, {0, seat}); }); };
+    pause(2);
+    server->miIGMCounter = 10;  // the rest of its allowance after a long pause
+    pause(2);
+    pause(3);
+    EXPECT_EQ(server->miWhoOpenIGM, 2);
+    EXPECT_EQ(server->miIGMCounter, 10);
+    resume(2);
+    pause(2);
+    EXPECT_EQ(server->miIGMCounter, 10);
+    resume(2);
+    pause(3);
+    EXPECT_EQ(server->miIGMCounter, Server::PAUSE_ALLOWANCE_FRAMES);
+    resume(3);
+    server->InitCards();
+    Pump(2);
+    pause(2);
+    EXPECT_EQ(server->miIGMCounter, Server::PAUSE_ALLOWANCE_FRAMES);
+}
+
+// A seat whose allowance is spent runs out as soon as it pauses again.
+TEST_F(RuleSwitches, APauseWithTheAllowanceSpentRunsOutAtOnce) {
+    Deal(kNoRules);
+    server->meGameMode = CGame::eMultiPlayer_Wifi;
+    Send(2, [](Message& m) { MSG_BuildPause(m, {0, 2}); });
+    server->miIGMCounter = 2;
+    Send(1, [](Message& m) { MSG_BuildResume(m, {0, 1}); }, 1);
+    ASSERT_EQ(server->meServerState, Server::eServerPlay);
+    ASSERT_EQ(server->_player_slot[2]._player_type, CPlayer::eHumanPlayer);
+    Send(2, [](Message& m) { MSG_BuildPause(m, {0, 2}); }, 3);
+    EXPECT_EQ(server->_player_slot[2]._player_type, CPlayer::eNPCPlayer);
+    EXPECT_EQ(server->meServerState, Server::eServerPlay);
 }
 
 // Outside LAN play the allowance never runs out.
