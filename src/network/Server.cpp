@@ -221,6 +221,7 @@ void Server::update() {
         sendmsg(alive, -1);
     }
     UpdateAICountdowns();
+    UpdateTurnLimit();
     bool seatFree = false;
     for (int seat = SLOT_COUNT - 1; seat >= 0; seat--) {
         int type = _player_slot[seat]._player_type;

@@ -88,11 +88,16 @@ public:
     // seats to come back; a seat still away then is played by the computer.
     // A device's reconnect attempts end well within it.
     static constexpr int RETURN_WAIT_FRAMES = 450;
+    // LAN play: frames a remote human seat may hold its turn before the
+    // server makes its time-out move. The screens count 25 seconds of 30
+    // frames from the turn's message; the rest is for the animations before
+    // their move and a slow link.
+    static constexpr int REMOTE_TURN_FRAMES = 25 * 30 + 150;
+    // Frames of pause each seat is allowed in a hand (300 seconds).
+    static constexpr int PAUSE_ALLOWANCE_FRAMES = 9000;
     // Addresses kicked out of a LAN room that are kept from sitting down in it
     // again, the oldest forgotten first.
     static constexpr int BANNED_ADDRESSES = 16;
-    // Frames of pause each seat is allowed in a hand (300 seconds).
-    static constexpr int PAUSE_ALLOWANCE_FRAMES = 9000;
 
     // The bare server of the online adapter: a deck and nothing else.
     Server();
@@ -186,6 +191,9 @@ public:
     // LAN play: counts the pausing seat's allowance down once a frame and ends
     // a pause whose allowance ran out.
     void UpdatePauseAllowance();
+    // LAN play: counts the turn of a remote human seat and makes its time-out
+    // move once REMOTE_TURN_FRAMES have passed (ServerTurnLimit.cpp).
+    void UpdateTurnLimit();
     // The address was kicked out of this room.
     bool IsBanned(in_addr_t addr) const;
     // Bluetooth play: a human seat whose link has just finished connecting
@@ -307,6 +315,18 @@ private:
     CommonSocket* HoldKickedConnection(int seat);
     void UpdateKicked();
     void BanSeatAddress(int seat);
+
+    // ---- Turn limit of remote seats (ServerTurnLimit.cpp) -----------------------------
+    // The seat on turn, and the action number, when its count began.
+    int miTurnClockSeat = -1;
+    int miTurnClockNumber = -1;
+    int miTurnFrames = 0;
+    bool IsRemoteHumanSeat(int seat) const;
+    void TimeOutMove(int seat);
+    bool BuildTimeOutMove(int seat, Message& m);
+    bool TimeOutDrawTwo(CCardList* hand, int& at) const;
+    int TimeOutCard(CCardList* hand) const;
+    void ActFor(int seat, Message& m);
 
     // ---- Computer seats: steps (ServerComputerSeats.cpp) -------------------------------
     bool AnySeatOut() const;

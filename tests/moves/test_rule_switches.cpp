@@ -1,6 +1,8 @@
 // Moves of a hand over loopback, with each house rule switched on and off:
 // every message comes from a real client of its seat, the server applies it,
 // and client 0's table must equal the server's afterwards.
+#include <functional>
+
 #include "MoveTable.h"
 
 namespace {
@@ -509,6 +511,69 @@ TEST_F(RuleSwitches, APauseWithTheAllowanceSpentRunsOutAtOnce) {
     Send(2, [](Message& m) { MSG_BuildPause(m, {0, 2}); }, 3);
     EXPECT_EQ(server->_player_slot[2]._player_type, CPlayer::eNPCPlayer);
     EXPECT_EQ(server->meServerState, Server::eServerPlay);
+}
+
+// A remote seat that never moves in a LAN match: a little after the screens'
+// own turn timer the server makes the screen's time-out move for it, and the
+// seat stays its player's. The host's own seat is left to its screen.
+TEST_F(RuleSwitches, ARemoteSeatThatNeverMovesGetsTheTimeOutMove) {
+    using Fn = std::function<void()>;
+    struct Row {
+        const char* name;
+        Fn setup;
+        int seat;        // on turn, never moving
+        int handAfter;   // its hand after the time-out move (-1: unchanged)
+        int turnAfter;
+    };
+    const Row table[] = {
+        {"a card that follows is played",
+         [&] {
+             Shrink(1, 0);
+             Give(1, 8, B);
+             Give(1, 3, R);
+             Give(1, 9, G);
+             Turn(1);
+         },
+         1, 2, 2},
+        {"nothing follows: one card is drawn and the turn passed",
+         [&] {
+             Shrink(1, 0);
+             Give(1, 8, B);
+             Give(1, 9, G);
+             StackDrawPile({{2, B}, {4, G}});
+             Turn(1);
+         },
+         1, 3, 2},
+        {"a draw two owed is taken", [&] { Play(0, Give(0, kDrawTwo, R), kDrawTwo, R); }, 1, 9, 2},
+        {"a wild draw four owed is taken", [&] { Play(0, Give(0, kWildFour, 0), kWildFour, B); }, 1, 11, 2},
+        // Set on the server alone: the seat's own client would pass at once.
+        {"a skipped seat passes",
+         [&] {
+             Turn(1);
+             server->mbPlayedSkip = true;
+         },
+         1, 7, 2},
+        {"the host's own seat is left to its screen", [&] {}, 0, 7, 0},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        Deal(kNoRules);
+        server->meGameMode = CGame::eMultiPlayer_Wifi;  // counted only in LAN play
+        Top(5, R);
+        row.setup();
+        ASSERT_EQ(Server::miServerTurn, row.seat);
+        int n = Number();
+        Pump(Server::REMOTE_TURN_FRAMES - 10);
+        EXPECT_EQ(Number(), n) << "moved before the limit";
+        EXPECT_EQ(Server::miServerTurn, row.seat);
+        Pump(20);
+        EXPECT_EQ(ServerHand(row.seat)->GetLength(), row.handAfter);
+        EXPECT_EQ(Server::miServerTurn, row.turnAfter);
+        EXPECT_EQ(server->_player_slot[row.seat]._player_type, CPlayer::eHumanPlayer);
+        ExpectTablesEqual();
+        TearDown();
+        SetUp();
+    }
 }
 
 // Outside LAN play the allowance never runs out.
