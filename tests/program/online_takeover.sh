@@ -12,8 +12,10 @@ source "$(dirname "$0")/lib/online.sh"
 two_devices
 start_room
 play_both
-# Mid-hand: a few plays in, on both devices.
-wait_count 1 ' match ' 12 120 >/dev/null
+# Mid-hand: a few plays in, on both devices. The winner plays at least
+# seven cards, each a table of its own, so six tables never reach the end.
+wait_count 1 ' match ' 6 120 >/dev/null
+[ "$(_count 1 ' winner ')" = 0 ] || fail "the hand ended before the host was lost"
 kill -9 "${pids[0]}"
 wait "${pids[0]}" 2>/dev/null || true
 wait_line 1 '^[0-9]* server$' 30 >/dev/null
