@@ -9,6 +9,7 @@
 #include "ASprite.h"
 #include "CCard.h"
 #include "CGameProfile.h"
+#include "CGameStateMainMenu.h"
 #include "CGameStateFactory.h"
 #include "CMenu.h"
 #include "CResFile.h"
@@ -435,6 +436,10 @@ void CGame::PaintVeil(int alpha) {
 void CGame::ResLoading_Paint() {
     if (mpCtrGameState && meCtrGameState != CGameState::GameStateSplash)
         mpCtrGameState->DrawLoading(CGameState::ELoadWithBackGround);
+    // No tap prompt: the loading screen closes by itself once loaded, onto a
+    // screen with the same notice that takes the tap.
+    if (OnlineServiceLost())
+        PaintServiceLostNotice(false);
     if (miLoadingAnimCtr <= 9)
         PaintVeil((kVeilFrames - miLoadingAnimCtr) * 128 / 10);
     miLoadingAnimCtr++;
@@ -452,6 +457,8 @@ int CGame::ResLoading_Update(unsigned long delta) {
 bool CGame::ResLoading_OnInput(eKSLInputCode code, eKSLInputType type, int p0, int p1) {
     return mpCtrGameState ? mpCtrGameState->ResLoading_OnInput(code, type, p0, p1) : false;
 }
+
+bool CGame::OnlineServiceLost() const { return meGameMode == eMultiPlayer_Online && Zephnet::ServiceLost(); }
 
 void CGame::UpdateConnection() {
     if (Server* server = Server::GetServerInstance())

@@ -104,6 +104,9 @@ public:
     CGameState* GetCtrGameStatePointer() const { return mpCtrGameState; }
     CGameState* GetGameStatePointer(int state) const;
     void UpdateConnection();
+    // An online session whose service link has gone: every screen of it,
+    // loading screens too, tells the player.
+    bool OnlineServiceLost() const;
     void Pause(bool lockGame);
     void Resume();
     void SendResume();

@@ -50,6 +50,9 @@ public:
     int GetLoginResult() const;
     void SeLoginError() { m_pData->m_loginState = LOGIN_FAILE; }
     bool IsDisconnection() const { return !m_pData->mbIsConnected; }
+    // True when a facade exists whose game-server link was up and has gone:
+    // the screens of an online session then tell the player.
+    static bool ServiceLost() { return g_pZephnet && g_pZephnet->m_pData->mbServiceLost; }
     bool IsKickOut() const { return !m_pData->mbJoinedSession; }
     bool IsRoomFull() const { return m_pData->mbIsRoomFull; }
     // A session that ended normally still counts as started.

@@ -8,7 +8,9 @@
 
 #include "API/DataPacket.h"
 #include "API/HttpThread.h"
+#include "CResFile.h"
 #include "Client.h"
+#include "FrameClock.h"
 #include "OnlineClient.h"
 #include "OnlineServer.h"
 #include "PDL.h"
@@ -87,6 +89,12 @@ void TZephnetData::Reset() {
 }
 
 void TZephnetData::DisconnectAndReset() {
+    // Said with the frame and the clock, so that how soon the screens tell
+    // the player can be measured from the program's output.
+    if (mbIsConnected) {
+        mbServiceLost = true;
+        printf("\nonline: service lost, frame %u, %u ms\n", g_dwCurrentFrm, GetMicroseconds());
+    }
     m_connection.Disconnect();
     Reset();
     miRoomCount = 0;

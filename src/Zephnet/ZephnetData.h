@@ -174,6 +174,9 @@ public:
     GameRoom moJoinedRoom;
     GameRoom* mpDetailsRoom = nullptr;
     bool mbIsConnected = false;
+    // Set when a game-server link that was up goes (closed, failed or silent
+    // too long); cleared when a new one comes up.
+    bool mbServiceLost = false;
     bool mbIsRoomFull = false;
     bool mbIsLoggedIn = false;
     bool mbJoinedSession = false;

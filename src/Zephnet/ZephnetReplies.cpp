@@ -62,10 +62,12 @@ void TZephnetData::ProcessConnectionPacket(DataPacket* packet) {
     uint8_t kind = 0;
     if (!packet->getByte(kind))
         return;
-    if (kind == 's')
+    if (kind == 's') {
         mbIsConnected = true;
-    else if (kind == 'e' || kind == 'x')
+        mbServiceLost = false;
+    } else if (kind == 'e' || kind == 'x') {
         DisconnectAndReset();
+    }
 }
 
 void TZephnetData::ProcessGamePacket(DataPacket* packet) {

@@ -185,8 +185,11 @@ void CGameState::Update(unsigned long) {
         return;
     fade->Update();
     // The tap on the finished loading screen started the fade menu's shine;
-    // once it has run out the loading screen closes.
-    if (fade->mbMenuActive && mpGame->mbDrawLoading)
+    // once it has run out the loading screen closes. An online session whose
+    // service has gone has nothing to wait for: it closes at once, onto the
+    // notice of the screen loaded.
+    bool lost = mpGame->mbLoadingOver && mpGame->OnlineServiceLost();
+    if ((fade->mbMenuActive || lost) && mpGame->mbDrawLoading)
         CloseLoadingScreen();
 }
 

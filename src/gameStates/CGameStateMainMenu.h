@@ -281,6 +281,11 @@ public:
     void EnterOnlineRoomInfo();
     void ReportOnlineRoom();
     void ReportOnlineRooms();
+    // A room, room list, rules or leaderboard screen whose service link has
+    // gone: the screen stands still under the notice until a tap, which
+    // leads to the multiplayer choice as the table's notice does.
+    bool OnlineScreenLost() const;
+    void HandleOnlineLostInput();
     void PaintFlag();
     void UpdateFlag();
     void HandleOnlineTest();
@@ -526,6 +531,10 @@ void PaintOnlineAvatar(const char* name, int x, int y, bool maybeRot, float lean
 // The online message box over a darkened screen that darkens further while
 // it is drawn on consecutive frames, with a blinking prompt.
 void PaintOnlineMessage(const char* str, const char* prompt);
+// The message box saying the online service is not available, with or
+// without the tap prompt. The first frame of each showing is said on the
+// output with the frame and the clock.
+void PaintServiceLostNotice(bool tapPrompt);
 
 // Whether the local Wi-Fi network, or Bluetooth, can be used. This platform
 // has no radio switch to ask: both always can.

@@ -98,7 +98,7 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
     }
     updateLight();
     ReportScreen();
-    if (mpGame->mbDrawLoading)
+    if (mpGame->mbDrawLoading || OnlineScreenLost())
         return;
     switch (meMenuCtrlState) {
     case eMainMenu_IDLE:
@@ -340,12 +340,19 @@ void CGameStateMainMenu::Paint() {
         WrongState(miWrongStateSaid, 1, meMenuCtrlState);
         break;
     }
+    if (OnlineScreenLost())
+        DrawOnlineErrorMessage();
     CGameState::Paint();
 }
 
 // The frame's input goes to the current screen's widget, then to the screen's
-// own input step; three screens take it themselves and stop there.
+// own input step; three screens take it themselves and stop there, and an
+// online screen under the service's notice gives it to the notice alone.
 bool CGameStateMainMenu::OnInput(eKSLInputCode code, eKSLInputType type, int param0, int param1) {
+    if (OnlineScreenLost()) {
+        HandleInput();
+        return false;
+    }
     CMenu* target = nullptr;
     switch (meMenuCtrlState) {
     case eMainMenu_MM:
@@ -389,6 +396,10 @@ bool CGameStateMainMenu::OnInput(eKSLInputCode code, eKSLInputType type, int par
 
 void CGameStateMainMenu::HandleInput() {
     CGameState::HandleInput();
+    if (OnlineScreenLost()) {
+        HandleOnlineLostInput();
+        return;
+    }
     switch (meMenuCtrlState) {
     case eMainMenu_IDLE:
     case eMainMenu_Entra:

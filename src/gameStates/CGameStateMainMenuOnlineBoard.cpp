@@ -11,6 +11,7 @@
 #include "CGameStateMainMenu.h"
 #include "CMatchCanvas.h"
 #include "CMenu.h"
+#include "CResFile.h"
 #include "CTouchScreen.h"
 #include "CVQLiveGraphicsGL.h"
 #include "FrameClock.h"
@@ -110,7 +111,16 @@ void PaintOnlineMessage(const char* str, const char* prompt) {
 
 void CGameStateMainMenu::DrawOnlineMessage(const char* str) { PaintOnlineMessage(str, MenuText(0)); }
 
-void CGameStateMainMenu::DrawOnlineErrorMessage() { DrawOnlineMessage(MenuText(201)); }
+void PaintServiceLostNotice(bool tapPrompt) {
+    static int lastFrame = -100;
+    int now = (int)g_dwCurrentFrm;
+    if (now - lastFrame > 5)
+        printf("\nonline notice: service not available, frame %d, %u ms\n", now, GetMicroseconds());
+    lastFrame = now;
+    PaintOnlineMessage(CGameState::MenuText(201), tapPrompt ? CGameState::MenuText(0) : "");
+}
+
+void CGameStateMainMenu::DrawOnlineErrorMessage() { PaintServiceLostNotice(true); }
 
 void CGameStateMainMenu::DrawCover(int spr, int frame, int frameCover, int button) {
     PaintSpriteFrame(spr, frame, 0, 0);

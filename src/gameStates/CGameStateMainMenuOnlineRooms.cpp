@@ -469,8 +469,29 @@ void CGameStateMainMenu::PaintOnlineRoomInfo() {
             PaintSpriteFrame(33, few ? 17 : 16, 0, 0);
     }
     PaintOnlineRules(237, 35, 48);
-    if (mbRoomClosedNotice)
+    // The service's notice, painted over every online screen, says more.
+    if (mbRoomClosedNotice && !OnlineScreenLost())
         DrawOnlineMessage(MenuText(kRoomClosedText));
+}
+
+bool CGameStateMainMenu::OnlineScreenLost() const {
+    switch (meMenuCtrlState) {
+    case eMainMenu_OnlineRoomList:
+    case eMainMenu_OnlineRoomInfo:
+    case eMainMenu_OnlineRoomRule:
+    case eMainMenu_OnlineHighScore:
+        return Zephnet::ServiceLost();
+    default:
+        return false;
+    }
+}
+
+void CGameStateMainMenu::HandleOnlineLostInput() {
+    if (!mpGame->IsBnClick(kAnywhere))
+        return;
+    Effect(21);
+    mbRoomClosedNotice = false;
+    OnlineToMultiplayMode();
 }
 
 // ---- Dormant screens ----------------------------------------------------------------------

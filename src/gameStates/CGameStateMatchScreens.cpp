@@ -4,7 +4,7 @@
 #include "CGameStateMainMenu.h"
 #include "CGameStateMatch.h"
 
-void CGameStateMatch::paintOnlineError() { PaintOnlineMessage(MenuText(201), MenuText(0)); }
+void CGameStateMatch::paintOnlineError() { PaintServiceLostNotice(true); }
 
 void CGameStateMatch::paintAvatar(const char* name, int x, int y, bool rotate) {
     PaintOnlineAvatar(name, x, y, rotate, mpGame->AppendLeanAngle());

@@ -5,6 +5,7 @@
 #include "ASprite.h"
 #include "CGame.h"
 #include "CGameProfile.h"
+#include "CGameStateMainMenu.h"
 #include "CMatchCanvas.h"
 #include "CMenu.h"
 #include "CPlayer.h"
@@ -183,6 +184,10 @@ void CGameStateScoreBoard::UpdateStep() {
 }
 
 void CGameStateScoreBoard::HandleInput() {
+    if (ServiceLost()) {
+        HandleServiceLost();
+        return;
+    }
     switch (meScoreState) {
     case eScorePaint: HandleScorePaint(); break;
     case eScoreRewardPaint: HandleRewardPaint(); break;
@@ -207,6 +212,8 @@ void CGameStateScoreBoard::HandleInput() {
 void CGameStateScoreBoard::Paint() {
     CMatchCanvas::Clear();
     PaintStep();
+    if (ServiceLost())
+        PaintServiceLostNotice(true);
     CGameState::Paint();
 }
 
@@ -318,6 +325,16 @@ void CGameStateScoreBoard::LeaveNetworkHand() {
     if (!mpGame->mbIsServer)
         Zephnet::ExitRoomEx();
     SetInitState(eMainMenu_OnlineAction);
+}
+
+bool CGameStateScoreBoard::ServiceLost() const { return mpGame->OnlineServiceLost(); }
+
+void CGameStateScoreBoard::HandleServiceLost() {
+    if (!Tapped(0))
+        return;
+    Consume(0);
+    Zephnet::release();
+    BackToMenu(eMainMenu_MUltiplayMode, true);
 }
 
 int CGameStateScoreBoard::OnlineScoreToPost(const CGame* game) {

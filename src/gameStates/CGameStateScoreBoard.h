@@ -148,6 +148,12 @@ private:
     void AddReward(ERewardType type, int& n);
     void OnceOnly(bool& flag, bool holds, ERewardType type, int trophy, int& n);
 
+    // The service's notice over the results of an online hand whose service
+    // link has gone; a tap leads to the multiplayer choice as the table's
+    // notice does (the hand's points were posted as the hand ended).
+    bool ServiceLost() const;
+    void HandleServiceLost();
+
     // Input by sub-state.
     void HandleScorePaint();
     void HandleRewardPaint();

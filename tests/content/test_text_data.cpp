@@ -106,6 +106,9 @@ TEST(TextData, TextsSayWhatTheirScreensDo) {
         std::string err, source = "tools/content/text/" + std::string(l.pack).substr(10, 2) + ".txt";
         ASSERT_TRUE(LoadTextTable(SourceFile(source), &own, &err)) << err;
         for (int id : buttonWords) EXPECT_TRUE(own.count(id)) << l.pack << " has no own text " << id;
+        // The online screens' notices (the service gone, the room gone) and
+        // their tap prompt.
+        for (int id : {0, 201, 569}) EXPECT_TRUE(own.count(id)) << l.pack << " has no own notice " << id;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "PaintFixture.h"
 
 #include "CStream.h"
+#include "FrameClock.h"
 #include "TextPackWriter.h"
 #include "cString.h"
 #include "support/TempDir.h"
@@ -570,6 +571,32 @@ TEST_F(TableLayerTest, TheOnlineNoticeShowsWithOrWithoutTheTable) {
         }
         match->miBGSpriteID = table;
     }
+}
+
+// The notice's first frame is said with its number, for a check to measure
+// how soon the player was told; frames that go on showing it say nothing,
+// and a showing after a pause is said again.
+TEST_F(TableLayerTest, TheOnlineNoticeSaysTheFrameOfEachShowingOnce) {
+    match->meCrtState = CGameStateMatch::eOnlineError;
+    auto said = [this](int frames) {
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < frames; ++i) {
+            ++g_dwCurrentFrm;
+            PaintFrame();
+        }
+        fflush(stdout);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string line = "online notice: service not available, frame ";
+        int n = 0;
+        for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    g_dwCurrentFrm += 100;  // apart from any showing of an earlier test
+    EXPECT_EQ(said(5), 1);
+    EXPECT_EQ(said(5), 0);
+    g_dwCurrentFrm += 30;
+    EXPECT_EQ(said(1), 1);
 }
 
 }  // namespace

@@ -136,6 +136,27 @@ TEST_F(ZephnetOnService, AGameServerLoginToAStoppedServiceFails) {
     zephnet->login("ann", "");
     ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetLoginResult() != ZN_RESULT_DOING; }));
     EXPECT_EQ(zephnet->GetLoginResult(), ZN_RESULT_ERROR);
+    EXPECT_FALSE(Zephnet::ServiceLost());  // no link was ever up
+}
+
+// The service ending under a logged-in player is noticed within the next
+// few updates and said once, with the frame and the clock; it stays noticed.
+TEST_F(ZephnetOnService, TheServiceEndingIsNoticedAtOnceAndSaidOnce) {
+    LogIn();
+    ASSERT_FALSE(Zephnet::ServiceLost());
+    service->Stop();
+    testing::internal::CaptureStdout();
+    int updates = 0;
+    for (; updates < 100 && !Zephnet::ServiceLost(); updates++)
+        Zephnet::ZephnetUpdate();
+    for (int i = 0; i < 10; i++)
+        Zephnet::ZephnetUpdate();
+    const std::string out = testing::internal::GetCapturedStdout();
+    // A read of what was still on its way, then the end of the stream.
+    EXPECT_LE(updates, 3);
+    EXPECT_TRUE(Zephnet::ServiceLost());
+    EXPECT_TRUE(zephnet->IsDisconnection());
+    EXPECT_EQ(Occurrences(out, "online: service lost, frame "), 1u) << out;
 }
 
 TEST_F(ZephnetOnService, ARoomIsMadeJoinedAndStartedAndTheMatchPostsItsScoreOnce) {

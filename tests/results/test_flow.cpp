@@ -7,6 +7,7 @@
 #include "Client.h"
 #include "FrameLoop.h"
 #include "ResultsFixture.h"
+#include "Zephnet/Zephnet.h"
 
 namespace {
 using S = CGameStateScoreBoard;
@@ -89,6 +90,52 @@ TEST_F(Exits, AnOnlineHandPostsThePointsOnlyWhenTheDevicesPlayerWon) {
     game->miLastWinner = -1;
     EXPECT_EQ(CGameStateScoreBoard::OnlineScoreToPost(game), 0);
     Client::miBindSlotID[0] = Client::miBindPlayerID[0] = -1;
+}
+
+// The results of an online hand say so when the service's link has gone,
+// and the next tap leaves for the multiplayer choice without the facade;
+// other modes, and an online hand whose link is up, show no notice and
+// count on as usual.
+TEST_F(Exits, AnOnlineHandsResultsTellTheServiceWentAndATapLeadsToTheMultiplayerChoice) {
+    const struct {
+        CGame::EGameMode mode;
+        bool lost;
+        bool notice;
+    } cases[] = {
+        {CGame::eMultiPlayer_Online, true, true},
+        {CGame::eMultiPlayer_Online, false, false},
+        {CGame::eQuickPlay, true, false},
+    };
+    const std::string notice = CGameState::MenuText(201);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " lost " << c.lost);
+        Hand(c.mode, 1, {0, 50});
+        game->mbNeedChangeState = false;
+        game->miTarSubState = -1;
+        Zephnet::GetInstance()->GetData()->mbServiceLost = false;
+        Open();
+        canvas.Clear();
+        Frames(2);
+        EXPECT_FALSE(canvas.HasText(notice.c_str()));
+        Zephnet::GetInstance()->GetData()->mbServiceLost = c.lost;
+        canvas.Clear();
+        Frames(1);
+        EXPECT_EQ(canvas.HasText(notice.c_str()), c.notice);
+        const bool going = Tap();
+        if (c.notice) {
+            EXPECT_FALSE(going);
+            EXPECT_TRUE(LeavesFor(CGameState::GameStateMainMenu));
+            EXPECT_EQ(TargetSubState(), CGameState::eMainMenu_MUltiplayMode);
+            EXPECT_FALSE(Zephnet::HasInstance());
+        } else {
+            EXPECT_TRUE(going);  // the tap ends the count-up
+            EXPECT_FALSE(game->mbNeedChangeState);
+            EXPECT_TRUE(board->mbScoreRiseEnd);
+        }
+        Zephnet::release();
+        delete board;
+        board = nullptr;
+    }
 }
 
 TEST_F(Exits, AnUnknownSubStateIsReportedAndChangesNothing) {

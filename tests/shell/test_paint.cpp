@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "ASprite.h"
+#include "CMatchCanvas.h"
 #include "CMenu.h"
 #include "CResFile.h"
 #include "CTouchScreen.h"
 #include "ShellFixture.h"
+#include "Zephnet/Zephnet.h"
+#include "support/CanvasLog.h"
 #include "support/TouchSupport.h"
 
 namespace {
@@ -125,6 +128,44 @@ TEST_F(Paint, LoadingScreenShowsTheLoadingPictureUntilItCloses) {
     uint32_t centre = gl->ReadLogicalPixel(200, 160) & 0x00FFFFFF;
     EXPECT_NE(centre, 0x00FF00u);
     EXPECT_NE(centre, 0x602020u);  // not the results screen yet
+}
+
+// An online session whose service has gone says so over the loading screen,
+// which then closes by itself once loaded, onto the loaded screen's own
+// notice, instead of waiting for a tap; with the service up it waits.
+TEST_F(Paint, LoadingScreenOfALostOnlineSessionTellsItAndClosesOnceLoaded) {
+    CanvasLog canvas;
+    CMatchCanvas::SetRecorder(&canvas, true);
+    // The notice's message box and its words' page (the text pack of a test
+    // does not outlive the state change, so the page is told by its place).
+    auto noticeShown = [&canvas] {
+        bool page = false;
+        for (const CMatchCanvas::tOp& op : canvas.Find(CMatchCanvas::ePage))
+            page = page || (op.x == 200 && op.y == 140 && op.w == 300);
+        return page && !canvas.Find(CMatchCanvas::eFrame, 62, 0).empty();
+    };
+    for (bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "service lost" : "service up");
+        Frame();
+        game->meGameMode = CGame::eMultiPlayer_Online;
+        Zephnet::GetInstance()->GetData()->mbServiceLost = lost;
+        game->SetGameState(CGameState::GameStateMainMenu);
+        game->ExecuteChangeGameState();
+        game->SetGameState(CGameState::GameStateScoreBoard);
+        game->ExecuteChangeGameState();
+        ASSERT_TRUE(game->mbDrawLoading);
+        bool told = false;
+        for (int i = 0; i < 300 && game->mbDrawLoading; i++) {
+            canvas.Clear();
+            Frame();
+            told = told || (game->mbDrawLoading && noticeShown());
+        }
+        EXPECT_EQ(told, lost);
+        EXPECT_TRUE(game->mbLoadingOver);
+        EXPECT_EQ(game->mbDrawLoading, !lost);
+        Zephnet::release();
+    }
+    CMatchCanvas::SetRecorder(nullptr, true);
 }
 
 TEST_F(Paint, DebugGridDrawsALineEveryStepOnlyWhenOn) {
