@@ -169,9 +169,12 @@ void Client::ChangeTurn(int curTurn) {
             continue;
         if (seat == curTurn) {
             // A choice not yet sent (or sent under an action number the server
-            // has left behind) is void: the seat chooses afresh.
+            // has left behind) is void: the seat chooses afresh. Its mark of
+            // having played is from its last turn: the turn may come back
+            // within one frame, before the screen clears marks off turn.
             p->miChooseToPlay = -1;
             p->mbDecide = false;
+            p->mbIsPlayed = false;
             p->SetTurn(true, 0);
             p->miInterfaceSelect = 1;
         } else {

@@ -342,3 +342,22 @@ TEST_F(ClientHandlers, TurnGivenToTheSeatVoidsAnUnsentChoice) {
         SetUp();
     }
 }
+
+// Two plays can reach the device in one frame: its own, and the next seat's
+// answer that gives the turn straight back. The seat marked as having played
+// by the first must be on turn, free to play, after the second, or its
+// player could never move again (no frame ran with the turn elsewhere to
+// clear the mark).
+TEST_F(ClientHandlers, ATurnBackInTheSameFrameLeavesTheSeatFreeToPlay) {
+    Deal({false, false, false, false, false});
+    Top(5, R);
+    Turn(0);
+    DeliverPlay(PlayBy(0, Give(0, 6, R), 6, R, 1));
+    ASSERT_TRUE(Player(0)->mbIsPlayed);
+    tPlayResultMsg back = PlayBy(1, Give(1, 7, R), 7, R, 0);
+    back.n = 6;
+    DeliverPlay(back);
+    EXPECT_EQ(match->meCrtTurn, eSouth);
+    EXPECT_TRUE(Player(0)->IsInTurn());
+    EXPECT_FALSE(Player(0)->mbIsPlayed);
+}
