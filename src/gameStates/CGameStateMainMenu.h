@@ -223,6 +223,10 @@ public:
     void paintRoomList();
     void HandleRoomListInput();
     void HandleRoomListSelect();
+    // A join under way: the room screen once the room's host answers; the
+    // room list under a notice when it does not.
+    void UpdateRoomJoin();
+    void JoinFailed();
     void paintRoomInfo();
     void HandleRoomInfoInput();
     // force: leave as for Back, without a flash.
@@ -442,6 +446,9 @@ public:
     int miOnlineTestCalls = 0;
     char mcResString[16] = {};
     char mcShownRoom[160] = {};  // the room as ReportRoom last said it
+    // The room list: a join is under way; the host did not answer (the
+    // notice stays until a tap).
+    bool mbJoiningRoom = false, mbJoinFailed = false;
 
     // Set to 0 when the select-profile screen opens, 1 once its OK was taken.
     static int M1A_SELECT_PROFILE_STEP;

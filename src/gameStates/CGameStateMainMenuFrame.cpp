@@ -183,6 +183,7 @@ void CGameStateMainMenu::Update(unsigned long delta_t_microseconds) {
         break;
     case eMainMenu_RoomList:
         MenuStep(mpMenuRoomList, [this] { HandleRoomListSelect(); });
+        UpdateRoomJoin();
         break;
     case eMainMenu_RoomInfo:
         ReportRoom();

@@ -17,6 +17,7 @@
 #include "fontManager.h"
 
 namespace {
+const int kAnywhere = 0;
 const int kBack = 1;
 const int kHost = 190;
 const int kRoomRow = 175;
@@ -32,6 +33,10 @@ const int kRuleNames[kRules] = {23, 28, 29, 25, 26};
 const int kNoRoomText = 198;
 const int kComputerText = 56;
 const int kReadyPressedFrame = 18;
+const int kNoAnswerText = 196;
+const int kConnectingText = 200;
+const int kTapText = 0;
+const int kConnecting = 1, kConnected = 2;
 
 // Room info 2101 from client 0 with the user's name and icon.
 void SendRoomInfo(Client* c, const sUserProfile* u, bool ready, const bool rules[kRules]) {
@@ -122,6 +127,7 @@ void CGameStateMainMenu::HandleWifiActionSelect() {
     } else {
         meMenuCtrlState = eMainMenu_RoomList;
         mbCreateSever = false;
+        mbJoiningRoom = mbJoinFailed = false;
         Client::CreateClientInstance(Client::JS_SEARCH_GAME, 0);
     }
 }
@@ -136,12 +142,27 @@ void CGameStateMainMenu::paintWifi() {
 
 // ---- Room list -----------------------------------------------------------------------
 
-void CGameStateMainMenu::HandleRoomListInput() { TapLobbyList(mpMenuRoomList, kRoomRow, Client::ROOM_SLOTS); }
+// While a join is under way only Back is taken; the notice that the host
+// did not answer goes with a tap anywhere.
+void CGameStateMainMenu::HandleRoomListInput() {
+    if (mbJoinFailed) {
+        if (mpGame->IsBnClick(kAnywhere))
+            mbJoinFailed = false;
+        return;
+    }
+    if (mbJoiningRoom) {
+        if (mpGame->IsBnClick(kBack))
+            ChooseBack(mpMenuRoomList);
+        return;
+    }
+    TapLobbyList(mpMenuRoomList, kRoomRow, Client::ROOM_SLOTS);
+}
 
 void CGameStateMainMenu::HandleRoomListSelect() {
     if (mpMenuRoomList->IsKeyTriggered(2)) {
         Server::ReleaseServerInstance();
         Client::ReleaseClientInstance(-1);
+        mbJoiningRoom = mbJoinFailed = false;
         OpenLobbyScreen(eMainMenu_WifiAction, mpMenuWifiAction, false);
         mpMenuRoomList->ResetSelectTo(0);
         return;
@@ -149,12 +170,36 @@ void CGameStateMainMenu::HandleRoomListSelect() {
     Client* c = Client::GetClientInstance(0);
     int row = mpMenuRoomList->miCurrentSelect;
     // A row without a room has no address to call.
-    if (!c || c->GetCurrentRoomList(row).RoomID == -1 || c->connect(false, row) != 1)
+    if (mbJoiningRoom || !c || c->GetCurrentRoomList(row).RoomID == -1)
         return;
+    if (c->connect(false, row) != 1) {
+        JoinFailed();
+        return;
+    }
+    mbJoiningRoom = true;
+    SayRoom("room: joining");
+    UpdateRoomJoin();
+}
+
+// The connect is looked at once a frame; the frame loop never waits on it.
+void CGameStateMainMenu::UpdateRoomJoin() {
+    Client* c = Client::GetClientInstance(0);
+    if (!mbJoiningRoom || (c && c->GetConnectionState() == kConnecting))
+        return;
+    mbJoiningRoom = false;
+    if (!c || c->GetConnectionState() != kConnected) {
+        JoinFailed();
+        return;
+    }
     const bool* room = mpGame->roomRules;
     const bool rules[kRules] = {room[0], room[1], room[2], false, false};
     SendRoomInfo(c, User(), false, rules);
     meMenuCtrlState = eMainMenu_RoomInfo;
+}
+
+void CGameStateMainMenu::JoinFailed() {
+    mbJoinFailed = true;
+    SayRoom("room: the host does not answer");
 }
 
 void CGameStateMainMenu::paintRoomList() {
@@ -172,6 +217,10 @@ void CGameStateMainMenu::paintRoomList() {
     }
     if (mpMenuRoomList)
         mpMenuRoomList->paintFade();
+    if (mbJoiningRoom)
+        PaintOnlineMessage(MenuText(kConnectingText), "");
+    else if (mbJoinFailed)
+        PaintOnlineMessage(MenuText(kNoAnswerText), MenuText(kTapText));
 }
 
 // ---- The room --------------------------------------------------------------------------

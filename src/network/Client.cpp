@@ -131,30 +131,62 @@ int Client::connect(bool local, int room) {
         to = EndPoint((unsigned long)(uint32_t)currentRooms[room].RoomID, port);
         PDL_SetFirewallPortStatus(port, true);
     }
-    if (!ConnectTo(to))
+    if (!StartConnect(to, JS_JOINED_GAME, CONNECT_WAIT_FRAMES, local))
         return 0;
     if (own)
         own->AdmitLocalCaller(EndPoint::LocalOf(_client_socket->Handle()));
-    _join_state = JS_JOINED_GAME;
-    delete _broadcast_socket;
-    _broadcast_socket = nullptr;
+    // A loopback connect is often made at once.
+    UpdateConnecting();
     return 1;
 }
 
-bool Client::ConnectTo(EndPoint& to) {
-    if (_client_socket->do_connect(to) < 0) {
-        delete _client_socket;
-        _client_socket = NewSocket(true);
+bool Client::StartConnect(EndPoint& to, int joinState, int frames, bool local) {
+    delete _client_socket;
+    _client_socket = NewSocket(true);
+    if (_client_socket->start_connect(to) < 0) {
         GS_ERR("connect failed to %s!", to.GetString());
+        miConnectJoinState = -1;
         return false;
     }
-    _client_socket->timeout_ = NET_CurrentFrame();
-    msFlood.Reset();
-    GS_ERR("connect sucessful to %s!", to.GetString());
+    miConnectJoinState = joinState;
+    mbConnectLocal = local;
+    miConnectSince = NET_CurrentFrame();
+    miConnectFrames = frames;
     return true;
 }
 
+void Client::UpdateConnecting() {
+    if (miConnectJoinState < 0 || !_client_socket)
+        return;
+    int r = _client_socket->check_connect();
+    if (r == 0 && NET_CurrentFrame() - miConnectSince < (uint32_t)miConnectFrames)
+        return;
+    if (r == 1) {
+        ConnectMade();
+        return;
+    }
+    if (r == 0)
+        _client_socket->give_up_connect();
+    miConnectJoinState = -1;
+    GS_ERR("connect failed: %s", r == 0 ? "no answer in time" : "refused or unreachable");
+}
+
+void Client::ConnectMade() {
+    _join_state = miConnectJoinState;
+    miConnectJoinState = -1;
+    _client_socket->timeout_ = NET_CurrentFrame();
+    msFlood.Reset();
+    GS_ERR("connect sucessful to %s!", _client_socket->get_endpoint()->GetString());
+    if (_join_state == JS_JOINED_GAME) {
+        delete _broadcast_socket;
+        _broadcast_socket = nullptr;
+    }
+    if (mbConnectLocal)
+        SendLocalRoomInfo();
+}
+
 void Client::disconnect() {
+    miConnectJoinState = -1;
     if (_client_socket && _client_socket->do_disconnect() < 0)
         GS_ERR("Client::disconnect() failed to disconnect from server");
     delete _client_socket;
@@ -227,10 +259,11 @@ int Client::listen_broadcast() {
 void Client::update() {
     if (InLanRoom() && (!isWifiEnabled(true) || HumanSeats() <= 1))
         CloseClientNet();
+    UpdateConnecting();
     switch (_join_state) {
     case JS_LOCAL_GAME:
-        if (ConnectLocal())
-            SendLocalRoomInfo();
+        if (miConnectJoinState < 0)
+            ConnectLocal();
         break;
     case JS_SEARCH_GAME:
         if (NET_CurrentFrame() % ROOM_LISTEN_FRAMES == 0)
@@ -251,13 +284,14 @@ void Client::update() {
     }
 }
 
-bool Client::ConnectLocal() {
+// The room info goes out once the connect is made.
+void Client::ConnectLocal() {
     Server* own = Server::GetServerInstance();
     if (!own || !own->IsListening()) {
         LocalServerMissing();
-        return false;
+        return;
     }
-    return connect(true, -1) == 1;
+    connect(true, -1);
 }
 
 // The set-up of a match on this device ends here: without its own server

@@ -53,6 +53,9 @@ public:
     static constexpr int RECONNECT_FRAMES = 30;
     // Frames the departure of the lost host is shown.
     static constexpr int HOST_LEAVE_SHOWN_FRAMES = 120;
+    // Frames a connect to a room's host may take before it counts as failed
+    // (five seconds); the frame loop never waits on it.
+    static constexpr int CONNECT_WAIT_FRAMES = 150;
 
     // For the online client, which sets itself up.
     Client();
@@ -67,6 +70,11 @@ public:
     static void ReleaseClientInstance(int clientID);
 
     void Init(int join_state);
+    // Starts the connect to this process's rules server (local) or to the
+    // host of a listed room: 1 when it is made or under way, 0 when it
+    // cannot start. GetConnectionState then follows it: once it is made the
+    // join state is JS_JOINED_GAME; a connect that fails, or takes longer
+    // than CONNECT_WAIT_FRAMES, leaves the state as it was.
     int connect(bool local, int room);
     void disconnect();
     void CloseClientNet();
@@ -155,6 +163,13 @@ public:
     bool mbGameStart;
     int miClientID;
     CFloodGuard msFlood;  // messages read from _client_socket this frame
+    // The connect under way: the join state it leads to (-1: none under
+    // way), whether it is to this process's server, the frame it began and
+    // the frames it may take.
+    int miConnectJoinState = -1;
+    bool mbConnectLocal = false;
+    uint32_t miConnectSince = 0;
+    int miConnectFrames = 0;
     // The table SayTable printed last: room for every field at its widest
     // int (about 190 characters), whatever a peer sent.
     char mcTableSaid[256] = {};
@@ -177,8 +192,12 @@ private:
     // A new socket for the running game's mode (a Bluetooth one in its mode).
     static CommonSocket* NewSocket(bool tcp);
     bool OpenRoomListener();
-    // Connects the socket: false, with a fresh socket again, on failure.
-    bool ConnectTo(EndPoint& to);
+    // Starts a connect on a fresh socket that leads to joinState once made,
+    // given at most `frames` frames: false when it cannot start.
+    bool StartConnect(EndPoint& to, int joinState, int frames, bool local);
+    // Looks at the connect under way once a frame.
+    void UpdateConnecting();
+    void ConnectMade();
     void UpdateConnected();
     // Hands every waiting message to the handlers: the last receive result,
     // -1 also without a connection or when the server floods.
@@ -186,7 +205,7 @@ private:
     // In a LAN match, prints the table when a message has changed it.
     void SayTable();
     void SendLocalRoomInfo();
-    bool ConnectLocal();
+    void ConnectLocal();
     void LocalServerMissing();
     bool HostTimedOut() const;
 

@@ -106,8 +106,12 @@ void Client::TakeOverHost(int seat) {
     }
 }
 
+// Each attempt's connect is given RECONNECT_FRAMES frames and is looked at
+// once a frame; the next attempt comes RECONNECT_FRAMES after it failed.
 void Client::UpdateReconnect() {
     assert(serverIP != 0 && "serverIP != 0");
+    if (miConnectJoinState >= 0)
+        return;
     if (miReconnectFrame > 0)
         miReconnectFrame--;
     if (miReconnectFrame == 0 && miReconnectTime < RECONNECT_ATTEMPTS) {
@@ -116,10 +120,8 @@ void Client::UpdateReconnect() {
         int port = NET_GetGamePort();
         PDL_SetFirewallPortStatus(port, true);
         EndPoint to((unsigned long)ntohl(serverIP), port);
-        delete _client_socket;
-        _client_socket = NewSocket(true);
-        if (ConnectTo(to))
-            _join_state = JS_RECOVER_GAME;
+        if (StartConnect(to, JS_RECOVER_GAME, RECONNECT_FRAMES, false))
+            UpdateConnecting();
         return;
     }
     if (_join_state == JS_RECONNECT_GAME && miReconnectTime >= RECONNECT_ATTEMPTS)

@@ -63,6 +63,35 @@ int CommonSocket::do_connect(EndPoint& to) {
     return 0;
 }
 
+int CommonSocket::start_connect(EndPoint& to) {
+    connected = connectFailed = false;
+    int r = ConnectStart(to);
+    connecting = r == 1;
+    connected = r == 0;
+    connectFailed = r < 0;
+    if (connectFailed)
+        GS_ERR("CommonSocket::start_connect() can not start the connection! code : %d", errno);
+    return connected ? 1 : connecting ? 0 : -1;
+}
+
+int CommonSocket::check_connect() {
+    if (!connecting)
+        return connected ? 1 : -1;
+    int r = ConnectCheck();
+    if (r == 1)
+        return 0;
+    connecting = false;
+    connected = r == 0;
+    connectFailed = r < 0;
+    return connected ? 1 : -1;
+}
+
+void CommonSocket::give_up_connect() {
+    Close();
+    connecting = connected = false;
+    connectFailed = true;
+}
+
 int CommonSocket::do_disconnect() {
     connected = false;
     Close();

@@ -30,7 +30,15 @@ public:
     virtual bool is_connecting() const { return connecting; }
 
     int do_listen(EndPoint& at, int backlog);
+    // Waits a bounded time (Socket::Connect): for tools and tests.
     int do_connect(EndPoint& to);
+    // A connect that never waits: start_connect begins it and check_connect
+    // looks at it, once a frame. Each gives 1 connected, 0 still connecting,
+    // -1 failed; give_up_connect ends one that took too long. The connection
+    // flags follow.
+    int start_connect(EndPoint& to);
+    int check_connect();
+    void give_up_connect();
     int do_disconnect();
     // 1 when a byte is waiting, 0 when none, negative on a poll error.
     static int readable(CommonSocket* csock);

@@ -119,6 +119,25 @@ int Socket::Connect(const sockaddr* addr) {
         printf("\n[Socket::Connect] error 1, errno = %d, ret = %d\n", errno, ready);
         return -1;
     }
+    return ConnectResult();
+}
+
+int Socket::ConnectStart(const sockaddr* addr) {
+    if (ff_connect(sock, addr) == 0)
+        return 0;
+    return errno == EINPROGRESS ? 1 : -1;
+}
+
+int Socket::ConnectCheck() {
+    pollfd p = {sock, POLLOUT, 0};
+    int ready = poll(&p, 1, 0);
+    if (ready < 0)
+        return -1;
+    return ready == 0 ? 1 : ConnectResult();
+}
+
+// Once the socket is writable: 0 when the connect succeeded, -1 when it failed.
+int Socket::ConnectResult() {
     int pending = 0;
     int length = sizeof(pending);
     int r = GetOption(SOL_SOCKET, SO_ERROR, &pending, &length);

@@ -1,5 +1,6 @@
 // Thin wrappers over the BSD socket calls, and one non-blocking socket
-// descriptor with its start-up options and a connect that waits a bounded time.
+// descriptor with its start-up options, a connect that waits a bounded time
+// and a connect that never waits.
 #pragma once
 
 #include <sys/socket.h>
@@ -24,7 +25,7 @@ int ff_peername(int fd, sockaddr* addr);
 
 class Socket {
 public:
-    // Seconds a connect may hold the frame.
+    // Seconds Connect may wait.
     static constexpr int CONNECT_WAIT_SECONDS = 5;
 
     Socket(int family, int type, int protocol);
@@ -36,7 +37,12 @@ public:
     int Open(int family, int type, int protocol);
     int Close();
     void start_up(int type);
+    // Waits up to CONNECT_WAIT_SECONDS: for tools and tests, never the frame loop.
     int Connect(const sockaddr* addr);
+    // The connect that never waits: ConnectStart begins it, ConnectCheck
+    // looks at it. Each gives 0 connected, 1 still under way, -1 failed.
+    int ConnectStart(const sockaddr* addr);
+    int ConnectCheck();
 
     int Send(const void* buf, int size, int flags) { return ff_send(sock, buf, size, flags); }
     int Recv(void* buf, int size, int flags) { return ff_recv(sock, buf, size, flags); }
@@ -57,4 +63,7 @@ public:
 
 protected:
     int sock;
+
+private:
+    int ConnectResult();
 };

@@ -2,11 +2,16 @@
 // this process by the rules server and client 1 as its host.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <unistd.h>
+#include <vector>
 
 #include "CMenu.h"
+#include "FrameClock.h"
 #include "GameMessages.h"
 #include "LobbyFixture.h"
+#include "support/NetTestSupport.h"
 
 using S = CGameState;
 
@@ -35,6 +40,49 @@ TEST_F(LobbyGuest, EmptyRowMakesNoConnection) {
     EXPECT_EQ(Client::GetClientInstance(0)->GetClientState(), Client::JS_SEARCH_GAME);
     Frames(5);
     EXPECT_EQ(Seat(1)._player_type, CPlayer::eNonePlayer);
+}
+
+// A listed room whose host takes no connection: the tap starts the join and
+// the frames go on as ever; once the connect has had its frames the room
+// list says that the host does not answer, and a tap takes the notice away.
+TEST_F(LobbyGuest, AHostThatDoesNotAnswerIsToldOnTheRoomList) {
+    CGameStateMainMenu* m = BrowseRooms();
+    std::vector<int> fillers;
+    int port = 0;
+    int silent = UnansweringListener("127.0.0.1", port, fillers);
+    if (silent < 0)
+        SKIP_OR_FAIL_IN_CI("no listener that leaves its callers waiting can be made here");
+    NET_SetGamePort(port);
+    Client* c = Client::GetClientInstance(0);
+    RoomList& room = c->currentRooms[0];
+    room = {(int32_t)INADDR_LOOPBACK, "Silent", (int)NET_CurrentFrame(), 1};
+    using Clock = std::chrono::steady_clock;
+    Clock::duration longest{};
+    int frames = 0;
+    // The fixture's frames leave the frame counter alone; this test counts
+    // them as the frame loop does, and puts the counter back after.
+    const uint32_t frameBefore = g_dwCurrentFrm;
+    Tap(kRoomRow);
+    for (; frames < Client::CONNECT_WAIT_FRAMES + 60 && !m->mbJoinFailed; frames++) {
+        Clock::time_point start = Clock::now();
+        g_dwCurrentFrm++;
+        Frame();
+        longest = std::max(longest, Clock::now() - start);
+        room.ConnectTime = (int)NET_CurrentFrame();  // the room is still heard
+    }
+    for (int fd : fillers)
+        close(fd);
+    close(silent);
+    NET_SetGamePort(GAME_PORT_DEFAULT);
+    g_dwCurrentFrm = frameBefore;
+    EXPECT_TRUE(m->mbJoinFailed);
+    EXPECT_GE(frames, Client::CONNECT_WAIT_FRAMES);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 500)
+        << "a frame waited on the connect";
+    EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_RoomList);
+    EXPECT_EQ(c->GetClientState(), Client::JS_SEARCH_GAME);
+    Tap(0);
+    EXPECT_FALSE(m->mbJoinFailed);
 }
 
 TEST_F(LobbyGuest, JoiningSeatsTheGuestNotReady) {

@@ -7,6 +7,9 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <vector>
+
 #include "CCard.h"
 #include "CGameStateMatch.h"
 #include "CPlayer.h"
@@ -127,6 +130,37 @@ TEST_F(HostLoss, ANewHostThatNeverAnswersEndsTheNetworkAfterFiveAttempts) {
     EXPECT_EQ(FramesInState(400), Client::RECONNECT_ATTEMPTS * Client::RECONNECT_FRAMES + 1);
     EXPECT_EQ(client->GetClientState(), Client::JS_NO_NET);
     EXPECT_EQ(client->miReconnectTime, Client::RECONNECT_ATTEMPTS);
+}
+
+// A new host whose address takes no connection at all: no attempt holds the
+// frame loop, each is given up after its frames, and after five attempts the
+// network is given up.
+TEST_F(HostLoss, ANewHostThatDoesNotAnswerNeverHoldsTheFrameLoop) {
+    std::vector<int> fillers;
+    int port = 0;
+    int silent = UnansweringListener("127.0.0.3", port, fillers);
+    if (silent < 0)
+        SKIP_OR_FAIL_IN_CI("no listener that leaves its callers waiting can be made here");
+    NET_SetGamePort(port);
+    close(hostFd);
+    hostFd = -1;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration longest{};
+    int frames = 0;
+    for (; frames < 1000 && client->GetClientState() != Client::JS_NO_NET; frames++) {
+        Clock::time_point start = Clock::now();
+        g_dwCurrentFrm++;
+        client->update();
+        longest = std::max(longest, Clock::now() - start);
+    }
+    for (int fd : fillers)
+        close(fd);
+    close(silent);
+    EXPECT_EQ(client->GetClientState(), Client::JS_NO_NET);
+    EXPECT_EQ(client->miReconnectTime, Client::RECONNECT_ATTEMPTS);
+    EXPECT_LE(frames, 1 + 2 * Client::RECONNECT_ATTEMPTS * Client::RECONNECT_FRAMES);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 500)
+        << "a frame waited on the connect";
 }
 
 TEST_F(HostLoss, WithoutAnotherDeviceToCarryOnTheNetworkIsGivenUp) {

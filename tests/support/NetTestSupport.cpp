@@ -79,6 +79,48 @@ int RawListen(int& port) {
     return fd;
 }
 
+namespace {
+// A non-blocking connect to address:port that is made within 200 ms: its
+// descriptor, or -1 (and closed) when it was not.
+int ConnectsSoon(const sockaddr_in& to) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+    pollfd p = {fd, POLLOUT, 0};
+    int err = 0;
+    socklen_t len = sizeof(err);
+    if (poll(&p, 1, 200) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0)
+        return fd;
+    close(fd);
+    return -1;
+}
+}  // namespace
+
+int UnansweringListener(const char* address, int& port, std::vector<int>& fillers) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    socklen_t len = sizeof addr;
+    if (fd < 0 || inet_pton(AF_INET, address, &addr.sin_addr) != 1 ||
+        bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0 || listen(fd, 0) < 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) < 0) {
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    port = ntohs(addr.sin_port);
+    // A few callers fill the queue of a listener that takes none.
+    for (int i = 0; i < 8; i++) {
+        int filler = ConnectsSoon(addr);
+        if (filler < 0)
+            return fd;
+        fillers.push_back(filler);
+    }
+    close(fd);
+    return -1;
+}
+
 int RawConnect(int port, const char* from) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in src = {};

@@ -25,6 +25,11 @@ int RawConnect(int port, const char* from = nullptr);
 // A plain TCP socket listening on 127.0.0.1 at a free port, which port
 // receives; -1 on failure.
 int RawListen(int& port);
+// A TCP listener on `address` (a loopback address) that answers no further
+// connect: its queue is filled by connections nobody accepts, which stay
+// open in `fillers`, and new callers wait for ever. Its port goes to port;
+// -1 when no such listener can be made.
+int UnansweringListener(const char* address, int& port, std::vector<int>& fillers);
 // The codes of the whole messages waiting on a plain descriptor, read
 // without waiting; -1 last when the peer has closed.
 std::vector<int> CodesWaiting(int fd);
