@@ -227,6 +227,9 @@ public:
     // room list under a notice when it does not.
     void UpdateRoomJoin();
     void JoinFailed();
+    // The room list's page, within the pages the heard rooms fill.
+    int LanRoomPage() const;
+    int RoomsHeard() const;
     void paintRoomInfo();
     void HandleRoomInfoInput();
     // force: leave as for Back, without a flash.
@@ -449,6 +452,7 @@ public:
     // The room list: a join is under way; the host did not answer (the
     // notice stays until a tap).
     bool mbJoiningRoom = false, mbJoinFailed = false;
+    int miLanRoomPage = 0;  // the room list's page as last turned
 
     // Set to 0 when the select-profile screen opens, 1 once its OK was taken.
     static int M1A_SELECT_PROFILE_STEP;

@@ -21,6 +21,8 @@ const int kAnywhere = 0;
 const int kBack = 1;
 const int kHost = 190;
 const int kRoomRow = 175;
+const int kNextPage = 290, kPrevPage = 291;
+const int kPageArrows = 4;  // sprite: frame 0 the previous page, 1 the next
 const int kStartReady = 180;
 const int kStartPressed = 103;
 const int kRuleSwitch = 181;
@@ -128,6 +130,7 @@ void CGameStateMainMenu::HandleWifiActionSelect() {
         meMenuCtrlState = eMainMenu_RoomList;
         mbCreateSever = false;
         mbJoiningRoom = mbJoinFailed = false;
+        miLanRoomPage = 0;
         Client::CreateClientInstance(Client::JS_SEARCH_GAME, 0);
     }
 }
@@ -155,7 +158,33 @@ void CGameStateMainMenu::HandleRoomListInput() {
             ChooseBack(mpMenuRoomList);
         return;
     }
-    TapLobbyList(mpMenuRoomList, kRoomRow, Client::ROOM_SLOTS);
+    if (mpGame->IsBnClick(kBack)) {
+        ChooseBack(mpMenuRoomList);
+        return;
+    }
+    int page = LanRoomPage();
+    for (int i = 0; i < Client::ROOM_ROWS; i++)
+        if (mpGame->IsBnClick(kRoomRow + i))
+            ChooseItem(mpMenuRoomList, page * Client::ROOM_ROWS + i);
+    if (mpGame->IsBnClick(kPrevPage) && page > 0)
+        miLanRoomPage = page - 1;
+    else if (mpGame->IsBnClick(kNextPage) && RoomsHeard() > (page + 1) * Client::ROOM_ROWS)
+        miLanRoomPage = page + 1;
+}
+
+// The rooms fill the table from its first slot on.
+int CGameStateMainMenu::RoomsHeard() const {
+    const Client* c = Client::GetClientInstance(0);
+    int n = 0;
+    while (c && n < Client::ROOM_SLOTS && c->GetCurrentRoomList(n).RoomID != -1)
+        n++;
+    return n;
+}
+
+// Rooms that fall silent move up, and a page they leave empty is not shown.
+int CGameStateMainMenu::LanRoomPage() const {
+    int lastPage = RoomsHeard() > 0 ? (RoomsHeard() - 1) / Client::ROOM_ROWS : 0;
+    return miLanRoomPage < lastPage ? miLanRoomPage : lastPage;
 }
 
 void CGameStateMainMenu::HandleRoomListSelect() {
@@ -208,12 +237,17 @@ void CGameStateMainMenu::paintRoomList() {
     CMatchCanvas::Frame(96, 28, 200, 10);
     mpGame->paintBackBn(true);
     if (Client* c = Client::GetClientInstance(0)) {
-        for (int i = 0; i < Client::ROOM_SLOTS; i++) {
-            RoomList room = c->GetCurrentRoomList(i);
+        int page = LanRoomPage();
+        for (int i = 0; i < Client::ROOM_ROWS; i++) {
+            RoomList room = c->GetCurrentRoomList(page * Client::ROOM_ROWS + i);
             const char* text = room.RoomID == -1 ? MenuText(kNoRoomText) : room.RoomName;
             CMatchCanvas::Text(fontManager::fontMenu, text, kWhite, mpGame->GetBnCenterX(kRoomRow + i),
                        mpGame->GetBnCenterY(kRoomRow + i), Graphics::HV_CENTER);
         }
+        if (page > 0)
+            CMatchCanvas::Anim(kPageArrows, 0, 0, 0);
+        if (RoomsHeard() > (page + 1) * Client::ROOM_ROWS)
+            CMatchCanvas::Anim(kPageArrows, 1, 0, 0);
     }
     if (mpMenuRoomList)
         mpMenuRoomList->paintFade();

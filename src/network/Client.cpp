@@ -243,8 +243,8 @@ bool Client::OpenRoomListener() {
 int Client::listen_broadcast() {
     if (!_broadcast_socket)
         OpenRoomListener();
-    int r;
-    while ((r = _broadcast_socket->recvfrom_msg(&msgRecv)) == 1) {
+    int r = 1;
+    for (int n = 0; n < ROOM_DATAGRAMS_PER_READ && (r = _broadcast_socket->recvfrom_msg(&msgRecv)) == 1; n++) {
         tRoomBroadcastMsg room;
         if (!MSG_ReadRoomBroadcast(msgRecv, room))
             continue;

@@ -44,6 +44,7 @@ public:
     };
     static const int SLOT_COUNT = 4;
     static const int ROOM_SLOTS = ROOM_TABLE_SIZE;
+    static const int ROOM_ROWS = ROOM_PAGE_ROWS;
     // Frames between the keep-alives that every connection sends anyway.
     static const int KEEP_ALIVE_FRAMES = 90;
     // LAN play: frames the host may stay silent before it counts as lost.
@@ -80,8 +81,9 @@ public:
     void CloseClientNet();
     int GetConnectionState() const;
     RoomList GetCurrentRoomList(int RoomNumber) const;
-    // Reads the waiting room broadcasts into currentRooms: 0 when none are
-    // left, -1 on a socket error.
+    // Reads the waiting room broadcasts into currentRooms, at most
+    // ROOM_DATAGRAMS_PER_READ: 1 when more may wait, 0 when none are left,
+    // -1 on a socket error.
     int listen_broadcast();
 
     // ---- Seats and bindings -------------------------------------------------------

@@ -5,13 +5,13 @@
 void ROOM_Clear(RoomList& room, int now) { room = {-1, {}, now, 0}; }
 
 void ROOM_Heard(RoomList rooms[ROOM_TABLE_SIZE], int32_t address, const char* name, int count, int now) {
-    for (int i = 0; i < ROOM_LISTED; i++) {
+    for (int i = 0; i < ROOM_TABLE_SIZE; i++) {
         if (rooms[i].RoomID == address) {
             rooms[i].ConnectTime = now;
             return;
         }
     }
-    for (int i = 0; i < ROOM_LISTED; i++) {
+    for (int i = 0; i < ROOM_TABLE_SIZE; i++) {
         if (rooms[i].RoomID != -1)
             continue;
         rooms[i].RoomID = address;

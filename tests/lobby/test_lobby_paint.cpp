@@ -1,6 +1,7 @@
 // What the lobby screens paint, read back from the recorded canvas calls.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "CMatchCanvas.h"
@@ -53,6 +54,41 @@ TEST_F(LobbyPaint, RoomListShowsHeardRoomsAndMarksEmptyRows) {
     EXPECT_FALSE(heard.empty());
     EXPECT_EQ(TextCount(heard.c_str()), 1);
     EXPECT_EQ(TextCount(S::MenuText(kNoRoomText)), 3);
+}
+
+// Six rooms heard fill a page of four and part of a second; the arrows turn
+// the pages, and a row chooses the room of its page.
+TEST_F(LobbyPaint, RoomListPagesThroughEveryRoomHeard) {
+    const int kNextPage = 290, kPrevPage = 291, kArrows = 4;
+    CGameStateMainMenu* m = BrowseRooms();
+    Client* c = Client::GetClientInstance(0);
+    const char* names[] = {"one", "two", "three", "four", "five", "six"};
+    for (int i = 0; i < 6; i++)
+        c->currentRooms[i] = {0x7F000010 + i, {}, (int)NET_CurrentFrame(), 1};
+    for (int i = 0; i < 6; i++)
+        snprintf(c->currentRooms[i].RoomName, sizeof(c->currentRooms[i].RoomName), "%s", names[i]);
+    PaintOnce();
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(TextCount(names[i]), i < 4 ? 1 : 0) << names[i];
+    EXPECT_FALSE(canvas.Has(CMatchCanvas::eAnim, kArrows, 0)) << "no page before the first";
+    EXPECT_TRUE(canvas.Has(CMatchCanvas::eAnim, kArrows, 1));
+    Tap(kNextPage);
+    PaintOnce();
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(TextCount(names[i]), i < 4 ? 0 : 1) << names[i];
+    EXPECT_EQ(TextCount(S::MenuText(kNoRoomText)), 2);
+    EXPECT_TRUE(canvas.Has(CMatchCanvas::eAnim, kArrows, 0));
+    EXPECT_FALSE(canvas.Has(CMatchCanvas::eAnim, kArrows, 1)) << "no page after the last";
+    Tap(kRoomRow + 1);
+    EXPECT_EQ(m->mpMenuRoomList->miCurrentSelect, 5);
+    // Nobody listens at the sixth room's address: the join ends under the
+    // notice, which a tap takes away.
+    Settle();
+    EXPECT_TRUE(m->mbJoinFailed);
+    Tap(0);
+    Tap(kPrevPage);
+    PaintOnce();
+    EXPECT_EQ(TextCount("one"), 1);
 }
 
 // Until the host names the guest's seat, the room is only its background,
