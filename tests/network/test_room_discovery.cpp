@@ -145,6 +145,11 @@ protected:
         RoomTest::SetUp();
         NET_SetRoomPort(0);
         NET_SetRoomBroadcastAddress(INADDR_LOOPBACK);
+        // The room's frame of setting up is not one the host broadcasts in
+        // (the frame counter goes on from the tests before): a broadcast
+        // then would go to no port, and its socket keeps that port.
+        while ((g_dwCurrentFrm + 1) % ROOM_LISTEN_FRAMES == 0)
+            g_dwCurrentFrm++;
         StartRoom(CGame::eMultiPlayer_Wifi);
         browser = Client::CreateClientInstance(Client::JS_SEARCH_GAME, 1);
         // The browser takes its port before the host first broadcasts.
