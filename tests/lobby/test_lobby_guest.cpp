@@ -2,7 +2,6 @@
 // this process by the rules server and client 1 as its host.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <unistd.h>
 #include <vector>
@@ -43,7 +42,8 @@ TEST_F(LobbyGuest, EmptyRowMakesNoConnection) {
 }
 
 // A listed room whose host takes no connection: the tap starts the join and
-// the frames go on as ever; once the connect has had its frames the room
+// the frames go on as ever (the connect is still under way after the tap's
+// frame: none waited on it); once the connect has had its frames the room
 // list says that the host does not answer, and a tap takes the notice away.
 TEST_F(LobbyGuest, AHostThatDoesNotAnswerIsToldOnTheRoomList) {
     CGameStateMainMenu* m = BrowseRooms();
@@ -56,18 +56,18 @@ TEST_F(LobbyGuest, AHostThatDoesNotAnswerIsToldOnTheRoomList) {
     Client* c = Client::GetClientInstance(0);
     RoomList& room = c->currentRooms[0];
     room = {(int32_t)INADDR_LOOPBACK, "Silent", (int)NET_CurrentFrame(), 1};
-    using Clock = std::chrono::steady_clock;
-    Clock::duration longest{};
+    const int kConnecting = 1;
     int frames = 0;
     // The fixture's frames leave the frame counter alone; this test counts
     // them as the frame loop does, and puts the counter back after.
     const uint32_t frameBefore = g_dwCurrentFrm;
     Tap(kRoomRow);
+    Settle();
+    EXPECT_TRUE(m->mbJoiningRoom);
+    EXPECT_EQ(c->GetConnectionState(), kConnecting);
     for (; frames < Client::CONNECT_WAIT_FRAMES + 60 && !m->mbJoinFailed; frames++) {
-        Clock::time_point start = Clock::now();
         g_dwCurrentFrm++;
         Frame();
-        longest = std::max(longest, Clock::now() - start);
         room.ConnectTime = (int)NET_CurrentFrame();  // the room is still heard
     }
     for (int fd : fillers)
@@ -76,9 +76,7 @@ TEST_F(LobbyGuest, AHostThatDoesNotAnswerIsToldOnTheRoomList) {
     NET_SetGamePort(GAME_PORT_DEFAULT);
     g_dwCurrentFrm = frameBefore;
     EXPECT_TRUE(m->mbJoinFailed);
-    EXPECT_GE(frames, Client::CONNECT_WAIT_FRAMES);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 500)
-        << "a frame waited on the connect";
+    EXPECT_GE(frames, Client::CONNECT_WAIT_FRAMES - 1);
     EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_RoomList);
     EXPECT_EQ(c->GetClientState(), Client::JS_SEARCH_GAME);
     Tap(0);

@@ -7,7 +7,6 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <vector>
 
 #include "CCard.h"
@@ -133,8 +132,9 @@ TEST_F(HostLoss, ANewHostThatNeverAnswersEndsTheNetworkAfterFiveAttempts) {
 }
 
 // A new host whose address takes no connection at all: no attempt holds the
-// frame loop, each is given up after its frames, and after five attempts the
-// network is given up.
+// frame loop (each is still under way when its frame ends, and is looked at
+// again in the frames after), each is given up after its frames, and after
+// five attempts the network is given up.
 TEST_F(HostLoss, ANewHostThatDoesNotAnswerNeverHoldsTheFrameLoop) {
     std::vector<int> fillers;
     int port = 0;
@@ -144,14 +144,12 @@ TEST_F(HostLoss, ANewHostThatDoesNotAnswerNeverHoldsTheFrameLoop) {
     NET_SetGamePort(port);
     close(hostFd);
     hostFd = -1;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration longest{};
-    int frames = 0;
+    const int kConnecting = 1;
+    int frames = 0, connecting = 0;
     for (; frames < 1000 && client->GetClientState() != Client::JS_NO_NET; frames++) {
-        Clock::time_point start = Clock::now();
         g_dwCurrentFrm++;
         client->update();
-        longest = std::max(longest, Clock::now() - start);
+        connecting += client->GetConnectionState() == kConnecting ? 1 : 0;
     }
     for (int fd : fillers)
         close(fd);
@@ -159,7 +157,7 @@ TEST_F(HostLoss, ANewHostThatDoesNotAnswerNeverHoldsTheFrameLoop) {
     EXPECT_EQ(client->GetClientState(), Client::JS_NO_NET);
     EXPECT_EQ(client->miReconnectTime, Client::RECONNECT_ATTEMPTS);
     EXPECT_LE(frames, 1 + 2 * Client::RECONNECT_ATTEMPTS * Client::RECONNECT_FRAMES);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 500)
+    EXPECT_GE(connecting, Client::RECONNECT_ATTEMPTS * (Client::RECONNECT_FRAMES - 1))
         << "a frame waited on the connect";
 }
 
