@@ -73,6 +73,16 @@ void OnlineClient::InitOnlineStart() {
 // After a load-ready message, it goes again every 30 updates until the
 // server answers anything.
 void OnlineClient::update() {
+    ApplyInbox();
+    if (m_sendReadyTick > 0 && --m_sendReadyTick == 0) {
+        Message ready(true);
+        MSG_Begin(ready, eCMsgLoadResReady);
+        if (pClient[0])
+            pClient[0]->SendMsg(ready);
+    }
+}
+
+void OnlineClient::ApplyInbox() {
     Message msg(false);
     while (GetMsg(msg)) {
         m_sendReadyTick = 0;
@@ -81,12 +91,6 @@ void OnlineClient::update() {
         ClientProcessMsg(&msg);
         if (mpfnMessageApplied)
             mpfnMessageApplied(*this);
-    }
-    if (m_sendReadyTick > 0 && --m_sendReadyTick == 0) {
-        Message ready(true);
-        MSG_Begin(ready, eCMsgLoadResReady);
-        if (pClient[0])
-            pClient[0]->SendMsg(ready);
     }
 }
 

@@ -28,6 +28,8 @@ public:
     // the inbox still holds of an earlier match.
     void InitOnlineStart();
     void update() override;
+    // Applies every message the inbox holds, as an update does first.
+    void ApplyInbox();
     // Always goes to the facade, which drops it while not logged in.
     bool SendMsg(Message& msg) override;
     virtual bool GetMsg(Message& msg);

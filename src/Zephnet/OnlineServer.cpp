@@ -99,6 +99,10 @@ void OnlineServer::InitOnlineStart() {
 bool OnlineServer::ReCreateStart() {
     meServerState = eServerPlay;
     mbGameOver = false;
+    // What the host sent before it left reached every device: the rebuilt
+    // match starts after it, or this server and the table would differ.
+    if (OnlineClient* own = OnlineClient::GetClientInstance())
+        own->ApplyInbox();
     Client* client = Client::GetClientInstance(0);
     CGameStateMatch* match = client ? client->GetMatch() : nullptr;
     int record[ServerRecord::SIZE] = {};

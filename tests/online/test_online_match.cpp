@@ -383,6 +383,7 @@ TEST_F(OnlineMatch, ATakeOverWithoutAMatchToRebuildGivesUp) {
 struct LostMoveCase {
     const char* what;
     bool annSkipsBob;  // Bob's lost move was the pass after Ann's skip
+    bool unread;       // Ann's play is still in Bob's inbox when she leaves
     int named;         // the seat the rebuilt server names
 };
 
@@ -412,11 +413,13 @@ protected:
         delete match;  // before the game's pools close
         OnlineMatch::TearDown();
     }
-    // A message of Ann's server to every seat, as Bob's device applies it.
-    void FromAnn(Message& m) {
+    // A message of Ann's server to every seat, as Bob's device applies it
+    // (or only takes it into the inbox).
+    void FromAnn(Message& m, bool apply = true) {
         m.setHeader();
         Feed(Relay(0x7F, 0, m));
-        client->update();
+        if (apply)
+            client->update();
     }
     tMsgCard TakeFrom(std::vector<Held>& pile, Held c) {
         for (size_t i = 0; i < pile.size(); i++)
@@ -455,8 +458,9 @@ protected:
         FromAnn(d);
     }
     // Ann plays the skip or the blue 3; Bob's device answers (a pass, or a
-    // draw as its screen asks for one), to Ann's server only.
-    void AnnPlaysAndBobAnswers(bool skip) {
+    // draw as its screen asks for one), to Ann's server only, unless the
+    // play is left unread.
+    void AnnPlaysAndBobAnswers(bool skip, bool unread) {
         CCardList* annHand = client->player_Info[0].mpBindPlayer->mpCardList;
         int type = skip ? CCard::eTypeSkip : 3, at = 0;
         annHand->Search(type, CCard::eColorBlue, at);
@@ -471,8 +475,8 @@ protected:
         v.direction = CGameStateMatch::eClockwise;
         Message m(true);
         MSG_BuildPlayResult(m, v);
-        FromAnn(m);
-        if (!skip) {
+        FromAnn(m, !unread);
+        if (!skip && !unread) {
             Message draw(true);
             MSG_BuildDrawRequest(draw, {Client::miClientCardID, 1, 1, eReasonPlayerRequestDraw});
             client->SendMsg(draw);
@@ -499,17 +503,22 @@ void PrintTo(const LostMoveCase& c, std::ostream* os) { *os << c.what; }
 
 // The rebuilt server names the seat on turn again, so the hand goes on: Bob
 // may ask for his draw anew, and gets it; Bob's pass after the skip is made
-// for him, and Ann's seat, now the computer's, plays.
+// for him, and Ann's seat, now the computer's, plays. A play of Ann's that
+// Bob's device had not read yet is part of the rebuilt match: the server's
+// hands are the table's.
 TEST_P(OnlineTakeOver, TheSeatOnTurnIsNamedAgainAndTheHandGoesOn) {
     const LostMoveCase& c = GetParam();
     BindAndDeal();
     ASSERT_EQ(HandOf(1), 7);
-    AnnPlaysAndBobAnswers(c.annSkipsBob);
+    AnnPlaysAndBobAnswers(c.annSkipsBob, c.unread);
     peer.Relays();  // gone up to Ann's server, never answered
     Feed(std::string("gpl") + Str("ann"));
-    ASSERT_NE(Server::GetServerInstance(), nullptr);
+    Server* server = Server::GetServerInstance();
+    ASSERT_NE(server, nullptr);
     Frames(5);
     EXPECT_EQ(client->miServerTurnBakInClient, c.named) << c.what;
+    for (int seat = 0; seat < 2; seat++)
+        EXPECT_EQ(server->GetCardListOfSlot(seat)->GetLength(), HandOf(seat)) << "seat " << seat;
     if (c.named == 1) {
         EXPECT_FALSE(Bob()->mbHaveAvoidForcePlay) << "the draw may be asked for again";
         Message draw(true);
@@ -525,10 +534,12 @@ TEST_P(OnlineTakeOver, TheSeatOnTurnIsNamedAgainAndTheHandGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lost, OnlineTakeOver,
-                         ::testing::Values(LostMoveCase{"Bob's draw", false, 1},
-                                           LostMoveCase{"Bob's pass after a skip", true, 0}),
+                         ::testing::Values(LostMoveCase{"Bob's draw", false, false, 1},
+                                           LostMoveCase{"Bob's pass after a skip", true, false, 0},
+                                           LostMoveCase{"Ann's play unread", false, true, 1}),
                          [](const ::testing::TestParamInfo<LostMoveCase>& info) {
-                             return std::string(info.param.annSkipsBob ? "PassAfterSkip" : "Draw");
+                             const LostMoveCase& c = info.param;
+                             return std::string(c.unread ? "PlayUnread" : c.annSkipsBob ? "PassAfterSkip" : "Draw");
                          });
 
 } // namespace
