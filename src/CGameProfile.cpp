@@ -187,6 +187,20 @@ int sMatch::deserialize(const char* buffer, int _off) {
     return off - _off;
 }
 
+int sKeptScore::serialize(char* buffer, int _off) const {
+    int off = _off;
+    SAVE_WRITE(KEPT_SCORE_FIELDS)
+    assert(getSerializedSize() == off - _off);
+    return off - _off;
+}
+
+int sKeptScore::deserialize(const char* buffer, int _off) {
+    int off = _off;
+    SAVE_READ(KEPT_SCORE_FIELDS)
+    assert(getSerializedSize() == off - _off);
+    return off - _off;
+}
+
 sUserProfile::sUserProfile() {
     SetDefaults();
     for (int& option : GameOptionIn)
@@ -194,7 +208,8 @@ sUserProfile::sUserProfile() {
     GameOptionIn[6] = 0;
 }
 
-// Everything but the options, the names and the online login.
+// Everything but the options, the names and the online login. Kept online
+// points go too: a record copied into this slot must not post them again.
 void sUserProfile::SetDefaults() {
 #define SAVE_ZERO_INT(name) name = 0;
 #define SAVE_ZERO_INTS(name, count) std::fill(name, name + (count), 0);
@@ -202,6 +217,7 @@ void sUserProfile::SetDefaults() {
 #define SAVE_ZERO_FLAG(name) name = false;
     USER_INT_FIELDS(SAVE_ZERO_INT, SAVE_ZERO_INTS, SAVE_SKIP_TEXT, SAVE_ZERO_FLAG)
     USER_FLAG_FIELDS(SAVE_ZERO_INT, SAVE_ZERO_INTS, SAVE_SKIP_TEXT, SAVE_ZERO_FLAG)
+    std::fill(msKeptScores, msKeptScores + KEPT_SCORE_ACCOUNTS, sKeptScore());
     userID_M1A = -1;
     std::fill(miListGrids, miListGrids + 9, -1);
     std::fill(miGrids, miGrids + 9, -1);
@@ -236,6 +252,35 @@ bool& sUserProfile::PictureUnlocked(int i) {
 void sUserProfile::ResetUserProfile() {
     SetDefaults();
     memset(Name, 0, sizeof(Name));
+}
+
+const sKeptScore* sUserProfile::KeptScore(const char* account) const {
+    if (!account || !account[0])
+        return nullptr;
+    for (const sKeptScore& kept : msKeptScores)
+        if (strcmp(kept.account, account) == 0)
+            return &kept;
+    return nullptr;
+}
+
+bool sUserProfile::SetKeptScore(const char* account, int points, int postedTotal) {
+    if (!account || !account[0] || strlen(account) >= sizeof(sKeptScore::account))
+        return false;
+    sKeptScore* kept = const_cast<sKeptScore*>(KeptScore(account));
+    if (points <= 0) {
+        if (kept)
+            *kept = sKeptScore();
+        return true;
+    }
+    for (int i = 0; i < KEPT_SCORE_ACCOUNTS && !kept; ++i)
+        if (!msKeptScores[i].account[0])
+            kept = &msKeptScores[i];
+    if (!kept)
+        return false;
+    strcpy(kept->account, account);
+    kept->points = points;
+    kept->postedTotal = postedTotal;
+    return true;
 }
 
 int sUserProfile::serialize(char* buffer, int _off) const {
@@ -297,6 +342,35 @@ int sProfile::deserializeSetting(const char* buffer, int _off) {
             ReportEarnedTrophies(msUserData[slot]);
     }
     return off - _off;
+}
+
+int sProfile::serializeKept(char* buffer, int _off) const {
+    int off = _off;
+    for (const sUserProfile& user : msUserData)
+        for (const sKeptScore& kept : user.msKeptScores)
+            off += kept.serialize(buffer, off);
+    assert(getSerializedSizeKept() == off - _off);
+    return off - _off;
+}
+
+int sProfile::deserializeKept(const char* buffer, int _off) {
+    int off = _off;
+    for (sUserProfile& user : msUserData)
+        for (sKeptScore& kept : user.msKeptScores)
+            off += kept.deserialize(buffer, off);
+    assert(getSerializedSizeKept() == off - _off);
+    return off - _off;
+}
+
+int sProfile::serializeSettingFile(char* buffer) const {
+    static_assert(SAVE_SETTING_KEPT_AT == SAVE_SETTING_VERSION_AT + 1, "the kept points follow the version byte");
+    int records = serializeSetting(buffer, 0);
+    buffer[SAVE_SETTING_VERSION_AT] = static_cast<char>(SAVE_VERSION);
+    int kept = serializeKept(buffer, SAVE_SETTING_KEPT_AT);
+    assert(records == SAVE_SETTING_VERSION_AT && SAVE_SETTING_KEPT_AT + kept == SAVE_SETTING_FILE_SIZE);
+    (void)records;
+    (void)kept;
+    return SAVE_SETTING_FILE_SIZE;
 }
 
 int sProfile::serializeMatch(char* buffer, int _off) const {
@@ -417,6 +491,31 @@ static int KeepUserInRange(sUserProfile& user, int slot) {
     return bad;
 }
 
+// Kept online points: a record without a name is empty; one with a name
+// holds points, a posted total of -1 or more, and a name no other record of
+// the user has.
+static int KeepKeptScoresInRange(sUserProfile& user, int slot) {
+    int bad = 0;
+    for (int i = 0; i < KEPT_SCORE_ACCOUNTS; ++i) {
+        sKeptScore& kept = user.msKeptScores[i];
+        if (!kept.account[0]) {
+            kept = sKeptScore();
+            continue;
+        }
+        bool twice = false;
+        for (int j = 0; j < i; ++j)
+            twice = twice || strcmp(user.msKeptScores[j].account, kept.account) == 0;
+        if (twice || kept.points <= 0) {
+            printf("\nSave file: kept online points %d of record %d are not valid; dropped", i, slot);
+            kept = sKeptScore();
+            ++bad;
+            continue;
+        }
+        bad += KeepInRange(kept.postedTotal, -1, INT_MAX, -1, "postedTotal", slot);
+    }
+    return bad;
+}
+
 // The match record's fields that the resume road casts to enumerations or
 // uses as indexes.
 static int KeepMatchInRange(sMatch& match, int slot) {
@@ -440,13 +539,16 @@ static bool HeaderInRange(const char* image) {
 }
 
 void CGameProfile::ParseSettingBuffer() {
-    // A short file has no version byte: it is of the earlier form.
-    if (_buf[SAVE_SETTING_FILE_SIZE - 1] == 0)
+    // A short file has no version byte: it is of the earliest form. One
+    // without the kept points reads them as zero bytes: none kept.
+    if (_buf[SAVE_SETTING_VERSION_AT] == 0)
         version0to1 = true;
     msProfile.deserializeSetting(_buf, 0);
+    msProfile.deserializeKept(_buf, SAVE_SETTING_KEPT_AT);
     int bad = 0;
     for (int slot = 0; slot < PROFILE_USER_SLOTS; ++slot)
-        bad += KeepUserInRange(msProfile.msUserData[slot], slot);
+        bad += KeepUserInRange(msProfile.msUserData[slot], slot) +
+               KeepKeptScoresInRange(msProfile.msUserData[slot], slot);
     if (bad > 0)
         Notice(TEXT_SAVE_VALUES_RESET);
 }
@@ -547,8 +649,9 @@ bool CGameProfile::LoadSettingFile() {
         mbIsLoadFromSettingFile = false;
         return false;
     }
-    // The file of the earlier form lacks only the version byte.
-    bool rightSize = fileSize == SAVE_SETTING_FILE_SIZE || fileSize == SAVE_SETTING_FILE_SIZE - 1;
+    // Files of the earlier forms end before the version byte or after it.
+    bool rightSize = fileSize == SAVE_SETTING_FILE_SIZE || fileSize == SAVE_SETTING_FILE_SIZE_V1 ||
+                     fileSize == SAVE_SETTING_FILE_SIZE_V0;
     if ((!rightSize || !HeaderInRange(_buf)) && KeepDamagedCopy(SAVE_SETTING_FILE))
         Notice(TEXT_SAVE_DAMAGED_KEPT);
     ParseSettingBuffer();
@@ -632,11 +735,13 @@ static bool WriteCommitRecord(const tCommitRecord& record) {
 }
 
 // The fingerprint of the image a file holds: its first size bytes (the
-// loads ignore the rest of a longer file).
+// loads ignore the rest of a longer file), or all of a shorter one, which a
+// commit of an earlier, shorter form may name.
 static bool FileFingerprint(const char* path, size_t size, uint64_t* fingerprint) {
     static char bytes[SAVE_MATCH_FILE_SIZE];
+    static_assert(SAVE_SETTING_FILE_SIZE <= SAVE_MATCH_FILE_SIZE, "the buffer holds either image");
     size_t length = 0, fileSize = 0;
-    if (ReadSaveBytes(path, bytes, size, &length, &fileSize) != eSaveReadOk || length != size)
+    if (ReadSaveBytes(path, bytes, size, &length, &fileSize) != eSaveReadOk || length == 0)
         return false;
     *fingerprint = Fingerprint(bytes, length);
     return true;
@@ -836,8 +941,7 @@ bool CGameProfile::Flush() {
         return false;
     }
     PrepareSave();
-    msProfile.serializeSetting(_buf, 0);
-    _buf[SAVE_SETTING_FILE_SIZE - 1] = static_cast<char>(SAVE_VERSION);
+    msProfile.serializeSettingFile(_buf);
     msProfile.serializeMatch(_bufMatch, 0);
     if (CommitImages())
         return true;

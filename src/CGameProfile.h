@@ -1,6 +1,9 @@
 // Save data: five user records and five match records (one pair per user
 // slot), the current user and the user count, kept in memory and written as
-// two fixed-size images: "ZAXSetting.sav" and "ZAXMatch.sav".
+// two fixed-size images: "ZAXSetting.sav" and "ZAXMatch.sav". The settings
+// image ends with a version byte and, after it, each user's kept online
+// points; a file saved before they existed ends at the version byte and
+// reads as keeping none.
 //
 // File encoding: int32 little-endian, bool one byte (only 1 reads as true),
 // text fields copied whole, no padding, no checksum. Each record's fields are
@@ -133,6 +136,11 @@
     FLAG(mbSaveWinRewardGrid) FLAG(mbSaveFinishGame) FLAG(mbHave5000Cups) FLAG(mbNewCareerMode)   \
     FLAG(mbShowToturial)
 
+// One online account's points that the service has not confirmed (see
+// KeptPoints): the account's name, the points and the total last posted
+// with them (-1 before any post). An empty name is an unused record.
+#define KEPT_SCORE_FIELDS(INT, INTS, TEXT, FLAG) TEXT(account, 32) INT(points) INT(postedTotal)
+
 #define PROFILE_DECL_INT(name) int name = 0;
 #define PROFILE_DECL_INTS(name, count) int name[count] = {};
 #define PROFILE_DECL_TEXT(name, width) char name[(width) + 1] = {};
@@ -196,11 +204,23 @@ const int PROFILE_TEXT_WIDTH = 32;
 const int USER_ICONS = 16;
 const int USER_PICTURES = 8;
 
+struct sKeptScore {
+    PROFILE_DECLARE(KEPT_SCORE_FIELDS)
+    static int getSerializedSize() { return 40; }
+    int serialize(char* buffer, int offset) const;
+    int deserialize(const char* buffer, int offset);
+};
+
+// Accounts whose points one user keeps at most.
+const int KEPT_SCORE_ACCOUNTS = 4;
+
 struct sUserProfile {
     PROFILE_DECLARE(USER_INT_FIELDS)
     PROFILE_DECLARE(USER_NAME_FIELDS)
     char onlinePassword[PROFILE_TEXT_WIDTH + 1] = {};
     PROFILE_DECLARE(USER_FLAG_FIELDS)
+    // Saved after the version byte, not in the user record.
+    sKeptScore msKeptScores[KEPT_SCORE_ACCOUNTS];
 
     sUserProfile();
     void ResetUserProfile();
@@ -212,6 +232,13 @@ struct sUserProfile {
     static int getSerializedSize() { return 958; }
     int serialize(char* buffer, int offset) const;
     int deserialize(const char* buffer, int offset);
+
+    // The record of an account's kept online points; null when it has none.
+    const sKeptScore* KeptScore(const char* account) const;
+    // Sets an account's kept points and posted total; no points remove its
+    // record. False when a new account finds every record taken or its
+    // name does not fit.
+    bool SetKeptScore(const char* account, int points, int postedTotal);
 
 private:
     void SetDefaults();
@@ -227,9 +254,16 @@ struct sProfile {
     int miTest = 0;  // not saved
 
     static int getSerializedSizeSetting() { return 4798; }
+    static int getSerializedSizeKept() { return 800; }
     static int getSerializedSizeMatch() { return 65430; }
     int serializeSetting(char* buffer, int offset) const;
     int deserializeSetting(const char* buffer, int offset);
+    // Every user's kept online points, the block after the version byte.
+    int serializeKept(char* buffer, int offset) const;
+    int deserializeKept(const char* buffer, int offset);
+    // The whole settings file (SAVE_SETTING_FILE_SIZE bytes): the records,
+    // the version byte, the kept points.
+    int serializeSettingFile(char* buffer) const;
     int serializeMatch(char* buffer, int offset) const;
     int deserializeMatch(const char* buffer, int offset);
 };
@@ -240,7 +274,14 @@ extern bool version0to1;
 
 extern const char* const SAVE_SETTING_FILE;
 extern const char* const SAVE_MATCH_FILE;
-const int SAVE_SETTING_FILE_SIZE = 4799;
+// The settings image: the records, the version byte, the kept points.
+const int SAVE_SETTING_VERSION_AT = 4798;
+const int SAVE_SETTING_KEPT_AT = 4799;
+const int SAVE_SETTING_FILE_SIZE = 5599;
+// Sizes of the earlier forms: without the version byte, and without the
+// kept points.
+const int SAVE_SETTING_FILE_SIZE_V0 = 4798;
+const int SAVE_SETTING_FILE_SIZE_V1 = 4799;
 const int SAVE_MATCH_FILE_SIZE = 65430;
 const unsigned char SAVE_VERSION = 1;
 
@@ -281,6 +322,7 @@ public:
     int getSerializedSizeSetting() const { return sProfile::getSerializedSizeSetting(); }
     int getSerializedSizeMatch() const { return sProfile::getSerializedSizeMatch(); }
     int serializeSetting(char* buffer, int offset) const { return msProfile.serializeSetting(buffer, offset); }
+    int serializeSettingFile(char* buffer) const { return msProfile.serializeSettingFile(buffer); }
     int deserializeSetting(const char* buffer, int offset) { return msProfile.deserializeSetting(buffer, offset); }
     int serializeMatch(char* buffer, int offset) const { return msProfile.serializeMatch(buffer, offset); }
     int deserializeMatch(const char* buffer, int offset) { return msProfile.deserializeMatch(buffer, offset); }

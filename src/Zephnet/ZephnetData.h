@@ -11,6 +11,7 @@
 #include "API/Connection.h"
 #include "API/OnlineScoring.h"
 #include "GameRoom.h"
+#include "KeptPoints.h"
 
 class DataPacket;
 
@@ -84,6 +85,8 @@ struct ZephnetHooks {
     void (*keepOwnFlag)() = nullptr;
     // The player's own flag id (g_FlagID).
     int (*ownFlag)() = nullptr;
+    // Where online points the service has not confirmed are kept.
+    KeptPointsStore keptPoints;
 };
 
 // The remember-me save of the last web login, when the setting is on.
@@ -135,7 +138,8 @@ public:
     // A negative score counts as 0.
     void PostScore(int score);
     void BeginAddScore();
-    // Posts the score noted by BeginAddScore plus addScore, once.
+    // Posts the score noted by BeginAddScore plus addScore, once; the points
+    // stay kept until the service confirms them.
     void EndAddScore(int addScore);
     // A cleared row outside 0..49.
     const SLeaderBoardEntry& GetLeaderBoardEntry(int index) const;
@@ -165,6 +169,7 @@ public:
     int32_t miTotalLeaderBoardCount = 0;
     SLeaderBoardEntry mLeaderBoard[LEADERBOARD_ROWS];
     SLeaderBoardEntry mLocalPlayer;
+    KeptPoints mKeptPoints;
     // Stands in for the avatar cache and country table (tests watch the
     // ranking reply's calls through it); null uses the real ones.
     LeaderBoardNeighbours* mpNeighbours = nullptr;
@@ -230,6 +235,7 @@ private:
     void ProcessHttpLoginPacket(DataPacket* packet);
     void ProcessFriendListPacket(DataPacket* packet);
     void PorcessRequestScore(DataPacket* packet);
+    void ProcessPostScorePacket(DataPacket* packet);
     void ReadRankingRows(DataPacket* packet, bool login);
     void SendCountryBatch(std::vector<std::string>& batch);
     void FinishLoginRanking();

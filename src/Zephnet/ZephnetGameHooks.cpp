@@ -19,6 +19,21 @@ sUserProfile* ActiveUser() {
     return &profile->msProfile.msUserData[profile->msProfile.miCurUser];
 }
 
+bool LoadKeptPoints(const char* account, int* points, int* postedTotal) {
+    sUserProfile* user = ActiveUser();
+    const sKeptScore* kept = user ? user->KeptScore(account) : nullptr;
+    if (!kept)
+        return false;
+    *points = kept->points;
+    *postedTotal = kept->postedTotal;
+    return true;
+}
+
+bool SaveKeptPoints(const char* account, int points, int postedTotal) {
+    sUserProfile* user = ActiveUser();
+    return user && user->SetKeptScore(account, points, postedTotal) && CGameProfile::mpActiveProfile->Save();
+}
+
 } // namespace
 
 ZephnetHooks ZephnetGameHooks() {
@@ -50,6 +65,8 @@ ZephnetHooks ZephnetGameHooks() {
             user->GameOptionIn[5] = g_FlagID;
     };
     h.ownFlag = [] { return g_FlagID; };
+    h.keptPoints.load = LoadKeptPoints;
+    h.keptPoints.save = SaveKeptPoints;
     AddOnlineMatchHooks(h);
     return h;
 }

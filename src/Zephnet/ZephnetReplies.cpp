@@ -417,6 +417,9 @@ void TZephnetData::ProcessFunctionPacket(DataPacket* packet) {
     if (!packet->getIntFromString(function))
         return;
     switch (function) {
+    case 0:
+        ProcessPostScorePacket(packet);
+        break;
     case 1:
         ProcessConfigPacket(packet);
         break;
@@ -460,6 +463,7 @@ void TZephnetData::ProcessHttpLoginPacket(DataPacket* packet) {
             m_httpResult = ZN_RESULT_ERROR;
             return;
         }
+        mKeptPoints.Begin(ZephnetWebLoginName(), mHooks.keptPoints);
         m_connection.sendGetFriendPackage(msUid);
     } else if (status == 't') {
         WebNetError();

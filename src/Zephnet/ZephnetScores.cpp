@@ -1,6 +1,7 @@
 // The leaderboard and the online score: the ranking request and its reply
-// (with the avatar and country requests the reply sets off), and the score
-// posted after an online match.
+// (with the avatar and country requests the reply sets off), the score
+// posted after an online match, and the points kept until the service
+// confirms them (see KeptPoints).
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -42,6 +43,7 @@ void TZephnetData::PostScore(int score) {
     mLocalPlayer.iScore = std::max(score, 0);
     if (mHooks.setOnlineScore)
         mHooks.setOnlineScore(mLocalPlayer.iScore);
+    mKeptPoints.Posting(mLocalPlayer.iScore, mHooks.keptPoints);
     m_connection.sendPostScore(mLocalPlayer.iScore, msUid);
 }
 
@@ -53,7 +55,15 @@ void TZephnetData::EndAddScore(int addScore) {
         return;
     long long total = (long long)m_tempScore + addScore;
     m_tempScore = -1;
+    mKeptPoints.Add(addScore);
     PostScore(int(std::clamp<long long>(total, INT_MIN, INT_MAX)));
+}
+
+// Any answer but a success leaves the points kept.
+void TZephnetData::ProcessPostScorePacket(DataPacket* packet) {
+    uint8_t status = 0;
+    bool confirmed = ReadWebStatus(packet, status) && status == 's';
+    mKeptPoints.Answered(confirmed, mLocalPlayer.iScore, mHooks.keptPoints);
 }
 
 const SLeaderBoardEntry& TZephnetData::GetLeaderBoardEntry(int index) const {
@@ -84,13 +94,22 @@ void TZephnetData::PorcessRequestScore(DataPacket* packet) {
         m_httpResult = ZN_RESULT_ERROR;
         return;
     }
+    const int ownScore = mLocalPlayer.iScore;
     if (own == 'y')
         ReadRankingEntry(packet, mLocalPlayer);
     else
         mLocalPlayer.iScore = 0;
+    // While points are kept, the own score holds them and the service's
+    // does not: the next post must still carry them.
+    if (!login && mKeptPoints.Points() > 0)
+        mLocalPlayer.iScore = ownScore;
     ReadRankingRows(packet, login);
-    if (login)
+    if (login) {
+        int total = 0;
+        if (mKeptPoints.AtLogin(mLocalPlayer.iScore, mHooks.keptPoints, total))
+            PostScore(total);
         FinishLoginRanking();
+    }
 }
 
 // The rows, each queued for its avatar and, without a known country, put in

@@ -14,6 +14,8 @@ static void CheckTexts(const sProfile& p) {
     for (const sUserProfile& user : p.msUserData) {
         assert(strlen(user.Name) <= 32 && strlen(user.onlineName) <= 32);
         assert(strlen(user.onlinePassword) <= 32);
+        for (const sKeptScore& kept : user.msKeptScores)
+            assert(kept.account[0] ? kept.points > 0 && kept.postedTotal >= -1 : kept.points == 0);
     }
     for (const sMatch& match : p.msMatchSave)
         assert(strlen(match.mpLog) <= 64 && strlen(match.mcLoadingRandBGBin) <= 16);
@@ -36,11 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // What was read saves to an image that reads back to itself.
     std::string first(SAVE_SETTING_FILE_SIZE, '\0'), second(SAVE_SETTING_FILE_SIZE, '\0');
-    profile->serializeSetting(&first[0], 0);
-    first[SAVE_SETTING_FILE_SIZE - 1] = SAVE_VERSION;
+    profile->serializeSettingFile(&first[0]);
     profile->ReadSettingImage(first.data(), first.size());
-    profile->serializeSetting(&second[0], 0);
-    second[SAVE_SETTING_FILE_SIZE - 1] = SAVE_VERSION;
+    profile->serializeSettingFile(&second[0]);
     assert(first == second);
 
     std::string match(SAVE_MATCH_FILE_SIZE, '\0'), again(SAVE_MATCH_FILE_SIZE, '\0');

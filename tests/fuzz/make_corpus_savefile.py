@@ -23,6 +23,14 @@ def settings(version, users, length=4799):
     return bytes(img[:length])
 
 
+def with_kept(img):
+    """The current form: each user's kept online points after the version byte."""
+    img = bytearray(img) + bytearray(5599 - len(img))
+    struct.pack_into('<32sii', img, 4799, b'ann', 30, 150)
+    struct.pack_into('<32sii', img, 4799 + 160 + 40, b'bob', 7, -1)
+    return bytes(img)
+
+
 def match():
     img = bytearray(65430)
     for slot in range(5):
@@ -51,11 +59,14 @@ def commit_record(setting, match_bytes):
 
 seeds = {
     'fuzz_savefile/settings_v1': settings(1, 2),
+    'fuzz_savefile/settings_kept': with_kept(settings(1, 2)),
     'fuzz_savefile/settings_v0_short': settings(0, 5, 4798),
     'fuzz_savefile/settings_cut': settings(1, 3, 1500),
     'fuzz_savefile/match': match(),
     'fuzz_savefile/garbage': bytes([0xFF, 0x7F, 0x80, 0x01]) * 40,
     'fuzz_savefiles/good_set': save_set(4, settings(1, 2), match(), commit_record(settings(1, 2), match())),
+    'fuzz_savefiles/good_set_kept': save_set(4, with_kept(settings(1, 2)), match(),
+                                             commit_record(with_kept(settings(1, 2)), match())),
     'fuzz_savefiles/no_match_file': save_set(2, settings(1, 3), b''),
     'fuzz_savefiles/commit_cut_short': save_set(4 | 8, settings(1, 2), match(),
                                                 commit_record(settings(1, 2), match())),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "API/DataPacket.h"
+#include "API/HttpThread.h"
 #include "Zephnet.h"
 
 namespace {
@@ -42,6 +43,9 @@ std::vector<int> g_profileScores;
 class ZephnetScores : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Nothing here is answered: without a worker the requests go nowhere,
+        // and none is left under way to answer in a later test's place.
+        HttpThread::StopThread();
         g_profileScores.clear();
         data.mHooks.setOnlineScore = [](int score) { g_profileScores.push_back(score); };
         data.mpNeighbours = &neighbours;
@@ -166,6 +170,112 @@ TEST_F(ZephnetScores, AMatchPostsItsScoreOnceAndOnlyAfterTheStartPush) {
     data.PostScore(-5);
     EXPECT_EQ(data.mLocalPlayer.iScore, 0);
     EXPECT_EQ(g_profileScores.back(), 0);
+}
+
+namespace {
+
+// The kept points' store holding ann's record only.
+int g_annPoints = 0;
+int g_annPosted = KEPT_NOT_POSTED;
+
+class ZephnetKeptScores : public ZephnetScores {
+protected:
+    void SetUp() override {
+        ZephnetScores::SetUp();
+        g_annPoints = 30;
+        g_annPosted = 150;
+        data.mHooks.keptPoints.load = [](const char* account, int* points, int* posted) {
+            if (strcmp(account, "ann") != 0 || g_annPoints == 0)
+                return false;
+            *points = g_annPoints;
+            *posted = g_annPosted;
+            return true;
+        };
+        data.mHooks.keptPoints.save = [](const char* account, int points, int posted) {
+            EXPECT_STREQ(account, "ann");
+            g_annPoints = points;
+            g_annPosted = posted;
+            return true;
+        };
+    }
+    // The web login's replies up to its ranking, which says the service
+    // holds serviceScore.
+    void LogIn(const char* name, int serviceScore) {
+        data.HttpLogin(name, "pw");
+        Feed("f|15|r|s|u|uid-" + std::string(name) + "|");
+        Feed("f|61|r|s|c|0|l|");
+        ASSERT_TRUE(data.mbLoginRequestScore);
+        Feed(Ranking(2, "y|7|" + std::string(name) + "|" + std::to_string(serviceScore) + "|"));
+    }
+};
+
+} // namespace
+
+TEST_F(ZephnetKeptScores, TheLoginPostsKeptPointsAndTheirConfirmationClearsThem) {
+    LogIn("ann", 120);
+    EXPECT_EQ(data.mLocalPlayer.iScore, 150);
+    EXPECT_EQ(g_profileScores, std::vector<int>{150});
+    EXPECT_EQ(data.mKeptPoints.Waiting(), 1);
+    EXPECT_EQ(g_annPoints, 30);
+    Feed("f|0|r|s|");
+    EXPECT_EQ(g_annPoints, 0);
+    EXPECT_EQ(g_annPosted, KEPT_NOT_POSTED);
+}
+
+TEST_F(ZephnetKeptScores, EveryAnswerButASuccessLeavesThePointsKept) {
+    for (const char* answer : {"f|0|r|e|1|", "f|0|r|t|", "f|0|r|", "f|0|"}) {
+        SCOPED_TRACE(answer);
+        LogIn("ann", 120);
+        Feed(answer);
+        EXPECT_EQ(data.mKeptPoints.Waiting(), 0);
+        EXPECT_EQ(g_annPoints, 30);
+        EXPECT_EQ(g_annPosted, 150);
+    }
+    // A network failure's answer is the login's function's: the post waits on.
+    LogIn("ann", 120);
+    Feed("f|11|r|t|");
+    EXPECT_EQ(data.mKeptPoints.Waiting(), 1);
+    EXPECT_EQ(g_annPoints, 30);
+}
+
+TEST_F(ZephnetKeptScores, ALoginOfAnotherAccountNeitherPostsNorClearsThem) {
+    LogIn("bob", 120);
+    EXPECT_TRUE(g_profileScores.empty());
+    EXPECT_EQ(data.mKeptPoints.Waiting(), 0);
+    EXPECT_EQ(g_annPoints, 30);
+}
+
+// The service holds the total last posted with them: that post arrived and
+// only its confirmation was missed (the game stopped first).
+TEST_F(ZephnetKeptScores, PointsTheServiceHoldsAlreadyAreClearedWithoutAPost) {
+    LogIn("ann", 150);
+    EXPECT_TRUE(g_profileScores.empty());
+    EXPECT_EQ(data.mLocalPlayer.iScore, 150);
+    EXPECT_EQ(g_annPoints, 0);
+}
+
+// A hand after a refused post carries the kept points too; a leaderboard
+// read meanwhile does not take them out of the own score.
+TEST_F(ZephnetKeptScores, AHandAfterARefusedPostCarriesTheKeptPoints) {
+    LogIn("ann", 120);
+    Feed("f|0|r|e|1|");
+    data.SetPendingRequest(ZN_REQ_RANKING);
+    Feed(Ranking(2));
+    EXPECT_EQ(data.mLocalPlayer.iScore, 150);
+
+    data.mbJoinedSession = true;
+    Feed(std::string("gps") + char(2) + char(3) + "bob" + char(3) + "ann");
+    data.EndAddScore(40);
+    EXPECT_EQ(g_profileScores.back(), 190);
+    EXPECT_EQ(g_annPoints, 70);
+    EXPECT_EQ(g_annPosted, 190);
+    Feed("f|0|r|s|");
+    EXPECT_EQ(g_annPoints, 0);
+
+    // With nothing kept, the leaderboard's own score is the service's.
+    data.SetPendingRequest(ZN_REQ_RANKING);
+    Feed(Ranking(2));
+    EXPECT_EQ(data.mLocalPlayer.iScore, 120);
 }
 
 TEST(LeaderBoardEntry, FieldsAsText) {

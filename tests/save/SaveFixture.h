@@ -44,8 +44,7 @@ protected:
 
     std::string SettingImage() const {
         std::string image(SAVE_SETTING_FILE_SIZE, '\0');
-        profile->serializeSetting(&image[0], 0);
-        image[SAVE_SETTING_FILE_SIZE - 1] = SAVE_VERSION;
+        profile->serializeSettingFile(&image[0]);
         return image;
     }
 

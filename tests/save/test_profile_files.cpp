@@ -3,6 +3,7 @@
 #include "SaveFixture.h"
 
 #include <climits>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -44,7 +45,7 @@ TEST_F(SaveTest, FirstStartWithoutFilesThenFirstSave) {
     ASSERT_TRUE(profile->Flush());
     std::string setting = ReadFile(SAVE_SETTING_FILE);
     std::string match = ReadFile(SAVE_MATCH_FILE);
-    ASSERT_EQ(setting.size(), 4799u);
+    ASSERT_EQ(setting.size(), 5599u);
     EXPECT_EQ(match.size(), 65430u);
     EXPECT_EQ(setting[4798], 1);
     EXPECT_EQ(match, std::string(65430, '\0'));  // fresh match records are all zero
@@ -223,7 +224,7 @@ TEST_F(SaveTest, TruncatedAndGarbageFilesKeepWhatTheyHold) {
             EXPECT_LE(strlen(user.OpponentQuickName3), 32u);
         EXPECT_LE(strlen(junk->msProfile.msMatchSave[4].mcLoadingRandBGBin), 16u);
         EXPECT_TRUE(junk->Flush());
-        EXPECT_EQ(ReadFile(SAVE_SETTING_FILE).size(), 4799u);
+        EXPECT_EQ(ReadFile(SAVE_SETTING_FILE).size(), 5599u);
     }
 }
 
@@ -322,4 +323,117 @@ TEST_F(SaveTest, UnwritableFolderMakesTheSaveFail) {
     EXPECT_FALSE(profile->Save());
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Save failed"), std::string::npos);
+}
+
+// Kept online points follow the version byte, 160 bytes a user: four
+// records of the account's name, the points and the total posted with them.
+TEST_F(SaveTest, KeptOnlinePointsFollowTheVersionByteAndReadBack) {
+    sProfile& p = profile->msProfile;
+    ASSERT_TRUE(p.msUserData[0].SetKeptScore("ann", 30, 150));
+    ASSERT_TRUE(p.msUserData[4].SetKeptScore("bob", 7, -1));
+    ASSERT_TRUE(p.msUserData[4].SetKeptScore("cid", INT_MAX, INT_MAX));
+    ASSERT_TRUE(profile->Flush());
+
+    std::string setting = ReadFile(SAVE_SETTING_FILE);
+    ASSERT_EQ(setting.size(), 5599u);
+    EXPECT_EQ(setting[4798], 1);
+    EXPECT_EQ(setting.substr(4799, 4), std::string("ann\0", 4));
+    EXPECT_EQ(IntAt(setting, 4799 + 32), 30);
+    EXPECT_EQ(IntAt(setting, 4799 + 36), 150);
+    EXPECT_EQ(setting.substr(4799 + 4 * 160 + 40, 4), std::string("cid\0", 4));
+    EXPECT_EQ(IntAt(setting, 4799 + 4 * 160 + 40 + 32), INT_MAX);
+
+    auto back = Reloaded();
+    EXPECT_EQ(back->TakeNotice(), -1);
+    const sUserProfile* users = back->msProfile.msUserData;
+    ASSERT_NE(users[0].KeptScore("ann"), nullptr);
+    EXPECT_EQ(users[0].KeptScore("ann")->postedTotal, 150);
+    ASSERT_NE(users[4].KeptScore("bob"), nullptr);
+    EXPECT_EQ(users[4].KeptScore("bob")->points, 7);
+    EXPECT_EQ(users[4].KeptScore("bob")->postedTotal, -1);
+    ASSERT_NE(users[4].KeptScore("cid"), nullptr);
+    EXPECT_EQ(users[4].KeptScore("cid")->points, INT_MAX);
+    EXPECT_EQ(users[0].KeptScore("bob"), nullptr);
+}
+
+// A file saved before the kept points existed ends at the version byte: it
+// loads whole, as keeping none, with no notice, and the next save adds them.
+TEST_F(SaveTest, AFileWithoutKeptPointsLoadsAsKeepingNone) {
+    sProfile& p = profile->msProfile;
+    p.miUserCount = 2;
+    strcpy(p.msUserData[1].Name, "Cleo");
+    p.msUserData[1].miOnlineScore = 640;
+    p.msUserData[1].mbSaveWin10Times = true;
+    ASSERT_TRUE(p.msUserData[1].SetKeptScore("ann", 30, 150));
+    dir.Write(SAVE_SETTING_FILE, SettingImage().substr(0, 4799));
+
+    ASSERT_TRUE(profile->LoadSettingFile());
+    EXPECT_EQ(profile->TakeNotice(), -1);
+    EXPECT_TRUE(trophies().empty());
+    const sUserProfile& cleo = profile->msProfile.msUserData[1];
+    EXPECT_STREQ(cleo.Name, "Cleo");
+    EXPECT_EQ(cleo.miOnlineScore, 640);
+    EXPECT_TRUE(cleo.mbSaveWin10Times);
+    for (const sUserProfile& user : profile->msProfile.msUserData)
+        for (const sKeptScore& kept : user.msKeptScores)
+            EXPECT_EQ(kept.account[0], '\0');
+
+    ASSERT_TRUE(profile->msProfile.msUserData[1].SetKeptScore("ann", 5, 125));
+    ASSERT_TRUE(profile->Flush());
+    EXPECT_EQ(ReadFile(SAVE_SETTING_FILE).size(), 5599u);
+    EXPECT_EQ(Reloaded()->msProfile.msUserData[1].KeptScore("ann")->points, 5);
+}
+
+// A save set committed with the shorter settings file is still whole after
+// the update: its passwords are found.
+TEST_F(SaveTest, ASaveSetWithTheShorterSettingsFileKeepsItsPasswords) {
+    profile->msProfile.miUserCount = 2;
+    strcpy(profile->msProfile.msUserData[1].onlinePassword, "pw-cleo");
+    ASSERT_TRUE(profile->Flush());
+    std::string shorter = ReadFile(SAVE_SETTING_FILE).substr(0, 4799);
+    std::string commit = ReadFile("ZAXCommit.sav");
+    ASSERT_EQ(commit.size(), 25u);
+    uint64_t fingerprint = Fingerprint(shorter.data(), shorter.size());
+    for (int i = 0; i < 8; ++i)
+        commit[9 + i] = static_cast<char>((fingerprint >> (8 * i)) & 0xFF);
+    dir.Write(SAVE_SETTING_FILE, shorter);
+    dir.Write("ZAXCommit.sav", commit);
+
+    CredentialStore::GetInstance()->SetFolder((dir.Path() + "credentials/").c_str());
+    auto back = Reloaded();
+    EXPECT_EQ(back->TakeNotice(), -1);
+    EXPECT_STREQ(back->msProfile.msUserData[1].onlinePassword, "pw-cleo");
+    ASSERT_TRUE(back->Flush());
+    CredentialStore::GetInstance()->SetFolder((dir.Path() + "credentials/").c_str());
+    EXPECT_STREQ(Reloaded()->msProfile.msUserData[1].onlinePassword, "pw-cleo");
+}
+
+// Kept points read from a file are outside input: a record is dropped when
+// its name repeats an earlier one's or it holds no points; a posted total
+// below -1 reads as -1; a record without a name reads as empty.
+TEST_F(SaveTest, KeptPointsOutOfRangeAreDroppedWhenRead) {
+    std::string image = SettingImage();
+    const size_t user2 = 4799 + 2 * 160;
+    auto record = [&](int index, const std::string& name, int points, int posted) {
+        size_t at = user2 + 40 * index;
+        image.replace(at, 32, name + std::string(32 - name.size(), '\0'));
+        PutInt(image, at + 32, points);
+        PutInt(image, at + 36, posted);
+    };
+    record(0, "ann", 30, -7);
+    record(1, "ann", 40, 150);
+    record(2, "bob", 0, 10);
+    record(3, "", 9, 9);
+    profile->ReadSettingImage(image.data(), image.size());
+
+    const sUserProfile& user = profile->msProfile.msUserData[2];
+    ASSERT_NE(user.KeptScore("ann"), nullptr);
+    EXPECT_EQ(user.KeptScore("ann")->points, 30);
+    EXPECT_EQ(user.KeptScore("ann")->postedTotal, -1);
+    EXPECT_EQ(user.KeptScore("bob"), nullptr);
+    for (int i = 1; i < KEPT_SCORE_ACCOUNTS; ++i) {
+        EXPECT_EQ(user.msKeptScores[i].account[0], '\0') << i;
+        EXPECT_EQ(user.msKeptScores[i].points, 0) << i;
+    }
+    EXPECT_EQ(profile->TakeNotice(), TEXT_SAVE_VALUES_RESET);
 }

@@ -158,6 +158,8 @@ TEST(SaveLayout, RecordSizes) {
     EXPECT_EQ(sMatch::getSerializedSize(), 13086);
     EXPECT_EQ(sUserProfile::getSerializedSize(), 958);
     EXPECT_EQ(sProfile::getSerializedSizeSetting(), 4798);
+    EXPECT_EQ(sKeptScore::getSerializedSize(), 40);
+    EXPECT_EQ(sProfile::getSerializedSizeKept(), 800);
     EXPECT_EQ(sProfile::getSerializedSizeMatch(), 65430);
 }
 
@@ -227,6 +229,44 @@ TEST(SaveLayout, ResetUserKeepsOtherNamesAndTheLogin) {
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(u.GameOptionIn[i], 0) << i;
     EXPECT_EQ(u.miGrids[0], -1);
+}
+
+// A user keeps the points of at most four accounts, by exact name.
+TEST(SaveLayout, KeptPointsTakeAFreeRecordAndLeaveItWithoutPoints) {
+    sUserProfile u;
+    const std::string longest(32, 'n');
+    for (const char* name : {"ann", "bob", "cid", longest.c_str()})
+        EXPECT_TRUE(u.SetKeptScore(name, 10, 110)) << name;
+    EXPECT_FALSE(u.SetKeptScore("dan", 10, 110));
+    EXPECT_EQ(u.KeptScore("dan"), nullptr);
+    EXPECT_EQ(u.KeptScore("Ann"), nullptr);
+    EXPECT_EQ(u.KeptScore(""), nullptr);
+
+    EXPECT_TRUE(u.SetKeptScore("bob", 25, 135));
+    EXPECT_EQ(u.KeptScore("bob"), &u.msKeptScores[1]);
+    EXPECT_EQ(u.KeptScore("bob")->points, 25);
+    EXPECT_EQ(u.KeptScore("bob")->postedTotal, 135);
+
+    EXPECT_TRUE(u.SetKeptScore("ann", 0, 110));
+    EXPECT_EQ(u.KeptScore("ann"), nullptr);
+    EXPECT_TRUE(u.SetKeptScore("dan", 5, -1));
+    EXPECT_EQ(u.KeptScore("dan"), &u.msKeptScores[0]);
+    EXPECT_TRUE(u.SetKeptScore("eve", 0, -1));  // nothing to keep, nothing to remove
+
+    EXPECT_FALSE(u.SetKeptScore((longest + "n").c_str(), 10, 110));
+    EXPECT_FALSE(u.SetKeptScore("", 10, 110));
+    EXPECT_FALSE(u.SetKeptScore(nullptr, 10, 110));
+}
+
+// A new user in a slot starts with nothing kept: a record copied there from
+// another slot must not post its points a second time.
+TEST(SaveLayout, ResetUserDropsKeptPoints) {
+    sUserProfile u;
+    ASSERT_TRUE(u.SetKeptScore("ann", 30, 150));
+    u.ResetUserProfile();
+    EXPECT_EQ(u.KeptScore("ann"), nullptr);
+    for (const sKeptScore& kept : u.msKeptScores)
+        EXPECT_EQ(kept.points, 0);
 }
 
 TEST(SaveLayout, CardCleanClearsValuesAndTwoFlags) {

@@ -17,8 +17,7 @@ TEST(CareerRound, SettingsFileRoundsOutsideTheCareerReadAsNone) {
         written.msUserData[1].meRound = kRounds[i];
         written.msUserData[2].meRound = 5;
         std::vector<char> image(SAVE_SETTING_FILE_SIZE);
-        written.serializeSetting(image.data(), 0);
-        image.back() = (char)SAVE_VERSION;
+        written.serializeSettingFile(image.data());
         CGameProfile* profile = CGameProfile::getInstance();
         profile->ReadSettingImage(image.data(), image.size());
         EXPECT_EQ(profile->msProfile.msUserData[1].meRound, kKept[i]) << kRounds[i];
