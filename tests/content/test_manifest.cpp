@@ -35,6 +35,23 @@ TEST(ManifestSource, ReadsPacksSpritesFramesAndAnimations) {
     EXPECT_EQ(s.anims.at(0).frames, (std::vector<std::pair<int, int>>{{1, 3}, {2, 4}}));
 }
 
+// A range of numbered pictures (cards, puzzle pieces, flags, avatars, wait
+// steps) counts its value up frame by frame; other kinds repeat it.
+TEST(ManifestSource, RangesOfNumberedPicturesCountTheirValueUp) {
+    const struct {
+        const char* kind;
+        int thirdValue;
+    } cases[] = {{"card", 7}, {"tile", 7}, {"flag", 7}, {"avatar", 7}, {"waitdots", 7}, {"ring", 5}, {"scene", 5}};
+    for (const auto& c : cases) {
+        Manifest m;
+        std::string err;
+        std::string text = std::string("pack a.bin\nsprite 1 a.bin\nframe 1 10-12 ") + c.kind + " value=5\n";
+        ASSERT_TRUE(ParseManifest(text, &m, &err)) << err;
+        EXPECT_EQ(m.sprites.at(1).frames.at(10).value, 5) << c.kind;
+        EXPECT_EQ(m.sprites.at(1).frames.at(12).value, c.thirdValue) << c.kind;
+    }
+}
+
 TEST(ManifestSource, RejectsMalformedLinesWithTheirNumber) {
     const char* bad[] = {
         "pack a.bin\nsprite 1 b.bin\n",          // undeclared pack

@@ -66,13 +66,21 @@ const ShownFrames kShown[] = {
     {57, 25, 30, "music and effects switches"},
     {57, 36, 37, "orientation button"},
     {60, 0, 2, "volume slider: track, filled track, knob"},
+    {62, 0, 0, "message box and dialogs' box"},
+    {63, 0, 83, "online: the countries' flags"},
+    {63, 85, 86, "leaderboard's page arrows"},
+    {63, 99, 116, "online table: friend marks on the opponents' name plates, landscape and turned"},
+    {63, 121, 160, "online avatars: the built-in ones, the wait for one"},
     {63, 163, 164, "orientation page: turned and landscape"},
     {70, 0, 0, "multiplayer's notice box"},
     {72, 0, 19, "LAN room: seat and rule plates, host's plates, rule switches, ready marks"},
     {72, 23, 27, "LAN room list's rows; seat type and kick buttons"},
     {71, 8, 8, "login keyboard's bottom strip"},
+    {73, 0, 1, "leaderboard: the board, the rows' plates"},
+    {73, 2, 3, "online rules page: the rules' plates and switch tracks, the switch knob"},
     {73, 4, 4, "login form: field box"},
     {73, 7, 12, "login form: Register, Login, pressed; remember-me box and tick"},
+    {86, 0, 0, "online rules page's backdrop"},
     {96, 0, 10, "titles"},
     {98, 0, 5, "login keyboard: delete, caps, underscore, pressed"},
     {96, 14, 14, "title: colour"},
@@ -114,6 +122,27 @@ TEST_F(ShownFramesTest, NoShownFrameIsAPlaceholder) {
 TEST_F(ShownFramesTest, EveryTableHasItsDirectionRing) {
     for (int sprite = 112; sprite <= 124; sprite += 2)
         for (int f : {0, 1, 2, 3, 4, 6}) EXPECT_FALSE(IsPlaceholder(manifest.FrameOf(sprite, f))) << sprite << " " << f;
+}
+
+// The online screens' controls and plates placed by their frames lie on the
+// 400 x 320 screen: the seats' and rules' plates, the room list's rows, the
+// switches, the kick mark, the login form's buttons and box, the
+// leaderboard's board, plates and page arrows, the friend marks on the
+// table, and the Back, OK and Start buttons.
+TEST_F(ShownFramesTest, OnlineControlsLieOnTheScreen) {
+    const ShownFrames placed[] = {{33, 0, 1, "OK, Back"},           {33, 5, 6, "Start"},
+                                  {33, 11, 12, "OK, Back pressed"},   {33, 16, 17, "Start pressed"},
+                                  {63, 85, 86, "page arrows"},        {63, 99, 116, "friend marks"},
+                                  {72, 0, 11, "plates and switches"}, {72, 23, 23, "room list rows"},
+                                  {73, 0, 2, "leaderboard, rules"},   {73, 7, 12, "login form"}};
+    for (const ShownFrames& p : placed) {
+        for (int f = p.first; f <= p.last; ++f) {
+            FrameSpec frame = manifest.FrameOf(p.sprite, f);
+            ASSERT_EQ(frame.origin, "topleft") << p.sprite << " " << f << " (" << p.where << ")";
+            EXPECT_TRUE(frame.atX >= 0 && frame.atY >= 0 && frame.atX + frame.w <= 400 && frame.atY + frame.h <= 320)
+                << "sprite " << p.sprite << " frame " << f << " (" << p.where << ") reaches past the screen";
+        }
+    }
 }
 
 // True when a frame's text holds a word: two letters in a row, the game's
@@ -161,6 +190,29 @@ TEST_F(ShownFramesTest, WordPicturesAreLetteredInEachLanguage) {
         }
     }
     EXPECT_GT(words, 60); // the captions, banners, buttons and results
+}
+
+// Words lettered into a picture fit it in every language: the artist
+// shrinks them to its smallest letters at most, and no further.
+TEST(WordPictures, WordsFitTheirPicturesInEveryLanguage) {
+    ContentBuilder b;
+    std::string err;
+    ASSERT_TRUE(b.Load(SourceFile("tools/content"), &err)) << err;
+    int checked = 0;
+    for (const auto& [id, sprite] : b.GetManifest().sprites) {
+        for (const auto& [f, frame] : sprite.frames) {
+            if (frame.text.size() < 2 || frame.text[0] != '@') continue;
+            int w = frame.w ? frame.w : sprite.w, h = frame.h ? frame.h : sprite.h;
+            if (frame.turned) std::swap(w, h); // lettered upright, then turned
+            for (const std::string& lang : b.GetManifest().languages) {
+                const std::string text = b.ResolveText(frame.text, lang);
+                EXPECT_TRUE(b.GetArtist().TextFits(text, w, h))
+                    << "sprite " << id << " frame " << f << " in " << lang << ": " << text;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 400);
 }
 
 TEST(Placeholder, IsAnUndescribedOrUnletteredFrame) {

@@ -139,6 +139,49 @@ bool PaintEmblemSymbol(Image& img, const std::string& name) {
     return true;
 }
 
+// A colour of the hue wheel (0 to 359 degrees) at the given lightness: the
+// avatars' tiles, apart by their number.
+Rgba Hue(int degrees, int light) {
+    auto ramp = [&](int offset) {
+        int d = ((degrees + offset) % 360 + 360) % 360;
+        int v = d < 60 ? d * 255 / 60 : d < 180 ? 255 : d < 240 ? (240 - d) * 255 / 60 : 0;
+        return uint8_t(v * light / 255);
+    };
+    return Rgba{ramp(120), ramp(0), ramp(240), 255};
+}
+
+// Built-in avatar n: a bust on a round tile, the tiles' colours going round
+// the hue wheel; the second sixteen are darker, with a lighter bust.
+void PaintAvatar(Image& img, int n) {
+    const int w = img.Width(), h = img.Height();
+    const bool dark = n >= 16;
+    const Rgba tile = Hue((n % 16) * 360 / 16, dark ? 150 : 230);
+    const int r = std::min(w, h) / 4;
+    RoundBox(img, tile, r, true);
+    const Rgba bust = dark ? Rgba{250, 240, 220, 255} : Rgba{40, 40, 60, 235};
+    Ellipse(img, w / 2, h * 9 / 10, w / 3, h * 3 / 10, bust);
+    Ellipse(img, w / 2, h * 2 / 5, w / 6 + 1, h / 6 + 1, bust);
+    // The shoulders end at the tile's rim.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!InRoundRect(x, y, w, h, r))
+                img.Set(x, y, Rgba{0, 0, 0, 0});
+            else if (y == h - 1 || !InRoundRect(x, y + 1, w, h, r))
+                img.Set(x, y, Shade(tile, 90));
+        }
+}
+
+// The wait for an avatar: eight dots round the middle, dot `lit` bright.
+void PaintWaitDots(Image& img, int lit) {
+    const double cx = img.Width() / 2.0, cy = img.Height() / 2.0, r = std::min(cx, cy) * 0.65;
+    for (int k = 0; k < 8; ++k) {
+        const double a = k * 0.785398163;
+        const bool on = k == ((lit % 8) + 8) % 8;
+        Ellipse(img, int(cx + r * std::sin(a)), int(cy - r * std::cos(a)), on ? 3 : 2, on ? 3 : 2,
+                on ? Rgba{255, 255, 255, 255} : Rgba{200, 210, 230, 120});
+    }
+}
+
 } // namespace
 
 uint32_t CardColour(int colour) {
@@ -164,6 +207,20 @@ const FontRasterizer& Artist::FontFor(const std::string& text, int size) const {
 }
 
 int Artist::LabelWidth(const std::string& text) const { return FontFor(text, 0).Measure(text) + 8; }
+
+bool Artist::TextFits(const std::string& text, int w, int h) const {
+    const FontRasterizer& f = FontFor(text, 0);
+    int lines = 1 + int(std::count(text.begin(), text.end(), '\n'));
+    if (f.LineHeight() * lines > h * 5 / 4 + 2) return false;
+    size_t start = 0;
+    for (int i = 0; i < lines; ++i) {
+        size_t end = text.find('\n', start);
+        if (f.Measure(text.substr(start, end == std::string::npos ? std::string::npos : end - start)) > w - 4)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 // Letters a text centred in the picture, in the largest of the three sizes
 // that fits, one line per '\n'.
@@ -192,6 +249,32 @@ void Artist::PaintBack(Image& img) const {
     int w = img.Width(), h = img.Height();
     Ellipse(img, w / 2, h / 2, w * 2 / 5, h * 3 / 10, ArgbToRgba(0xFFD8322A));
     if (w >= 24) Letter(img, "ZAX", w >= 48 ? 1 : 0, ArgbToRgba(0xFFF0C020), true);
+}
+
+// A flag in the game's look: three bands in colours drawn from the country's
+// name, upright or lying as the name falls, with its first two letters over
+// them and a dark rim; index 0 is the unknown country's grey flag with "?".
+void Artist::PaintFlag(Image& img, int index, const std::string& name) const {
+    const int w = img.Width(), h = img.Height();
+    uint32_t hash = 2166136261u;
+    for (char c : name) hash = (hash ^ uint8_t(c)) * 16777619u;
+    const bool upright = hash & 1;
+    for (int band = 0; band < 3; ++band) {
+        const uint32_t k = hash >> (band * 8 + 1);
+        const Rgba c = index == 0 ? Rgba{120, 120, 130, 255}
+                                  : Rgba{uint8_t(40 + (k & 0xBF)), uint8_t(40 + ((k >> 3) & 0xBF)),
+                                         uint8_t(40 + ((k >> 5) & 0xBF)), 255};
+        if (upright)
+            img.Fill(band * w / 3, 0, w / 3 + 1, h, c);
+        else
+            img.Fill(0, band * h / 3, w, h / 3 + 1, c);
+    }
+    Letter(img, index == 0 ? "?" : name.substr(0, 2), 1, Rgba{255, 255, 255, 255}, true);
+    const Rgba rim{30, 30, 40, 255};
+    img.Fill(0, 0, w, 1, rim);
+    img.Fill(0, h - 1, w, 1, rim);
+    img.Fill(0, 0, 1, h, rim);
+    img.Fill(w - 1, 0, 1, h, rim);
 }
 
 void Artist::PaintCard(Image& img, const PictureSpec& s) const {
@@ -312,6 +395,12 @@ bool Artist::PaintKind(const PictureSpec& s, Image& img) const {
     } else if (s.kind == "emblem") { // a tile with the symbol named by the text
         RoundBox(img, c, 10, true);
         return PaintEmblemSymbol(img, s.text);
+    } else if (s.kind == "flag") { // country s.value's flag; the text is its name
+        PaintFlag(img, s.value, s.text);
+    } else if (s.kind == "avatar") {
+        PaintAvatar(img, s.value);
+    } else if (s.kind == "waitdots") {
+        PaintWaitDots(img, s.value);
     } else if (s.kind == "ring") {
         int r = std::min(img.Width(), img.Height()) / 2;
         Ellipse(img, img.Width() / 2, img.Height() / 2, r - 1, r - 1, c);

@@ -11,12 +11,14 @@
 struct PictureSpec {
     std::string kind; // label, fill, screen, border, panel, button, caption, card, back, edge, shade, blank, ring,
                       // table, digit, keys, puzzleboard, tile, tablepic, scene, rim,
-                      // iconbutton, emblem
+                      // iconbutton, emblem, flag, avatar, waitdots
     int w = 0, h = 0;
     uint32_t colour = 0xFF3A5A8C; // ARGB
     std::string text;             // UTF-8
     int value = 0;                // card type 0 to 14 for "card"; piece 0 to 8 for "tile"; the picture for
-                                  // "scene"; 1 for a bare "tablepic"
+                                  // "scene"; 1 for a bare "tablepic"; the country (0: none) for "flag",
+                                  // whose text is the country's name; the avatar 0 to 31 for "avatar";
+                                  // the lit dot 0 to 7 for "waitdots"
     bool turned = false;          // painted w x h on its side, then turned a quarter left
 };
 
@@ -32,12 +34,17 @@ public:
     bool Paint(const PictureSpec& spec, Image* out) const;
     // Width a label needs for its text.
     int LabelWidth(const std::string& text) const;
+    // Whether a text lettered into a w x h picture fits it at the smallest
+    // letters at the latest: each line inside the margins, the lines no
+    // higher than the lettering allows.
+    bool TextFits(const std::string& text, int w, int h) const;
 
 private:
     const FontRasterizer& FontFor(const std::string& text, int size) const;
     void Letter(Image& img, const std::string& text, int size, Rgba colour, bool shadow) const;
     void PaintCard(Image& img, const PictureSpec& s) const;
     void PaintBack(Image& img) const;
+    void PaintFlag(Image& img, int index, const std::string& name) const;
     void PaintKeys(Image& img, const PictureSpec& s) const;
     bool PaintKind(const PictureSpec& s, Image& img) const;
     void PaintTablePicture(Image& img, uint32_t colour, bool bare) const;

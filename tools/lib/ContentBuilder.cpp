@@ -193,6 +193,8 @@ bool ContentBuilder::FramePictures(const SpriteSpec& s, const std::string& lang,
         p.value = fs.value;
         p.turned = fs.turned;
         p.text = IsPlaceholder(fs) ? SpriteStem(s.id) + " " + std::to_string(f) : ResolveText(fs.text, lang);
+        // A flag is drawn from its country's name, as the social layer's are.
+        if (p.kind == "flag") p.text = CountryName(mSocialTexts, p.value);
         if (p.kind == "label") p.w = std::max(p.w, mArtist.LabelWidth(p.text));
         Image img;
         if (!mArtist.Paint(p, &img))

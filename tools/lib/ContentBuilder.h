@@ -48,6 +48,10 @@ public:
     bool OpenFont(const std::string& key, FontRasterizer* out, std::string* err) const;
 
     const Manifest& GetManifest() const { return mManifest; }
+    const Artist& GetArtist() const { return mArtist; }
+    // A frame's text as its picture of a language is lettered: "@N" is text
+    // N of the language, with its break marks read.
+    std::string ResolveText(const std::string& text, const std::string& lang) const;
     const std::vector<std::string>& Texts(const std::string& lang) const { return mTexts.at(lang); }
 
 private:
@@ -55,7 +59,6 @@ private:
     bool FramePictures(const SpriteSpec& s, const std::string& lang, std::vector<Image>* pics,
                        std::vector<FrameSpec>* specs, std::string* err);
     bool GlyphPictures(const SpriteSpec& s, std::vector<Image>* pics, std::string* err);
-    std::string ResolveText(const std::string& text, const std::string& lang) const;
 
     Manifest mManifest;
     std::map<std::string, std::vector<std::string>> mTexts; // by language code

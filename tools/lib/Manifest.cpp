@@ -150,7 +150,9 @@ struct Parser {
         }
         for (int i = a; i <= b; ++i) {
             FrameSpec g = f;
-            if (a != b && (f.kind == "card" || f.kind == "tile")) g.value = f.value + (i - a);
+            bool counted = f.kind == "card" || f.kind == "tile" || f.kind == "flag" || f.kind == "avatar" ||
+                           f.kind == "waitdots";
+            if (a != b && counted) g.value = f.value + (i - a);
             s->frames[i] = g;
             if (i >= s->frameCount) s->frameCount = i + 1;
         }

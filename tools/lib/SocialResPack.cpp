@@ -73,44 +73,24 @@ bool Finish(const SpriteBuild& b, const std::string& name, VqlPackWriter& pack, 
            pack.Add(name + ".gtx", WriteGtx(texture, GTX_KIND_RGBA4444), err);
 }
 
-// A flag in the game's look: three bands in colours drawn from the name,
-// with the name's first letters over them; frame 0 is the unknown flag.
+// A flag as the artist paints the game's flags; frame 0 is the unknown flag.
 Image Flag(const Artist& artist, int index, const std::string& name) {
-    PictureSpec tag;
-    tag.kind = "digit";
-    tag.w = kFlagW, tag.h = kFlagH;
-    tag.colour = 0xFFFFFFFF;
-    tag.text = index == 0 ? "?" : name.substr(0, 2);
-    Image flag(kFlagW, kFlagH);
-    uint32_t hash = 2166136261u;
-    for (char c : name)
-        hash = (hash ^ uint8_t(c)) * 16777619u;
-    const bool upright = hash & 1;
-    for (int band = 0; band < 3; ++band) {
-        const uint32_t h = hash >> (band * 8 + 1);
-        const Rgba c = index == 0 ? Rgba{120, 120, 130, 255}
-                                  : Rgba{uint8_t(40 + (h & 0xBF)), uint8_t(40 + ((h >> 3) & 0xBF)),
-                                         uint8_t(40 + ((h >> 5) & 0xBF)), 255};
-        if (upright)
-            flag.Fill(band * kFlagW / 3, 0, kFlagW / 3 + 1, kFlagH, c);
-        else
-            flag.Fill(0, band * kFlagH / 3, kFlagW, kFlagH / 3 + 1, c);
-    }
-    Image letters;
-    if (artist.Paint(tag, &letters))
-        flag.Blit(letters, 0, 0);
-    for (int x = 0; x < kFlagW; ++x) {
-        flag.Set(x, 0, Rgba{30, 30, 40, 255});
-        flag.Set(x, kFlagH - 1, Rgba{30, 30, 40, 255});
-    }
-    for (int y = 0; y < kFlagH; ++y) {
-        flag.Set(0, y, Rgba{30, 30, 40, 255});
-        flag.Set(kFlagW - 1, y, Rgba{30, 30, 40, 255});
-    }
-    return flag;
+    PictureSpec flag;
+    flag.kind = "flag";
+    flag.w = kFlagW, flag.h = kFlagH;
+    flag.value = index;
+    flag.text = name;
+    Image img;
+    artist.Paint(flag, &img);
+    return img;
 }
 
 }  // namespace
+
+std::string CountryName(const TextTable& texts, int index) {
+    auto name = index >= 1 && index <= kCountries ? texts.find(kFirstCountryText + index - 1) : texts.end();
+    return name != texts.end() ? name->second : "";
+}
 
 bool ParseSocialFrames(const std::string& text, std::vector<SocialFrameSpec>* out, std::string* err) {
     std::istringstream lines(text);
@@ -150,8 +130,7 @@ bool BuildSocialResPack(const Artist& artist, const std::vector<SocialFrameSpec>
     }
     SpriteBuild flags;
     for (int k = 0; k <= kCountries; ++k) {
-        auto name = texts.find(kFirstCountryText + k - 1);
-        AddFrame(flags, k, Flag(artist, k, k && name != texts.end() ? name->second : ""), 0, 0);
+        AddFrame(flags, k, Flag(artist, k, CountryName(texts, k)), 0, 0);
     }
     VqlPackWriter pack;
     if (!Finish(menuSprite, "menu", pack, err) || !Finish(flags, "flag", pack, err))
