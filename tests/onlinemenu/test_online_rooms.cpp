@@ -147,7 +147,7 @@ TEST_F(OnlineRooms, TheLeaderboardPagesFiveRowsAndShowsTheOwnLine) {
     EXPECT_TRUE(canvas.HasText("p5"));
     EXPECT_FALSE(canvas.HasText("p6"));
     EXPECT_TRUE(canvas.HasText("99"));
-    EXPECT_TRUE(canvas.HasText("Your score: 50   Your rank: 8"));
+    EXPECT_TRUE(canvas.HasText("Score: 50   Rank: 8"));
 
     Tap(kNextRanks);
     EXPECT_EQ(menu->miRankPage, 1);
