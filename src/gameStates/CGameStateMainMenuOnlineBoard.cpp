@@ -26,6 +26,9 @@ const int kRowsPerPage = 5, kDownloaded = 33, kLastBuiltIn = 31, kLastFlag = 83;
 const int kWhite = (int)0xffffffff, kGreen = (int)0xff00ff00;
 // The width of the logical screen the menus are drawn on.
 const int kScreenW = 400;
+// The own line's middle; Japanese and Korean pages, laid out from half a
+// line higher, this much lower.
+const int kOwnLineY = 260, kGlyphMapPageDrop = 8;
 
 Zephnet* Online() { return Zephnet::GetInstance(); }
 
@@ -201,9 +204,13 @@ void CGameStateMainMenu::PaintRankRow(int r) {
     char text[32];
     snprintf(text, sizeof(text), "%d", n + 1);
     CMatchCanvas::Text(fontManager::fontSmall, text, kGreen, 80, y, Graphics::LEFT | Graphics::VCENTER);
+    // A row nobody holds shows a dash for its name, and nothing more.
+    if (Online()->GetLeaderBoardRank(n) == -1) {
+        CMatchCanvas::Text(fontManager::fontSmall, "-", kWhite, 148, y, Graphics::LEFT | Graphics::VCENTER);
+        return;
+    }
     const char* name = Online()->GetLeaderBoardName(n);
-    if (Online()->GetLeaderBoardRank(n) != -1)
-        paintAvatarData(name, 123, iconY, false);
+    paintAvatarData(name, 123, iconY, false);
     CutName(text, sizeof(text), name);
     CMatchCanvas::Text(fontManager::fontSmall, text, kWhite, 148, y, Graphics::LEFT | Graphics::VCENTER);
     int flag = Online()->GetFlagID(name);
@@ -237,7 +244,9 @@ void CGameStateMainMenu::PaintOnlineHightScore() {
         ReplaceMark(half, sizeof(half), MenuText(208), Online()->GetScore());
         ReplaceMark(line, sizeof(line), half, Online()->GetRankingIndex());
     }
-    CMatchCanvas::Page(fontManager::fontMenu, line, kWhite, 25, 260, kScreenW - 50, Graphics::LEFT | Graphics::VCENTER);
+    bool glyphMap = g_LanguageInternalId == LANG_JP || g_LanguageInternalId == LANG_KR;
+    CMatchCanvas::Page(fontManager::fontMenu, line, kWhite, 25, kOwnLineY + (glyphMap ? kGlyphMapPageDrop : 0),
+                       kScreenW - 50, Graphics::LEFT | Graphics::VCENTER);
     DrawCover(33, 1, 12, kBack);
     if (miRankPage > 0)
         PaintSpriteFrame(63, 86, 0, 0);

@@ -20,11 +20,19 @@ namespace {
 const int kAnywhere = 0, kBack = 1, kRuleOk = 49, kFirstAction = 100, kRuleSwitch = 349, kRoomRow = 175;
 const int kNextPage = 290, kPrevPage = 291, kStart = 180, kStartPressed = 103, kSeat = 279, kFlagCell = 360;
 const int kRules = 5, kRoomsPerPage = 4, kListRefresh = 150;
+// The rules page's names, centred left of the switch tracks (from 252); the
+// room's, from the rules' plate's left edge (242) to its switches (362).
+const int kRuleNameX = 130, kRuleNameWidth = 220, kRoomRuleWidth = 110;
+// Japanese and Korean pages are laid out from half a line higher than the
+// others: this much lower they stand where the others do.
+const int kGlyphMapPageDrop = 8;
 const int kRuleNames[kRules] = {23, 28, 29, 25, 26};
 const int kComputerText = 56, kInvitedText = 515, kScoreText = 418, kRoomClosedText = 569;
 const int kWhite = (int)0xffffffff;
 
 Zephnet* Online() { return Zephnet::GetInstance(); }
+
+int PageDrop() { return g_LanguageInternalId == LANG_JP || g_LanguageInternalId == LANG_KR ? kGlyphMapPageDrop : 0; }
 
 // A name cut to `keep` characters and "." when longer.
 void CutName(char* out, size_t size, const char* name, size_t keep) {
@@ -228,9 +236,12 @@ void CGameStateMainMenu::HandleOnlineRoomRule() {
         inviteFriend(mpGame->getInvitedFriend(0));
 }
 
+// Each rule's plate and switch track lie under its knob; the names stand on
+// the plates left of the tracks.
 void CGameStateMainMenu::paintOnlineRoomRule() {
     PaintSpriteFrame(86, 0, 0, 0);
     PaintSpriteFrame(96, 31, 200, 14);
+    PaintSpriteFrame(73, 2, 0, 0);
     for (int r = 0; r < kRules; r++) {
         int x = mpGame->onlineRules[r] ? 294 : 268;
         if (r == m_lastRuleActive) {
@@ -239,14 +250,11 @@ void CGameStateMainMenu::paintOnlineRoomRule() {
         }
         PaintSpriteFrame(73, 3, x, 57 + 50 * r);
     }
-    PaintSpriteFrame(73, 2, 0, 0);
     mpGame->paintOkBn();
     DrawCover(33, 1, 12, kBack);
-    bool japanese = g_LanguageInternalId == LANG_JP;
-    int width = g_LanguageInternalId == LANG_DE ? 300 : 200;
     for (int r = 0; r < kRules; r++)
-        CMatchCanvas::Page(fontManager::fontSmall, MenuText(kRuleNames[r]), kWhite, 160,
-                           (japanese ? 70 : 56) + 50 * r, japanese ? 200 : width, Graphics::HV_CENTER);
+        CMatchCanvas::Page(fontManager::fontSmall, MenuText(kRuleNames[r]), kWhite, kRuleNameX,
+                           56 + PageDrop() + 50 * r, kRuleNameWidth, Graphics::HV_CENTER);
 }
 
 // ---- Room list ------------------------------------------------------------------------
@@ -439,9 +447,12 @@ void CGameStateMainMenu::PaintOnlineSeat(const GameRoom& room, int j, int& invit
     }
 }
 
+// The names wrap inside the rules' plate, left of the switches, each beside
+// its switch's middle.
 void CGameStateMainMenu::PaintOnlineRules(int x, int y0, int step) {
     for (int r = 0; r < kRules; r++) {
-        CMatchCanvas::Text(fontManager::fontSmall, MenuText(kRuleNames[r]), kWhite, x, y0 + step * r, Graphics::LEFT);
+        CMatchCanvas::Page(fontManager::fontSmall, MenuText(kRuleNames[r]), kWhite, x, y0 + step * r,
+                           kRoomRuleWidth, Graphics::LEFT | Graphics::VCENTER);
         PaintSpriteFrame(72, mpGame->onlineRules[r] ? r + 7 : r + 2, 0, 0);
     }
 }
@@ -468,7 +479,7 @@ void CGameStateMainMenu::PaintOnlineRoomInfo() {
         if (!dialog && mpGame->LightSelectBn(kStartPressed, 0))
             PaintSpriteFrame(33, few ? 17 : 16, 0, 0);
     }
-    PaintOnlineRules(237, 35, 48);
+    PaintOnlineRules(248, 44 + PageDrop(), 48);
     // The service's notice, painted over every online screen, says more.
     if (mbRoomClosedNotice && !OnlineScreenLost())
         DrawOnlineMessage(MenuText(kRoomClosedText));
