@@ -129,6 +129,8 @@ void Client::UpdateReconnect() {
 }
 
 // Connected to the new host, which names the seats once every one is back.
+// Meanwhile this device speaks each frame, as in play: the new host reads
+// the seats that are back and lets one go that falls silent.
 void Client::UpdateRecovered() {
     if (!_client_socket || !_client_socket->is_connected())
         return;
@@ -138,11 +140,8 @@ void Client::UpdateRecovered() {
         GS_ERR("Client::update() JS_RECOVER_GAME server timed out,will be disconnected!");
         return;
     }
-    if (NET_CurrentFrame() % KEEP_ALIVE_FRAMES == 0) {
-        Message alive(true);
-        MSG_Begin(alive, eCMsgKeepAlive);
-        SendMsg(alive);
-    }
-    ReceiveWaiting();
+    SendKeepAlive();
+    if (!_client_socket || ReceiveWaiting() < 0)
+        CloseClientNet();
 }
 

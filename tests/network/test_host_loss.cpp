@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "CCard.h"
@@ -117,6 +118,30 @@ TEST_F(HostLoss, ASilentHostIsLostAfter240FramesAndTheNextHumanSeatIsReached) {
     close(fd);
     EXPECT_GE(frames, 1);
     EXPECT_EQ(client->GetClientState(), Client::JS_JOINED_GAME);
+}
+
+// Back at the new host and waiting for the other seats, this device speaks
+// each frame, as in play: the new host reads the seats that are back and
+// lets one go that falls silent.
+TEST_F(HostLoss, AReturnedDeviceSpeaksEachFrameWhileTheNewHostWaits) {
+    ASSERT_TRUE(ListenAsNewHost());
+    close(hostFd);
+    hostFd = -1;
+    ASSERT_EQ(FramesInState(10), 1);
+    ASSERT_GE(FramesInState(100), 1);
+    ASSERT_EQ(client->GetClientState(), Client::JS_RECOVER_GAME);
+    int fd = AcceptWithin(newHost);
+    ASSERT_GE(fd, 0);
+    CodesWaiting(fd);
+    const int frames = 20;
+    for (int i = 0; i < frames; i++) {
+        g_dwCurrentFrm++;
+        client->update();
+    }
+    std::vector<int> codes = CodesWaiting(fd);
+    close(fd);
+    EXPECT_GE(std::count(codes.begin(), codes.end(), (int)eCMsgKeepAlive), frames);
+    EXPECT_EQ(client->GetClientState(), Client::JS_RECOVER_GAME);
 }
 
 TEST_F(HostLoss, ANewHostThatNeverAnswersEndsTheNetworkAfterFiveAttempts) {
