@@ -9,7 +9,9 @@
 # Functions:
 #   play_to_board SHOTS  all of the above, then both programs closed and the
 #                      service stopped; the screenshots SHOTStable,
-#                      SHOTSresults and SHOTSleaderboard
+#                      SHOTSresults and SHOTSleaderboard of Ann's program,
+#                      and the same of Bob's when it runs in another
+#                      language (named by shot_name)
 #   keep_output        with ZAX_KEEP_OUTPUT=DIR, both programs' whole output
 #                      and the service's go to DIR (a.out, b.out, service.out)
 #   program_output     both programs' outputs, the other one's first, and the
@@ -37,9 +39,10 @@ _over() {
 }
 
 # Whoever's program asks for something gets it done, until the hand is over
-# on both, LIMIT seconds at most. The table after the first card dragged
-# straight to the pile, by either player, is kept as $table_shot.
-declare -A asked=([a]=0 [b]=0)
+# on both, LIMIT seconds at most. The table after a player's first card
+# dragged straight to the pile is kept as that player's table_shots entry;
+# programs in one language keep one table, the first either player shows.
+declare -A asked=([a]=0 [b]=0) table_shots=([a]="" [b]="")
 play_both() {
   local start=$SECONDS n
   while ! _over; do
@@ -50,7 +53,10 @@ play_both() {
       n=$(_asks)
       [ "$n" -gt "${asked[$p]}" ] || continue
       asked[$p]=$n
+      table_shot=${table_shots[$p]}
       _take_go _over_here
+      [ -n "$table_shot" ] || table_shots[$p]=""
+      [ -n "$table_shot" ] || [ "$a_lang" != "$b_lang" ] || table_shots=([a]="" [b]="")
     done
     sleep 0.1
   done
@@ -102,8 +108,10 @@ play_to_board() {
   local prefix=$1 ann_saw
   start_room
   echo "room started after $SECONDS s"
+  as b
+  table_shots[b]=$(shot_name "${prefix}table")
   as a
-  table_shot=${prefix}table table_check=check_table
+  table_shots[a]=$(shot_name "${prefix}table") table_check=check_table
   # A long hand on a loaded machine takes a hundred goes of seven seconds.
   play_both 1200
   echo "hand over after $hand_seconds s"
@@ -112,10 +120,11 @@ play_to_board() {
   ann_saw=$(counted)
   set -- $ann_saw
   winner=$1 points=$2
-  keep_shot "${prefix}results" check_results "${prefix}results"
+  keep_shot "$(shot_name "${prefix}results")" check_results "$(shot_name "${prefix}results")"
   as b
   wait_for '^score board: counted' 120
   [ "$(counted)" = "$ann_saw" ] || fail "Ann's results: $ann_saw; Bob's: $(counted)"
+  [ "$a_lang" = "$b_lang" ] || keep_shot "$(shot_name "${prefix}results")" check_results "$(shot_name "${prefix}results")"
   [ "$points" -gt 0 ] || fail "the winner $winner has no points: $ann_saw"
   echo "results: $ann_saw"
 
@@ -130,7 +139,14 @@ play_to_board() {
   within 30 _posted || fail "the service holds no score $points for $winner"
   click 102 218 254 '35 '
   wait_for "^online board: page 0 .* $winner $points" 60
-  keep_shot "${prefix}leaderboard" check_board "${prefix}leaderboard"
+  keep_shot "$(shot_name "${prefix}leaderboard")" check_board "$(shot_name "${prefix}leaderboard")"
+  if [ "$a_lang" != "$b_lang" ]; then
+    as b
+    click 102 218 254 '35 '
+    wait_for "^online board: page 0 .* $winner $points" 60
+    keep_shot "$(shot_name "${prefix}leaderboard")" check_board "$(shot_name "${prefix}leaderboard")"
+    as a
+  fi
   keep_output
   close_app
   as b

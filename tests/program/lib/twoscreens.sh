@@ -10,14 +10,25 @@
 #   as a|b             the program the other helpers (and lib/xvfb.sh's)
 #                      work on from now: its output, window, process and X
 #                      server
-#   start_both ZAX     Ann's and Bob's programs, each on an X server of its
-#                      own, at the title
+#   start_both ZAX [LANG_A [LANG_B]]  Ann's and Bob's programs, each on an X
+#                      server of its own, at the title; each in its language
+#                      (a code: en, de, fr, es, it, ja; default en)
+#   shot_name NAME     NAME as a screenshot of the current program: with
+#                      "_<code>" after it when the program is not in English
 #   log_in NAME PASSWORD [SHOT]  from the title to the action menu, typing on
 #                      the login form's keyboard; SHOT: a screenshot of the
 #                      filled form
-#   meet_in_room ZAX BUILD [SHOTS]  the service, Ann logged in in a room of
-#                      her own, Bob logged in and joined; with SHOTS, the
-#                      screenshots SHOTSlogin, SHOTSroom_list and SHOTSroom
+#   meet_in_room ZAX BUILD [SHOTS [LANG_A LANG_B]]  the service, Ann logged
+#                      in in a room of her own, Bob logged in and joined,
+#                      their programs in the languages given; with SHOTS, the
+#                      screenshots (by shot_name) SHOTSlogin, SHOTSrules (the
+#                      room's rules page) and SHOTSroom of Ann's program,
+#                      SHOTSroom_list of Bob's, and his SHOTSlogin when it
+#                      runs in another language
+#   make_room [SHOTS]  from the action menu to a room of the current
+#                      program's own (SHOTSrules: its rules page)
+#   join_room HOST [SHOTS]  from the action menu into HOST's room, the only
+#                      one listed (SHOTSroom_list: the list)
 #   start_room         Ann's Start, seen by both
 #   show_both          both programs' outputs, the other one's first (for a
 #                      check's program_output)
@@ -49,7 +60,7 @@ start_service() {
 
 # The program whose output, window, process and X server the helpers use:
 # a or b.
-a_pid="" a_wid="" a_xvfb="" a_display="" b_pid="" b_wid="" b_xvfb="" b_display=""
+a_pid="" a_wid="" a_xvfb="" a_display="" b_pid="" b_wid="" b_xvfb="" b_display="" a_lang=en b_lang=en
 as() {
   eval "${current}_pid=\$pid ${current}_wid=\$wid ${current}_xvfb=\$xvfb ${current}_display=\${DISPLAY:-}"
   current=$1
@@ -57,6 +68,12 @@ as() {
   eval "DISPLAY=\$${1}_display"
   export DISPLAY
   [ "$1" = a ] && work=$top || work=$top/b
+}
+
+shot_name() {
+  local lang
+  eval "lang=\$${current}_lang"
+  [ "$lang" = en ] && echo "$1" || echo "${1}_$lang"
 }
 
 show_both() {
@@ -177,15 +194,18 @@ online_cleanup() {
 trap online_cleanup EXIT
 
 # Both programs to the title menu. Each is started before either is led on,
-# so that their splash screens run at the same time.
+# so that their splash screens run at the same time; a fresh application
+# folder starts in the language of its program's locale.
+_locale() { [ "$1" = en ] || echo "$1"; }  # English: the check's own locale
 start_both() {
+  a_lang=${2:-en} b_lang=${3:-en}
   as a
   xvfb_start
-  app_start "$1"
+  zax_locale=$(_locale "$a_lang") app_start "$1"
   as b
   mkdir -p "$work"
   xvfb_start
-  app_start "$1"
+  zax_locale=$(_locale "$b_lang") app_start "$1"
   for p in a b; do
     as "$p"
     leave_title 'name entry'
@@ -203,35 +223,48 @@ bob_login=""
 meet_in_room() {
   local pictures=${3:-}
   start_service "$1" "$2"
-  start_both "$1"
+  start_both "$1" "${4:-en}" "${5:-en}"
   echo "both at the title after $SECONDS s" >&2
   as b
-  (log_in bob bob_pw) &
+  local bob_form=""
+  [ -z "$pictures" ] || [ "$a_lang" = "$b_lang" ] || bob_form=$(shot_name "${pictures}login")
+  (log_in bob bob_pw $bob_form) &
   bob_login=$!
   as a
-  log_in ann pw_123 ${pictures:+${pictures}login}
-  click 100 235 140 '34 '
-  click 49 360 301 '33 '
+  log_in ann pw_123 ${pictures:+"$(shot_name "${pictures}login")"}
+  make_room "$pictures"
   wait_for '^online room: ann - - -$'
   wait "$bob_login" || { bob_login=""; fail "Bob did not log in"; }
   bob_login=""
   echo "Ann in her room, Bob logged in after $SECONDS s" >&2
   as b
-  click 101 218 197 '32 '
-  wait_for '^online rooms: page 0 ann$'
-  if [ -n "$pictures" ]; then
-    keep_shot "${pictures}room_list" check_rows 240 60 22 "${pictures}room_list" 56+ 122- 188- 254-
-  fi
-  click 175 198 66 '33 '
+  join_room ann "$pictures"
   wait_for '^online room: ann bob - -$'
   as a
   wait_for '^online room: ann bob - -$'
   [ -n "$pictures" ] || return 0
-  keep_shot "${pictures}room" check_room
+  keep_shot "$(shot_name "${pictures}room")" check_room
 }
 
-# Ann's room with Bob in it: both names, and the host's kick mark on the
-# guest's seat only.
+make_room() {
+  click 100 235 140 '34 '
+  [ -z "${1:-}" ] || keep_shot "$(shot_name "${1}rules")"
+  click 49 360 301 '33 '
+}
+
+join_room() {
+  local list
+  click 101 218 197 '32 '
+  wait_for "^online rooms: page 0 $1\$"
+  if [ -n "${2:-}" ]; then
+    list=$(shot_name "${2}room_list")
+    keep_shot "$list" check_rows 240 60 22 "$list" 56+ 122- 188- 254-
+  fi
+  click 175 198 66 '33 '
+}
+
+# The host's room with the guest in it: both names, and the host's kick
+# mark on the guest's seat only.
 check_room() {
   check_rows 188 50 22 online_room 50+ 113+ 176- 238-
   [ "$(white_in 266 48 34 30)" = 0 ] && [ "$(white_in 266 110 34 30)" -gt 20 ] \

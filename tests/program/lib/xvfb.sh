@@ -14,7 +14,9 @@
 #                     shows as soon as it is printed); sets $pid, and $wid once
 #                     its window shows (one that is not $zax_other_wid). Called
 #                     again after close_app, it starts the same application
-#                     folder anew
+#                     folder anew. With zax_locale set (de, fr, ...) the
+#                     program alone runs in that locale, which picks the
+#                     language a fresh folder starts in
 #   app_folder ZAX    makes that folder when there is none, so that a check
 #                     may put files in it before the program starts; the
 #                     build's own settings file (oconf.bar) is left out
@@ -157,7 +159,7 @@ app_folder() {
 app_start() {
   app_folder "$1"
   : >"$work/out"
-  stdbuf -o0 "$work/app/zax" >"$work/out" 2>"$work/err" &
+  LC_ALL=${zax_locale:-${LC_ALL:-}} stdbuf -o0 "$work/app/zax" >"$work/out" 2>"$work/err" &
   pid=$!
   within 60 eval "_new_window >/dev/null" || fail "no window"
   wid=$(_new_window)
