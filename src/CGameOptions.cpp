@@ -12,6 +12,7 @@
 #include "CMenu.h"
 #include "CTouchScreen.h"
 #include "Graphics.h"
+#include "SocialEntry.h"
 #include "cSoundMngSDL.h"
 #include "cString.h"
 #include "fontManager.h"
@@ -76,6 +77,8 @@ void CGame::UpdateSaveNotice() {
     if (miSaveNoticeFrames > 0 || !CGameState::m_textString || !CGameProfile::mpActiveProfile)
         return;
     miSaveNoticeText = CGameProfile::mpActiveProfile->TakeNotice();
+    if (miSaveNoticeText < 0 && TakeSocialFileNotice())
+        miSaveNoticeText = TEXT_SAVE_UNREADABLE;
     if (miSaveNoticeText >= 0) {
         printf("\nsave notice: %s", CGameState::m_textString->GetString(miSaveNoticeText));
         miSaveNoticeFrames = kSaveNoticeFrames;

@@ -1,6 +1,7 @@
 #include "SocialEntry.h"
 
 #include "NEW_STYLE_Game/CVQLive.h"
+#include "NEW_STYLE_Game/VQLiveUserFiles.h"
 
 #include <cassert>
 
@@ -22,3 +23,5 @@ bool ReadUserInfo(char* username, int userLen, char* password, int pwdLen) {
 }
 
 void NotifyTrophy(int index) { CVQLive::NotifyTrophy(index); }
+
+bool TakeSocialFileNotice() { return VQLiveUserFiles::TakeUnreadableNotice(); }

@@ -19,3 +19,6 @@ bool SaveUserInfo(bool Remember, char* username, char* password);
 bool ReadUserInfo(char* username, int userLen, char* password, int pwdLen);
 // Marks trophy `index` as earned.
 void NotifyTrophy(int index);
+// True once after one of the social layer's files was found unreadable (it
+// is kept and not written over), for the player's notice.
+bool TakeSocialFileNotice();

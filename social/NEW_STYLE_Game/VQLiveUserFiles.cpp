@@ -36,6 +36,8 @@ const int kFlagsAt = kAccountAt + 4;
 
 // The key in the credential entry: hex of the 16 key bytes.
 const int kKeyTextSize = 2 * VQLIVE_PROFILE_FIELD;
+// Key bytes in an entry's name: enough to tell two saves apart.
+const int kEntryKeyBytes = 8;
 
 static_assert(sizeof(kProfileHeaderV2) == kHeaderSize, "both headers are 31 bytes");
 static_assert(kStampAt == 64, "the password field ends at byte 64");
@@ -75,10 +77,29 @@ bool ReplaceFile(const char* path, const unsigned char* data, int size) {
     return false;
 }
 
-bool ReadFile(const char* path, unsigned char* image, int capacity, size_t* fileSize) {
+// Which files were found unreadable: each is told once while it stays so.
+enum { kProfileBit = 1, kTrophyBit = 2 };
+unsigned gUnreadable = 0;
+bool gNoticeWaiting = false;
+
+// Reads a file over zeros. A file that cannot be read is told about once and
+// left as it is: the callers write nothing over it.
+ESaveRead ReadFile(const char* path, unsigned char* image, int capacity, size_t* fileSize, unsigned fileBit) {
     memset(image, 0, size_t(capacity));
     size_t length = 0;
-    return ReadSaveBytes(path, reinterpret_cast<char*>(image), size_t(capacity), &length, fileSize) == eSaveReadOk;
+    ESaveRead read = ReadSaveBytes(path, reinterpret_cast<char*>(image), size_t(capacity), &length, fileSize);
+    if (read != eSaveReadError) {
+        gUnreadable &= ~fileBit;
+        return read;
+    }
+    memset(image, 0, size_t(capacity));
+    if (!(gUnreadable & fileBit)) {
+        printf("\nSocial file %s cannot be read; it is kept and not saved over", path);
+        fflush(stdout);
+        gNoticeWaiting = true;
+    }
+    gUnreadable |= fileBit;
+    return read;
 }
 
 }  // namespace
@@ -92,7 +113,7 @@ bool VQLiveUserFiles::BuildPath(const char* fileName, char* path, int size) cons
     return n > 0 && n < size;
 }
 
-// One entry per data folder: the folder's real path, fingerprinted.
+// The folder's entries share one prefix: the folder's real path, fingerprinted.
 void VQLiveUserFiles::StoreEntryName(char* out, int size) const {
     char real[PATH_MAX];
     const char* folder = realpath(mpFolder, real) ? real : mpFolder;
@@ -100,12 +121,21 @@ void VQLiveUserFiles::StoreEntryName(char* out, int size) const {
              static_cast<unsigned long long>(Fingerprint(folder, strlen(folder))));
 }
 
+// Each saved login's password has an entry of its own, named after the start
+// of the file's key, so the old file's entry stands until the new file is in.
+void VQLiveUserFiles::KeyedEntryName(const unsigned char* key, char* out, int size) const {
+    char prefix[CREDENTIAL_NAME_MAX + 1], keyText[kEntryKeyBytes * 2 + 1];
+    StoreEntryName(prefix, sizeof(prefix));
+    sodium_bin2hex(keyText, sizeof(keyText), key, kEntryKeyBytes);
+    snprintf(out, size_t(size), "%s.%s", prefix, keyText);
+}
+
 // ---------------------------------------------------------------------------
 // profile.sav
 
 bool VQLiveUserFiles::StorePassword(const unsigned char* key, const char* password) {
     char entry[CREDENTIAL_NAME_MAX + 1], secret[kKeyTextSize + VQLIVE_PROFILE_FIELD + 1];
-    StoreEntryName(entry, sizeof(entry));
+    KeyedEntryName(key, entry, sizeof(entry));
     sodium_bin2hex(secret, kKeyTextSize + 1, key, VQLIVE_PROFILE_FIELD);
     size_t n = password ? strnlen(password, VQLIVE_PROFILE_FIELD) : 0;
     if (n > 0)
@@ -116,43 +146,57 @@ bool VQLiveUserFiles::StorePassword(const unsigned char* key, const char* passwo
     return ok;
 }
 
-// The stored password when the entry carries this file's key, else empty.
+// The stored password when an entry carries this file's whole key, else
+// empty. Files saved before the keyed entries have the folder's one entry.
 void VQLiveUserFiles::FetchPassword(const unsigned char* key, char* password, int size) {
-    char entry[CREDENTIAL_NAME_MAX + 1], secret[CREDENTIAL_SECRET_MAX + 1], keyText[kKeyTextSize + 1];
+    char keyed[CREDENTIAL_NAME_MAX + 1], single[CREDENTIAL_NAME_MAX + 1], keyText[kKeyTextSize + 1];
+    char secret[CREDENTIAL_SECRET_MAX + 1];
     password[0] = '\0';
-    StoreEntryName(entry, sizeof(entry));
+    KeyedEntryName(key, keyed, sizeof(keyed));
+    StoreEntryName(single, sizeof(single));
     sodium_bin2hex(keyText, sizeof(keyText), key, VQLIVE_PROFILE_FIELD);
-    if (mpStore && mpStore->Get(entry, secret, sizeof(secret)) && strlen(secret) >= size_t(kKeyTextSize) &&
-        memcmp(secret, keyText, kKeyTextSize) == 0)
-        CopyField(reinterpret_cast<unsigned char*>(secret + kKeyTextSize), VQLIVE_PROFILE_FIELD, password, size);
+    for (const char* entry : {keyed, single}) {
+        if (mpStore && mpStore->Get(entry, secret, sizeof(secret)) && strlen(secret) >= size_t(kKeyTextSize) &&
+            memcmp(secret, keyText, kKeyTextSize) == 0) {
+            CopyField(reinterpret_cast<unsigned char*>(secret + kKeyTextSize), VQLIVE_PROFILE_FIELD, password, size);
+            break;
+        }
+    }
     sodium_memzero(secret, sizeof(secret));
 }
 
+// One commit order, so that a stop at any step leaves the old login or the
+// new one whole: the new password goes in under its own entry, then the file
+// is replaced (the commit point), then the folder's other entries go.
 bool VQLiveUserFiles::SaveUserInfo(bool remember, const char* name, const char* password, int timeStamp) {
-    char path[kPathSize];
+    char path[kPathSize], entry[CREDENTIAL_NAME_MAX + 1], prefix[CREDENTIAL_NAME_MAX + 1];
     bool havePath = BuildPath(kProfileFile, path, sizeof(path));
     unsigned char image[kProfileMaxSize] = {};
     memcpy(image, kProfileHeaderV2, kHeaderSize);
     image[kRememberAt] = remember ? 1 : 0;
     if (name)
         memcpy(image + kNameAt, name, strnlen(name, VQLIVE_PROFILE_FIELD));
-    if (havePath && remember) {
+    bool keep = havePath && remember;
+    if (keep) {
         randombytes_buf(image + kPasswordAt, VQLIVE_PROFILE_FIELD);
+        KeyedEntryName(image + kPasswordAt, entry, sizeof(entry));
         if (!StorePassword(image + kPasswordAt, password)) {
             vqlive::ZN_DEBUG_OUT("SaveProfile(), password not stored, %s kept\n", kProfileFile);
             return false;
         }
-    } else if (havePath && mpStore) {
-        char entry[CREDENTIAL_NAME_MAX + 1];
-        StoreEntryName(entry, sizeof(entry));
-        mpStore->Remove(entry);
     }
     int size = timeStamp > 0 ? kProfileMaxSize : kStampAt;
     if (timeStamp > 0)
         PutInt32(image + kStampAt, timeStamp);
     if (!havePath || !ReplaceFile(path, image, size)) {
         vqlive::ZN_DEBUG_OUT("SaveProfile(), Error   file %s \n", havePath ? path : kProfileFile);
+        if (keep)
+            mpStore->Remove(entry);  // the old file never names it
         return false;
+    }
+    if (mpStore) {
+        StoreEntryName(prefix, sizeof(prefix));
+        mpStore->Prune(prefix, keep ? entry : nullptr);
     }
     return true;
 }
@@ -163,7 +207,8 @@ bool VQLiveUserFiles::ReadUserInfo(char* name, int nameSize, char* password, int
     char path[kPathSize];
     unsigned char image[kProfileMaxSize];
     size_t fileSize = 0;
-    if (!BuildPath(kProfileFile, path, sizeof(path)) || !ReadFile(path, image, sizeof(image), &fileSize)) {
+    if (!BuildPath(kProfileFile, path, sizeof(path)) ||
+        ReadFile(path, image, sizeof(image), &fileSize, kProfileBit) != eSaveReadOk) {
         vqlive::ZN_DEBUG_OUT("LoadProfile(), File %s not found \n", kProfileFile);
         return false;
     }
@@ -199,18 +244,18 @@ void VQLiveUserFiles::UpgradeProfile(const unsigned char* image, bool hasStamp) 
 // ---------------------------------------------------------------------------
 // trophy.sav
 
-// The file over zeros (all zeros when it cannot be read); *whole tells a
-// file of exactly the right size.
-bool VQLiveUserFiles::ReadTrophyFile(unsigned char* image, bool* whole) {
+// The file over zeros (all zeros when there is none or it cannot be read);
+// *whole tells a file of exactly the right size.
+ESaveRead VQLiveUserFiles::ReadTrophyFile(unsigned char* image, bool* whole) {
     char path[kPathSize];
     size_t fileSize = 0;
-    if (BuildPath(kTrophyFile, path, sizeof(path)) && ReadFile(path, image, VQLIVE_TROPHY_FILE_SIZE, &fileSize)) {
-        if (whole)
-            *whole = fileSize == size_t(VQLIVE_TROPHY_FILE_SIZE);
-        return true;
-    }
     memset(image, 0, VQLIVE_TROPHY_FILE_SIZE);
-    return false;
+    ESaveRead read = eSaveReadMissing;
+    if (BuildPath(kTrophyFile, path, sizeof(path)))
+        read = ReadFile(path, image, VQLIVE_TROPHY_FILE_SIZE, &fileSize, kTrophyBit);
+    if (whole)
+        *whole = read == eSaveReadOk && fileSize == size_t(VQLIVE_TROPHY_FILE_SIZE);
+    return read;
 }
 
 bool VQLiveUserFiles::WriteTrophyFile(const unsigned char* image, const char* failure) {
@@ -228,12 +273,13 @@ static bool TrophyHeaderFits(const unsigned char* image) {
 
 int VQLiveUserFiles::ReadTrophyAccount() {
     unsigned char image[VQLIVE_TROPHY_FILE_SIZE];
-    return ReadTrophyFile(image, nullptr) ? GetInt32(image + kAccountAt) : -1;
+    return ReadTrophyFile(image, nullptr) == eSaveReadOk ? GetInt32(image + kAccountAt) : -1;
 }
 
 bool VQLiveUserFiles::BindTrophyAccount(int account) {
     unsigned char image[VQLIVE_TROPHY_FILE_SIZE];
-    ReadTrophyFile(image, nullptr);
+    if (ReadTrophyFile(image, nullptr) == eSaveReadError)
+        return false;
     // Flags of another account go; flags earned before any binding stay.
     if (TrophyHeaderFits(image) && GetInt32(image + kAccountAt) != -1)
         memset(image + kFlagsAt, 0, VQLIVE_TROPHY_COUNT);
@@ -244,7 +290,7 @@ bool VQLiveUserFiles::BindTrophyAccount(int account) {
 
 unsigned char* VQLiveUserFiles::LoadTrophyData(int account) {
     unsigned char image[VQLIVE_TROPHY_FILE_SIZE];
-    if (!ReadTrophyFile(image, nullptr) || !TrophyHeaderFits(image) || GetInt32(image + kAccountAt) != account)
+    if (ReadTrophyFile(image, nullptr) != eSaveReadOk || !TrophyHeaderFits(image) || GetInt32(image + kAccountAt) != account)
         return nullptr;
     unsigned char* flags = new unsigned char[VQLIVE_TROPHY_COUNT];
     memcpy(flags, image + kFlagsAt, VQLIVE_TROPHY_COUNT);
@@ -256,7 +302,10 @@ bool VQLiveUserFiles::NotifyTrophy(int trophy) {
         return false;
     unsigned char image[VQLIVE_TROPHY_FILE_SIZE];
     bool whole = false;
-    if (!ReadTrophyFile(image, &whole))
+    ESaveRead read = ReadTrophyFile(image, &whole);
+    if (read == eSaveReadError)
+        return false;
+    if (read == eSaveReadMissing)
         vqlive::ZN_DEBUG_OUT("[NotifyTrophy] No trophy profile, Create a new profile!\n");
     // The game reports every earned trophy again at each start: a file that
     // already holds it is left alone.
@@ -270,4 +319,10 @@ bool VQLiveUserFiles::NotifyTrophy(int trophy) {
     }
     image[kFlagsAt + trophy] = 1;
     return WriteTrophyFile(image, "SaveTrophyData(), Error creating file %s \n");
+}
+
+bool VQLiveUserFiles::TakeUnreadableNotice() {
+    bool waiting = gNoticeWaiting;
+    gNoticeWaiting = false;
+    return waiting;
 }

@@ -7,15 +7,22 @@
 // login time stamp (4 bytes, little-endian). Files of the first version keep
 // the password in clear in its field; this module reads them and rewrites
 // them at once in the second version, whose field holds a random key: the
-// password lives in the credential store under the folder's entry, together
-// with that key, so an entry never answers for another file's login.
+// password lives in the credential store with that key, under an entry named
+// after the folder and the key's start, so an entry never answers for
+// another file's login. A save puts the new entry in before it replaces the
+// file and removes the folder's other entries after, so a stop at any step
+// leaves the old login or the new one whole.
 //
 // trophy.sav: 1024 bytes: "_Trophy_Header_" (15 bytes, no terminator), the
 // bound account (signed 32-bit, little-endian, -1 for none) and one earned
 // flag byte per trophy 0..1004.
 //
-// Both files are replaced whole and readable only by the user.
+// Both files are replaced whole and readable only by the user. A file that
+// cannot be read (an I/O error, not a missing file) is never written over:
+// the calls that would change it fail, and it is told once.
 #pragma once
+
+#include "SaveFile.h"
 
 class CredentialStore;
 
@@ -47,14 +54,19 @@ public:
     // Marks trophy (0..VQLIVE_TROPHY_COUNT-1) as earned.
     bool NotifyTrophy(int trophy);
 
+    // True once after a file of any data folder was found unreadable, for the
+    // player's notice.
+    static bool TakeUnreadableNotice();
+
 private:
     bool BuildPath(const char* fileName, char* path, int size) const;
     bool StorePassword(const unsigned char* key, const char* password);
     void FetchPassword(const unsigned char* key, char* password, int size);
     void UpgradeProfile(const unsigned char* image, bool hasStamp);
-    bool ReadTrophyFile(unsigned char* image, bool* whole);
+    ESaveRead ReadTrophyFile(unsigned char* image, bool* whole);
     bool WriteTrophyFile(const unsigned char* image, const char* failure);
     void StoreEntryName(char* out, int size) const;
+    void KeyedEntryName(const unsigned char* key, char* out, int size) const;
 
     const char* mpFolder;
     CredentialStore* mpStore;

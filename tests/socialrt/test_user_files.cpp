@@ -3,13 +3,18 @@
 #include "CredentialStore.h"
 #include "NEW_STYLE_Game/CVQLive.h"
 #include "NEW_STYLE_Game/VQLiveUserFiles.h"
+#include "SaveFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -91,6 +96,152 @@ protected:
 };
 
 }  // namespace
+
+// A child process runs a change and is stopped at one file step after
+// another (each write, sync and rename of the file and of the credential
+// store); after each stop the login read back is the old one or the new one,
+// name and password together.
+TEST_F(UserFilesTest, StopAtEveryStepLeavesTheOldOrTheNewLogin) {
+    struct Trial {
+        const char* what;
+        std::function<void()> before;
+        std::function<void()> change;
+        Login old, fresh;
+    };
+    const Trial trials[] = {
+        {"another remembered login",
+         [&]() { ASSERT_TRUE(files.SaveUserInfo(true, "ann", "pw-ann", 5)); },
+         [&]() { files.SaveUserInfo(true, "bob", "pw-bob", 0); },
+         {true, "ann", "pw-ann", 5},
+         {true, "bob", "pw-bob", 0}},
+        {"the same login, a new password",
+         [&]() { ASSERT_TRUE(files.SaveUserInfo(true, "ann", "pw-ann", 0)); },
+         [&]() { files.SaveUserInfo(true, "ann", "pw-new", 0); },
+         {true, "ann", "pw-ann", 0},
+         {true, "ann", "pw-new", 0}},
+        {"no longer remembered",
+         [&]() { ASSERT_TRUE(files.SaveUserInfo(true, "ann", "pw-ann", 0)); },
+         [&]() { files.SaveUserInfo(false, "ann", "", 0); },
+         {true, "ann", "pw-ann", 0},
+         {true, "ann", "", 0}},
+        {"first version upgraded",
+         [&]() { dir.Write("data/profile.sav", OldProfile(true, "old", "pw-old", 7)); },
+         [&]() { Read(); },
+         {true, "old", "pw-old", 7},
+         {true, "old", "pw-old", 7}},
+    };
+    TempDir saved;
+    for (const Trial& trial : trials) {
+        SCOPED_TRACE(trial.what);
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(folder);
+        store->SetFolder((dir.Path() + "store/").c_str());
+        trial.before();
+        std::filesystem::remove_all(saved.Path() + "set");
+        std::filesystem::copy(dir.Path(), saved.Path() + "set", std::filesystem::copy_options::recursive);
+        bool finished = false;
+        int stops = 0;
+        for (int stop = 1; !finished && stop < 100; ++stop) {
+            SCOPED_TRACE(testing::Message() << "stopped at step " << stop);
+            std::filesystem::remove_all(dir.Path());
+            std::filesystem::copy(saved.Path() + "set", dir.Path(), std::filesystem::copy_options::recursive);
+            store->SetFolder((dir.Path() + "store/").c_str());
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                static int step, target;
+                step = 0;
+                target = stop;
+                gpfnSaveStep = [](const char*) {
+                    if (++step == target)
+                        _exit(3);
+                };
+                trial.change();
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            finished = WEXITSTATUS(status) == 0;
+            stops += !finished;
+            store->SetFolder((dir.Path() + "store/").c_str());  // read what the child left
+            Login login = Read();
+            auto same = [&](const Login& l) {
+                return login.ok && login.name == l.name && login.password == l.password && login.stamp == l.stamp;
+            };
+            EXPECT_TRUE(finished ? same(trial.fresh) : same(trial.old) || same(trial.fresh))
+                << login.name << " / " << login.password << " / " << login.stamp;
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_GE(stops, 8);  // the store's and the file's write, sync, rename and folder sync
+    }
+}
+
+// A file that cannot be replaced keeps the login it holds, password too.
+TEST_F(UserFilesTest, FailedWriteKeepsTheOldLogin) {
+    ASSERT_TRUE(files.SaveUserInfo(true, "ann", "pw-ann", 0));
+    std::string before = Profile();
+    std::filesystem::create_directories(folder + "/profile.sav.new/blocked");
+    EXPECT_FALSE(files.SaveUserInfo(true, "bob", "pw-bob", 0));
+    EXPECT_FALSE(files.SaveUserInfo(false, "bob", "", 0));
+    EXPECT_EQ(Profile(), before);
+    Login login = Read();
+    EXPECT_EQ(login.name, "ann");
+    EXPECT_EQ(login.password, "pw-ann");
+}
+
+// A trophy file that cannot be read is never written over: whatever it
+// holds (every earned trophy, the binding) waits for a read that works. The
+// player is told once while it stays so.
+TEST_F(UserFilesTest, UnreadableTrophyFileIsKept) {
+    const std::string path = folder + "/trophy.sav";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"the read fails", [&]() { std::filesystem::create_symlink("/proc/self/mem", path); }},
+        {"the open fails", [&]() { std::filesystem::create_symlink("trophy.sav", path); }},
+        {"a folder in its place", [&]() { std::filesystem::create_directories(path + "/x"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        EXPECT_EQ(files.ReadTrophyAccount(), -1);  // a missing file: nothing to tell
+        VQLiveUserFiles::TakeUnreadableNotice();
+        c.make();
+        const auto type = std::filesystem::symlink_status(path).type();
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(files.NotifyTrophy(5));
+        EXPECT_TRUE(VQLiveUserFiles::TakeUnreadableNotice());
+        EXPECT_FALSE(files.NotifyTrophy(6));
+        EXPECT_FALSE(files.BindTrophyAccount(9));
+        EXPECT_EQ(files.ReadTrophyAccount(), -1);
+        EXPECT_EQ(files.LoadTrophyData(9), nullptr);
+        std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(VQLiveUserFiles::TakeUnreadableNotice());  // told once
+        EXPECT_NE(said.find("trophy.sav cannot be read; it is kept"), std::string::npos);
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), type);
+        EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    }
+    std::filesystem::remove_all(path);
+    dir.Write("data/trophy.sav", TrophyFile(9, {2}));
+    ASSERT_TRUE(files.NotifyTrophy(5));
+    EXPECT_EQ(Trophies(), TrophyFile(9, {2, 5}));
+    EXPECT_FALSE(VQLiveUserFiles::TakeUnreadableNotice());
+}
+
+// A saved login that cannot be read is told as the trophy file is.
+TEST_F(UserFilesTest, UnreadableLoginIsTold) {
+    EXPECT_FALSE(Read().ok);  // a missing file: nothing to tell
+    VQLiveUserFiles::TakeUnreadableNotice();
+    std::filesystem::create_symlink("/proc/self/mem", folder + "/profile.sav");
+    testing::internal::CaptureStdout();
+    Login login = Read();
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(login.ok);
+    EXPECT_TRUE(VQLiveUserFiles::TakeUnreadableNotice());
+    EXPECT_NE(said.find("profile.sav cannot be read; it is kept"), std::string::npos);
+}
 
 // The second version differs from the first only in the password field,
 // which holds a key, never the password.
