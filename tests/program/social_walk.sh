@@ -9,7 +9,8 @@
 # title. The program says which social screen takes the touches ("social
 # screen: <kind> depth <n>"), which item took a tap ("social click <id>"),
 # how long the text being typed is, and each frame the screen's sub-state.
-# Screenshots of the terms page, Carl's profile, the login form, the main
+# Screenshots of the terms page, the filled registration form, Carl's
+# profile, the login form, the main
 # menu, the friends list, the write view, the read message and the trophy
 # list go to <build dir>/program-shots/social_*.png.
 # Usage: social_walk.sh <zax binary> <build dir>
@@ -199,6 +200,15 @@ tap_button 70 250 255
 wait_screen '4 depth 1' 150
 wait_sub ONLINE_LOGIN
 
+# The registration form filled in: the name and e-mail as typed, both
+# passwords masked.
+_register_filled() {
+  shows 100 125 40 16 20 "Carl's name"
+  shows 308 125 60 16 30 "Carl's e-mail"
+  shows 100 184 50 10 20 "the masked password"
+  shows 308 184 50 10 20 "the masked repeat"
+}
+
 # Register asks the service for its terms and shows them; ticked and
 # accepted, they lead to the registration form.
 stap 258 302 281
@@ -221,6 +231,7 @@ for field in "513 95 122 carl" "514 302 122 carlmail" "515 94 179 carlpass" "516
   type_text "$text" '4 depth 1'
 done
 wait_sub ONLINE_REGISTER
+keep_shot social_register _register_filled
 stap 512 367 281
 wait_sub ONLINE_ERROR 120
 stap 1792 267 204
