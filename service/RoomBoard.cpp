@@ -1,6 +1,7 @@
 #include "RoomBoard.h"
 
 #include <algorithm>
+#include <cassert>
 #include <strings.h>
 
 #include "GameLink.h"
@@ -201,12 +202,14 @@ void RoomBoard::List(int link, int count, int start) {
 }
 
 void RoomBoard::Join(int link, const std::string& nickname, const std::string& name) {
+    // Rooms are found in any case, so "the same room" is the room found, not
+    // the same spelling: leaving it below would delete it under the joiner.
     Room* current = RoomOf(link);
-    if (current && current->name == name) {
+    Room* room = FindRoom(name);
+    if (current && current == room) {
         Send(link, Success('j'));
         return;
     }
-    Room* room = FindRoom(name);
     char refusal = !room ? REASON_NO_ROOM
                    : room->started ? REASON_CLOSED
                    : room->members.size() >= size_t(MAX_SEATS) ? REASON_FULL
@@ -217,6 +220,7 @@ void RoomBoard::Join(int link, const std::string& nickname, const std::string& n
     }
     Leave(link, 'l');
     room = FindRoom(name);  // leaving may have moved the rooms
+    assert(room);  // only the joiner's own room can go, and that is not this one
     Push(*room, -1, "gpj" + std::string(1, '\0') + Str(nickname));
     room->members.push_back({link, nickname, -1});
     Send(link, Success('j'));

@@ -161,6 +161,19 @@ TEST_F(ServiceRoomsTest, RoomsAreFoundByTheCreatorsNameInAnyCase) {
     EXPECT_EQ(bob->Next(), "grds" + std::string(1, '\2') + Str("Ann") + Str("bob") + Str(Settings(0x15)));
 }
 
+// Joining one's own room by its name in another case, as a member or as
+// its creator, keeps the room and the service as they were.
+TEST_F(ServiceRoomsTest, JoiningOnesOwnRoomInAnotherCaseChangesNothing) {
+    Room room = MakeRoom({"eve", "bob"});
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(room[i].Send("grj" + Str("EVE")));
+        EXPECT_EQ(room[i].Next(), "grjs") << i;
+    }
+    EXPECT_TRUE(room[1].Send("grd" + Str("eve")));
+    EXPECT_EQ(room[1].Next(), "grds" + std::string(1, '\2') + Str("eve") + Str("bob") + Str(Settings(0x15)));
+    EXPECT_TRUE(room[0].NothingWaiting());
+}
+
 TEST_F(ServiceRoomsTest, OnlyTheCreatorKicksAndStarts) {
     Room room = MakeRoom({"ann", "bob", "carl"});
     EXPECT_TRUE(room[1].Send("grk" + Str("carl")));
