@@ -79,7 +79,7 @@ bool AccountStore::Open(const std::string& path) {
         return false;
     }
     sqlite3_busy_timeout(mpDb, 2000);
-    return Exec("CREATE TABLE IF NOT EXISTS accounts ("
+    return UseDurableJournal() && Exec("CREATE TABLE IF NOT EXISTS accounts ("
                 " uid TEXT PRIMARY KEY,"
                 " nickname TEXT NOT NULL UNIQUE,"
                 " pwhash TEXT NOT NULL)") &&
@@ -101,6 +101,22 @@ bool AccountStore::Open(const std::string& path) {
                 " flag INTEGER NOT NULL)");
 }
 
+// A write is answered only once a power cut can no longer undo it. The
+// write-ahead log synced at each commit gives that with one sync a commit
+// (the platform layer syncs the folder when it makes the log). The rollback
+// journal, kept only where the log cannot be used, takes several syncs a
+// commit and needs the folder synced after the journal's removal (EXTRA):
+// a removal lost to a cut brings the journal back to undo the commit.
+bool AccountStore::UseDurableJournal() {
+    std::string mode;
+    {
+        Statement wal(mpDb, "PRAGMA journal_mode=WAL");
+        if (wal.Ok() && wal.Step() == SQLITE_ROW)
+            mode = wal.Column(0);
+    }
+    return Exec(mode == "wal" ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=EXTRA");
+}
+
 void AccountStore::Close() {
     if (mpDb)
         sqlite3_close(mpDb);
@@ -120,12 +136,20 @@ bool AccountStore::IsAcceptableName(const std::string& name) {
 bool AccountStore::CreateAccount(const std::string& nickname, const std::string& password) {
     if (!mpDb || !IsAcceptableName(nickname) || password.empty() || password.size() > PASSWORD_MAX_BYTES)
         return false;
-    std::string hash;
-    if (!HashPassword(password, hash))
+    std::string hash, uid;
+    return HashPassword(password, hash) && InsertAccount(nickname, hash, uid);
+}
+
+bool AccountStore::InsertAccount(const std::string& nickname, const std::string& hash, std::string& uid) {
+    if (!mpDb || !IsAcceptableName(nickname) || hash.empty())
         return false;
+    std::string fresh = NewUid();
     Statement insert(mpDb, "INSERT INTO accounts (uid, nickname, pwhash) VALUES (?1, ?2, ?3)");
-    return insert.Ok() && insert.Bind(1, NewUid()) && insert.Bind(2, nickname) && insert.Bind(3, hash) &&
-           insert.Step() == SQLITE_DONE;
+    if (!insert.Ok() || !insert.Bind(1, fresh) || !insert.Bind(2, nickname) || !insert.Bind(3, hash) ||
+        insert.Step() != SQLITE_DONE)
+        return false;
+    uid = fresh;
+    return true;
 }
 
 AccountStore::ELogin AccountStore::Login(const std::string& nickname, const std::string& password,

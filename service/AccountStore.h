@@ -1,6 +1,7 @@
 // The service's accounts in one SQLite file: nickname, password hash and the
 // user id that the game-server login presents. Every change is written at
-// once, so a restart loses nothing.
+// once and synced before it is answered, so neither a restart nor a power
+// cut loses it.
 #pragma once
 
 #include <string>
@@ -42,6 +43,10 @@ public:
     // Makes an account with a fresh random user id; false when the name is
     // taken, the name or password is not acceptable, or the store fails.
     bool CreateAccount(const std::string& nickname, const std::string& password);
+    // Makes an account of an acceptable name with a password hash made by
+    // HashPassword; uid holds its fresh user id. False when the name is taken
+    // or not acceptable, or the store fails.
+    bool InsertAccount(const std::string& nickname, const std::string& hash, std::string& uid);
     // Checks a name and password; on success uid holds the account's user id.
     ELogin Login(const std::string& nickname, const std::string& password, std::string& uid);
     // The nickname of a user id; false when no account has that id.
@@ -97,6 +102,7 @@ public:
 
 private:
     bool Exec(const char* sql);
+    bool UseDurableJournal();
 
     sqlite3* mpDb = nullptr;
     HashCost mHashCost = INTERACTIVE_COST;

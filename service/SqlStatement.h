@@ -1,4 +1,5 @@
-// A prepared SQLite statement, released on every path.
+// A prepared SQLite statement, released on every path; a transaction, rolled
+// back on every path that does not commit it.
 #pragma once
 
 #include <sqlite3.h>
@@ -30,4 +31,29 @@ public:
 
 private:
     sqlite3_stmt* mpStmt = nullptr;
+};
+
+class Transaction {
+public:
+    // Takes the write lock at once, so nothing in it waits on another writer.
+    explicit Transaction(sqlite3* db) : mpDb(db) {
+        mbOpen = db && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Transaction() {
+        if (mbOpen)
+            sqlite3_exec(mpDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool Ok() const { return mbOpen; }
+    bool Commit() {
+        if (!mbOpen || sqlite3_exec(mpDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        mbOpen = false;
+        return true;
+    }
+
+private:
+    sqlite3* mpDb;
+    bool mbOpen = false;
 };

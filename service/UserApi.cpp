@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CountryCodes.h"
+#include "SqlStatement.h"
 #include "VQZephnetRequestId.h"
 #include "WebApi.h"
 
@@ -228,8 +229,14 @@ std::string UserApi::Register(const RequestText& request) {
     profile.email = email;
     profile.emailFlag = flag != 0;
     profile.country = request.Field("c");
-    if (!mAccounts.CreateAccount(name, password) || !mProfiles.UidOf(name, uid) ||
-        !mProfiles.PutProfile(uid, profile) || !mProfiles.RecordMail(uid, "welcome", email))
+    // Account, profile and mail are one commit: a stop part way leaves none
+    // of them and the name free.
+    std::string hash;
+    if (!mAccounts.HashPassword(password, hash))
+        return WebErrorReply(eRegister, eWebErrorOther);
+    Transaction registration(mAccounts.Handle());
+    if (!registration.Ok() || !mAccounts.InsertAccount(name, hash, uid) || !mProfiles.PutProfile(uid, profile) ||
+        !mProfiles.RecordMail(uid, "welcome", email) || !registration.Commit())
         return WebErrorReply(eRegister, eWebErrorOther);
     return Head(eRegister);
 }

@@ -1,0 +1,68 @@
+// Rate of the service's answered writes on the disk under a temporary
+// folder: a posted score (one commit) and a registration (account, profile
+// and welcome mail in one commit; the password hash at its least cost). Each
+// with the store's own journal (argument 0: the write-ahead log, synced at
+// each commit) and with the rollback journal it used before (argument 1:
+// synchronous FULL, the journal's removal not synced). Items per second is
+// the rate.
+#include "ProfileStore.h"
+#include "WebApi.h"
+#include "support/QuickAccountStore.h"
+#include "support/TempDir.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cassert>
+#include <string>
+
+namespace {
+
+struct BenchStore {
+    explicit BenchStore(bool rollback) {
+        bool opened = store.Open(dir.Path() + "bench.db");
+        assert(opened);
+        (void)opened;
+        if (rollback)
+            sqlite3_exec(store.Handle(), "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr,
+                         nullptr);
+        store.CreateAccount("ann", "secret");
+        store.Login("ann", "secret", uid);
+    }
+    TempDir dir;
+    QuickAccountStore store;
+    std::string uid;
+};
+
+const char* JournalName(int64_t arg) { return arg ? "rollback journal, as before" : "write-ahead log"; }
+
+void BM_PostScore(benchmark::State& state) {
+    BenchStore bench(state.range(0) != 0);
+    int score = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.store.PostScore(bench.uid, ++score));
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(JournalName(state.range(0)));
+}
+BENCHMARK(BM_PostScore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Register(benchmark::State& state) {
+    BenchStore bench(state.range(0) != 0);
+    WebApi api{bench.store, "4711"};
+    int n = 0;
+    for (auto _ : state) {
+        RequestText request;
+        ParseRequestText("f|11|i|4711|u|u" + std::to_string(++n) + "|p|pw|e|a@b|c|DE|ef|1|o|1|l|EN|", request);
+        if (api.Answer(request) != "f|11|r|s|") {
+            state.SkipWithError("a registration was refused");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(JournalName(state.range(0)));
+}
+BENCHMARK(BM_Register)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

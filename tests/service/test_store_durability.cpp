@@ -1,0 +1,178 @@
+// The service's database through stops and power cuts: a write it has
+// answered is still there after a cut, and a registration (account, profile
+// and welcome mail) is there whole or not at all, the name then free.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "PowerCutVfs.h"
+#include "ProfileStore.h"
+#include "WebApi.h"
+#include "support/QuickAccountStore.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const char kRegisterCy[] = "f|11|i|4711|u|cy|p|pw|e|c@y|c|DE|ef|1|o|1|l|EN|";
+const char kRegistered[] = "f|11|r|s|";
+
+std::string Answer(AccountStore& store, const std::string& text) {
+    WebApi api{store, "4711"};
+    RequestText request;
+    if (!ParseRequestText(text, request))
+        return std::string();
+    return api.Answer(request);
+}
+
+// The first number a query gives on a database file, opened with the
+// platform's own file layer; -1 when it cannot be read.
+int Count(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &query, nullptr) == SQLITE_OK && sqlite3_step(query) == SQLITE_ROW)
+        count = sqlite3_column_int(query, 0);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return count;
+}
+
+// Cy's rows: account, profile and welcome mail, as three decimal digits.
+int CyRows(const std::string& path) {
+    return Count(path,
+                 "SELECT 100 * (SELECT COUNT(*) FROM accounts WHERE nickname = 'cy')"
+                 " + 10 * (SELECT COUNT(*) FROM profiles p JOIN accounts a USING (uid) WHERE a.nickname = 'cy')"
+                 " + (SELECT COUNT(*) FROM mails m JOIN accounts a USING (uid)"
+                 "    WHERE a.nickname = 'cy' AND m.kind = 'welcome')");
+}
+
+// The exit status of body run in a child process; -1 when it did not exit.
+int InChild(const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child == 0)
+        _exit(body());
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+class StoreDurabilityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(live);
+        std::filesystem::create_directories(cut);
+        QuickAccountStore store;
+        ASSERT_TRUE(store.Open(Db()));
+        ASSERT_TRUE(store.CreateAccount("ann", "secret"));
+        std::string uid;
+        ASSERT_TRUE(ProfileStore(store).UidOf("ann", uid));  // makes the profile tables
+    }
+
+    std::string Db() const { return live + "accounts.db"; }
+
+    // In a child: the store opened through the power-cut layer, settled,
+    // then body; the cut image of the moment body ends goes to cut.
+    int RunCut(const std::function<bool(AccountStore&)>& body, int stopAt = 0) {
+        return InChild([&]() {
+            PowerCutVfs& vfs = PowerCutVfs::Install();
+            QuickAccountStore store;
+            if (!store.Open(Db()))
+                return 1;
+            vfs.Settle();
+            vfs.StopAt(stopAt, cut);
+            bool ok = body(store);
+            vfs.WriteCutImage(cut);
+            return ok ? 0 : 1;
+        });
+    }
+
+    TempDir dir;
+    const std::string live = dir.Path() + "live/", cut = dir.Path() + "cut/";
+};
+
+}  // namespace
+
+// Each write is answered, the power goes at once, and the image a cut
+// leaves still holds it.
+TEST_F(StoreDurabilityTest, AnsweredWritesOutliveAPowerCut) {
+    const struct {
+        const char* what;
+        std::function<bool(AccountStore&)> write;
+        const char* check;
+    } cases[] = {
+        {"an account", [](AccountStore& s) { return s.CreateAccount("dee", "pw"); },
+         "SELECT COUNT(*) FROM accounts WHERE nickname = 'dee'"},
+        {"a registration", [](AccountStore& s) { return Answer(s, kRegisterCy) == kRegistered; },
+         "SELECT COUNT(*) FROM mails m JOIN accounts a USING (uid) WHERE a.nickname = 'cy'"},
+        {"a score",
+         [](AccountStore& s) {
+             std::string uid;
+             return s.Login("ann", "secret", uid) == AccountStore::eLoginOk && s.PostScore(uid, 77);
+         },
+         "SELECT COUNT(*) FROM scores WHERE score = 77"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(cut);
+        std::filesystem::create_directories(cut);
+        ASSERT_EQ(RunCut(c.write), 0);
+        EXPECT_EQ(Count(cut + "accounts.db", c.check), 1);
+        EXPECT_EQ(Count(Db(), c.check), 1);
+    }
+}
+
+// A child registers and is stopped at one file step after another (each
+// write, sync and removal); after each stop both the files as they were
+// left and the image a power cut then leaves hold all of the registration or
+// none of it, and all of it once it was answered.
+TEST_F(StoreDurabilityTest, RegistrationIsOneCommitAtEveryStop) {
+    TempDir saved;
+    std::filesystem::copy(live, saved.Path() + "live");
+    bool finished = false;
+    int stops = 0;
+    for (int stop = 1; !finished && stop < 200; ++stop) {
+        SCOPED_TRACE(testing::Message() << "stopped at step " << stop);
+        std::filesystem::remove_all(live);
+        std::filesystem::remove_all(cut);
+        std::filesystem::copy(saved.Path() + "live", live);
+        std::filesystem::create_directories(cut);
+        int status = RunCut([](AccountStore& s) { return Answer(s, kRegisterCy) == kRegistered; }, stop);
+        ASSERT_TRUE(status == 0 || status == 3) << status;
+        finished = status == 0;
+        stops += !finished;
+        int left = CyRows(Db()), image = CyRows(cut + "accounts.db");
+        EXPECT_TRUE(left == 0 || left == 111) << left;
+        EXPECT_TRUE(image == 0 || image == 111) << image;
+        if (finished) {
+            EXPECT_EQ(left, 111);
+            EXPECT_EQ(image, 111);
+        }
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GE(stops, 2);  // at least the log's write and its sync
+    printf("registration: stopped at each of %d file steps, then finished\n", stops);
+}
+
+// A registration whose last part fails leaves no account and the name free.
+TEST_F(StoreDurabilityTest, FailedRegistrationLeavesNothing) {
+    QuickAccountStore store;
+    ASSERT_TRUE(store.Open(Db()));
+    ASSERT_EQ(sqlite3_exec(store.Handle(),
+                           "CREATE TRIGGER no_mail BEFORE INSERT ON mails BEGIN SELECT RAISE(ABORT, 'full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(Answer(store, kRegisterCy), "f|11|r|e|0|");
+    EXPECT_EQ(CyRows(Db()), 0);
+    ASSERT_EQ(sqlite3_exec(store.Handle(), "DROP TRIGGER no_mail", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(Answer(store, kRegisterCy), kRegistered);
+    EXPECT_EQ(CyRows(Db()), 111);
+}
