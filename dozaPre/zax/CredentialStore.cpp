@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,7 @@ static bool MakeUserFolder(const char* folder) {
 static const unsigned char kMagic[4] = {'Z', 'X', 'C', 'S'};
 static const unsigned char kVersion = 1;
 static const size_t kHeaderSize = sizeof(kMagic) + 1 + crypto_secretbox_NONCEBYTES;
+static_assert(CREDENTIAL_MAX_ENTRIES <= 255, "the image counts its entries in one byte");
 static const size_t kImageMax = 1 + CREDENTIAL_MAX_ENTRIES * (2 + CREDENTIAL_NAME_MAX + CREDENTIAL_SECRET_MAX);
 static const size_t kFileMax = kHeaderSize + crypto_secretbox_MACBYTES + kImageMax;
 static const char kKeyFile[] = "credentials.key";
@@ -244,7 +246,7 @@ int CredentialStore::ParseEntries(const unsigned char* data, size_t length, Entr
 }
 
 int CredentialStore::ParseImage(const unsigned char* data, size_t length) {
-    Entry entries[CREDENTIAL_MAX_ENTRIES];
+    static Entry entries[CREDENTIAL_MAX_ENTRIES];  // too large for the stack
     int count = ParseEntries(data, length, entries);
     sodium_memzero(entries, sizeof(entries));
     return count;
@@ -345,6 +347,9 @@ bool CredentialStore::Put(const char* name, const char* secret) {
         if (i < 0 && mCount < CREDENTIAL_MAX_ENTRIES) {
             i = mCount++;
             memcpy(mEntries[i].name, name, nameLen + 1);
+        } else if (i < 0) {
+            fprintf(stderr, "\nCredential store %s holds %d entries, the most it can; %s is not stored\n", mFolder,
+                    mCount, name);
         }
         ok = i >= 0;
         if (ok) {
@@ -357,21 +362,53 @@ bool CredentialStore::Put(const char* name, const char* secret) {
     return ok;
 }
 
-bool CredentialStore::Get(const char* name, char* out, size_t outSize) {
-    std::lock_guard<std::mutex> lock(mMutex);
+// Reads the files unless what was read last still stands; callers hold the mutex.
+bool CredentialStore::EnsureLoaded() {
     if (!mLoaded) {
         int fd = LockFolder(false);
         Reload();
         UnlockFolder(fd);
     }
-    int i = mLoaded ? Find(name) : -1;
+    return mLoaded;
+}
+
+bool CredentialStore::Get(const char* name, char* out, size_t outSize) {
+    return Read(name, out, outSize) == eCredentialFound;
+}
+
+ECredentialRead CredentialStore::Read(const char* name, char* out, size_t outSize) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!EnsureLoaded())
+        return eCredentialUnreadable;
+    int i = Find(name);
     if (i < 0)
-        return false;
+        return eCredentialNone;
     size_t n = strlen(mEntries[i].secret);
     if (n >= outSize)
-        return false;
+        return eCredentialNone;
     memcpy(out, mEntries[i].secret, n + 1);
-    return true;
+    return eCredentialFound;
+}
+
+ECredentialRead CredentialStore::Newest(const char* prefix, unsigned* number) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!EnsureLoaded())
+        return eCredentialUnreadable;
+    size_t n = strlen(prefix);
+    bool found = false;
+    for (int i = 0; i < mCount; ++i) {
+        const char* name = mEntries[i].name;
+        if (strncmp(name, prefix, n) != 0 || name[n] < '0' || name[n] > '9')
+            continue;
+        char* end = nullptr;
+        unsigned long value = strtoul(name + n, &end, 10);
+        if (*end != '\0' || value > UINT_MAX)
+            continue;
+        if (!found || value > *number)
+            *number = static_cast<unsigned>(value);
+        found = true;
+    }
+    return found ? eCredentialFound : eCredentialNone;
 }
 
 bool CredentialStore::Remove(const char* name) { return Prune(name, nullptr, true); }

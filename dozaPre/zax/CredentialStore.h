@@ -14,7 +14,13 @@
 
 const int CREDENTIAL_NAME_MAX = 63;
 const int CREDENTIAL_SECRET_MAX = 255;
-const int CREDENTIAL_MAX_ENTRIES = 16;
+// The most entries a store image can count (its count is one byte): one per
+// copy of the game and a few more. A store that is full says so and names
+// the entry it refuses.
+const int CREDENTIAL_MAX_ENTRIES = 255;
+
+// What a lookup found: the entry, none, or a store that cannot be read now.
+enum ECredentialRead : int { eCredentialFound = 0, eCredentialNone = 1, eCredentialUnreadable = 2 };
 
 class CredentialStore {
 public:
@@ -29,6 +35,11 @@ public:
     // Copies the secret of name (NUL-terminated) into out; false when there
     // is none or it does not fit.
     bool Get(const char* name, char* out, size_t outSize);
+    // As Get, telling a store that cannot be read now from one without name.
+    ECredentialRead Read(const char* name, char* out, size_t outSize);
+    // The highest number n of the entries named prefix followed by n in
+    // decimal; eCredentialNone when there is no such entry.
+    ECredentialRead Newest(const char* prefix, unsigned* number);
     bool Remove(const char* name);
     // Removes every entry whose name starts with prefix, but keep (may be null).
     bool Prune(const char* prefix, const char* keep);
@@ -52,6 +63,7 @@ private:
     ~CredentialStore();
     void Forget();
     bool Reload();
+    bool EnsureLoaded();
     bool LoadKey(bool create);
     bool CreateKey();
     bool ReadStore();

@@ -224,12 +224,48 @@ TEST_F(CredentialStoreTest, LimitsAreRefused) {
     char small[4];
     EXPECT_FALSE(store->Get("long", small, sizeof(small)));
 
+    // One entry for each copy of the game a user may keep, and more; a full
+    // store names the entry it refuses and why.
+    EXPECT_GE(CREDENTIAL_MAX_ENTRIES, 255);
     for (int i = 1; i < CREDENTIAL_MAX_ENTRIES; ++i)
-        EXPECT_TRUE(store->Put(("n" + std::to_string(i)).c_str(), "v")) << i;
+        ASSERT_TRUE(store->Put(("zax.folder" + std::to_string(i) + ".1").c_str(), "v")) << i;
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(store->Put("one too many", "v"));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("one too many is not stored"), std::string::npos) << said;
+    EXPECT_NE(said.find("the most it can"), std::string::npos) << said;
     Reopen();
     EXPECT_EQ(Get("long"), longest);
-    EXPECT_EQ(Get("n15"), "v");
+    EXPECT_EQ(Get("zax.folder1.1"), "v");
+    EXPECT_EQ(Get(("zax.folder" + std::to_string(CREDENTIAL_MAX_ENTRIES - 1) + ".1").c_str()), "v");
+    EXPECT_EQ(Get("one too many"), "<none>");
+}
+
+// A lookup tells a store that cannot be read now from a missing entry, and
+// finds the highest of the numbered entries under a prefix.
+TEST_F(CredentialStoreTest, ReadAndNewestTellMissingFromUnreadable) {
+    char out[CREDENTIAL_SECRET_MAX + 1];
+    unsigned number = 0;
+    EXPECT_EQ(store->Read("p.1", out, sizeof(out)), eCredentialNone);
+    EXPECT_EQ(store->Newest("p.", &number), eCredentialNone);
+    for (const char* name : {"p.3", "p.12", "p.9", "p.x", "p.40a", "q.50", "p."})
+        ASSERT_TRUE(store->Put(name, name));
+    EXPECT_EQ(store->Newest("p.", &number), eCredentialFound);
+    EXPECT_EQ(number, 12u);
+    EXPECT_EQ(store->Read("p.12", out, sizeof(out)), eCredentialFound);
+    EXPECT_STREQ(out, "p.12");
+    EXPECT_EQ(store->Read("p.13", out, sizeof(out)), eCredentialNone);
+
+    const std::string path = folder + "credentials.dat", saved = dir.Read("store/credentials.dat");
+    remove(path.c_str());
+    mkdir(path.c_str(), 0700);
+    Reopen();
+    EXPECT_EQ(store->Read("p.12", out, sizeof(out)), eCredentialUnreadable);
+    EXPECT_EQ(store->Newest("p.", &number), eCredentialUnreadable);
+    rmdir(path.c_str());
+    dir.Write("store/credentials.dat", saved);
+    Reopen();
+    EXPECT_EQ(store->Read("p.12", out, sizeof(out)), eCredentialFound);
 }
 
 TEST_F(CredentialStoreTest, NoFolderMeansNothingStored) {
@@ -249,7 +285,7 @@ TEST(CredentialImage, MalformedImagesAreRefused) {
         {"empty store", {0}, 0},
         {"one entry", {1, 1, 'a', 2, 'p', 'w'}, 1},
         {"no bytes", {}, -1},
-        {"count past the limit", {17}, -1},
+        {"count of the most entries, none there", {255}, -1},
         {"missing entry", {2, 1, 'a', 1, 'p'}, -1},
         {"name runs past the end", {1, 5, 'a'}, -1},
         {"empty name", {1, 0, 1, 'p'}, -1},
