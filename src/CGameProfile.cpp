@@ -247,11 +247,14 @@ bool& sUserProfile::PictureUnlocked(int i) {
     return this->*kFlags[i];
 }
 
-// A new user in a slot: the name is emptied, the other names and the online
-// login keep their bytes, and every option becomes 0.
+// A new user in a slot: the name and the online login are emptied (they are
+// an earlier player's), the other names keep their bytes, and every option
+// becomes 0.
 void sUserProfile::ResetUserProfile() {
     SetDefaults();
     memset(Name, 0, sizeof(Name));
+    memset(onlineName, 0, sizeof(onlineName));
+    sodium_memzero(onlinePassword, sizeof(onlinePassword));
 }
 
 const sKeptScore* sUserProfile::KeptScore(const char* account) const {
@@ -336,6 +339,10 @@ int sProfile::deserializeSetting(const char* buffer, int _off) {
     // The file is outside input; everything that indexes with these expects them in range.
     miUserCount = std::clamp(miUserCount, 0, PROFILE_USER_SLOTS);
     miCurUser = std::clamp(miCurUser, -1, PROFILE_USER_SLOTS - 1);
+    // With users there is a current one among them; otherwise they would all
+    // stay hidden and the next save would drop them.
+    if (miUserCount > 0 && (miCurUser < 0 || miCurUser >= miUserCount))
+        miCurUser = 0;
     if (version0to1) {
         version0to1 = false;
         for (int slot = 0; slot < miUserCount; ++slot)
@@ -532,10 +539,12 @@ static int KeepMatchInRange(sMatch& match, int slot) {
     return bad;
 }
 
-// The current user and the user count as a file holds them.
+// The current user and the user count as a file holds them: each in range,
+// and with users, the current one among them.
 static bool HeaderInRange(const char* image) {
     int cur = readInt(image + 4790), count = readInt(image + 4794);
-    return cur >= -1 && cur < PROFILE_USER_SLOTS && count >= 0 && count <= PROFILE_USER_SLOTS;
+    bool inRange = cur >= -1 && cur < PROFILE_USER_SLOTS && count >= 0 && count <= PROFILE_USER_SLOTS;
+    return inRange && (count == 0 || (cur >= 0 && cur < count));
 }
 
 void CGameProfile::ParseSettingBuffer() {
@@ -611,12 +620,17 @@ ESaveRead CGameProfile::ReadSaveFile(const char* fileName, char* buffer, size_t 
     size_t length = 0;
     ESaveRead read = ReadSaveBytes(path, buffer, size, &length, fileSize);
     if (read == eSaveReadError) {
-        printf("\nSave file %s cannot be read; it is kept and not saved over", path);
         memset(buffer, 0, size);
-        mbSaveBlocked = true;
-        Notice(TEXT_SAVE_UNREADABLE);
+        BlockSaving(path);
     }
     return read;
+}
+
+// What cannot be read now is kept as it is: nothing is saved in this run.
+void CGameProfile::BlockSaving(const char* what) {
+    printf("\nSave data %s cannot be read; it is kept and not saved over", what);
+    mbSaveBlocked = true;
+    Notice(TEXT_SAVE_UNREADABLE);
 }
 
 // Keeps a damaged save file under a name no save writes ("ZAXSetting.sav.damaged1"
@@ -652,7 +666,8 @@ bool CGameProfile::LoadSettingFile() {
     // Files of the earlier forms end before the version byte or after it.
     bool rightSize = fileSize == SAVE_SETTING_FILE_SIZE || fileSize == SAVE_SETTING_FILE_SIZE_V1 ||
                      fileSize == SAVE_SETTING_FILE_SIZE_V0;
-    if ((!rightSize || !HeaderInRange(_buf)) && KeepDamagedCopy(SAVE_SETTING_FILE))
+    bool sound = rightSize && HeaderInRange(_buf) && !mbSettingDiffers;
+    if (!sound && KeepDamagedCopy(SAVE_SETTING_FILE))
         Notice(TEXT_SAVE_DAMAGED_KEPT);
     ParseSettingBuffer();
     FetchPasswords();
@@ -707,17 +722,23 @@ static uint64_t GetBytes(const char* p, int count) {
     return value;
 }
 
-static bool ReadCommitRecord(tCommitRecord* record) {
+// A record that cannot be read now (EIO) is not a damaged one: it may name
+// a commit cut short whose files still wait to be put in place.
+enum ECommitRead { eCommitOk, eCommitMissing, eCommitDamaged, eCommitUnreadable };
+
+static ECommitRead ReadCommitRecord(tCommitRecord* record) {
     char path[600], bytes[kCommitSize + 1];
     SavePath(kCommitFile, path, sizeof(path));
     size_t length = 0, fileSize = 0;
-    if (ReadSaveBytes(path, bytes, sizeof(bytes), &length, &fileSize) != eSaveReadOk || length != kCommitSize ||
-        memcmp(bytes, kCommitMagic, sizeof(kCommitMagic)) != 0)
-        return false;
+    ESaveRead read = ReadSaveBytes(path, bytes, sizeof(bytes), &length, &fileSize);
+    if (read != eSaveReadOk)
+        return read == eSaveReadMissing ? eCommitMissing : eCommitUnreadable;
+    if (length != kCommitSize || memcmp(bytes, kCommitMagic, sizeof(kCommitMagic)) != 0)
+        return eCommitDamaged;
     record->generation = static_cast<unsigned>(GetBytes(bytes + 5, 4));
     record->setting = GetBytes(bytes + 9, 8);
     record->match = GetBytes(bytes + 17, 8);
-    return true;
+    return eCommitOk;
 }
 
 static bool WriteCommitRecord(const tCommitRecord& record) {
@@ -774,21 +795,37 @@ void CGameProfile::RecoverCommit() {
         return;
     mbCommitChecked = true;
     tCommitRecord record;
-    if (ReadCommitRecord(&record)) {
-        bool setting = RollForward(SAVE_SETTING_FILE, SAVE_SETTING_FILE_SIZE, record.setting);
-        bool match = RollForward(SAVE_MATCH_FILE, SAVE_MATCH_FILE_SIZE, record.match);
-        char path[600];
-        SavePath(SAVE_SETTING_FILE, path, sizeof(path));
-        SyncFolderOf(path);
-        miGeneration = record.generation;
-        // Files changed by anything else keep their bytes, but the stored
-        // passwords of the generation may belong to other slots.
-        mbPasswordsFitFiles = setting;
-        if (!setting || !match)
-            printf("\nSave files differ from the last commit; read as they are");
-    }
-    RemoveTemporaries();
+    ECommitRead read = ReadCommitRecord(&record);
+    if (read == eCommitOk)
+        FinishCommit(record);
+    else if (read == eCommitUnreadable)
+        BlockSaving(kCommitFile);
+    else if (read == eCommitDamaged && KeepDamagedCopy(kCommitFile))
+        Notice(TEXT_SAVE_DAMAGED_KEPT);
+    // Without the record, temporaries may be a commit's files that still
+    // wait to be put in place.
+    if (read != eCommitUnreadable)
+        RemoveTemporaries();
     CredentialStore::GetInstance()->RemoveOrphans();
+}
+
+// Puts the committed files in place and leaves only the committed
+// generation's passwords in the store.
+void CGameProfile::FinishCommit(const tCommitRecord& record) {
+    bool setting = RollForward(SAVE_SETTING_FILE, SAVE_SETTING_FILE_SIZE, record.setting);
+    bool match = RollForward(SAVE_MATCH_FILE, SAVE_MATCH_FILE_SIZE, record.match);
+    char path[600];
+    SavePath(SAVE_SETTING_FILE, path, sizeof(path));
+    SyncFolderOf(path);
+    miGeneration = record.generation;
+    mbGenerationKnown = true;
+    // Files changed by anything else keep their bytes, but the stored
+    // passwords of the generation go only to the slots they were saved with.
+    mbPasswordsFitFiles = setting;
+    mbSettingDiffers = !setting && FileExists(path);
+    if (!setting || !match)
+        printf("\nSave files differ from the last commit; read as they are");
+    DropOlderPasswords(record.generation);
 }
 
 // ---------------------------------------------------------------------------
@@ -809,53 +846,114 @@ static void PasswordName(unsigned generation, char* out, size_t size) {
 
 static void LegacyPasswordName(int slot, char* out, size_t size) { snprintf(out, size, "zax.user%d", slot); }
 
-// The five passwords as one secret: per slot a length letter ('A' + length)
-// and the bytes (a password holds no NUL, so neither does the secret).
-// False when every password is empty.
+// The five passwords as one secret: a mark, then per slot a length letter
+// ('A' + length), the bytes and the tag of the slot's online name (a
+// password holds no NUL, so neither does the secret). Secrets of the older
+// form have no mark and no tags. Slots past the user count hold no user:
+// they keep no password. False when every password is empty.
+static const char kPasswordsMark = '~';
+static const int kNameTagSize = 8;
+
+static void NameTag(const char* onlineName, char* out) {
+    uint64_t tag = Fingerprint(onlineName, strlen(onlineName));
+    snprintf(out, kNameTagSize + 1, "%08x", static_cast<unsigned>(tag & 0xFFFFFFFFu));
+}
+
 static bool PackPasswords(const sProfile& profile, char* out) {
+    static_assert(1 + PROFILE_USER_SLOTS * (1 + PROFILE_TEXT_WIDTH + kNameTagSize) <= CREDENTIAL_SECRET_MAX,
+                  "the passwords fit one secret");
     size_t pos = 0;
     bool any = false;
-    for (const sUserProfile& user : profile.msUserData) {
-        size_t n = strlen(user.onlinePassword);
+    out[pos++] = kPasswordsMark;
+    for (int slot = 0; slot < PROFILE_USER_SLOTS; ++slot) {
+        const sUserProfile& user = profile.msUserData[slot];
+        size_t n = slot < profile.miUserCount ? strlen(user.onlinePassword) : 0;
         out[pos++] = static_cast<char>('A' + n);
         memcpy(out + pos, user.onlinePassword, n);
         pos += n;
+        NameTag(user.onlineName, out + pos);
+        pos += kNameTagSize;
         any = any || n > 0;
     }
     out[pos] = '\0';
     return any;
 }
 
-static void UnpackPasswords(const char* secret, char passwords[PROFILE_USER_SLOTS][PROFILE_TEXT_WIDTH + 1]) {
-    size_t pos = 0, length = strlen(secret);
+// Each slot's password, from a secret of either form. A tagged password is
+// given only to a slot whose online name matches its tag; an untagged one
+// only when the files are the ones it was saved with (fit).
+static void UnpackPasswords(const char* secret, const sProfile& profile, bool fit,
+                            char passwords[PROFILE_USER_SLOTS][PROFILE_TEXT_WIDTH + 1]) {
+    bool tagged = secret[0] == kPasswordsMark;
+    size_t pos = tagged ? 1 : 0, length = strlen(secret);
     for (int slot = 0; slot < PROFILE_USER_SLOTS && pos < length; ++slot) {
         size_t n = static_cast<size_t>(secret[pos++] - 'A');
-        if (n > PROFILE_TEXT_WIDTH || n > length - pos)
+        size_t tagSize = tagged ? kNameTagSize : 0;
+        if (n > PROFILE_TEXT_WIDTH || n + tagSize > length - pos)
             return;
-        memcpy(passwords[slot], secret + pos, n);
-        passwords[slot][n] = '\0';
-        pos += n;
+        char tag[kNameTagSize + 1];
+        NameTag(profile.msUserData[slot].onlineName, tag);
+        bool belongs = tagged ? memcmp(secret + pos + n, tag, kNameTagSize) == 0 : fit;
+        if (belongs) {
+            memcpy(passwords[slot], secret + pos, n);
+            passwords[slot][n] = '\0';
+        }
+        pos += n + tagSize;
     }
 }
 
-// A password read from the settings file (files of the older form keep it in
-// clear) wins; otherwise the slot's password comes from the credential store.
+// The passwords of one generation of this folder's saves.
+ECredentialRead CGameProfile::FetchGeneration(unsigned generation, char passwords[][PROFILE_TEXT_WIDTH + 1]) {
+    char name[64], secret[CREDENTIAL_SECRET_MAX + 1];
+    PasswordName(generation, name, sizeof(name));
+    ECredentialRead read = CredentialStore::GetInstance()->Read(name, secret, sizeof(secret));
+    if (read == eCredentialFound)
+        UnpackPasswords(secret, msProfile, mbPasswordsFitFiles, passwords);
+    sodium_memzero(secret, sizeof(secret));
+    return read;
+}
+
+// The passwords of a build that kept one entry per slot.
+ECredentialRead CGameProfile::FetchLegacy(char passwords[][PROFILE_TEXT_WIDTH + 1]) {
+    CredentialStore* store = CredentialStore::GetInstance();
+    char name[64];
+    for (int slot = 0; slot < PROFILE_USER_SLOTS; ++slot) {
+        LegacyPasswordName(slot, name, sizeof(name));
+        ECredentialRead read = store->Read(name, passwords[slot], PROFILE_TEXT_WIDTH + 1);
+        if (read == eCredentialUnreadable)
+            return read;
+        mbTookLegacyPasswords |= read == eCredentialFound;
+    }
+    return eCredentialFound;
+}
+
+// The passwords of the committed generation; without a commit record, of
+// this folder's newest generation in the store (given only where the tags
+// match), else of the older per-slot entries. A password read from the
+// settings file (files of the older form keep it in clear) wins. A store
+// that cannot be read now blocks saving: a save would drop what it holds.
 void CGameProfile::FetchPasswords() {
     CredentialStore* store = CredentialStore::GetInstance();
     char passwords[PROFILE_USER_SLOTS][PROFILE_TEXT_WIDTH + 1] = {};
-    char name[64], secret[CREDENTIAL_SECRET_MAX + 1];
-    if (miGeneration == 0) {
-        for (int slot = 0; slot < PROFILE_USER_SLOTS; ++slot) {
-            LegacyPasswordName(slot, name, sizeof(name));
-            mbTookLegacyPasswords |= store->Get(name, passwords[slot], sizeof(passwords[slot]));
+    ECredentialRead read = eCredentialNone;
+    if (mbGenerationKnown) {
+        read = FetchGeneration(miGeneration, passwords);
+    } else {
+        char prefix[40];
+        PasswordPrefix(prefix, sizeof(prefix));
+        unsigned newest = 0;
+        read = store->Newest(prefix, &newest);
+        if (read == eCredentialFound) {
+            miGeneration = newest;
+            mbPasswordsFitFiles = false;
+            read = FetchGeneration(newest, passwords);
+        } else if (read == eCredentialNone) {
+            read = FetchLegacy(passwords);
         }
-    } else if (mbPasswordsFitFiles) {
-        PasswordName(miGeneration, name, sizeof(name));
-        if (store->Get(name, secret, sizeof(secret)))
-            UnpackPasswords(secret, passwords);
-        sodium_memzero(secret, sizeof(secret));
     }
-    for (int slot = 0; slot < PROFILE_USER_SLOTS; ++slot) {
+    if (read == eCredentialUnreadable)
+        BlockSaving("the credential store");
+    for (int slot = 0; slot < msProfile.miUserCount; ++slot) {
         sUserProfile& user = msProfile.msUserData[slot];
         if (user.onlinePassword[0] == '\0')
             memcpy(user.onlinePassword, passwords[slot], sizeof(user.onlinePassword));
@@ -873,7 +971,7 @@ bool CGameProfile::StorePasswords(unsigned generation) {
     bool ok = any ? store->Put(name, secret) : store->Remove(name);
     sodium_memzero(secret, sizeof(secret));
     if (!ok)
-        printf("\nSave failed: online passwords not stored");
+        printf("\nSave failed: the online passwords of %s are not stored", sav_path[0] ? sav_path : ".");
     return ok;
 }
 
@@ -917,22 +1015,23 @@ bool CGameProfile::CommitImages() {
                             Fingerprint(_bufMatch, SAVE_MATCH_FILE_SIZE)};
     bool written = WriteSynced(settingTmp, _buf, SAVE_SETTING_FILE_SIZE, 0644) &&
                    WriteSynced(matchTmp, _bufMatch, SAVE_MATCH_FILE_SIZE, 0644);
+    // A set is committed only with its passwords stored.
     bool passwords = written && StorePasswords(record.generation);
-    if (!written || !WriteCommitRecord(record)) {
+    if (!passwords || !WriteCommitRecord(record)) {
         unlink(settingTmp);
         unlink(matchTmp);
         printf("\nSave failed: %s", setting);
         return false;
     }
     miGeneration = record.generation;
+    mbGenerationKnown = true;
     mbPasswordsFitFiles = true;
     // Past the commit point: a start after a failure here finishes the renames.
     bool placed = RenameStep(settingTmp, setting) && RenameStep(matchTmp, match) && SyncFolderOf(setting);
     if (!placed)
         printf("\nSave failed: %s", setting);
-    if (placed && passwords)
-        DropOlderPasswords(record.generation);
-    return placed && passwords;
+    DropOlderPasswords(record.generation);
+    return placed;
 }
 
 bool CGameProfile::Flush() {

@@ -19,6 +19,9 @@
 
 #include <cstddef>
 
+enum ECredentialRead : int;
+struct tCommitRecord;
+
 // Field-list callbacks: INT(name), INTS(name, count), TEXT(name, width), FLAG(name).
 
 #define CARD_MOTION_FIELDS(INT, INTS, TEXT, FLAG) \
@@ -357,18 +360,26 @@ private:
     static const int kMaxNotices = 5;
 
     ESaveRead ReadSaveFile(const char* fileName, char* buffer, size_t size, size_t* fileSize);
+    void BlockSaving(const char* what);
     void RecoverCommit();
+    void FinishCommit(const tCommitRecord& record);
     void ParseSettingBuffer();
     void ParseMatchBuffer();
     void PrepareSave();
     bool CommitImages();
     bool StorePasswords(unsigned generation);
     void FetchPasswords();
+    ECredentialRead FetchGeneration(unsigned generation, char passwords[][PROFILE_TEXT_WIDTH + 1]);
+    ECredentialRead FetchLegacy(char passwords[][PROFILE_TEXT_WIDTH + 1]);
     void DropOlderPasswords(unsigned generation);
     void Notice(int textId);
 
     bool mbCommitChecked = false;
+    // Set when a commit record named the generation (miGeneration).
+    bool mbGenerationKnown = false;
     bool mbPasswordsFitFiles = true;
+    // The settings file is not the one the commit record names.
+    bool mbSettingDiffers = false;
     bool mbTookLegacyPasswords = false;
     int miNotices[kMaxNotices] = {};
     int miNoticeCount = 0;

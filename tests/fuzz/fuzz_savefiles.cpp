@@ -30,6 +30,7 @@ static void Put(const std::string& path, const uint8_t* data, size_t size) {
 static void CheckRecords(const sProfile& p) {
     assert(p.miUserCount >= 0 && p.miUserCount <= 5);
     assert(p.miCurUser >= -1 && p.miCurUser <= 4);
+    assert(p.miUserCount == 0 || (p.miCurUser >= 0 && p.miCurUser < p.miUserCount));
     for (const sUserProfile& user : p.msUserData) {
         assert(user.IconColor >= 0 && user.IconColor < 4 && user.IconID >= 0 && user.IconID < 16);
         assert(user.OppQuickIconColor3 >= 0 && user.OppQuickIconColor3 < 4);

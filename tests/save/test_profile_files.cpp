@@ -136,6 +136,8 @@ TEST_F(SaveTest, CurrentUserAndCountAreClampedWhenRead) {
     const Case cases[] = {
         {2, 3, 2, 3},     {-1, 0, -1, 0}, {4, 5, 4, 5},         {5, 6, 4, 5},
         {-2, -1, -1, 0},  {INT_MAX, INT_MAX, 4, 5},             {INT_MIN, INT_MIN, -1, 0},
+        // With users the current one is among them.
+        {-1, 2, 0, 2},    {3, 2, 0, 2},   {-5, 3, 0, 3},
     };
     std::string image = SettingImage();
     for (const Case& c : cases) {
@@ -232,6 +234,7 @@ TEST_F(SaveTest, TruncatedAndGarbageFilesKeepWhatTheyHold) {
 // to the credential store and never written to the save file again.
 TEST_F(SaveTest, ClearPasswordMovesToTheCredentialStore) {
     std::string image = SettingImage();
+    PutInt(image, 4794, 2);
     image.replace(kUserSize + 848, 7, "player2");
     image.replace(kUserSize + kPassword, 7, "hunter2");
     dir.Write(SAVE_SETTING_FILE, image);

@@ -208,7 +208,9 @@ TEST(SaveLayout, NewUserRecordDefaults) {
     EXPECT_STREQ(u.Name, "");
 }
 
-TEST(SaveLayout, ResetUserKeepsOtherNamesAndTheLogin) {
+// The online login in the slot is an earlier player's: a new user does not
+// take it over.
+TEST(SaveLayout, ResetUserKeepsOtherNamesButNotTheLogin) {
     sUserProfile u;
     strcpy(u.Name, "Ann");
     strcpy(u.OpponentName2, "Bob");
@@ -220,8 +222,8 @@ TEST(SaveLayout, ResetUserKeepsOtherNamesAndTheLogin) {
     u.ResetUserProfile();
     EXPECT_STREQ(u.Name, "");
     EXPECT_STREQ(u.OpponentName2, "Bob");
-    EXPECT_STREQ(u.onlineName, "ann@net");
-    EXPECT_STREQ(u.onlinePassword, "pw");
+    EXPECT_STREQ(u.onlineName, "");
+    EXPECT_STREQ(u.onlinePassword, "");
     EXPECT_EQ(u.Score, 0);
     EXPECT_FALSE(u.mbUnLockPic5);
     EXPECT_TRUE(u.mbUnLockPic0);

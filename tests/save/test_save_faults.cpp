@@ -3,6 +3,7 @@
 #include "CStream.h"
 #include "SaveFixture.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@ struct Player {
     const char* password;
     int tag;
 };
+bool operator==(const Player& a, const Player& b) { return strcmp(a.name, b.name) == 0; }
 const Player kAnn = {"Ann", "pw-ann", 101};
 const Player kBob = {"Bob", "pw-bob", 202};
 const Player kCid = {"Cid", "pw-cid", 303};
@@ -69,6 +71,15 @@ std::vector<std::string> Temporaries(const std::string& folder) {
     return found;
 }
 
+// The store's name for this folder's passwords of one generation.
+std::string PasswordEntry(const std::string& folder, unsigned generation) {
+    char real[PATH_MAX], name[64];
+    EXPECT_NE(realpath(folder.c_str(), real), nullptr);
+    snprintf(name, sizeof(name), "zax.%016llx.%u", static_cast<unsigned long long>(Fingerprint(real, strlen(real))),
+             generation);
+    return name;
+}
+
 void CopyFolder(const std::string& from, const std::string& to) {
     fs::remove_all(to);
     fs::create_directories(to);
@@ -91,11 +102,42 @@ protected:
         goodMatch = ReadFile(SAVE_MATCH_FILE);
     }
 
+    // Rewrites the commit record to name the files as they are now, so a
+    // change made to them reads as committed.
+    void Recommit() {
+        std::string commit = ReadFile("ZAXCommit.sav");
+        ASSERT_EQ(commit.size(), 25u);
+        const std::string setting = ReadFile(SAVE_SETTING_FILE).substr(0, SAVE_SETTING_FILE_SIZE);
+        const std::string match = ReadFile(SAVE_MATCH_FILE).substr(0, SAVE_MATCH_FILE_SIZE);
+        uint64_t fingerprints[2] = {Fingerprint(setting.data(), setting.size()), Fingerprint(match.data(), match.size())};
+        for (int f = 0; f < 2; ++f)
+            for (int i = 0; i < 8; ++i)
+                commit[9 + 8 * f + i] = static_cast<char>((fingerprints[f] >> (8 * i)) & 0xFF);
+        dir.Write("ZAXCommit.sav", commit);
+    }
+
     static std::vector<int> Notices(CGameProfile& p) {
         std::vector<int> texts;
         for (int t = p.TakeNotice(); t >= 0; t = p.TakeNotice())
             texts.push_back(t);
         return texts;
+    }
+
+    // True when any of this folder's generations in the store holds password.
+    bool StoreHolds(const char* password) {
+        CredentialStore* store = CredentialStore::GetInstance();
+        store->SetFolder((dir.Path() + "credentials/").c_str());
+        char secret[CREDENTIAL_SECRET_MAX + 1], prefix[64];
+        const std::string first = PasswordEntry(dir.Path(), 0);
+        snprintf(prefix, sizeof(prefix), "%s", first.substr(0, first.size() - 1).c_str());
+        unsigned newest = 0;
+        if (store->Newest(prefix, &newest) != eCredentialFound)
+            return false;
+        bool held = false;
+        for (unsigned generation = 0; generation <= newest; ++generation)
+            if (store->Get(PasswordEntry(dir.Path(), generation).c_str(), secret, sizeof(secret)))
+                held = held || strstr(secret, password) != nullptr;
+        return held;
     }
 
     std::string goodSetting, goodMatch;
@@ -155,6 +197,28 @@ TEST_F(SaveFaultTest, DamagedSavesKeepTheGoodProfiles) {
          {TEXT_SAVE_DAMAGED_KEPT},
          "ZAXMatch.sav.damaged1",
          true},
+        {"current user -1 with users",
+         [&]() {
+             std::string bad = goodSetting;
+             bad.replace(4790, 4, std::string("\xFF\xFF\xFF\xFF", 4));
+             dir.Write(setting, bad);
+             Recommit();
+         },
+         {"Ann", "Bob"},
+         {TEXT_SAVE_DAMAGED_KEPT},
+         "ZAXSetting.sav.damaged1",
+         true},
+        {"current user past the user count",
+         [&]() {
+             std::string bad = goodSetting;
+             bad[4790] = 3;
+             dir.Write(setting, bad);
+             Recommit();
+         },
+         {"Ann", "Bob"},
+         {TEXT_SAVE_DAMAGED_KEPT},
+         "ZAXSetting.sav.damaged1",
+         true},
         {"missing match file", [&]() { remove((dir.Path() + match).c_str()); },
          {"Ann", "Bob"}, {}, nullptr, true},
         {"leftover temporaries",
@@ -187,6 +251,7 @@ TEST_F(SaveFaultTest, DamagedSavesKeepTheGoodProfiles) {
         }
         EXPECT_TRUE(p.miUserCount >= 0 && p.miUserCount <= 5);
         EXPECT_TRUE(p.miCurUser >= -1 && p.miCurUser <= 4);
+        EXPECT_TRUE(p.miUserCount == 0 || (p.miCurUser >= 0 && p.miCurUser < p.miUserCount)) << p.miCurUser;
         for (const sUserProfile& user : p.msUserData)
             EXPECT_TRUE(user.IconColor >= 0 && user.IconColor < 4 && user.IconID >= 0 && user.IconID < 16);
         if (c.names.size() == 2) {
@@ -297,14 +362,19 @@ TEST_F(SaveFaultTest, SaveStepsCommitBeforeTheFilesAreReplaced) {
 // each stop the next start reads one whole set, old or new, with every
 // password and match record beside its own player, and no temporary left.
 TEST_F(SaveFaultTest, KillAtEveryStepLeavesOneWholeSet) {
+    // stale: the slots past the new user count keep their old records, as
+    // after the menu's erase, which moves the later records down.
     struct Trial {
         const char* what;
         std::vector<Player> before, after;
+        bool stale;
     };
     const Trial trials[] = {
-        {"first save", {}, {kAnn, kBob, kCid}},
-        {"erase the first profile", {kAnn, kBob, kCid}, {kBob, kCid}},
-        {"erase the middle profile", {kAnn, kBob, kCid}, {kAnn, kCid}},
+        {"first save", {}, {kAnn, kBob, kCid}, false},
+        {"erase the first profile", {kAnn, kBob, kCid}, {kBob, kCid}, false},
+        {"erase the middle profile", {kAnn, kBob, kCid}, {kAnn, kCid}, false},
+        {"erase the first profile as the menu does", {kAnn, kBob, kCid}, {kBob, kCid}, true},
+        {"erase the last profile as the menu does", {kAnn, kBob, kCid}, {kAnn, kBob}, true},
     };
     TempDir saved;
     const std::string snapshot = saved.Path() + "set";
@@ -336,7 +406,7 @@ TEST_F(SaveFaultTest, KillAtEveryStepLeavesOneWholeSet) {
                 sProfile& p = saver->msProfile;
                 p.miUserCount = 0;
                 SeatAll(p, trial.after);
-                for (int i = static_cast<int>(trial.after.size()); i < 5; ++i)
+                for (int i = static_cast<int>(trial.after.size()); i < 5 && !trial.stale; ++i)
                     p.msUserData[i] = sUserProfile();
                 _exit(saver->Flush() ? 0 : 1);
             }
@@ -364,9 +434,65 @@ TEST_F(SaveFaultTest, KillAtEveryStepLeavesOneWholeSet) {
             for (size_t i = set.size(); i < 5; ++i)
                 EXPECT_STREQ(p.msUserData[i].onlinePassword, "") << "slot " << i;
             EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{});
+            // The store keeps the passwords of the set that was read and no other.
+            for (const Player& erased : trial.before) {
+                bool kept = std::find(set.begin(), set.end(), erased) != set.end();
+                EXPECT_EQ(StoreHolds(erased.password), kept) << erased.name;
+            }
         }
         EXPECT_TRUE(finished);
         EXPECT_GE(stops, 11);  // every write, sync and rename of both files and the record
+    }
+}
+
+// A child saves one set after another, erasing as the menu does (later
+// records move down, the last slot keeps its old record), and is killed at
+// a random moment; each start after a kill reads one whole set, every
+// password beside its own player, and the store keeps no other password.
+TEST_F(SaveFaultTest, RandomKillsLeaveOneWholeSet) {
+    static const std::vector<Player> sets[] = {{kAnn, kBob, kCid}, {kBob, kCid}, {kAnn, kCid}, {kAnn}};
+    const Player everyone[] = {kAnn, kBob, kCid};
+    std::mt19937 random(46);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(testing::Message() << "kill " << round);
+        auto saver = Start();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int save = 0; save < 1000; ++save) {
+                const std::vector<Player>& set = sets[(round + save) % 4];
+                saver->msProfile.miUserCount = 0;
+                SeatAll(saver->msProfile, set);
+                saver->Flush();
+            }
+            _exit(0);
+        }
+        usleep(random() % 150000);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        auto started = Start();
+        const sProfile& p = started->msProfile;
+        std::vector<std::string> names = Names(p);
+        const std::vector<Player>* read = nullptr;
+        for (const std::vector<Player>& set : sets)
+            if (names == NamesOf(set))
+                read = &set;
+        ASSERT_TRUE(read || names.empty()) << testing::PrintToString(names);
+        const std::vector<Player> none;
+        const std::vector<Player>& set = read ? *read : none;
+        for (size_t i = 0; i < set.size(); ++i) {
+            EXPECT_STREQ(p.msUserData[i].onlinePassword, set[i].password) << set[i].name;
+            EXPECT_EQ(p.msMatchSave[i].miCustomRule[9], set[i].tag) << set[i].name;
+        }
+        for (const Player& player : everyone) {
+            bool kept = std::find(set.begin(), set.end(), player) != set.end();
+            if (read) {  // before the first commit a cut-short save's passwords may wait for it
+                EXPECT_EQ(StoreHolds(player.password), kept) << player.name;
+            }
+        }
+        EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{});
     }
 }
 
@@ -389,15 +515,6 @@ TEST_F(SaveFaultTest, PasswordsAreKeptPerApplicationFolder) {
     strcpy(sav_path, dir.Path().c_str());
 }
 
-// The store's name for this folder's passwords of one generation.
-std::string PasswordEntry(const std::string& folder, unsigned generation) {
-    char real[PATH_MAX], name[64];
-    EXPECT_NE(realpath(folder.c_str(), real), nullptr);
-    snprintf(name, sizeof(name), "zax.%016llx.%u", static_cast<unsigned long long>(Fingerprint(real, strlen(real))),
-             generation);
-    return name;
-}
-
 // After a commit the store holds this folder's newest passwords only: an
 // erased player's password does not stay readable.
 TEST_F(SaveFaultTest, OlderPasswordsLeaveTheStore) {
@@ -413,6 +530,186 @@ TEST_F(SaveFaultTest, OlderPasswordsLeaveTheStore) {
     EXPECT_TRUE(store->Get(PasswordEntry(dir.Path(), 2).c_str(), secret, sizeof(secret)));
     EXPECT_EQ(std::string(secret).find("pw-ann"), std::string::npos);
     EXPECT_STREQ(Start()->msProfile.msUserData[0].onlinePassword, "pw-bob");
+}
+
+// The committed passwords outlive a commit record or settings file that
+// cannot be trusted. A damaged one is kept aside, and each password goes
+// only to the slot whose online name it was saved with; a record or store
+// that cannot be read now blocks saving and is left as it is.
+TEST_F(SaveFaultTest, PasswordsOutliveADoubtfulRecordOrSettingsFile) {
+    struct Case {
+        const char* what;
+        std::function<void()> damage, repair;
+        std::vector<int> notices;
+        const char* kept;  // the damaged copy kept, if any
+        bool saves;
+        const char* bobReads;  // Bob's password at the start after the damage
+    };
+    const std::string record = dir.Path() + "ZAXCommit.sav", storeFile = dir.Path() + "credentials/credentials.dat";
+    std::string goodRecord, goodStore;
+    auto changeSetting = [&](size_t at, char to) {
+        std::string changed = goodSetting;
+        changed[at] = to;
+        dir.Write(SAVE_SETTING_FILE, changed);
+    };
+    auto folderFor = [](const std::string& path) {
+        remove(path.c_str());
+        mkdir(path.c_str(), 0700);
+    };
+    const size_t bobOnlineName = 958 + 848;
+    const Case cases[] = {
+        {"one byte of a score changed", [&] { changeSetting(958 + 24, 'x'); }, nullptr, {TEXT_SAVE_DAMAGED_KEPT},
+         "ZAXSetting.sav.damaged1", true, "pw-bob"},
+        {"an online name changed", [&] { changeSetting(bobOnlineName, 'x'); }, nullptr, {TEXT_SAVE_DAMAGED_KEPT},
+         "ZAXSetting.sav.damaged1", true, ""},
+        {"commit record damaged", [&] { dir.Write("ZAXCommit.sav", "junk"); }, nullptr, {TEXT_SAVE_DAMAGED_KEPT},
+         "ZAXCommit.sav.damaged1", true, "pw-bob"},
+        {"commit record missing", [&] { remove(record.c_str()); }, nullptr, {}, nullptr, true, "pw-bob"},
+        {"commit record unreadable", [&] { folderFor(record); },
+         [&] {
+             rmdir(record.c_str());
+             dir.Write("ZAXCommit.sav", goodRecord);
+         },
+         {TEXT_SAVE_UNREADABLE}, nullptr, false, "pw-bob"},
+        {"credential store unreadable", [&] { folderFor(storeFile); },
+         [&] {
+             rmdir(storeFile.c_str());
+             dir.Write("credentials/credentials.dat", goodStore);
+         },
+         {TEXT_SAVE_UNREADABLE}, nullptr, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        profile = std::make_unique<CGameProfile>();
+        SeatAll(profile->msProfile, {kAnn, kBob});
+        strcpy(profile->msProfile.msUserData[0].onlineName, "ann@net");
+        strcpy(profile->msProfile.msUserData[1].onlineName, "bob@net");
+        ASSERT_TRUE(profile->Flush());
+        goodSetting = ReadFile(SAVE_SETTING_FILE);
+        goodRecord = ReadFile("ZAXCommit.sav");
+        goodStore = ReadFile("credentials/credentials.dat");
+        c.damage();
+
+        testing::internal::CaptureStdout();
+        auto started = Start();
+        const sProfile& p = started->msProfile;
+        EXPECT_EQ(Names(p), (std::vector<std::string>{"Ann", "Bob"}));
+        EXPECT_EQ(Notices(*started), c.notices);
+        if (c.kept) {
+            EXPECT_TRUE(fs::exists(dir.Path() + c.kept));
+        }
+        bool storeReadable = std::string(c.what) != "credential store unreadable";
+        EXPECT_STREQ(p.msUserData[0].onlinePassword, storeReadable ? "pw-ann" : "");
+        EXPECT_STREQ(p.msUserData[1].onlinePassword, c.bobReads);
+        EXPECT_EQ(started->Flush(), c.saves);
+        testing::internal::GetCapturedStdout();
+        if (!c.saves) {
+            EXPECT_EQ(ReadFile(SAVE_SETTING_FILE), goodSetting);
+            if (storeReadable) {
+                EXPECT_EQ(ReadFile("credentials/credentials.dat"), goodStore);
+            }
+            c.repair();
+        }
+        // The passwords read, or all of them when nothing was saved, stay.
+        auto again = Start();
+        EXPECT_STREQ(again->msProfile.msUserData[0].onlinePassword, "pw-ann");
+        EXPECT_STREQ(again->msProfile.msUserData[1].onlinePassword, c.saves ? c.bobReads : "pw-bob");
+        EXPECT_EQ(again->mbSaveBlocked, false);
+    }
+}
+
+// A save whose passwords cannot be stored is not committed: the set read
+// before stays whole, with its passwords, and the player is told.
+TEST_F(SaveFaultTest, ASetIsCommittedOnlyWithItsPasswords) {
+    CredentialStore* store = CredentialStore::GetInstance();
+    const std::string storeFile = dir.Path() + "credentials/credentials.dat";
+    std::string goodStore;
+    struct Case {
+        const char* what;
+        std::function<void()> damage, repair;
+        const char* says;  // what the failure names, on stdout and stderr
+    };
+    const Case cases[] = {
+        {"store unreadable at the save",
+         [&] {
+             remove(storeFile.c_str());
+             mkdir(storeFile.c_str(), 0700);
+         },
+         [&] {
+             rmdir(storeFile.c_str());
+             dir.Write("credentials/credentials.dat", goodStore);
+         },
+         "could not"},
+        {"store full",
+         [&] {
+             for (int i = 0; store->Put(("other." + std::to_string(i)).c_str(), "v"); ++i) {
+             }
+         },
+         [&] { ASSERT_TRUE(store->Prune("other.", nullptr)); }, "the most it can"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        profile = std::make_unique<CGameProfile>();
+        CommitGoodSet();
+        const std::string goodRecord = ReadFile("ZAXCommit.sav");
+        goodStore = ReadFile("credentials/credentials.dat");
+        auto started = Start();
+        ASSERT_EQ(Notices(*started), std::vector<int>{});
+        SeatAll(started->msProfile, {kAnn, kBob, kCid});
+        strcpy(started->msProfile.msUserData[1].onlinePassword, "pw-bob-new");
+        testing::internal::CaptureStderr();
+        c.damage();
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(started->Flush());
+        std::string said = testing::internal::GetCapturedStdout();
+        std::string warned = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("online passwords of " + dir.Path()), std::string::npos) << said;
+        if (std::string(c.what) == "store full") {
+            EXPECT_NE(warned.find(c.says), std::string::npos) << warned;
+        }
+        EXPECT_EQ(Notices(*started), std::vector<int>{TEXT_SAVE_FAILED});
+        EXPECT_EQ(ReadFile("ZAXCommit.sav"), goodRecord);
+        EXPECT_EQ(ReadFile(SAVE_SETTING_FILE), goodSetting);
+        EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{});
+        c.repair();
+
+        auto back = Start();
+        EXPECT_EQ(Names(back->msProfile), NamesOf({kAnn, kBob}));
+        EXPECT_STREQ(back->msProfile.msUserData[0].onlinePassword, "pw-ann");
+        EXPECT_STREQ(back->msProfile.msUserData[1].onlinePassword, "pw-bob");
+        ASSERT_TRUE(started->Flush());  // with the store back, the same save goes through
+        auto saved = Start();
+        EXPECT_EQ(Names(saved->msProfile), NamesOf({kAnn, kBob, kCid}));
+        EXPECT_STREQ(saved->msProfile.msUserData[1].onlinePassword, "pw-bob-new");
+        EXPECT_STREQ(saved->msProfile.msUserData[2].onlinePassword, "pw-cid");
+    }
+}
+
+// A profile made in a slot after its player was erased (the menu leaves the
+// old record there) starts without the old online login.
+TEST_F(SaveFaultTest, ANewProfileInAnErasedSlotHasNoLogin) {
+    SeatAll(profile->msProfile, {kAnn, kBob});
+    strcpy(profile->msProfile.msUserData[1].onlineName, "bob@net");
+    ASSERT_TRUE(profile->Flush());
+    profile->msProfile.miUserCount = 1;  // Bob erased; his record stays in slot 1
+    ASSERT_TRUE(profile->Flush());
+    EXPECT_FALSE(StoreHolds("pw-bob"));
+    for (bool reload : {false, true}) {
+        SCOPED_TRACE(reload ? "after a start" : "in the same run");
+        std::unique_ptr<CGameProfile> started = reload ? Start() : nullptr;
+        CGameProfile* p = reload ? started.get() : profile.get();
+        if (reload) {
+            EXPECT_STREQ(p->msProfile.msUserData[1].onlinePassword, "");
+        }
+        sUserProfile& added = p->msProfile.msUserData[p->msProfile.miUserCount++];
+        added.ResetUserProfile();
+        EXPECT_STREQ(added.onlineName, "");
+        EXPECT_STREQ(added.onlinePassword, "");
+    }
 }
 
 TEST_F(SaveFaultTest, FailedSaveIsToldOnce) {
