@@ -312,8 +312,8 @@ void ASprite::ResetColorString() {
 }
 
 // The page's colour pairs that fall inside the line, relative to its start,
-// then the end pair. At most 9 changes fit beside the end pair; further ones
-// are dropped.
+// then the end pair, coloured as the run that holds the line's end. At most
+// 9 changes fit beside the end pair; further ones are dropped.
 void ASprite::GetLineColor(int IndexBegin, int IndexEnd) {
     if (!mbUseColorString)
         return;
@@ -332,6 +332,9 @@ void ASprite::GetLineColor(int IndexBegin, int IndexEnd) {
     }
     miLineColorIndex[n] = IndexEnd - IndexBegin;
     miLineColor[n] = m_color == 0 ? -1 : m_color;
+    // A run that goes on past the line's end colours the line's tail too.
+    if (p < kColorRuns && miPageColorIndex[p] > IndexEnd)
+        miLineColor[n] = miPageColor[p];
 }
 
 // ---- Pages ----

@@ -9,6 +9,7 @@
 #include "CGameStateMatch.h"
 #include "CLoadingScreen.h"
 #include "CMatchCanvas.h"
+#include "CareerBrief.h"
 #include "CMenu.h"
 #include "Graphics.h"
 #include "MatchPaintKit.h"
@@ -208,7 +209,9 @@ void CGameStateMatch::paintCareerObjective(int width) {
         nCurRound = round;
         nObjectiveMoveY = nObjectiveWaitFrames = 0;
     }
-    const char* text = MenuText(141 + round);
+    char brief[1024];
+    StripBriefMarkers(MenuText(CareerBriefTextId(round)), brief, sizeof(brief));
+    const char* text = brief;
     ASprite* f = fontManager::getInstance()->obtain(fontManager::fontInGame);
     int lines = 0;
     if (f && Cjk())

@@ -9,6 +9,7 @@
 #include "CGameState.h"
 #include "CMenu.h"
 #include "CResFile.h"
+#include "CareerBrief.h"
 #include "Graphics.h"
 #include "fontManager.h"
 
@@ -22,7 +23,6 @@ const int kDigitSprite = 48;
 const int kWhite = (int)0xFFFFFFFFu;
 const int kOrange = (int)0xFFFFA900u;
 const int kBriefTitleColor = (int)0xFF00F6FFu;
-const int kMarkerColor = (int)0xFF00FF00u;
 const int kFixedOne = 65536;
 const int kLineHeight = 26;
 // Help pages 11 to 18 all show the card-value table (the random pick stops
@@ -162,19 +162,14 @@ void PaintHelpBands(int band, int titleText, int loadingBG) {
     PaintClipped(250, 70, 62, 0, 200, 160);
 }
 
-// Marks each '{' of a brief for the font's colour runs: what comes before in
-// white, the marker in green. Positions are the byte offsets the font's runs
-// count in.
-void MarkBriefColours(ASprite* font, const char* body) {
-    const char* marker = strchr(body, '{');
-    if (!marker)
+// Colours a brief's highlighted span for the font's colour runs: what comes
+// before it in white, the span in the highlight colour.
+void MarkBriefColours(ASprite* font, const BriefSpan& span) {
+    if (span.start < 0)
         return;
     font->SetUseColorString(true);
-    for (; marker; marker = strchr(marker + 1, '{')) {
-        int pos = (int)(marker - body);
-        font->SetColorString(pos, -1);
-        font->SetColorString(pos + 1, kMarkerColor);
-    }
+    font->SetColorString(span.start, -1);
+    font->SetColorString(span.end, kBriefTitleColor);
 }
 
 }  // namespace
@@ -327,9 +322,10 @@ void CGameState::paintHelpText(ASprite* font, int page) {
 
 void CGameState::PaintCareerBrief(ASprite* font, int round) {
     DrawString(MenuText(437), -1, fontManager::fontMiddle, kBriefTitleColor, 200, 55, Graphics::HCENTER, 1, 0);
-    const char* body = MenuText(round + 125);
+    char body[1024];
+    const BriefSpan span = StripBriefMarkers(MenuText(CareerBriefTextId(round)), body, sizeof(body));
     BriefScrollStep(round, LineCount(font, body, 260), miFrameCounter);
-    MarkBriefColours(font, body);
+    MarkBriefColours(font, span);
     font->DrawPage(body, 70, 100 + nRuleMoveY, 260, -1, Graphics::LEFT);
     int loadingBG = mpGame->msRandBG.miLoadingRandBGSprite;
     PaintClipped(0, 90, loadingBG, 0, 0, 0);

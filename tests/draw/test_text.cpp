@@ -348,6 +348,23 @@ TEST_F(LatinTextTest, ColourRunsFollowTheLinesOfAPage) {
     EXPECT_TRUE(isHighlight(g[3]));
 }
 
+// A highlighted run that a line break cuts goes on at the next line's start
+// and keeps its colour to the first line's end.
+TEST_F(LatinTextTest, HighlightRunCarriesAcrossALineBreak) {
+    ASprite* font = LatinFont();
+    font->ResetColorString();
+    font->SetUseColorString(true);
+    font->SetColorString(1, -1);         // "a"
+    font->SetColorString(4, kHighlight); // "b|c"
+    font->DrawPage("ab|cd", 10, 50, 100, -1, 0);
+    const std::vector<DrawnGlyph> g = Glyphs();
+    ASSERT_EQ(g.size(), 4u);
+    EXPECT_TRUE(isWhite(g[0]));
+    EXPECT_TRUE(isHighlight(g[1]));
+    EXPECT_TRUE(isHighlight(g[2]));
+    EXPECT_TRUE(isWhite(g[3]));
+}
+
 TEST_F(LatinTextTest, ColourPairsOutOfOrderStayInsideTheLine) {
     ASprite* font = LatinFont();
     font->ResetColorString();

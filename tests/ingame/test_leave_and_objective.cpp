@@ -3,8 +3,13 @@
 #include "StateFixture.h"
 
 #include "CGameProfile.h"
+#include "CLoadingScreen.h"
 #include "CMenu.h"
+#include "CareerBrief.h"
+#include "CareerRounds.h"
 #include "MatchPaintKit.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -149,6 +154,65 @@ TEST_F(ObjectiveTest, TextByModeAndRules) {
     const bool room[5] = {false, true, false, false, true};
     std::copy(room, room + 5, game->roomRules);
     EXPECT_EQ(Shown(), std::string(CGameState::MenuText(452)) + "|" + CGameState::MenuText(451) + "|");
+}
+
+// A career round's objective is its brief, drawn without the highlight
+// marker; the brief names as many computer players and the house rules as the
+// round seats and switches on.
+TEST_F(ObjectiveTest, CareerRoundsShowBriefsThatMatchTheirSeatsAndRules) {
+    Make(CGame::eMatchMode);
+    static const char* const kComputers[] = {"", "one computer player", "two computer players",
+                                             "three computer players"};
+    for (int round = 0; round < CAREER_ROUNDS; round++) {
+        SCOPED_TRACE(round);
+        User().meRound = round;
+        std::string brief = CGameState::MenuText(CareerBriefTextId(round));
+        ASSERT_EQ(std::count(brief.begin(), brief.end(), '{'), 1);
+        brief.erase(std::remove(brief.begin(), brief.end(), '{'), brief.end());
+        EXPECT_EQ(Shown(), brief);
+        const tCareerRound* rule = CareerRound(round);
+        ASSERT_NE(rule, nullptr);
+        const int computers = rule->layout == CGameStateMatch::eTWO_PLAYER     ? 1
+                              : rule->layout == CGameStateMatch::eTHIRD_PLAYER ? 2
+                                                                                : 3;
+        EXPECT_NE(brief.find(kComputers[computers]), std::string::npos) << brief;
+        const bool all = std::all_of(rule->rules, rule->rules + 5, [](bool on) { return on; });
+        const auto says = [&](const char* words) { return brief.find(words) != std::string::npos; };
+        EXPECT_EQ(says("all house rules"), all) << brief;
+        if (all)
+            continue;
+        EXPECT_EQ(says("stacking"), rule->rules[0] || rule->rules[1]) << brief;
+        EXPECT_EQ(says("seven and zero"), rule->rules[2] || rule->rules[3]) << brief;
+        EXPECT_EQ(says("jump"), rule->rules[4]) << brief;
+    }
+}
+
+// The marker is taken out and highlights the rest of its sentence.
+TEST(CareerBrief, MarkerIsTakenOutAndHighlightsItsSentence) {
+    struct Row {
+        const char* text;
+        const char* shown;
+        int start, end;
+    } rows[] = {
+        {"Win against {two players. Good luck.", "Win against two players. Good luck.", 12, 24},
+        {"{All rules on", "All rules on", 0, 12},
+        {"Ask {why? Then go", "Ask why? Then go", 4, 8},
+        {"Up to {the break\nthen more", "Up to the break\nthen more", 6, 15},
+        {"No marker.", "No marker.", -1, -1},
+        {"Ends with a marker{", "Ends with a marker", -1, -1},
+        {"{One. {Two.", "One. Two.", 0, 4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        char out[64];
+        const BriefSpan span = StripBriefMarkers(r.text, out, sizeof(out));
+        EXPECT_STREQ(out, r.shown);
+        EXPECT_EQ(span.start, r.start);
+        EXPECT_EQ(span.end, r.end);
+    }
+    char small[6];
+    StripBriefMarkers("{Longer than six", small, sizeof(small));
+    EXPECT_STREQ(small, "Longe");
 }
 
 TEST_F(ObjectiveTest, TapPromptBlinksTenFramesInThirty) {
