@@ -454,7 +454,6 @@ private:
     CPlayer* WinnerToShow();
     void paintWinnerBox(CPlayer* winner);
     void paintHandover();
-    void paintHandoverLine(const char* text, int x, int y, int turnedX);
     void paintDrawPile();
     void paintPauseGlow(bool bare);
     int HandoverOffset() const;

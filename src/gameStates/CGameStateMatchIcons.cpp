@@ -79,10 +79,11 @@ void CGameStateMatch::paintIcon() {
 }
 
 void CGameStateMatch::paintPlayerName(CPlayer* p) {
-    // Two characters in one-device play, else five and a point after a longer name.
+    // Five characters and a point after a longer name; one-device play shows
+    // its seat names ("Player 2") whole.
     char name[40];
     const bool passAndPlay = MP_PassAndPlay();
-    UTF8_Shorten(p->msName, sizeof(p->msName), passAndPlay ? 2 : 5, !passAndPlay, name, sizeof(name));
+    UTF8_Shorten(p->msName, sizeof(p->msName), passAndPlay ? PASS_AND_PLAY_NAME_CHARS : 5, true, name, sizeof(name));
     const int place = PlaceIndex(p->meDisplayLocation);
     const bool turned = MP_Turned();
     if (turned) {

@@ -32,20 +32,21 @@ void Append(char* out, size_t size, const char* text) {
         snprintf(out + used, size - used, "%s", text);
 }
 
-// Text 216 as the handover line ends it: blanks tidied and, where the
-// language wants one, exactly one full stop.
-void TidyTurnText(const char* text, char* out, size_t size) {
-    const int lang = g_LanguageInternalId;
-    snprintf(out, size, "%s", (text[0] == ' ' && lang != LANG_DE) ? text + 1 : text);
-    size_t n = strlen(out);
-    if (n >= 2 && out[n - 2] == ' ') {
-        memmove(out + n - 2, out + n - 1, 2);
-        --n;
-    }
-    if (n >= 1 && out[n - 1] == ' ')
-        out[--n] = 0;
-    const bool stop = lang != LANG_IT && lang != LANG_JP && lang != LANG_KR;
-    if (stop && (n == 0 || out[n - 1] != '.'))
+// The handover notice: the handover text with the next person's name in
+// place of its '#', then on a line of its own the tap prompt, which ends with
+// a full stop where the language writes one.
+void HandoverText(const char* pattern, const char* name, const char* tap, int lang, char* out, size_t size) {
+    // The page's forced line break: Japanese pages break at '~', Korean ones
+    // at '|'.
+    const char* brk = lang == LANG_JP ? "~" : lang == LANG_KR ? "|" : "\n";
+    const char* mark = strchr(pattern, '#');
+    if (mark != nullptr)
+        snprintf(out, size, "%.*s%.31s%s%s%s", static_cast<int>(mark - pattern), pattern, name, mark + 1, brk, tap);
+    else
+        snprintf(out, size, "%s%s%s", pattern, brk, tap);
+    const size_t n = strlen(out);
+    const bool stop = lang != LANG_JP && lang != LANG_KR && lang != LANG_DE;
+    if (stop && n > 0 && out[n - 1] != '.')
         Append(out, size, ".");
 }
 
@@ -285,45 +286,16 @@ void CGameStateMatch::paintWinnerBox(CPlayer* winner) {
 
 void CGameStateMatch::paintHandover() {
     CMatchCanvas::Frame(0, MP_Map(0, 42), 0, 0);
-    char tidy[128];
-    TidyTurnText(MenuText(216), tidy, sizeof(tidy));
-    char line[256];
     const CPlayer* p = OnTurnPlayer();
-    snprintf(line, sizeof(line), "%s%s%s", MenuText(215), p != nullptr ? p->msName : "", tidy);
-    const char* t217 = MenuText(217);
-    const int lang = g_LanguageInternalId;
-    char full[256];
-    if (lang == LANG_IT) {
-        snprintf(full, sizeof(full), "%s.", t217);
-        paintHandoverLine(line, 200, 195, 342);
-        paintHandoverLine(full, 200, 222, 377);
-        return;
-    }
-    const bool stop = lang != LANG_JP && lang != LANG_KR && lang != LANG_DE;
-    snprintf(full, sizeof(full), "%s", line);
-    Append(full, sizeof(full), " ");
-    Append(full, sizeof(full), t217);
-    if (stop)
-        Append(full, sizeof(full), ".");
-    if (lang == LANG_JP || lang == LANG_KR)
-        paintHandoverLine(full, 200, 210, 360);
-    else if (lang == LANG_DE)
-        paintHandoverLine(full, 200, 220, 360);
-    else if (MP_Turned())
-        paintHandoverLine(full, 0, 0, 365);
-    else
-        CMatchCanvas::Page(fontManager::fontMenu, full, MP_WHITE, 200, 180, 300, Graphics::HCENTER);
-}
-
-// One handover line: centred at (200, y) on the normal screen, a turned page
-// 260 wide centred at (turnedX, 160) on the turned one.
-void CGameStateMatch::paintHandoverLine(const char* text, int x, int y, int turnedX) {
+    char text[256];
+    HandoverText(MenuText(HANDOVER_TEXT), p != nullptr ? p->msName : "", MenuText(217), g_LanguageInternalId, text,
+                 sizeof(text));
     if (!MP_Turned()) {
-        CMatchCanvas::Text(fontManager::fontMenu, text, MP_WHITE, x, y, Graphics::HV_CENTER);
+        CMatchCanvas::Page(fontManager::fontMenu, text, MP_WHITE, 200, 205, 300, Graphics::HV_CENTER);
         return;
     }
     CMatchCanvas::SetRotString(true);
-    CMatchCanvas::Page(fontManager::fontMenu, text, MP_WHITE, turnedX, 160, 260, Graphics::HV_CENTER);
+    CMatchCanvas::Page(fontManager::fontMenu, text, MP_WHITE, 365, 160, 260, Graphics::HV_CENTER);
     CMatchCanvas::SetRotString(false);
 }
 

@@ -9,6 +9,10 @@
 
 const float MP_PI = 3.14159265f;
 const int MP_WHITE = static_cast<int>(0xFFFFFFFF);
+// Pass-and-play's handover notice; its '#' stands for the next person's name.
+const int HANDOVER_TEXT = 570;
+// Characters of a seat's name shown at its icon in one-device play.
+const int PASS_AND_PLAY_NAME_CHARS = 11;
 
 // The application object's orientation and mode, as the painters read them;
 // without one the screen is landscape and no mode is set (MatchPaintKit.cpp).

@@ -361,6 +361,11 @@ void CMenu::paintFade() {
 namespace {
 const int kMenuSprites[] = {53, 54, 55, 56, 57};
 const int kFixedOne = 65536;
+// A seat row's face: the button is 190 wide; its words keep 12 from each end
+// and a gap of 12 between name and type.
+const int kPairRoom = 166;
+const int kPairGap = 12;
+const int kLeftMiddle = Graphics::LEFT | Graphics::VCENTER;
 // Shared by all menus: where scrolling item texts stand.
 int sScrollPos = 0;
 bool sScrollStarted = false;
@@ -451,6 +456,10 @@ void CMenu::PaintItemText(ASprite* font, int slot, int item) {
     font->setColor(miFontSelectColor);
     font->scale(mfFontscale * mfScale, mfFontscale * mfScale);
     font->lean(mfFontLean);
+    if (miSubMenuItemMode == MULTI_MODE && mbHaveSubItem && SubText(item, miItemSubSelect[item])[0] != '\0') {
+        PaintPairedRow(font, slot, item, text);
+        return;
+    }
     int px = miItemPosX[slot] + (mbHaveSubItem ? 0 : 22) - (miSubMenuItemMode == MULTI_MODE ? 30 : 0);
     int py = miItemPosY[slot] - 2;
     if (m_StringOnButtonCanScroll && !mbPaintVMenu)
@@ -477,6 +486,32 @@ void CMenu::PaintScrollingText(ASprite* font, const char* text, int px, int py) 
     font->DrawStringDirect(text, px + sScrollPos, py, miAligh, -1);
     font->m_ForceSetClip = false;
     ASprite::ResetClip();
+}
+
+// A seat row: its name and its type side by side, a gap between them,
+// centred on the button's face and shrunk together when wider than it.
+void CMenu::PaintPairedRow(ASprite* font, int slot, int item, const char* label) {
+    const char* sub = SubText(item, miItemSubSelect[item]);
+    const bool cjk = IsJapaneseOrKorean();
+    const float labelScale = mfFontscale * mfScale;
+    const float subScale = cjk ? 1.0f : mfSubFontscale * mfScale;
+    font->lean(mfFontLean);
+    font->scale(labelScale, labelScale);
+    const int labelWidth = font->GetStringWidth(label, -1) / kFixedOne;
+    font->scale(subScale, subScale);
+    const int subWidth = font->GetStringWidth(sub, -1) / kFixedOne;
+    const int total = labelWidth + kPairGap + subWidth;
+    const float shrink = total > kPairRoom ? static_cast<float>(kPairRoom) / total : 1.0f;
+    const int left = miItemPosX[slot] - static_cast<int>(total * shrink) / 2;
+    const int y = miItemPosY[slot] - 2;
+    font->setColor(miFontSelectColor);
+    font->scale(labelScale * shrink, labelScale * shrink);
+    font->DrawStringDirect(label, left, y, kLeftMiddle, -1);
+    font->setColor(cjk ? (int)0xFF3D3D3D : miSubFontSelectColor);
+    font->scale(subScale * shrink, subScale * shrink);
+    font->lean(mfSubFontLean);
+    const int subLeft = left + static_cast<int>((labelWidth + kPairGap) * shrink);
+    font->DrawStringDirect(sub, subLeft, y - 1, kLeftMiddle, -1);
 }
 
 void CMenu::PaintSubItemText(ASprite* font, int slot, int item, const char* itemText) {

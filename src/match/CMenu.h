@@ -182,5 +182,6 @@ private:
     void PaintItemText(ASprite* font, int slot, int item);
     void PaintScrollingText(ASprite* font, const char* text, int x, int y);
     void PaintSubItemText(ASprite* font, int slot, int item, const char* itemText);
+    void PaintPairedRow(ASprite* font, int slot, int item, const char* label);
     void PaintHighlight(int slot, bool special, float alpha);
 };

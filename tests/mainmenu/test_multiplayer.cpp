@@ -4,6 +4,7 @@
 // and Back releasing the server and the clients.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "CGameProfile.h"
@@ -11,7 +12,10 @@
 #include "CPlayer.h"
 #include "Client.h"
 #include "EndPoint.h"
+#include "Languages.h"
 #include "MenuFixture.h"
+#include "cString.h"
+#include "fontManager.h"
 #include "Server.h"
 
 using S = CGameState;
@@ -21,6 +25,25 @@ const int kMultiplayer = 69, kBack = 1;
 const int kOnline = 170, kWifi = 171, kOneDevice = 173;
 const int kFirstSeat = 130, kStart = 134;
 const int H = CPlayer::eHumanPlayer, C = CPlayer::eNPCPlayer, X = CPlayer::eNonePlayer;
+
+// Where the seat rows' buttons stand (centre x and y); each is 190 wide.
+const int kRowX[4] = {263, 246, 229, 212}, kRowY[4] = {86, 143, 200, 257};
+const int kHalfButton = 95;
+
+// The columns near the row's button that hold the words' ink (near-white
+// pixels) in the row's band.
+std::vector<int> WordColumns(const std::vector<uint32_t>& screen, int row) {
+    std::vector<int> columns;
+    for (int x = std::max(0, kRowX[row] - 130); x < std::min(400, kRowX[row] + 130); x++)
+        for (int y = kRowY[row] - 13; y <= kRowY[row] + 11; y++) {
+            const uint32_t p = screen[size_t(y) * 400 + x];
+            if (std::min({(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff}) >= 0xC8) {
+                columns.push_back(x);
+                break;
+            }
+        }
+    return columns;
+}
 }  // namespace
 
 class Multiplayer : public MenuFixture {
@@ -177,3 +200,51 @@ TEST_F(Multiplayer, StartOnlyForSeatSetsAMatchCanLayOut) {
     Tap(kStart);
     EXPECT_EQ(game->GetCrtGameState(), S::GameStateMatch);
 }
+
+// A seat row shows its name and its type apart from each other (a gap wider
+// than a space) and both inside the button's face, in each Latin-script
+// language and with a long type too.
+class SeatRows : public Multiplayer, public testing::WithParamInterface<int> {
+protected:
+    void TearDown() override {
+        g_LanguageInternalId = LANG_EN;
+        fontManager::getInstance()->reset();
+        Multiplayer::TearDown();
+    }
+};
+
+TEST_P(SeatRows, KeepNameAndTypeApartInsideTheirButtons) {
+    CGameStateMainMenu* m = OpenSeats();
+    for (int seat = 1; seat < 4; seat++)
+        MakeSeat(seat, C);
+    // The first screen drops the texts the menus were made with: the seat
+    // rows get the language's again, as the program makes them.
+    g_LanguageInternalId = GetParam();
+    fontManager::getInstance()->reset();
+    game->SetMenuTextPack(new cString(langTextFilename[GetParam()]));
+    for (const char* computer : {CGameState::MenuText(56), "Computerspieler"}) {
+        SCOPED_TRACE(computer);
+        CMenu* seats = m->mpMenuChoose;
+        const char* names[4] = {CGameState::MenuText(375), CGameState::MenuText(376), CGameState::MenuText(377),
+                                CGameState::MenuText(378)};
+        seats->Initialize(4, names, false);
+        seats->SetItemPos(4, kRowX[0], kRowY[0], kRowX[1], kRowY[1], kRowX[2], kRowY[2], kRowX[3], kRowY[3]);
+        for (int row = 0; row < 4; row++)
+            seats->addSubMenu(row, 3, CGameState::MenuText(55), computer, CGameState::MenuText(41));
+        Frames(2);
+        const std::vector<uint32_t> screen = gl->ReadLogicalScreen();
+        for (int row = 0; row < 4; row++) {
+            SCOPED_TRACE(row);
+            const std::vector<int> ink = WordColumns(screen, row);
+            ASSERT_FALSE(ink.empty());
+            EXPECT_GE(ink.front(), kRowX[row] - kHalfButton + 4);
+            EXPECT_LE(ink.back(), kRowX[row] + kHalfButton - 4);
+            int widest = 0;
+            for (size_t i = 1; i < ink.size(); i++)
+                widest = std::max(widest, ink[i] - ink[i - 1] - 1);
+            EXPECT_GE(widest, 8) << "name and type run together";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Latin, SeatRows, testing::Values(LANG_EN, LANG_DE, LANG_FR, LANG_IT, LANG_SP));

@@ -34,7 +34,9 @@ protected:
 
 // ---- Names and icons ----
 
-TEST_F(IconTest, NamesShowFiveCharactersAndAStopOrTwoInPassAndPlay) {
+// One-device seats are named "Player 2" and the like in every language:
+// shown whole, a longer name cut with a stop.
+TEST_F(IconTest, NamesShowFiveCharactersAndAStopOrTheSeatNameInPassAndPlay) {
     struct Row {
         const char* name;
         CGame::EGameMode mode;
@@ -42,7 +44,9 @@ TEST_F(IconTest, NamesShowFiveCharactersAndAStopOrTwoInPassAndPlay) {
     } rows[] = {
         {"Alexander", CGame::eQuickPlay, "Alexa."}, {"Bob", CGame::eQuickPlay, "Bob"},
         {"Sixsix", CGame::eQuickPlay, "Sixsi."},   {"Fiver", CGame::eQuickPlay, "Fiver"},
-        {"Alexander", CGame::eMultiPlayerMode, "Al"}, {"B", CGame::eMultiPlayerMode, "B"},
+        {"Player 2", CGame::eMultiPlayerMode, "Player 2"}, {"B", CGame::eMultiPlayerMode, "B"},
+        {"Giocatore 3", CGame::eMultiPlayerMode, "Giocatore 3"},
+        {"Alexander the Great", CGame::eMultiPlayerMode, "Alexander t."},
         {"Jos\xC3\xA9phine", CGame::eQuickPlay, "Jos\xC3\xA9p."},
         {"\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\xE3\x81\x8B", CGame::eQuickPlay,
          "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A."},

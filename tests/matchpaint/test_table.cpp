@@ -5,6 +5,7 @@
 
 #include "CStream.h"
 #include "FrameClock.h"
+#include "MatchPaintKit.h"
 #include "TextPackWriter.h"
 #include "cString.h"
 #include "support/TempDir.h"
@@ -447,7 +448,7 @@ TEST_F(HandoverTest, HandsSlideOffTheTableAndBackAndAreAwayInBetween) {
 }
 
 TEST_F(HandoverTest, NoButtonsOrBannerDuringAHandoverAndTheNoticeAtItsEndMark) {
-    UseTexts({{215, "Pass to "}, {216, " now "}, {217, "Tap to go on"}});
+    UseTexts({{HANDOVER_TEXT, "Pass to #."}, {217, "Tap to go on"}});
     std::strcpy(Seat(eWest)->msName, "Wendy");
     match->meCrtTurn = eWest;
     match->ActiveLog(CGameStateMatch::eLogSkip, eWest, 0);
@@ -460,37 +461,43 @@ TEST_F(HandoverTest, NoButtonsOrBannerDuringAHandoverAndTheNoticeAtItsEndMark) {
     EXPECT_EQ(log.Count(Op::eFrame, 0, 42), 1);
     const std::vector<std::string> texts = log.Texts();
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), "Pass to Wendynow. Tap to go on.");
+    EXPECT_EQ(texts.back(), "Pass to Wendy.\nTap to go on.");
     match->miChangeHumanDisplayTurnCount = 6;
     PaintFrame();
     EXPECT_EQ(log.Count(Op::eFrame, 0, 42), 0);
 }
 
-TEST_F(HandoverTest, TurnTextEndsWithOneStopOutsideItalianJapaneseAndKorean) {
+// The next person's name stands in the text's '#', the tap prompt on a line
+// of its own (each script's forced break) with one stop where the language
+// writes one.
+TEST_F(HandoverTest, NoticeNamesTheNextPersonAndPromptsOnItsOwnLine) {
     struct Row {
         int lang;
-        const char* t216;
-        std::vector<std::string> shown;
+        const char* pattern;
+        const char* tap;
+        const char* shown;
     } rows[] = {
-        {LANG_EN, " turn.", {"P Wendyturn. T."}},
-        {LANG_EN, "turn .", {"P Wendyturn. T."}},
-        {LANG_FR, "tour ", {"P Wendytour. T."}},
-        {LANG_DE, " Zug", {"P Wendy Zug. T"}},
-        {LANG_IT, " turno", {"P Wendyturno", "T."}},
-        {LANG_JP, "ban ", {"P Wendyban T"}},
+        {LANG_EN, "Pass to #.\nYour turn.", "T", "Pass to Wendy.\nYour turn.\nT."},
+        {LANG_EN, "Pass to #.", "T.", "Pass to Wendy.\nT."},
+        {LANG_EN, "No mark", "T", "No mark\nT."},
+        {LANG_FR, "Passez # ", "T", "Passez Wendy \nT."},
+        {LANG_IT, "Passa a #.", "T", "Passa a Wendy.\nT."},
+        {LANG_DE, "Gib # weiter.", "T", "Gib Wendy weiter.\nT"},
+        {LANG_JP, "#ni", "T", "Wendyni~T"},
+        {LANG_KR, "#ege", "T", "Wendyege|T"},
     };
     std::strcpy(Seat(eWest)->msName, "Wendy");
     match->meCrtTurn = eWest;
     match->miChangeHumanDisplayTurnCount = 5;
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.lang);
-        UseTexts({{215, "P "}, {216, r.t216}, {217, "T"}});
+        SCOPED_TRACE(r.shown);
+        UseTexts({{HANDOVER_TEXT, r.pattern}, {217, r.tap}});
         g_LanguageInternalId = r.lang;
         PaintFrame();
-        std::vector<std::string> texts = log.Texts();
-        ASSERT_GE(texts.size(), r.shown.size());
-        texts.erase(texts.begin(), texts.end() - static_cast<long>(r.shown.size()));
-        EXPECT_EQ(texts, r.shown);
+        const std::vector<PaintOp> pages = log.Find(Op::ePage);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pages.back().text, r.shown);
+        EXPECT_EQ(pages.back().x, 200);
     }
 }
 
