@@ -598,6 +598,9 @@ private:
     void AddPlayTime();
     void GrantHandRewards(sUserProfile& u, int winner);
     int ScoreHand(int winner);
+    // A seat's icon as the match record keeps it: an empty seat's -1 (and any
+    // other value the profile's loader refuses) is kept as icon 0.
+    static int RecordedIcon(int icon);
     bool CloseHandByMode(int winner, int sum);
     void AddWinnerScore(int& userScore, int* opponents[3], int winner, int sum);
     bool CloseCareerHand(sUserProfile& u, int winner, int sum);

@@ -143,6 +143,8 @@ void CGameStateMatch::GrantHandRewards(sUserProfile& u, int winner) {
     }
 }
 
+int CGameStateMatch::RecordedIcon(int icon) { return icon >= 0 && icon < USER_ICONS ? icon : 0; }
+
 // Every seat's hand value; the winner's entry is the sum of all, the cards
 // left in the other hands. Returns that sum.
 int CGameStateMatch::ScoreHand(int winner) {
@@ -161,7 +163,7 @@ int CGameStateMatch::ScoreHand(int winner) {
             continue;
         sPlayer& out = rec->msPlayer[k];
         snprintf(out.msName, sizeof(out.msName), "%s", p->msName);
-        out.IconID = p->mtICON.IconID;
+        out.IconID = RecordedIcon(p->mtICON.IconID);
         out.IconColor = p->mtICON.IconColor;
         out.mePlayerType = p->mePlayerType;
         if (values[k] > 0)

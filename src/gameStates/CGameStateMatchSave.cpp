@@ -182,7 +182,7 @@ bool CGameStateMatch::SavePlayer(CPlayer* player, sPlayer* out) {
     PLAYER_SAVED(SAVE_FIELD, SAVE_TEXT)
 #undef SAVE_FIELD
 #undef SAVE_TEXT
-    out->IconID = player->mtICON.IconID;
+    out->IconID = RecordedIcon(player->mtICON.IconID);
     out->IconColor = player->mtICON.IconColor;
     out->IconX = player->mtICON.IconX;
     out->IconY = player->mtICON.IconY;

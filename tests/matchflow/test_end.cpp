@@ -100,6 +100,22 @@ TEST_F(EndOfHand, WinnerScoresTheOtherHands) {
     EXPECT_EQ(mGame.miLastScore[0], 134);
 }
 
+// The rules server gives a seat nobody sits in icon -1; the record keeps
+// only icons the profile's loader takes back (0 to USER_ICONS - 1).
+TEST_F(EndOfHand, RecordKeepsOnlyIconsTheLoaderTakes) {
+    const int given[4] = {3, -1, USER_ICONS, USER_ICONS - 1};
+    const int kept[4] = {3, 0, 0, USER_ICONS - 1};
+    Seat(eWest)->mePlayerType = CPlayer::eNonePlayer;
+    for (int k = 0; k < 4; k++)
+        Seat(k)->mtICON.IconID = given[k];
+    ASSERT_TRUE(WinBy(eSouth));
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(Record().msPlayer[k].IconID, kept[k]) << k;
+    sPlayer saved;
+    ASSERT_TRUE(match->SavePlayer(Seat(eWest), &saved));
+    EXPECT_EQ(saved.IconID, 0);
+}
+
 TEST_F(EndOfHand, CareerRound) {
     struct Case {
         const char* what;
