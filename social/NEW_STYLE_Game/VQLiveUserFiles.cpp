@@ -172,6 +172,10 @@ bool VQLiveUserFiles::SaveUserInfo(bool remember, const char* name, const char* 
     char path[kPathSize], entry[CREDENTIAL_NAME_MAX + 1], prefix[CREDENTIAL_NAME_MAX + 1];
     bool havePath = BuildPath(kProfileFile, path, sizeof(path));
     unsigned char image[kProfileMaxSize] = {};
+    size_t fileSize = 0;
+    if (havePath && ReadFile(path, image, sizeof(image), &fileSize, kProfileBit) == eSaveReadError)
+        return false;
+    memset(image, 0, sizeof(image));
     memcpy(image, kProfileHeaderV2, kHeaderSize);
     image[kRememberAt] = remember ? 1 : 0;
     if (name)

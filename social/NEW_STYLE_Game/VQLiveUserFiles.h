@@ -36,7 +36,8 @@ public:
     VQLiveUserFiles(const char* folder, CredentialStore* store);
 
     // Writes the saved login; the password is kept only when remember is
-    // set, and the time stamp only when it is above 0.
+    // set, and the time stamp only when it is above 0. False, and nothing
+    // written, when the file there cannot be read.
     bool SaveUserInfo(bool remember, const char* name, const char* password, int timeStamp);
     // Reads the saved login into the caller's buffers (cut to their sizes,
     // always terminated); timeStamp may be null. A file of the first version

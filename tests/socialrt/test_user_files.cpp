@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -174,6 +174,7 @@ TEST_F(UserFilesTest, StopAtEveryStepLeavesTheOldOrTheNewLogin) {
         }
         EXPECT_TRUE(finished);
         EXPECT_GE(stops, 8);  // the store's and the file's write, sync, rename and folder sync
+        printf("%s: stopped at each of %d file steps, then finished\n", trial.what, stops);
     }
 }
 
@@ -230,17 +231,22 @@ TEST_F(UserFilesTest, UnreadableTrophyFileIsKept) {
     EXPECT_FALSE(VQLiveUserFiles::TakeUnreadableNotice());
 }
 
-// A saved login that cannot be read is told as the trophy file is.
-TEST_F(UserFilesTest, UnreadableLoginIsTold) {
+// A saved login that cannot be read is kept and told as the trophy file is.
+TEST_F(UserFilesTest, UnreadableLoginIsKept) {
     EXPECT_FALSE(Read().ok);  // a missing file: nothing to tell
     VQLiveUserFiles::TakeUnreadableNotice();
-    std::filesystem::create_symlink("/proc/self/mem", folder + "/profile.sav");
+    const std::string path = folder + "/profile.sav";
+    std::filesystem::create_symlink("/proc/self/mem", path);
     testing::internal::CaptureStdout();
     Login login = Read();
+    EXPECT_FALSE(files.SaveUserInfo(true, "bob", "pw-bob", 0));
+    EXPECT_FALSE(files.SaveUserInfo(false, "bob", "", 0));
     std::string said = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(login.ok);
     EXPECT_TRUE(VQLiveUserFiles::TakeUnreadableNotice());
+    EXPECT_FALSE(VQLiveUserFiles::TakeUnreadableNotice());
     EXPECT_NE(said.find("profile.sav cannot be read; it is kept"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
 }
 
 // The second version differs from the first only in the password field,
