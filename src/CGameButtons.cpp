@@ -121,9 +121,12 @@ void DefineSingles() {
     Circle(115, 371, 291, 28);
     Rect(134, 320, 273, 75, 46);
     Rect(148, 400, 273, 75, 46);
+    // The multiplayer modes slant right from top to bottom; the last plate
+    // (340 wide, drawn 3 right of its button's middle) ends 9 short of the
+    // screen's edge.
     Rect(170, 15, 20, 346, 70);
-    Rect(171, 35, 110, 346, 70);
-    Rect(173, 55, 200, 346, 70);
+    Rect(171, 30, 110, 346, 70);
+    Rect(173, 45, 200, 346, 70);
     for (int i = 0; i < 4; i++)
         Rect(175 + i, 76, 37 + 66 * i, 244, 59);
     Rect(180, 316, 279, 81, 36);

@@ -201,6 +201,28 @@ TEST_F(Multiplayer, StartOnlyForSeatSetsAMatchCanLayOut) {
     EXPECT_EQ(game->GetCrtGameState(), S::GameStateMatch);
 }
 
+// Each mode button's plate, slanting right from top to bottom, ends inside
+// the screen: the rightmost plate-blue pixel of its band keeps a margin.
+TEST_F(Multiplayer, ModeButtonsStayInsideTheScreen) {
+    OpenMode();
+    Frames(2);
+    const std::vector<uint32_t> screen = gl->ReadLogicalScreen();
+    for (int button : {kOnline, kWifi, kOneDevice}) {
+        SCOPED_TRACE(button);
+        const int mid = game->GetBnY(button) + gBnH[button] / 2;
+        int right = -1;
+        for (int y = mid - 15; y <= mid + 15; y++)
+            for (int x = 0; x < 400; x++) {
+                const uint32_t p = screen[size_t(y) * 400 + x];
+                const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+                if (b >= 120 && b > r + 60 && b > g + 25)
+                    right = std::max(right, x);
+            }
+        EXPECT_GT(right, 300) << "no plate found";
+        EXPECT_LE(right, 396);
+    }
+}
+
 // A seat row shows its name and its type apart from each other (a gap wider
 // than a space) and both inside the button's face, in each Latin-script
 // language and with a long type too.
