@@ -3,7 +3,7 @@
 // one table. The game's text drawing and the content tool both include this.
 #pragma once
 
-const int kFontCharCount = 118;
+const int kFontCharCount = 122;
 
 inline const char FONT_CharTable[kFontCharCount] = {
     // space ! " % & ' ( ) + , - . /
@@ -19,6 +19,8 @@ inline const char FONT_CharTable[kFontCharCount] = {
     '\xF6', '\xF9', '\xFA', '\xFB', '\xFC',
     // a second hyphen, the trademark glyph, @ _ *
     '\x2D', '\xFE', '\x40', '\x5F', '\x2A',
+    // French letters: c cedilla, capital e acute, i circumflex, i diaeresis
+    '\xE7', '\xC9', '\xEE', '\xEF',
 };
 
 inline const char* const FONT_SMALL_CharTable = FONT_CharTable;

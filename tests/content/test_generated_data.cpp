@@ -8,6 +8,7 @@
 #include "CResFile.h"
 #include "ContentBuilder.h"
 #include "ContentTestData.h"
+#include "FontCharTables.h"
 #include "Manifest.h"
 #include "ResourceNames.h"
 
@@ -160,7 +161,7 @@ TEST(GeneratedData, SpritesHaveTheFramesTheGameDraws) {
     for (int id = 34; id <= 40; ++id) EXPECT_FALSE(TheManifest().sprites.at(id).fontKey.empty()) << id;
 }
 
-TEST(GeneratedData, FontSpritesHaveOneFrameFor118CharactersOrTheGlyphMap) {
+TEST(GeneratedData, FontSpritesHaveOneFrameForEachCharacterOrTheGlyphMap) {
     ContentBuilder b;
     std::string err;
     ASSERT_TRUE(b.Load(SourceFile("tools/content"), &err)) << err;
@@ -171,7 +172,7 @@ TEST(GeneratedData, FontSpritesHaveOneFrameFor118CharactersOrTheGlyphMap) {
         size_t at = 8 + 9 * nModules;
         size_t nFModules = LeU16(bs, at);
         size_t nFrames = LeU16(bs, at + 2 + 6 * nFModules);
-        size_t expect = id == 37 ? b.GlyphMapChars("JP").size() : 118;
+        size_t expect = id == 37 ? b.GlyphMapChars("JP").size() : size_t(kFontCharCount);
         EXPECT_EQ(nFrames, expect) << id;
     }
 }

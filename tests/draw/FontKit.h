@@ -1,4 +1,4 @@
-// Test fonts: a Latin font of the 118-entry character table and a glyph-map
+// Test fonts: a Latin font of the Latin character table and a glyph-map
 // font, both of whose glyphs can be told apart in the recorded draw calls.
 #pragma once
 
