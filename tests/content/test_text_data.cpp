@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "ContentBuilder.h"
@@ -109,6 +110,45 @@ TEST(TextData, TextsSayWhatTheirScreensDo) {
         // The online screens' notices (the service gone, the room gone) and
         // their tap prompt.
         for (int id : {0, 201, 569}) EXPECT_TRUE(own.count(id)) << l.pack << " has no own notice " << id;
+    }
+}
+
+// Each language says everything in its own words: a text of eight or more
+// characters may equal the English one only where the allow-list says why.
+TEST(TextData, EveryLanguageHasItsOwnTexts) {
+    // The invitations in every language lie at ids of their own (the game
+    // picks the one of the friend's language), so each file holds them all.
+    std::set<int> everywhere;
+    for (int id = 520; id <= 529; ++id) everywhere.insert(id);
+    const std::map<std::string, std::set<int>> sameAsEnglish = {
+        {"de", {56}}, // "Computer"
+        // "points" and these nouns are French words too.
+        {"fr", {104, 161, 278, 279, 406, 407, 408, 409, 410, 481, 530, 546}},
+        {"es", {}},
+        {"it", {56, 191}}, // "Computer", "Password"
+        {"jp", {}},
+        {"kr", {}},
+    };
+    TextTable en;
+    std::string err;
+    ASSERT_TRUE(LoadTextTable(SourceFile("tools/content/text/en.txt"), &en, &err)) << err;
+    for (const auto& [code, allowed] : sameAsEnglish) {
+        TextTable own;
+        ASSERT_TRUE(LoadTextTable(SourceFile("tools/content/text/" + code + ".txt"), &own, &err)) << err;
+        int english = 0;
+        for (const auto& [id, text] : en) {
+            std::vector<char32_t> cps;
+            ASSERT_TRUE(Utf8Decode(text, &cps)) << "text " << id;
+            if (cps.size() < 8 || everywhere.count(id) || allowed.count(id)) continue;
+            const auto it = own.find(id);
+            if (it == own.end() || it->second == text) {
+                ++english;
+                ADD_FAILURE() << code << " text " << id << " is English: " << text;
+            }
+        }
+        EXPECT_EQ(english, 0) << code;
+        // An allowed text really is the same, so the list stays short.
+        for (int id : allowed) EXPECT_EQ(own.count(id) ? own.at(id) : "", en.at(id)) << code << " text " << id;
     }
 }
 
