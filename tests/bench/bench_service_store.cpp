@@ -4,7 +4,8 @@
 // with the store's own journal (argument 0: the write-ahead log, synced at
 // each commit) and with the rollback journal it used before (argument 1:
 // synchronous FULL, the journal's removal not synced). Items per second is
-// the rate.
+// the rate. A sync's time on a shared disk varies from run to run: compare
+// with --benchmark_enable_random_interleaving=true --benchmark_repetitions=8.
 #include "ProfileStore.h"
 #include "WebApi.h"
 #include "support/QuickAccountStore.h"
