@@ -84,8 +84,13 @@ void ServiceLoop::Run(const volatile std::sig_atomic_t& stop) {
         std::vector<pollfd> fds = {{miWebListener, POLLIN, 0}, {miGameListener, POLLIN, 0}};
         for (auto& client : mClients)
             fds.push_back({client->fd, short(client->out.empty() ? POLLIN : POLLIN | POLLOUT), 0});
+        // Waiting log lines go out when the output takes them, never before a
+        // client is served.
+        fds.push_back({mLog.Pending() ? mLog.Fd() : -1, POLLOUT, 0});
         if (poll(fds.data(), fds.size(), 500) < 0 && errno != EINTR)
             return;
+        mLog.Flush();
+        fds.pop_back();
         if (fds[0].revents & POLLIN)
             Accept(miWebListener, true);
         if (fds[1].revents & POLLIN)
@@ -164,12 +169,11 @@ void ServiceLoop::ServeWeb(Client& client) {
         return;
     RequestText text;
     if (parsed == eHttpOk && DecodeWebRequest(request, text)) {
-        printf("zaxservice: web function %d\n", text.function);
+        mLog.Line("zaxservice: web function " + std::to_string(text.function));
         client.out = HttpAnswer("200 OK", mApi.Answer(text));
     } else {
         client.out = HttpAnswer("400 Bad Request", "");
     }
-    fflush(stdout);
     client.closing = true;
 }
 

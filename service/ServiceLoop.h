@@ -11,6 +11,7 @@
 #include "AccountStore.h"
 #include "GameLink.h"
 #include "RoomBoard.h"
+#include "ServiceLog.h"
 #include "ServiceSettings.h"
 #include "WebApi.h"
 
@@ -46,6 +47,7 @@ private:
     AccountStore& mStore;
     WebApi mApi;
     RoomBoard mRooms;
+    ServiceLog mLog;
     int miNextId = 1;
     int miWebListener = -1;
     int miGameListener = -1;

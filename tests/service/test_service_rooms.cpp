@@ -394,6 +394,18 @@ TEST_F(ServiceRoomsTest, FriendListsSurviveARestart) {
     EXPECT_EQ(Web("53", "ann", "nf|0|u1|ann|u2|bob|"), "f|53|r|s|");
 }
 
+// The service prints a line a web request. Its output is read here only at
+// the start and the end, as by a starter that stopped reading for a while:
+// the pipe fills after about two thousand lines, every request is still
+// answered, and the lines wait for the reader (ServiceLog drops them only
+// past its own bound).
+TEST_F(ServiceRoomsTest, AnOutputNobodyReadsNeverStopsTheService) {
+    const int requests = 4000;
+    for (int i = 0; i < requests; ++i)
+        ASSERT_EQ(Web("12", "ann", "p|50|t|1|l|0|").substr(0, 8), "f|12|r|s") << "request " << i;
+    EXPECT_TRUE(service->WaitForOutput("web function 12", requests, 300));
+}
+
 TEST_F(ServiceRoomsTest, TheLeaderboardHoldsFiftyRows) {
     for (int i = 0; i < 52; ++i) {
         std::string uid = Uid("p" + std::to_string(i + 10));

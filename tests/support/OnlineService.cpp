@@ -97,7 +97,18 @@ void OnlineService::Stop() {
     if (mPid > 0) {
         kill(mPid, SIGTERM);
         kill(mPid, SIGCONT);
-        waitpid(mPid, nullptr, 0);
+        // Its output is read meanwhile, so a program stuck writing it ends
+        // too; one that does not end in 10 s is killed.
+        bool ended = false;
+        for (int i = 0; i < 100 && !ended; ++i) {
+            ended = waitpid(mPid, nullptr, WNOHANG) == mPid;
+            if (!ended)
+                ReadOutput(100);
+        }
+        if (!ended) {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
         mPid = -1;
     }
     if (miOut >= 0) {
