@@ -45,23 +45,40 @@ bool SplitTarget(std::string target, HttpRequest& out) {
 
 bool IsTargetByte(unsigned char c) { return c > 0x20 && c < 0x7F; }
 
-// The value of a "Content-Length" line of the head (any case); -1 when the
-// head has none or it is not a number within the body limit.
-long ContentLength(const std::string& head) {
+// What the head's field lines say of the body: the value of its one
+// "Content-Length" line (any case), -1 when it has none or it is not a number
+// within the body limit; framed is false when the body's length is in doubt
+// (two length lines, or a transfer coding, which the service does not read)
+// so that no two readers of the request can take it differently.
+struct BodyFraming {
+    long length = -1;
+    bool framed = true;
+};
+
+BodyFraming ReadFraming(const std::string& head) {
+    BodyFraming out;
+    int lengthLines = 0;
     size_t pos = 0;
     while ((pos = head.find("\r\n", pos)) != std::string::npos) {
         pos += 2;
         std::string line = head.substr(pos, head.find("\r\n", pos) - pos);
+        if (StartsWithNoCase(line, "transfer-encoding:"))
+            out.framed = false;
         if (!StartsWithNoCase(line, "content-length:"))
             continue;
+        if (++lengthLines > 1)
+            out.framed = false;
         std::string digits = line.substr(15);
         digits.erase(0, digits.find_first_not_of(' '));
-        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-            return -1;
+        digits.erase(digits.find_last_not_of(' ') + 1);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
+            out.length = -1;
+            continue;
+        }
         long value = strtol(digits.c_str(), nullptr, 10);
-        return size_t(value) <= POST_BODY_LIMIT ? value : -1;
+        out.length = size_t(value) <= POST_BODY_LIMIT ? value : -1;
     }
-    return -1;
+    return out;
 }
 
 }  // namespace
@@ -90,10 +107,13 @@ EHttpParse ParseHttpRequest(const char* data, size_t len, HttpRequest& out) {
     }
     if (!SplitTarget(target, out))
         return eHttpBad;
+    BodyFraming framing = ReadFraming(head.substr(0, end + 2));
+    if (!framing.framed)
+        return eHttpBad;
     if (!post)
         return eHttpOk;
     // A POST's parameters are its body, which must arrive whole.
-    long length = ContentLength(head.substr(0, end + 2));
+    long length = framing.length;
     if (length < 0 || !out.query.empty())
         return eHttpBad;
     size_t bodyStart = end + 4;

@@ -64,6 +64,16 @@ TEST(WebRequestHead, APostBodyBecomesTheQuery) {
              "\r\n\r\n",
          eHttpBad},
         {"POST /ope/GenericZephnet_v1.php?b=1 HTTP/1.1\r\nContent-Length: 3\r\n\r\nb=2", eHttpBad},
+        // A body whose length two readers could take differently.
+        {"POST /ope/GenericZephnet_v1.php HTTP/1.1\r\nContent-Length: 9\r\nContent-Length: 3\r\n\r\nb=xyz&v=3",
+         eHttpBad},
+        {"POST /ope/GenericZephnet_v1.php HTTP/1.1\r\nContent-Length: 9\r\ncontent-length: 9\r\n\r\nb=xyz&v=3",
+         eHttpBad},
+        {"POST /ope/GenericZephnet_v1.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 9\r\n\r\n"
+         "b=xyz&v=3",
+         eHttpBad},
+        {"GET /ope/GenericZephnet_v1.php?b=1 HTTP/1.1\r\ntransfer-encoding: chunked\r\n\r\n", eHttpBad},
+        {"POST /ope/GenericZephnet_v1.php HTTP/1.1\r\nContent-Length: 9 \r\n\r\nb=xyz&v=3", eHttpOk},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Parse(c.bytes, r), c.expected) << c.bytes;
