@@ -428,6 +428,8 @@ public:
     int miLastVolume = 0;
     int miStaticDeltaYBak = 0;
     bool mbReturnDiff = false;
+    // Frames left of the notice that says what unlocks the hard level.
+    int miLockedNoticeFrames = 0;
     int mfLightChangeAngle = 0;  // whole degrees
     unsigned int miDeskLightTexColor = 0xffffff;
     bool mbCreateSever = false, mbMultiGameCanStart = false, mbNoWifi = false, mbNoBluetooth = false;

@@ -9,9 +9,16 @@
 #include "CGameStateMainMenu.h"
 #include "CMenu.h"
 #include "Client.h"
+#include "Graphics.h"
 #include "Server.h"
+#include "fontManager.h"
 
 namespace {
+const int kHardButton = 82;
+// What unlocks the hard level, shown for a while after a tap on it locked.
+const int kLockedHardText = 571;
+const int kLockedNoticeFrames = 90;
+
 // Item i stands for level i + 1; no selection for no choice. false for a
 // selection outside -1..2.
 bool LevelOf(int selection, CGameState::EMatchDifficulty& level) {
@@ -52,6 +59,8 @@ void CGameStateMainMenu::updateDiffMenu() {
     else
         m->SetMenuItemUnActive(2);
     m->Update();
+    if (miLockedNoticeFrames > 0)
+        --miLockedNoticeFrames;
     if (!m->mbMenuActive)
         return;
     m->ResetShine();
@@ -83,6 +92,8 @@ void CGameStateMainMenu::HandleDiffInput() {
         m->SetFadeAnim(true);
         Effect(23);
     }
+    if (!unlocked[2] && mpGame->IsBnClick(kHardButton))
+        miLockedNoticeFrames = kLockedNoticeFrames;
 }
 
 void CGameStateMainMenu::HandleQuickDiffSelect() {
@@ -127,4 +138,9 @@ void CGameStateMainMenu::paintDiffMenu() {
     PaintCaption(9);
     mpGame->paintBackBn(true);
     mpDiffcultyChoose->Paint();
+    ASprite* font = fontManager::getInstance()->obtain(fontManager::fontInGame);
+    if (miLockedNoticeFrames > 0 && font) {
+        font->resetTransform();
+        font->DrawPage(MenuText(kLockedHardText), 230, 262, 250, -1, Graphics::HV_CENTER);
+    }
 }

@@ -4,6 +4,7 @@
 // scroll, the order of the cups, and the confirm dialog's answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -251,4 +252,33 @@ TEST_F(Career, ConfirmDialogNoReturnsToTheTitleAndYesLeavesTheGame) {
     for (int i = 0; i < 20 && !game->mbRequestExit; i++)
         game->Update(0);
     EXPECT_TRUE(game->mbRequestExit);
+}
+
+// A tap on the locked hard level says what unlocks it, under the levels, for
+// a while; the level stays unchosen.
+TEST_F(Career, LockedHardSaysWhatUnlocksIt) {
+    CGameStateMainMenu* m = EnterWithTexts();
+    Frame();
+    for (int button : {68, 91, 0, 0})  // single player, career, welcome, objective
+        TapAndSettle(button);
+    ASSERT_EQ(m->meMenuCtrlState, S::eMainMenu_ChooseHardEsay);
+    ASSERT_FALSE(User0().mbUnLockDiffculty2);
+    // Near-white ink in the band under the three levels.
+    auto notice = [&] {
+        Frame();
+        const std::vector<uint32_t> screen = gl->ReadLogicalScreen();
+        int ink = 0;
+        for (int y = 245; y < 280; y++)
+            for (int x = 100; x < 360; x++) {
+                const uint32_t p = screen[size_t(y) * 400 + x];
+                ink += std::min({(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff}) >= 0xC8;
+            }
+        return ink;
+    };
+    EXPECT_LT(notice(), 20);
+    Tap(82);
+    EXPECT_GT(notice(), 200);
+    EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_ChooseHardEsay);
+    Frames(90);
+    EXPECT_LT(notice(), 20);
 }
