@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -376,6 +377,25 @@ TEST_F(UserFilesTest, BadFilesAreRefusedAndBuffersKept) {
     EXPECT_FALSE(files.ReadUserInfo(name, 0, password, 8, nullptr));
     EXPECT_FALSE(files.ReadUserInfo(name, 8, nullptr, 8, nullptr));
     EXPECT_STREQ(name, "keep");
+}
+
+// A login saved while the folder had one entry for every login still opens
+// with that entry; the next save removes it.
+TEST_F(UserFilesTest, LoginOfTheFolderEntryStillOpens) {
+    char real[PATH_MAX], entry[CREDENTIAL_NAME_MAX + 1], secret[CREDENTIAL_SECRET_MAX + 1];
+    ASSERT_NE(realpath(folder.c_str(), real), nullptr);
+    snprintf(entry, sizeof(entry), "vqlive.profile.%016llx",
+             static_cast<unsigned long long>(Fingerprint(real, strlen(real))));
+    dir.Write("data/profile.sav", kHeaderV2 + char(1) + Field("ann") + std::string(16, '\x5a'));
+    std::string keyText;
+    for (int i = 0; i < 16; ++i)
+        keyText += "5a";
+    ASSERT_TRUE(store->Put(entry, (keyText + "pw-ann").c_str()));
+    EXPECT_EQ(Read().password, "pw-ann");
+
+    ASSERT_TRUE(files.SaveUserInfo(true, "ann", "pw-new", 0));
+    EXPECT_FALSE(store->Get(entry, secret, sizeof(secret)));
+    EXPECT_EQ(Read().password, "pw-new");
 }
 
 // A file only opens the password saved with it: an older copy put back

@@ -5,15 +5,18 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "ASprite.h"
 #include "CResFile.h"
 #include "Client.h"
 #include "EndPoint.h"
+#include "NEW_STYLE_Game/VQLiveUserFiles.h"
 #include "Server.h"
 #include "SplashFixture.h"
 #include "cString.h"
 #include "support/SavedMatch.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -298,4 +301,19 @@ TEST_F(SplashFlow, FailedSaveIsShownOnScreen) {
     EXPECT_LT(during & 0xFF, before & 0xFF);  // the dark band behind the text
     Frames(120);
     EXPECT_EQ(game->miSaveNoticeText, -1);
+}
+
+// A social file that cannot be read is told as the save files are.
+TEST_F(SplashFlow, UnreadableSocialFileIsShownOnScreen) {
+    StartGame();
+    ASSERT_TRUE(RunToTitle());
+    Frames(3);
+    TempDir social;
+    std::filesystem::create_symlink("/proc/self/mem", social.Path() + "trophy.sav");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(VQLiveUserFiles(social.Path().c_str(), nullptr).NotifyTrophy(3));
+    testing::internal::GetCapturedStdout();
+    Frame();
+    EXPECT_EQ(game->miSaveNoticeText, TEXT_SAVE_UNREADABLE);
+    EXPECT_TRUE(std::filesystem::is_symlink(social.Path() + "trophy.sav"));
 }
