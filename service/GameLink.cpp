@@ -34,10 +34,13 @@ bool GameLink::Receive(const unsigned char* data, size_t len, AccountStore& stor
 }
 
 bool GameLink::HandleFrame(const unsigned char* body, int len, AccountStore& store, std::string& out) {
-    if (len >= 1 && body[0] == 's')
+    if (len >= 1 && body[0] == 's') {
+        ++muHeard;
         return HandleConnection(body, len, out);
+    }
     if (len < 2 || body[0] != 'g')
         return true;  // nothing the service knows: ignored
+    ++muHeard;
     if (!mbEstablished) {
         AppendFrame(out, "se");
         return false;

@@ -15,6 +15,9 @@ public:
     // Takes bytes read from the game; the frames to send back are appended to
     // out. False when the link must be closed (after sending out).
     bool Receive(const unsigned char* data, size_t len, AccountStore& store, std::string& out);
+    // Frames of a kind the service knows, taken so far: what keeps a link
+    // alive (an empty or unknown frame does not).
+    unsigned FramesHeard() const { return muHeard; }
 
     // Room requests and relays go to board as the link with this id; an
     // unbound link refuses them.
@@ -38,6 +41,7 @@ private:
     std::string msNickname;
     RoomBoard* mpBoard = nullptr;
     int miId = -1;
+    unsigned muHeard = 0;
 };
 
 // Appends one frame (length byte and body, at most 255 bytes) to out.

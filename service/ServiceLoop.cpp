@@ -8,16 +8,17 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-const size_t MAX_CLIENTS = 256;
-// A web caller that sends no whole request in this time is dropped.
-const unsigned WEB_IDLE_SECONDS = 15;
-// The game sends a keep-alive every few seconds; a silent link is dead.
-const unsigned GAME_IDLE_SECONDS = 60;
+// Connections taken from a listener in one pass of the loop.
+const int ACCEPTS_A_PASS = 64;
+// What may wait to be sent to one link: a reader slower than this is dropped
+// rather than grow the service.
+const size_t SEND_QUEUE_LIMIT = 1 << 20;
 
 unsigned NowSeconds() {
     timespec ts;
@@ -38,7 +39,7 @@ int OpenListener(const std::string& host, int port, int& boundPort) {
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
     socklen_t len = sizeof(addr);
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(fd, 16) != 0 ||
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(fd, SOMAXCONN) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         if (fd >= 0)
             close(fd);
@@ -69,6 +70,13 @@ ServiceLoop::~ServiceLoop() {
 }
 
 bool ServiceLoop::Listen() {
+    // Room for every connection allowed, as far as the system lets the service.
+    rlimit files = {};
+    rlim_t want = rlim_t(mSettings.maxConnections) + 64;
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY && files.rlim_cur < want) {
+        files.rlim_cur = files.rlim_max == RLIM_INFINITY ? want : std::min(want, files.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     int webPort = 0, gamePort = 0;
     miWebListener = OpenListener(mSettings.webHost, mSettings.webPort, webPort);
     miGameListener = OpenListener(mSettings.gameHost, mSettings.gamePort, gamePort);
@@ -107,22 +115,50 @@ void ServiceLoop::Run(const volatile std::sig_atomic_t& stop) {
     }
 }
 
+// Takes what waits on the listener, a bounded number a pass; past the caps
+// a caller is told so and closed.
 void ServiceLoop::Accept(int listener, bool web) {
-    int fd = accept(listener, nullptr, nullptr);
-    if (fd < 0)
-        return;
-    if (mClients.size() >= MAX_CLIENTS) {
-        close(fd);
-        return;
+    for (int i = 0; i < ACCEPTS_A_PASS; ++i) {
+        sockaddr_in peer = {};
+        socklen_t len = sizeof(peer);
+        int fd = accept(listener, reinterpret_cast<sockaddr*>(&peer), &len);
+        if (fd < 0)
+            return;
+        SetNonBlocking(fd);
+        uint32_t address = ntohl(peer.sin_addr.s_addr);
+        if (!TakesAnother(address)) {
+            Refuse(fd, web);
+            continue;
+        }
+        auto client = std::make_unique<Client>();
+        client->fd = fd;
+        client->web = web;
+        client->address = address;
+        client->lastActive = NowSeconds();
+        client->id = miNextId++;
+        client->link.Bind(&mRooms, client->id);
+        mClients.push_back(std::move(client));
     }
-    SetNonBlocking(fd);
-    auto client = std::make_unique<Client>();
-    client->fd = fd;
-    client->web = web;
-    client->lastActive = NowSeconds();
-    client->id = miNextId++;
-    client->link.Bind(&mRooms, client->id);
-    mClients.push_back(std::move(client));
+}
+
+bool ServiceLoop::TakesAnother(uint32_t address) const {
+    if (mClients.size() >= size_t(mSettings.maxConnections))
+        return false;
+    int fromAddress = 0;
+    for (const auto& client : mClients)
+        fromAddress += client->address == address;
+    return fromAddress < mSettings.perAddress;
+}
+
+// A refusal fits any socket's empty send buffer, so one try is enough.
+void ServiceLoop::Refuse(int fd, bool web) {
+    std::string answer;
+    if (web)
+        answer = HttpAnswer("503 Service Unavailable", "");
+    else
+        AppendFrame(answer, "se");
+    send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+    close(fd);
 }
 
 void ServiceLoop::Read(Client& client) {
@@ -135,15 +171,17 @@ void ServiceLoop::Read(Client& client) {
         client.fd = -1;
         return;
     }
-    client.lastActive = NowSeconds();
     if (client.closing)
         return;
+    unsigned heard = client.link.FramesHeard();
     if (client.web) {
         client.in.append(reinterpret_cast<char*>(buf), size_t(n));
         ServeWeb(client);
     } else if (!client.link.Receive(buf, size_t(n), mStore, client.out)) {
         client.closing = true;
     }
+    if (client.link.FramesHeard() != heard)
+        client.lastActive = NowSeconds();
     DeliverRoomFrames();
     if (client.fd >= 0 && !client.out.empty())
         Write(client);
@@ -193,10 +231,13 @@ void ServiceLoop::Write(Client& client) {
     }
 }
 
+// Web callers get one deadline for the whole request; game links must keep
+// saying something the service knows; a link that does not read what it is
+// sent is dropped before that grows without end.
 void ServiceLoop::DropIdle(unsigned now) {
     for (auto& client : mClients) {
-        unsigned limit = client->web ? WEB_IDLE_SECONDS : GAME_IDLE_SECONDS;
-        if (client->fd >= 0 && now - client->lastActive > limit) {
+        unsigned limit = unsigned(client->web ? mSettings.requestSeconds : mSettings.idleSeconds);
+        if (client->fd >= 0 && (now - client->lastActive > limit || client->out.size() > SEND_QUEUE_LIMIT)) {
             close(client->fd);
             client->fd = -1;
         }

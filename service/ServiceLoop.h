@@ -4,6 +4,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,12 +32,15 @@ private:
         int id = 0;
         bool web = false;
         bool closing = false;  // close once out has gone
-        unsigned lastActive = 0;
+        unsigned lastActive = 0;  // web: the connect; game: the last frame heard
+        uint32_t address = 0;
         std::string in, out;
         GameLink link;
     };
 
     void Accept(int listener, bool web);
+    bool TakesAnother(uint32_t address) const;
+    void Refuse(int fd, bool web);
     void Read(Client& client);
     void ServeWeb(Client& client);
     void Write(Client& client);

@@ -33,6 +33,15 @@ bool ParseKib(const char* text, size_t& bytes) {
     return true;
 }
 
+// A whole number from 1 to most.
+bool ParseLimit(const char* text, int most, int& value) {
+    unsigned long long n = 0;
+    if (!ParseCount(text, n) || n < 1 || n > (unsigned long long)most)
+        return false;
+    value = int(n);
+    return true;
+}
+
 }  // namespace
 
 bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::string& error) {
@@ -64,6 +73,14 @@ bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::stri
             ok = ParseCount(value, out.hashCost.ops) && AccountStore::IsAcceptableCost(out.hashCost);
         else if (flag == "--hash-mem-kib")
             ok = ParseKib(value, out.hashCost.memBytes) && AccountStore::IsAcceptableCost(out.hashCost);
+        else if (flag == "--request-seconds")
+            ok = ParseLimit(value, 3600, out.requestSeconds);
+        else if (flag == "--idle-seconds")
+            ok = ParseLimit(value, 86400, out.idleSeconds);
+        else if (flag == "--per-address")
+            ok = ParseLimit(value, 1 << 20, out.perAddress);
+        else if (flag == "--max-connections")
+            ok = ParseLimit(value, 1 << 20, out.maxConnections);
         else
             ok = false;
         if (!ok) {

@@ -16,8 +16,18 @@ struct ServiceSettings {
     std::string termsPath;               // file of the English terms of use
     // What hashing a password costs (--hash-ops passes, --hash-mem-kib KiB).
     AccountStore::HashCost hashCost = AccountStore::INTERACTIVE_COST;
+    // Connections: a web request must arrive whole within requestSeconds of
+    // its connect; a game link that sends nothing the service knows for
+    // idleSeconds is closed; one address holds at most perAddress links and
+    // requests at once, the service at most maxConnections.
+    int requestSeconds = 15;
+    int idleSeconds = 60;
+    int perAddress = 32;
+    int maxConnections = 4096;
 };
 
 // Reads the flags (--web-host, --web-port, --game-host, --game-port, --db,
-// --product, --add-account, --terms, --hash-ops, --hash-mem-kib); false with a message in error on a bad one.
+// --product, --add-account, --terms, --hash-ops, --hash-mem-kib, --request-seconds,
+// --idle-seconds, --per-address, --max-connections); false with a message in
+// error on a bad one.
 bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::string& error);

@@ -19,9 +19,14 @@ TEST(ServiceSettingsTest, FlagsSetTheirValues) {
     ServiceSettings s;
     std::string error;
     ASSERT_TRUE(Parse({"--web-host", "0.0.0.0", "--web-port", "8080", "--game-port", "0", "--product", "4711",
-                       "--hash-ops", "3", "--hash-mem-kib", "1024"},
+                       "--hash-ops", "3", "--hash-mem-kib", "1024", "--request-seconds", "5", "--idle-seconds",
+                       "30", "--per-address", "8", "--max-connections", "20000"},
                       s, error))
         << error;
+    EXPECT_EQ(s.requestSeconds, 5);
+    EXPECT_EQ(s.idleSeconds, 30);
+    EXPECT_EQ(s.perAddress, 8);
+    EXPECT_EQ(s.maxConnections, 20000);
     EXPECT_EQ(s.webHost, "0.0.0.0");
     EXPECT_EQ(s.webPort, 8080);
     EXPECT_EQ(s.gamePort, 0);
@@ -44,7 +49,8 @@ TEST(ServiceSettingsTest, BadValuesAreRefusedWithTheFlagNamed) {
         {"--hash-ops", "0"},            {"--hash-ops", "-2"},          {"--hash-ops", "99999999999999999999"},
         {"--hash-ops", ""},             {"--hash-mem-kib", "7"},       {"--hash-mem-kib", "1048577"},
         {"--hash-mem-kib", "1e3"},      {"--hash-mem-kib", "18446744073709551615"},
-        {"--no-such-flag", "1"},        {"--db"},
+        {"--request-seconds", "0"},     {"--idle-seconds", "86401"},   {"--per-address", "-1"},
+        {"--max-connections", "x"},     {"--no-such-flag", "1"},       {"--db"},
     };
     for (const auto& args : cases) {
         ServiceSettings s;

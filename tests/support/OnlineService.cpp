@@ -33,8 +33,15 @@ bool OnlineService::Start() {
         close(pipeFds[0]);
         close(pipeFds[1]);
         std::string path = OnlineServicePath();
-        execl(path.c_str(), path.c_str(), "--web-port", "0", "--game-port", "0", "--db", msDbPath.c_str(),
-              "--product", PRODUCT_ID, "--hash-ops", "1", "--hash-mem-kib", "8", static_cast<char*>(nullptr));
+        std::vector<std::string> args = {path,      "--web-port", "0",          "--game-port", "0", "--db",
+                                         msDbPath,  "--product",  PRODUCT_ID,   "--hash-ops",  "1", "--hash-mem-kib",
+                                         "8"};
+        args.insert(args.end(), mFlags.begin(), mFlags.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
     close(pipeFds[1]);

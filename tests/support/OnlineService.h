@@ -5,6 +5,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class OnlineService {
 public:
@@ -15,6 +16,8 @@ public:
     OnlineService(const OnlineService&) = delete;
     OnlineService& operator=(const OnlineService&) = delete;
 
+    // Flags given to the program after the test's own, from the next start on.
+    void AddFlags(const std::vector<std::string>& flags) { mFlags.insert(mFlags.end(), flags.begin(), flags.end()); }
     // Starts the program and waits (at most 10 s) for both ports; false when
     // it does not come up.
     bool Start();
@@ -45,6 +48,7 @@ private:
     bool RunAddAccount(const std::string& name, const std::string& password) const;
 
     std::string msDbPath;
+    std::vector<std::string> mFlags;
     pid_t mPid = -1;
     int miOut = -1;
     int miWebPort = 0;

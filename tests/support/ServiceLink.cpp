@@ -6,7 +6,7 @@
 
 #include "NetTestSupport.h"
 
-RawLink::RawLink(int port) : miFd(RawConnect(port)) {}
+RawLink::RawLink(int port, const char* from) : miFd(RawConnect(port, from)) {}
 
 void RawLink::Close() {
     if (miFd >= 0)
@@ -37,4 +37,16 @@ std::string RawLink::Next() {
         msIn.append(buf, size_t(n));
     }
     return "";
+}
+
+bool RawLink::ClosedWithin(int ms) {
+    for (int waited = 0; miFd >= 0 && waited < ms; waited += 50) {
+        pollfd p = {miFd, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0)
+            continue;
+        char buf[1024];
+        if (recv(miFd, buf, sizeof(buf), 0) <= 0)
+            return true;
+    }
+    return false;
 }

@@ -6,7 +6,7 @@
 
 class RawLink {
 public:
-    explicit RawLink(int port);
+    explicit RawLink(int port, const char* from = nullptr);
     ~RawLink() { Close(); }
     RawLink(const RawLink&) = delete;
     RawLink& operator=(const RawLink&) = delete;
@@ -17,6 +17,9 @@ public:
     std::string Next();
     // Nothing else came before the echo of a keep-alive sent now.
     bool NothingWaiting() { return Send("ga") && Next() == "ga"; }
+    // The service closed the link within ms (frames before the close are
+    // skipped).
+    bool ClosedWithin(int ms);
 
 private:
     int miFd;

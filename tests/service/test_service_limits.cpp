@@ -1,0 +1,120 @@
+// The service program's connection limits over loopback: deadlines that a
+// trickling caller cannot stretch, caps per address and in all with a clear
+// refusal. Every wait is bounded.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#include "support/NetTestSupport.h"
+#include "support/OnlineService.h"
+#include "support/ServiceLink.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string Handshake4(int v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+class ServiceLimitsTest : public ::testing::Test {
+protected:
+    void Start(const std::vector<std::string>& flags) {
+        service.reset(new OnlineService(dir.Path() + "service.db"));
+        service->AddFlags(flags);
+        ASSERT_TRUE(service->Start()) << service->Output();
+    }
+    // A link through the handshake.
+    std::unique_ptr<RawLink> Link(const char* from = nullptr) {
+        auto link = std::make_unique<RawLink>(service->GamePort(), from);
+        EXPECT_TRUE(link->Send("sw" + Handshake4(4321)) && link->Send("sr" + Handshake4(4321)));
+        EXPECT_EQ(link->Next(), "ss");
+        return link;
+    }
+    TempDir dir;
+    std::unique_ptr<OnlineService> service;
+};
+
+// Sends request a byte every 200 ms while the connection is open, for at
+// most limitMs; true when the service closed it meanwhile (what it answered
+// goes to reply).
+bool ClosedWhileTrickling(int port, const std::string& request, int limitMs, std::string& reply) {
+    int fd = RawConnect(port);
+    bool closed = false;
+    size_t sent = 0;
+    for (int waited = 0; fd >= 0 && waited < limitMs && !closed; waited += 200) {
+        if (sent < request.size())
+            send(fd, request.data() + sent++, 1, MSG_NOSIGNAL);
+        pollfd p = {fd, POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0)
+            continue;
+        char buf[512];
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        closed = n <= 0;
+        if (n > 0)
+            reply.append(buf, size_t(n));
+    }
+    if (fd >= 0)
+        close(fd);
+    return closed;
+}
+
+}  // namespace
+
+// A request sent a byte at a time is dropped at its deadline, however long
+// it keeps sending; a link that sends only empty frames is dropped as idle,
+// one that sends keep-alives is kept.
+TEST_F(ServiceLimitsTest, TricklesAndEmptyFramesDoNotHoldAConnection) {
+    Start({"--request-seconds", "1", "--idle-seconds", "2"});
+    std::string slow = "GET /ope/GenericZephnet_v1.php?b=" + std::string(100, 'x') + " HTTP/1.1\r\n\r\n";
+    auto empty = Link(), alive = Link();
+    // The request would take 25 s to send: closed unanswered at its deadline.
+    std::string reply;
+    EXPECT_TRUE(ClosedWhileTrickling(service->WebPort(), slow, 10000, reply));
+    EXPECT_EQ(reply, "");
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(alive->Send("ga"));
+        ASSERT_EQ(alive->Next(), "ga") << i;
+        empty->Send("");
+        if (empty->ClosedWithin(200))
+            break;
+    }
+    EXPECT_TRUE(empty->ClosedWithin(100)) << "an idle link is still open";
+    EXPECT_TRUE(alive->NothingWaiting());
+}
+
+// One address holds a bounded number of connections; the next is refused in
+// words (a 503 for the web, "se" for a game link), and other addresses and
+// the first address's own links go on.
+TEST_F(ServiceLimitsTest, OneAddressCannotTakeEveryConnection) {
+    Start({"--per-address", "3"});
+    std::vector<std::unique_ptr<RawLink>> held;
+    for (int i = 0; i < 3; ++i)
+        held.push_back(Link());
+    RawLink refused(service->GamePort());
+    EXPECT_EQ(refused.Next(), "se");
+    EXPECT_TRUE(refused.ClosedWithin(2000));
+    std::string web = ServiceHttpGet(service->WebPort(), "/ope/GenericZephnet_v1.php?b=x");
+    EXPECT_EQ(web.rfind("HTTP/1.1 503 Service Unavailable\r\n", 0), 0u) << web;
+    auto other = Link("127.0.0.2");
+    EXPECT_TRUE(other->NothingWaiting());
+    EXPECT_TRUE(held[0]->NothingWaiting());
+    held.pop_back();
+    // The slot given back is taken again once the service sees the close.
+    bool again = false;
+    for (int i = 0; i < 20 && !again; ++i) {
+        RawLink next(service->GamePort());
+        again = next.Send("sw" + Handshake4(4321)) && next.Send("sr" + Handshake4(4321)) && next.Next() == "ss";
+    }
+    EXPECT_TRUE(again);
+}
+
+TEST_F(ServiceLimitsTest, TheServiceAsAWholeHasACap) {
+    Start({"--max-connections", "2"});
+    auto a = Link("127.0.0.2"), b = Link("127.0.0.3");
+    RawLink refused(service->GamePort(), "127.0.0.4");
+    EXPECT_EQ(refused.Next(), "se");
+    EXPECT_TRUE(a->NothingWaiting());
+}
