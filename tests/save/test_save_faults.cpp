@@ -546,7 +546,8 @@ TEST_F(SaveFaultTest, PasswordsOutliveADoubtfulRecordOrSettingsFile) {
         const char* bobReads;  // Bob's password at the start after the damage
     };
     const std::string record = dir.Path() + "ZAXCommit.sav", storeFile = dir.Path() + "credentials/credentials.dat";
-    std::string goodRecord, goodStore;
+    const std::string keyFile = dir.Path() + "credentials/credentials.key";
+    std::string goodRecord, goodStore, goodKey;
     auto changeSetting = [&](size_t at, char to) {
         std::string changed = goodSetting;
         changed[at] = to;
@@ -577,6 +578,12 @@ TEST_F(SaveFaultTest, PasswordsOutliveADoubtfulRecordOrSettingsFile) {
              dir.Write("credentials/credentials.dat", goodStore);
          },
          {TEXT_SAVE_UNREADABLE}, nullptr, false, ""},
+        {"credential key unreadable", [&] { folderFor(keyFile); },
+         [&] {
+             rmdir(keyFile.c_str());
+             dir.Write("credentials/credentials.key", goodKey);
+         },
+         {TEXT_SAVE_UNREADABLE}, nullptr, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -590,6 +597,7 @@ TEST_F(SaveFaultTest, PasswordsOutliveADoubtfulRecordOrSettingsFile) {
         goodSetting = ReadFile(SAVE_SETTING_FILE);
         goodRecord = ReadFile("ZAXCommit.sav");
         goodStore = ReadFile("credentials/credentials.dat");
+        goodKey = ReadFile("credentials/credentials.key");
         c.damage();
 
         testing::internal::CaptureStdout();
@@ -600,14 +608,14 @@ TEST_F(SaveFaultTest, PasswordsOutliveADoubtfulRecordOrSettingsFile) {
         if (c.kept) {
             EXPECT_TRUE(fs::exists(dir.Path() + c.kept));
         }
-        bool storeReadable = std::string(c.what) != "credential store unreadable";
+        bool storeReadable = std::string(c.what).find("credential") == std::string::npos;
         EXPECT_STREQ(p.msUserData[0].onlinePassword, storeReadable ? "pw-ann" : "");
         EXPECT_STREQ(p.msUserData[1].onlinePassword, c.bobReads);
         EXPECT_EQ(started->Flush(), c.saves);
         testing::internal::GetCapturedStdout();
         if (!c.saves) {
             EXPECT_EQ(ReadFile(SAVE_SETTING_FILE), goodSetting);
-            if (storeReadable) {
+            if (std::string(c.what) != "credential store unreadable") {
                 EXPECT_EQ(ReadFile("credentials/credentials.dat"), goodStore);
             }
             c.repair();
