@@ -124,7 +124,9 @@ void VQLiveUserFiles::StoreEntryName(char* out, int size) const {
 // Each saved login's password has an entry of its own, named after the start
 // of the file's key, so the old file's entry stands until the new file is in.
 void VQLiveUserFiles::KeyedEntryName(const unsigned char* key, char* out, int size) const {
-    char prefix[CREDENTIAL_NAME_MAX + 1], keyText[kEntryKeyBytes * 2 + 1];
+    // "vqlive.profile." and 16 hex digits: sized so that the whole name is
+    // seen to fit.
+    char prefix[32], keyText[kEntryKeyBytes * 2 + 1];
     StoreEntryName(prefix, sizeof(prefix));
     sodium_bin2hex(keyText, sizeof(keyText), key, kEntryKeyBytes);
     snprintf(out, size_t(size), "%s.%s", prefix, keyText);
