@@ -86,6 +86,9 @@ bool AccountStore::Open(const std::string& path) {
            Exec("CREATE TABLE IF NOT EXISTS scores ("
                 " uid TEXT PRIMARY KEY REFERENCES accounts(uid),"
                 " score INTEGER NOT NULL)") &&
+           // The leaderboard reads the best scores and counts the better
+           // ones: without this, each of its rows scanned every score.
+           Exec("CREATE INDEX IF NOT EXISTS scores_by_score ON scores (score)") &&
            Exec("CREATE TABLE IF NOT EXISTS friends ("
                 " uid TEXT NOT NULL REFERENCES accounts(uid),"
                 " friend TEXT NOT NULL REFERENCES accounts(uid),"

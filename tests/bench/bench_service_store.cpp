@@ -6,6 +6,7 @@
 // synchronous FULL, the journal's removal not synced). Items per second is
 // the rate. A sync's time on a shared disk varies from run to run: compare
 // with --benchmark_enable_random_interleaving=true --benchmark_repetitions=8.
+// The leaderboard's reads are timed among many scores.
 #include "ProfileStore.h"
 #include "WebApi.h"
 #include "support/QuickAccountStore.h"
@@ -16,6 +17,7 @@
 
 #include <cassert>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +65,32 @@ void BM_Register(benchmark::State& state) {
     state.SetLabel(JournalName(state.range(0)));
 }
 BENCHMARK(BM_Register)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The leaderboard's fifty rows and one player's own rank among N scores
+// (argument: N), as every login asks for them.
+void BM_Leaderboard(benchmark::State& state) {
+    TempDir dir;
+    QuickAccountStore store;
+    bool opened = store.Open(dir.Path() + "board.db");
+    assert(opened);
+    (void)opened;
+    sqlite3* db = store.Handle();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        std::string id = std::to_string(i);
+        std::string sql = "INSERT INTO accounts VALUES ('u" + id + "', 'n" + id + "', '-');"
+                          "INSERT INTO scores VALUES ('u" + id + "', " + std::to_string((i * 7919) % 100003) + ")";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    std::vector<AccountStore::ScoreRow> rows;
+    AccountStore::ScoreRow own;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.TopScores(50, rows));
+        benchmark::DoNotOptimize(store.OwnScore("u5", own));
+    }
+}
+BENCHMARK(BM_Leaderboard)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
