@@ -2,6 +2,7 @@
 // nothing good is written over, and every set read is one whole version.
 #include "CStream.h"
 #include "SaveFixture.h"
+#include "support/SaveStepStop.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -393,28 +394,17 @@ TEST_F(SaveFaultTest, KillAtEveryStepLeavesOneWholeSet) {
         for (int stop = 1; !finished && stop < 100; ++stop) {
             CopyFolder(snapshot, dir.Path());
             auto saver = Start();
-            pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                static int step, target;
-                step = 0;
-                target = stop;
-                gpfnSaveStep = [](const char*) {
-                    if (++step == target)
-                        _exit(3);
-                };
+            int exit = ExitStoppedAtSaveStep(stop, [&] {
                 sProfile& p = saver->msProfile;
                 p.miUserCount = 0;
                 SeatAll(p, trial.after);
                 for (int i = static_cast<int>(trial.after.size()); i < 5 && !trial.stale; ++i)
                     p.msUserData[i] = sUserProfile();
-                _exit(saver->Flush() ? 0 : 1);
-            }
-            int status = 0;
-            waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status));
-            ASSERT_NE(WEXITSTATUS(status), 1) << "the save failed at stop " << stop;
-            finished = WEXITSTATUS(status) == 0;
+                return saver->Flush() ? 0 : 1;
+            });
+            ASSERT_NE(exit, -1);
+            ASSERT_NE(exit, 1) << "the save failed at stop " << stop;
+            finished = exit == 0;
             stops += !finished;
 
             SCOPED_TRACE(testing::Message() << "stopped at step " << stop);

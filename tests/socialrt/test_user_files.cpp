@@ -4,6 +4,7 @@
 #include "NEW_STYLE_Game/CVQLive.h"
 #include "NEW_STYLE_Game/VQLiveUserFiles.h"
 #include "SaveFile.h"
+#include "support/SaveStepStop.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -147,23 +148,12 @@ TEST_F(UserFilesTest, StopAtEveryStepLeavesTheOldOrTheNewLogin) {
             std::filesystem::remove_all(dir.Path());
             std::filesystem::copy(saved.Path() + "set", dir.Path(), std::filesystem::copy_options::recursive);
             store->SetFolder((dir.Path() + "store/").c_str());
-            pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                static int step, target;
-                step = 0;
-                target = stop;
-                gpfnSaveStep = [](const char*) {
-                    if (++step == target)
-                        _exit(3);
-                };
+            int exit = ExitStoppedAtSaveStep(stop, [&] {
                 trial.change();
-                _exit(0);
-            }
-            int status = 0;
-            waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status));
-            finished = WEXITSTATUS(status) == 0;
+                return 0;
+            });
+            ASSERT_NE(exit, -1);
+            finished = exit == 0;
             stops += !finished;
             store->SetFolder((dir.Path() + "store/").c_str());  // read what the child left
             Login login = Read();
