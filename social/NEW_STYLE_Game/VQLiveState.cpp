@@ -70,10 +70,26 @@ const int kAvatarWaitSteps = 8;
 const int kDefaultAvatar = 227;
 const int kAvatarSize = 64;
 
-// "<data folder>/<name>" in path; false without a data folder or when it
-// does not fit.
+// Names come from the network too (avatar ids): one plain file name in the
+// data folder, never a path out of it.
+const size_t kLocalNameMax = 64;
+
+bool IsLocalFileName(const char* name) {
+    size_t n = name ? strnlen(name, kLocalNameMax + 1) : 0;
+    if (n == 0 || n > kLocalNameMax || strstr(name, "..") || name[0] == '.')
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+// "<data folder>/<name>" in path; false without a data folder, for a name
+// that is not one plain file name, or when it does not fit.
 bool LocalPath(char (&path)[VQLiveState::kPathBytes], const char* name) {
-    if (!g_vqliveAdsolutePath)
+    if (!g_vqliveAdsolutePath || !IsLocalFileName(name))
         return false;
     const int n = snprintf(path, sizeof path, "%s/%s", g_vqliveAdsolutePath, name);
     return n >= 0 && n < static_cast<int>(sizeof path);

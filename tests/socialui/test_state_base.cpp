@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstring>
 #include <string>
 #include <utility>
@@ -257,7 +259,10 @@ protected:
         SocialUiTest::SetUp();
         if (IsSkipped())
             return;
-        mPath = dir.Path();
+        // A folder of its own inside the temporary one, so that a name
+        // leading out of it is seen in the temporary folder.
+        mPath = dir.Path() + "data/";
+        std::filesystem::create_directory(mPath);
         g_vqliveAdsolutePath = const_cast<char*>(mPath.c_str());
     }
     TempDir dir;
@@ -280,6 +285,23 @@ TEST_F(LocalFiles, SavedBytesLoadBack) {
     const std::string longName(5000, 'n');
     EXPECT_FALSE(VQLiveState::SaveFileToLocal(longName.c_str(), bytes, 3));
     EXPECT_FALSE(VQLiveState::LoadFileFromLocal(longName.c_str(), data, length));
+}
+
+// An avatar id from a friend list or a user reply becomes a file name: one
+// that is not a plain name in the data folder is refused and nothing is
+// written anywhere.
+TEST_F(LocalFiles, NamesThatLeaveTheFolderAreRefused) {
+    const std::string names[] = {"../x", "../../x", "a/b", "..", ".", ".hidden", "a\\b", "a\nb",
+                                 std::string(65, 'n'), "/tmp/abs"};
+    for (const std::string& name : names) {
+        EXPECT_FALSE(VQLiveState::SavePicToLocal(name.c_str(), "x", 1)) << name;
+        EXPECT_FALSE(VQLiveState::SaveFileToLocal(name.c_str(), "x", 1)) << name;
+        EXPECT_EQ(nullptr, VQLiveState::LoadPicFromLocal(name.c_str())) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(mPath));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "x.png"));
+    EXPECT_TRUE(VQLiveState::SavePicToLocal(std::string(60, 'n').c_str(), "x", 1));
+    EXPECT_TRUE(VQLiveState::SavePicToLocal("s1234.ab-c_d", "x", 1));
 }
 
 TEST_F(LocalFiles, PicturesAreNamePlusPng) {
