@@ -325,7 +325,7 @@ TEST_F(SpriteTest, FontSpritesGetTheirGlyphSources) {
     for (int id = 34; id <= 40; id++)
         ASprite::LoadGSprite(id, -1, POOL_DYNAMIC);
     for (int id : {34, 35, 36, 39, 40}) {
-        EXPECT_EQ(ASprite::gSprite[id]->nFontCharNum, 118) << id;
+        EXPECT_EQ(ASprite::gSprite[id]->nFontCharNum, kFontCharCount) << id;
         EXPECT_EQ(ASprite::gSprite[id]->pFontCHarTable, FONT_CharTable) << id;
         EXPECT_EQ(ASprite::gSprite[id]->MapFile, nullptr) << id;
     }
