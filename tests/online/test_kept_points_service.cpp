@@ -63,16 +63,6 @@ protected:
         PointWebAtLoopback(service->WebPort());
         return true;
     }
-    // Frame updates (bounded, about 10 s) while done() is false.
-    template <typename Done> bool UpdateUntil(Done done) {
-        for (int i = 0; i < 10000; i++) {
-            Zephnet::ZephnetUpdate();
-            if (done())
-                return true;
-            usleep(1000);
-        }
-        return false;
-    }
     // A new facade's web login, until every answer it waits for is in. The
     // worker is stopped first, so no exchange of an earlier test or facade
     // can answer in the new one's place.
@@ -82,9 +72,9 @@ protected:
         zephnet = Zephnet::GetInstance();
         zephnet->GetData()->m_connection.SetProductId(OnlineService::PRODUCT_ID);
         ASSERT_EQ(zephnet->HttpLogin(name, password), ZN_RESULT_DOING);
-        ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
+        ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
         ASSERT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_OK);
-        ASSERT_TRUE(UpdateUntil([&] { return Kept().Waiting() == 0; }));
+        ASSERT_TRUE(ZephnetUpdateUntil([&] { return Kept().Waiting() == 0; }));
     }
     // A hand of ann's with points ends; its post goes out.
     void HandEnds(int points) {
@@ -180,9 +170,9 @@ TEST_F(KeptPointsOnService, APostThatFailsKeepsThePointsForTheNextLogin) {
         // A failed exchange's answer is the network failure, which names no
         // request; the refusal answers the post.
         if (c.failure == eRefused)
-            ASSERT_TRUE(UpdateUntil([&] { return Kept().Waiting() == 0; }));
+            ASSERT_TRUE(ZephnetUpdateUntil([&] { return Kept().Waiting() == 0; }));
         else
-            ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpResult() == ZN_RESULT_NET_ERROR; }));
+            ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetHttpResult() == ZN_RESULT_NET_ERROR; }));
         EXPECT_EQ(Kept().Points(), 30);
         EXPECT_EQ(SavedKept(), std::make_pair(30, 150));
 
@@ -211,7 +201,7 @@ TEST_F(KeptPointsOnService, OnlyTheirOwnAccountsLoginPostsKeptPoints) {
     KeepForAnn(30, 150);
     LogIn("bob", "bob-pw");
     HandEnds(40);
-    ASSERT_TRUE(UpdateUntil([&] { return Kept().Waiting() == 0; }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return Kept().Waiting() == 0; }));
     EXPECT_EQ(Posts(), 1u);
     EXPECT_EQ(AnnsScore(), 120);
     EXPECT_EQ(SavedKept(), std::make_pair(30, 150));

@@ -53,16 +53,6 @@ protected:
         HttpThread::SetJob(nullptr);
         HttpThread::SetSettings(HttpSettings());
     }
-    // Frame updates (bounded, about 10 s) while done() is false.
-    template <typename Done> bool UpdateUntil(Done done) {
-        for (int i = 0; i < 10000; i++) {
-            Zephnet::ZephnetUpdate();
-            if (done())
-                return true;
-            usleep(1000);
-        }
-        return false;
-    }
 
     std::string DbPath() const { return dir.Path() + "service.db"; }
     // The user id of an account.
@@ -86,10 +76,10 @@ protected:
     }
     void LogIn() {
         ASSERT_EQ(zephnet->HttpLogin("ann", "s3cret-pw"), ZN_RESULT_DOING);
-        ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
+        ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
         ASSERT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_OK);
         ASSERT_EQ(zephnet->login("ann", ""), ZN_RESULT_DOING);
-        ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetLoginResult() != ZN_RESULT_DOING; }));
+        ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetLoginResult() != ZN_RESULT_DOING; }));
         ASSERT_EQ(zephnet->GetLoginResult(), ZN_RESULT_OK);
     }
 
@@ -102,13 +92,13 @@ protected:
 
 TEST_F(ZephnetOnService, WebLoginRunsItsChainInOrderThenTheGameServerLogin) {
     EXPECT_EQ(zephnet->HttpLogin("ann", "s3cret-pw"), ZN_RESULT_DOING);
-    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
     EXPECT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_OK);
     EXPECT_STRNE(zephnet->GetData()->msUid, "");
     EXPECT_EQ(PDL_GetRecord().lastFirewallPort, service->WebPort()); // the web requests' port
 
     EXPECT_EQ(zephnet->login("ann", "s3cret-pw"), ZN_RESULT_DOING);
-    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetLoginResult() != ZN_RESULT_DOING; }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetLoginResult() != ZN_RESULT_DOING; }));
     EXPECT_EQ(zephnet->GetLoginResult(), ZN_RESULT_OK);
     EXPECT_FALSE(zephnet->IsDisconnection());
     EXPECT_TRUE(Zephnet::canExit());
@@ -127,14 +117,14 @@ TEST_F(ZephnetOnService, WebLoginRunsItsChainInOrderThenTheGameServerLogin) {
 
 TEST_F(ZephnetOnService, AWrongPasswordEndsTheWebLoginWithItsCode) {
     zephnet->HttpLogin("ann", "wrong");
-    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
     EXPECT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_ERROR_INVALID_USERNAMEORPASSWORD);
 }
 
 TEST_F(ZephnetOnService, AGameServerLoginToAStoppedServiceFails) {
     service->Stop();
     zephnet->login("ann", "");
-    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetLoginResult() != ZN_RESULT_DOING; }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetLoginResult() != ZN_RESULT_DOING; }));
     EXPECT_EQ(zephnet->GetLoginResult(), ZN_RESULT_ERROR);
     EXPECT_FALSE(Zephnet::ServiceLost());  // no link was ever up
 }
@@ -172,7 +162,7 @@ TEST_F(ZephnetOnService, ARoomIsMadeJoinedAndStartedAndTheMatchPostsItsScoreOnce
     strcpy(info.serverIP, "127.0.0.1");
     info.serverPort = 0x0A0B0C0D; // the record's last byte is not zero
     zephnet->CreateGame(&info);
-    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetData()->miPendingRequest == 0; }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetData()->miPendingRequest == 0; }));
     ASSERT_FALSE(zephnet->IsKickOut());
 
     RawLink bob(service->GamePort());
@@ -186,10 +176,10 @@ TEST_F(ZephnetOnService, ARoomIsMadeJoinedAndStartedAndTheMatchPostsItsScoreOnce
                               Str(std::string(reinterpret_cast<const char*>(&info), sizeof info)));
     ASSERT_TRUE(bob.Send("grj" + Str("ann")));
     ASSERT_EQ(bob.Next(), "grjs");
-    ASSERT_TRUE(UpdateUntil([&] { return std::string(zephnet->GetName(1)) == "bob"; }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return std::string(zephnet->GetName(1)) == "bob"; }));
 
     zephnet->SendStartGame();
-    ASSERT_TRUE(UpdateUntil([&] { return zephnet->IsGameStartted(); }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->IsGameStartted(); }));
     EXPECT_EQ(zephnet->GetSelfID(), 0);
     EXPECT_STREQ(zephnet->GetName(0), "ann");
     EXPECT_STREQ(zephnet->GetName(1), "bob");
@@ -198,7 +188,7 @@ TEST_F(ZephnetOnService, ARoomIsMadeJoinedAndStartedAndTheMatchPostsItsScoreOnce
     Zephnet::EndAddScore(30);
     Zephnet::EndAddScore(30);
     zephnet->RequestRank(); // answered after the post: one worker, in order
-    ASSERT_TRUE(UpdateUntil([&] { return zephnet->HasRanking(); }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->HasRanking(); }));
     EXPECT_EQ(zephnet->GetScore(), 150);
     EXPECT_EQ(zephnet->GetRankingIndex(), 1);
 
@@ -222,7 +212,7 @@ TEST_F(ZephnetOnService, TheLeaderboardReadsFiftyRowsTheOwnRowAndAsksTheirCountr
 
     zephnet->RequestRank();
     EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_DOING);
-    ASSERT_TRUE(UpdateUntil([&] { return zephnet->HasRanking(); }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->HasRanking(); }));
     EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_OK);
     EXPECT_EQ(zephnet->GetLeaderBoardCount(), 50);
     EXPECT_STREQ(zephnet->GetLeaderBoardName(0), "p10");
@@ -270,7 +260,7 @@ TEST_F(ZephnetOnService, ACountryAndAnAvatarSetOnTheServiceComeBackThroughTheCli
 
     // The login fetches the own avatar.
     zephnet->HttpLogin("ann", "s3cret-pw");
-    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
     ASSERT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_OK);
     int id = 0;
     vqlive::CGLImage* image = nullptr;
@@ -282,18 +272,18 @@ TEST_F(ZephnetOnService, ACountryAndAnAvatarSetOnTheServiceComeBackThroughTheCli
 
     EXPECT_EQ(zephnet->GetFlagID("ann"), 1); // no country known yet: the own name's default
     zephnet->SendSetCountry("ann", "s3cret-pw", 24);
-    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpResult() != ZN_RESULT_DOING; }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetHttpResult() != ZN_RESULT_DOING; }));
     EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_OK);
     TZephnetData& data = *zephnet->GetData();
     ASSERT_TRUE(data.m_connection.sendGetPlayersCountry(data.msUid, "ann", 1));
-    EXPECT_TRUE(UpdateUntil([&] { return zephnet->GetFlagID("ann") == 24; }));
+    EXPECT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetFlagID("ann") == 24; }));
     EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_OK);
 }
 
 // The nickname reply's success sends the own flag as the player's country.
 TEST_F(ZephnetOnService, ANicknameReplySendsTheOwnCountry) {
     zephnet->HttpLogin("ann", "s3cret-pw");
-    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
     ASSERT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_OK);
     TZephnetData& data = *zephnet->GetData();
     data.mHooks.ownFlag = [] { return 31; };
@@ -302,10 +292,10 @@ TEST_F(ZephnetOnService, ANicknameReplySendsTheOwnCountry) {
     DataPacket packet;
     packet.setMessageBody(reinterpret_cast<const uint8_t*>(reply.data()), int(reply.size()));
     data.ProcessPacket(&packet);
-    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpResult() != ZN_RESULT_NONE; }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetHttpResult() != ZN_RESULT_NONE; }));
     EXPECT_EQ(zephnet->GetHttpResult(), ZN_RESULT_OK); // the set-country reply
     ASSERT_TRUE(data.m_connection.sendGetPlayersCountry(data.msUid, "ann", 1));
-    EXPECT_TRUE(UpdateUntil([&] { return zephnet->GetFlagID("ann") == 31; }));
+    EXPECT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetFlagID("ann") == 31; }));
 }
 
 // A friend who is not logged in is invited through the web: the service's
@@ -313,7 +303,7 @@ TEST_F(ZephnetOnService, ANicknameReplySendsTheOwnCountry) {
 TEST_F(ZephnetOnService, AFriendNotOnlineHereIsInvitedThroughTheWeb) {
     ASSERT_TRUE(service->AddAccount("bob", "b0b-pw"));
     zephnet->HttpLogin("ann", "s3cret-pw");
-    ASSERT_TRUE(UpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
+    ASSERT_TRUE(ZephnetUpdateUntil([&] { return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING; }));
     ASSERT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_OK);
     size_t before = Occurrences(service->Output(), "zaxservice: web function 77\n");
     inviteFriend("bob");
@@ -378,13 +368,13 @@ TEST_F(ZephnetOnService, AFriendOnlineHereIsInvitedOverChat) {
     ASSERT_TRUE(bobChat.Login("bob", "b0b-pw"));
 
     zephnet->HttpLogin("ann", "s3cret-pw");
-    ASSERT_TRUE(UpdateUntil([&] {
+    ASSERT_TRUE(ZephnetUpdateUntil([&] {
         bobChat.Update();
         return zephnet->GetHttpLoginResult() != ZN_RESULT_DOING && bob.connected;
     }));
     ASSERT_EQ(zephnet->GetHttpLoginResult(), ZN_RESULT_OK);
     inviteFriend("bob");
-    EXPECT_TRUE(UpdateUntil([&] {
+    EXPECT_TRUE(ZephnetUpdateUntil([&] {
         bobChat.Update();
         return !bob.inviters.empty();
     })) << chatServer.Log();
@@ -392,7 +382,7 @@ TEST_F(ZephnetOnService, AFriendOnlineHereIsInvitedOverChat) {
     EXPECT_EQ(bob.inviters[0], "ann");
     EXPECT_EQ(bob.rooms[0].rfind("-gameinv-@", 0), 0u) << bob.rooms[0];
     EXPECT_EQ(bob.reasons[0], getInviteFriendString("bob"));
-    EXPECT_TRUE(UpdateUntil([] { return !ChatTaskBusy(0); }));
+    EXPECT_TRUE(ZephnetUpdateUntil([] { return !ChatTaskBusy(0); }));
     EXPECT_EQ(Occurrences(service->Output(), "zaxservice: web function 77\n"), 0u);
     SetChatTaskSetup(nullptr);
     g_chatServer = nullptr;

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include "API/HttpThread.h"
+#include "Zephnet.h"
 #include "Online/Common/SSEncDec.h"
 
 #include <csignal>
@@ -244,4 +245,14 @@ void PointWebAtLoopback(int webPort, int timeoutMs) {
     settings.port = webPort;
     settings.timeoutMs = timeoutMs;
     HttpThread::SetSettings(settings);
+}
+
+bool ZephnetUpdateUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 10000; i++) {
+        Zephnet::ZephnetUpdate();
+        if (done())
+            return true;
+        usleep(1000);
+    }
+    return false;
 }

@@ -3,6 +3,7 @@
 // ports read back, stopped with SIGTERM and waited for.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -78,6 +79,10 @@ std::string ServiceApiTarget(const std::string& text);
 std::string ServiceReplyLine(const std::string& response);
 // The reply line of one request text sent to the web API on port.
 std::string ServiceWebReply(int port, const std::string& text, int waitMs = 10000);
+
+// Runs the game's online facade a frame at a time (1 ms apart, about 10 s at
+// most) until done() holds; false when it never does.
+bool ZephnetUpdateUntil(const std::function<bool()>& done);
 
 // Sends the game's and the social layer's web requests to a service on
 // loopback at webPort.
