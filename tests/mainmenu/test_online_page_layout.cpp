@@ -42,6 +42,17 @@ struct TextBox {
     Box box;
     bool valued = false;
 };
+// A ranking of two rows: ann 90, bob 50.
+void RankAnnAndBob(TZephnetData* data) {
+    data->miTotalLeaderBoardCount = 2;
+    const char* names[2] = {"ann", "bob"};
+    for (int i = 0; i < 2; i++) {
+        data->mLeaderBoard[i].SetNickName(names[i]);
+        data->mLeaderBoard[i].iRank = i + 1;
+        data->mLeaderBoard[i].iScore = 90 - 40 * i;
+    }
+}
+
 }  // namespace
 
 class OnlinePageLayout : public MenuFixture {
@@ -204,13 +215,7 @@ TEST_F(OnlinePageLayout, LeaderboardRowsNobodyHoldsShowADash) {
     Frame();
     TZephnetData* data = Zephnet::GetInstance()->GetData();
     data->m_hasRanking = true;
-    data->miTotalLeaderBoardCount = 2;
-    const char* names[2] = {"ann", "bob"};
-    for (int i = 0; i < 2; i++) {
-        data->mLeaderBoard[i].SetNickName(names[i]);
-        data->mLeaderBoard[i].iRank = i + 1;
-        data->mLeaderBoard[i].iScore = 90 - 40 * i;
-    }
+    RankAnnAndBob(data);
     CMatchCanvas::SetRecorder(&canvas, false);
     m->PaintOnlineHightScore();
     std::vector<std::string> rows;
@@ -259,13 +264,7 @@ TEST_F(OnlinePageLayout, OnlineTextsFitTheirBoxesInEveryLanguage) {
     data->moJoinedRoom.SetPlayerType(1, PLAYER_AI);
     data->m_hasRanking = true;
     data->mLocalPlayer.iScore = 123456;
-    data->miTotalLeaderBoardCount = 2;
-    const char* names[2] = {"ann", "bob"};
-    for (int i = 0; i < 2; i++) {
-        data->mLeaderBoard[i].SetNickName(names[i]);
-        data->mLeaderBoard[i].iRank = i + 1;
-        data->mLeaderBoard[i].iScore = 90 - 40 * i;
-    }
+    RankAnnAndBob(data);
     for (int language = 0; language < LANG_COUNT; language++) {
         UseLanguage(language);
         online->SetHttpResult(ZN_RESULT_NONE);
