@@ -1,6 +1,7 @@
 #include "VQZephnetChat.h"
 
 #include <gloox/client.h>
+#include <gloox/connectiontcpclient.h>
 #include <gloox/disco.h>
 #include <gloox/glooxversion.h>
 #include <gloox/mucroom.h>
@@ -50,6 +51,16 @@ std::string UniqueResource() {
              static_cast<unsigned>(ZN_API_GET_TIME()));
     return buf;
 }
+
+// The library's TCP connection over a socket the connect worker opened: its
+// connect only starts the stream, with no look-up and no wait.
+class ConnectedSocket : public gloox::ConnectionTCPClient {
+public:
+    ConnectedSocket(gloox::ClientBase* client, const std::string& server, int port, int socket)
+        : gloox::ConnectionTCPClient(client, client->logInstance(), server, port) {
+        m_socket = socket;
+    }
+};
 
 void ApplyConfigLine(void* context, const char* key, const char* value) {
     VQZephnetChat* chat = static_cast<VQZephnetChat*>(context);
@@ -146,6 +157,7 @@ bool VQZephnetChat::Login(const char* user, const char* password) {
         RefuseLogin("called back from the receive step");
         return false;
     }
+    TearDown();
     if (!mpDomain || !*mpDomain) {
         RefuseLogin("no chat domain");
         return false;
@@ -179,7 +191,60 @@ bool VQZephnetChat::Login(const char* user, const char* password) {
     mpClient->disco()->setIdentity("client", "zephnet");
     mpClient->disco()->registerDiscoHandler(mpDiscoverHandler);
     UseCACert();
-    return mpClient->connect(false);
+    mbSocketHanded = false;
+    mbStreamUp = false;
+    miLoginStart = Now();
+    if (!mConnector.Start(mpServer ? mpServer : mpDomain, miPort, miConnectTimeoutMs)) {
+        FailLogin("no connect worker", gloox::ConnConnectionRefused);
+        return false;
+    }
+    return true;
+}
+
+bool VQZephnetChat::StepLogin() {
+    if (mbStreamUp)
+        return true;
+    if (Now() - miLoginStart > miLoginTimeoutMs) {
+        FailLogin("timed out", mbSocketHanded ? gloox::ConnIoError : gloox::ConnConnectionRefused);
+        return false;
+    }
+    if (mbSocketHanded)
+        return true;
+    int socket = -1;
+    switch (mConnector.Poll(&socket)) {
+    case ChatConnector::Pending:
+        return false;
+    case ChatConnector::Done:
+        break;
+    default:
+        FailLogin("no connection", gloox::ConnConnectionRefused);
+        return false;
+    }
+    mbSocketHanded = true;
+    mpClient->setConnectionImpl(new ConnectedSocket(mpClient, mpClient->server(), miPort, socket));
+    // The stream's first bytes go out from here: a callback may log out.
+    mbInRecv = true;
+    const bool started = mpClient->connect(false);
+    mbInRecv = false;
+    if (mbLogoutPending) {
+        mbLogoutPending = false;
+        TearDown();
+        return false;
+    }
+    if (!started) {
+        FailLogin("stream not started", gloox::ConnIoError);
+        return false;
+    }
+    return mbConnected;
+}
+
+// The client goes at once (no callback of the library is running) and the
+// observer hears why.
+void VQZephnetChat::FailLogin(const char* why, gloox::ConnectionError error) {
+    ZN_DEBUG_OUT("[VQZephnetChat] login failed: %s\n", why);
+    TearDown();
+    if (mpChatObserver)
+        mpChatObserver->OnChatDisconnect(error);
 }
 
 // The CA list handed to the client never reaches the TLS layer the client
@@ -198,7 +263,7 @@ void VQZephnetChat::UseCACert() {
 }
 
 void VQZephnetChat::Update() {
-    if (!mbConnected || !mpClient)
+    if (!mbConnected || !mpClient || !StepLogin())
         return;
     mbInRecv = true;
     miLastPoll = mpClient->recv(10);
@@ -225,6 +290,7 @@ void VQZephnetChat::DetachRoom(VQZephnetChatRoom* room) {
 // gloox rooms, sessions and handlers must go while their client exists, and
 // nothing more may be sent on the way out.
 void VQZephnetChat::TearDown() {
+    mConnector.Abandon();
     std::vector<VQZephnetChatRoom*> rooms;
     rooms.swap(mRooms);
     for (VQZephnetChatRoom* room : rooms)
@@ -326,6 +392,7 @@ void VQZephnetChat::OnChatMessageArrived(char* sender, char* text) {
 }
 
 void VQZephnetChat::onConnect() {
+    mbStreamUp = true;
     ZN_DEBUG_OUT("[VQZephnetChat] Connected!!!\n");
     if (mpChatObserver)
         mpChatObserver->OnChatConnected();

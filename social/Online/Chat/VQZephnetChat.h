@@ -2,6 +2,8 @@
 // "oconf.bar", logs one user in, polls once a frame with a whitespace
 // keep-alive, and reports connection, roster, buddy, session and room
 // events to two observers. Main thread only; callbacks arrive inside Update.
+// The TCP connect and the name look-up run on a worker (ChatConnector): no
+// call here waits on the network.
 #pragma once
 
 #include <gloox/connectionlistener.h>
@@ -10,6 +12,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "Online/Chat/ChatConnector.h"
 
 namespace gloox {
 class Client;
@@ -37,6 +41,14 @@ class VQZephnetChat : public gloox::ConnectionListener, public gloox::RosterList
 public:
     // Interval of the whitespace keep-alive, in ms; sent once it is exceeded.
     static const uint32_t KEEP_ALIVE_MS = 180000;
+    // Bound of the TCP connect, name look-up included: a phone link that
+    // loses the first SYNs still connects after the 1 s and 3 s resends.
+    static const int CONNECT_TIMEOUT_MS = 10000;
+    // Bound of the whole login, from Login to the library's onConnect: the
+    // connect, then about eight round trips (stream, STARTTLS and its
+    // handshake, SASL, bind, session); a server that accepted the connect
+    // but stopped answering is given up after it.
+    static const uint32_t LOGIN_TIMEOUT_MS = 30000;
     typedef uint32_t (*ClockFn)();
 
     VQZephnetChat();
@@ -56,10 +68,17 @@ public:
     void SetCACertPath(const char* path);
     void SetServerPort(int port) { miPort = port; }
     void SetClock(ClockFn clock) { mpClock = clock; }
+    // Other bounds than the two above (tests use short ones).
+    void SetTimeouts(int connectMs, uint32_t loginMs) {
+        miConnectTimeoutMs = connectMs;
+        miLoginTimeoutMs = loginMs;
+    }
 
     // False (with OnChatDisconnect) when no domain is set, the name cannot
-    // be a JID's local part or a callback calls it; else the library's
-    // connect result.
+    // be a JID's local part, a callback calls it or no connect worker could
+    // start; else true at once, the outcome reported from a later Update
+    // (OnChatConnected, or OnChatDisconnect within the login time-out). A
+    // client of an earlier Login goes first.
     bool Login(const char* user, const char* password);
     void Update();
     // From a callback of Update, the client goes when Update returns.
@@ -126,6 +145,10 @@ public:
 
 private:
     void RefuseLogin(const char* why);
+    // Until the stream is up: hands the worker's socket to the library, or
+    // ends a login past its time-out; true once the stream can be read.
+    bool StepLogin();
+    void FailLogin(const char* why, gloox::ConnectionError error);
     void UseCACert();
     void TearDown();
     uint32_t Now() const { return mpClock(); }
@@ -152,6 +175,13 @@ private:
     int miPort = -1;
     uint32_t miLastKeepAlive = 0;
     ClockFn mpClock;
+    ChatConnector mConnector;
+    // The worker's socket went to the library / the library's onConnect came.
+    bool mbSocketHanded = false;
+    bool mbStreamUp = false;
+    uint32_t miLoginStart = 0;
+    int miConnectTimeoutMs = CONNECT_TIMEOUT_MS;
+    uint32_t miLoginTimeoutMs = LOGIN_TIMEOUT_MS;
 };
 
 }  // namespace vqlive
