@@ -195,7 +195,7 @@ void VQLiveState::OnChatRoomInvitation(const char* room, const char* from, const
     vqlive::ZN_DEBUG_OUT("[VQLiveState] Receive Chat Room Invitation!\n");
     vqlive::ZN_DEBUG_OUT("[VQLiveState] Room    : %s\n", room ? room : "");
     vqlive::ZN_DEBUG_OUT("[VQLiveState] Invitor : %s\n", name);
-    vqlive::ZN_DEBUG_OUT("[VQLiveState] Reason  : %s\n", reason ? reason : "");
+    vqlive::ZN_DEBUG_OUT("[VQLiveState] Reason  : %d bytes\n", reason ? static_cast<int>(strlen(reason)) : 0);
     VQLiveState* current = m_pHandler->GetCurState();
     if (current && current->State() == VQLIVE_STATE_LOGIN)
         return;

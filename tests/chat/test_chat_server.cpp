@@ -394,3 +394,29 @@ TEST_F(ChatServerTest, LogoutFromACallbackWaitsForTheReceiveStep) {
         EXPECT_TRUE(PumpUntil({m->chat.get()}, [&] { return m->observer.Count("connected") > 0; }));
     }
 }
+
+// Message bodies, invitation reasons and passwords never reach the trace:
+// only kinds, lengths and the (public) chat names.
+TEST_F(ChatServerTest, TracesCarryNoMessageBodyReasonOrPassword) {
+    ::testing::internal::CaptureStdout();
+    auto alice = LoggedIn("alice");
+    auto bob = LoggedIn("bob");
+    alice->chat->SendChatMessage("bob", "private body 4711");
+    const bool direct = PumpUntil({alice->chat.get(), bob->chat.get()},
+                                  [&] { return Texts(bob->observer, "private body 4711") == 1; });
+    auto ra = JoinedRoom(*alice, "TraceRoom", "alice");
+    std::unique_ptr<VQZephnetChatRoom> rb(bob->chat->AcceptRoomInvitation("traceroom@conference.localhost", "bob"));
+    bool inRoom = ra && rb && PumpUntil({alice->chat.get(), bob->chat.get()}, [&] { return rb->IsJoined(); });
+    if (inRoom) {
+        rb->SendChatMessage("room body 0815");
+        ra->Invite("carol", "reason 2323", "alice");
+        inRoom = PumpUntil({alice->chat.get(), bob->chat.get()},
+                           [&] { return alice->observer.Count("roomMessage") > 0; });
+    }
+    fflush(stdout);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(direct);
+    ASSERT_TRUE(inRoom);
+    for (const char* secret : {"private body 4711", "room body 0815", "reason 2323", kPassword})
+        EXPECT_EQ(std::string::npos, out.find(secret)) << secret << " in:\n" << out;
+}

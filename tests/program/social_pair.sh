@@ -190,8 +190,8 @@ wait_for '^chat room: bob in 1-ann@' 60
 social_type hello 197 292
 as b
 social_type hi 197 292
-wait_for '^chat room line: ann: hello$' 60
-wait_for '^chat room line: bob: hi$' 60
+wait_for '^chat room line: ann, 5 bytes$' 60
+wait_for '^chat room line: bob, 2 bytes$' 60
 # Each sees the lines in order, their own on green, the other's on blue.
 _lines_on_bob() {
   brightest b 280 112 "Ann's line on Bob's screen"
@@ -203,7 +203,7 @@ _lines_on_ann() {
 }
 keep_shot social_chat_bob _lines_on_bob
 as a
-wait_for '^chat room line: bob: hi$' 60
+wait_for '^chat room line: bob, 2 bytes$' 60
 keep_shot social_chat_ann _lines_on_ann
 # Ann leaves the room for the menu, opens her profile and its avatar page,
 # browses her photos (the media folder holds one the check made), picks it

@@ -187,3 +187,20 @@ TEST_F(WebFriends, FailedRepliesKeepTheList) {
     EXPECT_STREQ(component->GetName(0), "bob");
     EXPECT_EQ(observer.events.back(), "network");
 }
+
+// The user id is the game server's only credential and a friend request's
+// note is private: the trace names each request's kind and length only.
+TEST_F(WebFriends, TracesCarryNoUserIdAndNoNote) {
+    component->SetUID("uidsecret4711");
+    ::testing::internal::CaptureStdout();
+    component->sendAddUserFriend("bob", "private note 0815");
+    Answer("f|59|r|s|");
+    component->sendGetUserFriends(0, 10);
+    Answer(BOB_LIST);
+    component->sendDelUserFriend("bob");
+    fflush(stdout);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::string::npos, out.find("uidsecret4711")) << out;
+    EXPECT_EQ(std::string::npos, out.find("private note 0815")) << out;
+    EXPECT_NE(std::string::npos, out.find("59")) << out;
+}

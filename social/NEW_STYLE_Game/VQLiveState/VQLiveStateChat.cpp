@@ -668,7 +668,8 @@ void VQLiveStateChat::OnChatRoomMessage(const char* roomJid, const char* sender,
             it->second.isOneToOne = false;
         const bool isFriend = !m_bFriendListReady || IsMe(sender) || IsFriend(sender);
         it->second.msgList.emplace_back(sender, text, color, isFriend);
-        printf("chat room line: %s: %s\n", sender, text);
+        // The line itself never goes to the output: its length does.
+        printf("chat room line: %s, %d bytes\n", sender, text ? static_cast<int>(strlen(text)) : 0);
     }
     ScrollToEnd();
 }

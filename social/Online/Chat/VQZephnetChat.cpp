@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "Online/Common/ConfigLines.h"
 #include "Online/Chat/ChatJid.h"
@@ -374,7 +375,7 @@ int VQZephnetChat::SendChatMessage(const char* user, const char* text) {
     gloox::JID peer;
     if (!mpSessionHandler || !text || !MakeUserJid(peer, user, mpDomain))
         return 1;
-    ZN_DEBUG_OUT("[VQZephnetChat] Send [%s] to [%s]\n", text, peer.bare().c_str());
+    ZN_DEBUG_OUT("[VQZephnetChat] send %d bytes to %s\n", static_cast<int>(strlen(text)), peer.bare().c_str());
     mpSessionHandler->SendChatMessage(peer.bare().c_str(), text);
     miLastKeepAlive = Now();
     return 1;
@@ -386,7 +387,8 @@ void VQZephnetChat::OnChatSessionCreated(char* peer) {
 }
 
 void VQZephnetChat::OnChatMessageArrived(char* sender, char* text) {
-    ZN_DEBUG_OUT("[VQZephnetChat] received [%s] from [%s]\n", text, sender);
+    ZN_DEBUG_OUT("[VQZephnetChat] received %d bytes from %s\n", text ? static_cast<int>(strlen(text)) : 0,
+                 sender ? sender : "");
     if (mpChatObserver)
         mpChatObserver->OnChatMessage(sender, text);
 }

@@ -12,8 +12,8 @@ namespace vqlive {
 void VQZephnetChatMessageHandler::handleMessage(const gloox::Message& msg, gloox::MessageSession*) {
     std::string subject = msg.subject();
     std::string body = msg.body();
-    ZN_DEBUG_OUT("[VQZephnetChatMessageHandler] handleMessage type=%d subject=%s message=%s\n",
-                 static_cast<int>(msg.subtype()), subject.c_str(), body.c_str());
+    ZN_DEBUG_OUT("[VQZephnetChatMessageHandler] handleMessage type=%d, subject %d bytes, body %d bytes\n",
+                 static_cast<int>(msg.subtype()), static_cast<int>(subject.size()), static_cast<int>(body.size()));
     std::string sender = msg.from().bare();
     mpChat->OnChatMessageArrived(&sender[0], &body[0]);
 }

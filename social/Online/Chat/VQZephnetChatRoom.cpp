@@ -215,8 +215,9 @@ int VQZephnetChat::ListChatRoom() {
 void VQZephnetChat::OnChatMUCInvitation(const gloox::JID& room, const gloox::JID& inviter,
                                         const std::string& reason, const std::string& body,
                                         const std::string& password, bool, const std::string& inviterName) {
-    ZN_DEBUG_OUT("[VQZephnetChat] invitation to %s from %s (%s): %s / %s\n", room.full().c_str(),
-                 inviterName.c_str(), inviter.full().c_str(), reason.c_str(), body.c_str());
+    ZN_DEBUG_OUT("[VQZephnetChat] invitation to %s from %s (%s), reason %d bytes, body %d bytes\n",
+                 room.full().c_str(), inviterName.c_str(), inviter.full().c_str(), static_cast<int>(reason.size()),
+                 static_cast<int>(body.size()));
     if (mpRoomObserver)
         mpRoomObserver->OnChatRoomInvitation(room.full().c_str(), inviter.full().c_str(), reason.c_str(),
                                              password.c_str(), inviterName.c_str());

@@ -63,8 +63,8 @@ void VQZephnetChatRoomHandler::handleMUCParticipantPresence(gloox::MUCRoom* room
 void VQZephnetChatRoomHandler::handleMUCMessage(gloox::MUCRoom* room, const gloox::Message& msg, bool priv) {
     std::string nick = msg.from().resource();
     std::string body = msg.body();
-    ZN_DEBUG_OUT("[VQZephnetChatRoomHandler] handleMUCMessage %s said: '%s' (history: %s, private: %s)\n",
-                 nick.c_str(), body.c_str(), YesNo(msg.when() != nullptr), YesNo(priv));
+    ZN_DEBUG_OUT("[VQZephnetChatRoomHandler] handleMUCMessage %s said %d bytes (history: %s, private: %s)\n",
+                 nick.c_str(), static_cast<int>(body.size()), YesNo(msg.when() != nullptr), YesNo(priv));
     mpChat->OnChatMUCMessage(RoomJid(room), nick, body);
 }
 
@@ -76,18 +76,14 @@ bool VQZephnetChatRoomHandler::handleMUCRoomCreation(gloox::MUCRoom* room) {
 
 void VQZephnetChatRoomHandler::handleMUCSubject(gloox::MUCRoom*, const std::string& nick,
                                                 const std::string& subject) {
-    if (nick.empty())
-        ZN_DEBUG_OUT("[VQZephnetChatRoomHandler] handleMUCSubject Subject: %s\n", subject.c_str());
-    else
-        ZN_DEBUG_OUT("[VQZephnetChatRoomHandler] handleMUCSubject %s has set the subject to: '%s'\n", nick.c_str(),
-                     subject.c_str());
+    ZN_DEBUG_OUT("[VQZephnetChatRoomHandler] handleMUCSubject by %s, %d bytes\n", nick.c_str(),
+                 static_cast<int>(subject.size()));
 }
 
 void VQZephnetChatRoomHandler::handleMUCInviteDecline(gloox::MUCRoom* room, const gloox::JID& invitee,
                                                       const std::string& reason) {
-    ZN_DEBUG_OUT("[VQZephnetChatRoomHandler] handleMUCInviteDecline Invitee %s declined invitation. "
-                 "reason given: %s\n",
-                 invitee.full().c_str(), reason.c_str());
+    ZN_DEBUG_OUT("[VQZephnetChatRoomHandler] handleMUCInviteDecline Invitee %s declined, reason of %d bytes\n",
+                 invitee.full().c_str(), static_cast<int>(reason.size()));
     mpChat->OnChatMUCInviteDecline(RoomJid(room), invitee, reason);
 }
 

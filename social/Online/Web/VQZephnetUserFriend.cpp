@@ -24,26 +24,25 @@ bool VQZephnetUserFriend::NameAcceptable(const char* name) const {
     return name != nullptr && *name != '\0' && CheckInput(name);
 }
 
-int VQZephnetUserFriend::SendFriendRequest(int functionId, const char* tail, const char* trace) {
+// The request text carries the user id, the game server's only credential,
+// and private notes: the trace of SendByGet names its kind and length only.
+int VQZephnetUserFriend::SendFriendRequest(int functionId, const char* tail) {
     std::string text;
     if (!BuildRequestText(functionId, unsigned(miGameId), mpUid, tail, text)) {
         Refuse(functionId);
         return 0;
     }
-    ZN_DEBUG_OUT(trace, text.c_str());
     return SendByGet(text.c_str());
 }
 
 int VQZephnetUserFriend::sendGetUserFriendsCount() {
-    return SendFriendRequest(eGetUserFriendsCount, "",
-                             "VQZephnetUser::sendGetUserFriendsCount before String2Blob -> buffer = %s\n");
+    return SendFriendRequest(eGetUserFriendsCount, "");
 }
 
 int VQZephnetUserFriend::sendGetUserFriends(int from, int count) {
     char tail[64];
     snprintf(tail, sizeof(tail), "a|%d|c|%d|", from, count);
-    return SendFriendRequest(eGetUserFriends, tail,
-                             "VQZephnetUser::sendGetUserFriends before String2Blob -> buffer = %s\n");
+    return SendFriendRequest(eGetUserFriends, tail);
 }
 
 int VQZephnetUserFriend::sendDelUserFriend(const char* name) {
@@ -52,8 +51,7 @@ int VQZephnetUserFriend::sendDelUserFriend(const char* name) {
         return 0;
     }
     std::string tail = std::string("n|") + name + "|";
-    return SendFriendRequest(eDelUserFriend, tail.c_str(),
-                             "VQZephnetUser::sendDelUserFriend before String2Blob -> buffer = %s\n");
+    return SendFriendRequest(eDelUserFriend, tail.c_str());
 }
 
 int VQZephnetUserFriend::sendConfirmUserFriend(const char* name, int accept) {
@@ -62,8 +60,7 @@ int VQZephnetUserFriend::sendConfirmUserFriend(const char* name, int accept) {
         return 0;
     }
     std::string tail = std::string("n|") + name + "|c|" + (accept ? "1" : "0") + "|";
-    return SendFriendRequest(eConfirmUserFriend, tail.c_str(),
-                             "VQZephnetUser::sendConfirmUserFriend before String2Blob -> buffer = %s\n");
+    return SendFriendRequest(eConfirmUserFriend, tail.c_str());
 }
 
 int VQZephnetUserFriend::sendAddUserFriend(const char* name, const char* message) {
@@ -78,8 +75,7 @@ int VQZephnetUserFriend::sendAddUserFriend(const char* name, const char* message
         snprintf(part, sizeof(part), "m|%.252s|", message);
         tail += part;
     }
-    return SendFriendRequest(eAddUserFriend, tail.c_str(),
-                             "VQZephnetUser::sendAddUserFriend before String2Blob -> buffer = %s\n");
+    return SendFriendRequest(eAddUserFriend, tail.c_str());
 }
 
 int VQZephnetUserFriend::OnUpdateSuccess(int functionId) {

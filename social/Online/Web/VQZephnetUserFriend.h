@@ -65,7 +65,7 @@ private:
     const Friend* At(int i) const;
     static void ReadRecord(const char* record, Friend& entry);
     // Sends "f|n|i|game|u|uid|" followed by tail, or refuses.
-    int SendFriendRequest(int functionId, const char* tail, const char* trace);
+    int SendFriendRequest(int functionId, const char* tail);
     bool NameAcceptable(const char* name) const;
 
     int miFriendsCount = 0;
