@@ -217,7 +217,7 @@ TEST_F(ChatServerTest, InvitationCarriesTheInviterNameOnlyWhenItIsTheInviter) {
     const struct {
         const char* name;
         const char* shown;
-    } cases[] = {{"Alice", "Alice"}, {"Mallory", "alice"}, {"", "alice"}};
+    } cases[] = {{"Alice", "Alice (?)"}, {"Mallory", "alice (?)"}, {"", "alice (?)"}};
     for (const auto& c : cases) {
         int before = bob->observer.Count("invitation");
         room->Invite("bob", "join us", c.name);
@@ -419,4 +419,22 @@ TEST_F(ChatServerTest, TracesCarryNoMessageBodyReasonOrPassword) {
     ASSERT_TRUE(inRoom);
     for (const char* secret : {"private body 4711", "room body 0815", "reason 2323", kPassword})
         EXPECT_EQ(std::string::npos, out.find(secret)) << secret << " in:\n" << out;
+}
+
+// A user's own message that carries a room <invite> is no invitation,
+// whoever it names: only a room of the room service sends them.
+TEST_F(ChatServerTest, AnInvitationForgedByAUserIsNotShown) {
+    auto erin = LoggedIn("erin");
+    auto frank = LoggedIn("frank");
+    gloox::Tag* forged = new gloox::Tag("message");
+    forged->addAttribute("to", "frank@localhost");
+    gloox::Tag* x = new gloox::Tag(forged, "x");
+    x->setXmlns("http://jabber.org/protocol/muc#user");
+    new gloox::Tag(new gloox::Tag(x, "invite", "from", "alice@localhost"), "reason", "come");
+    erin->chat->GetClient()->send(forged);
+    // A message sent after it has arrived: so has the forgery.
+    erin->chat->SendChatMessage("frank", "after the forgery");
+    ASSERT_TRUE(PumpUntil({erin->chat.get(), frank->chat.get()},
+                          [&] { return Texts(frank->observer, "after the forgery") == 1; }));
+    EXPECT_EQ(0, frank->observer.Count("invitation"));
 }

@@ -21,6 +21,7 @@ namespace {
 
 const char kRoom[] = "lobby@conference.chat/alice";
 const char kInvitee[] = "bob@chat/home";
+const char kRoomDomain[] = "conference.chat";
 
 std::string Invitation(const std::string& reason, bool cont, const std::string& name) {
     std::unique_ptr<gloox::Tag> tag(MakeRoomInvitation(gloox::JID(kRoom), gloox::JID(kInvitee), reason, cont, name));
@@ -79,9 +80,10 @@ TEST(RoomInvitationRead, ShowsTheClaimedNameOnlyWhenItIsTheInviter) {
         {"alice@chat/home", "<invitorName>Mallory</invitorName>", "alice"},
         {"alice@chat/home", "<invitorName/>", "alice"},
         {"alice@chat/home", "", "alice"},
-        // Rooms that hide real JIDs name the inviter by its nickname.
-        {"lobby@conference.chat/Alice", "<invitorName>alice</invitorName>", "alice"},
-        {"lobby@conference.chat/Alice", "<invitorName>Mallory</invitorName>", "Alice"},
+        // Rooms that hide real JIDs name the inviter by its nickname, which
+        // any occupant picks: shown as not verified.
+        {"lobby@conference.chat/Alice", "<invitorName>alice</invitorName>", "alice (?)"},
+        {"lobby@conference.chat/Alice", "<invitorName>Mallory</invitorName>", "Alice (?)"},
         {"other@conference.chat/Alice", "<invitorName>Alice</invitorName>", "other"},
     };
     for (const auto& c : cases) {
@@ -90,7 +92,7 @@ TEST(RoomInvitationRead, ShowsTheClaimedNameOnlyWhenItIsTheInviter) {
                                      c.inviter + "'><reason>r</reason></invite><password>pw</password></x>" +
                                      c.nameElement + "<body>b</body></message>"));
         RoomInvitation inv;
-        ASSERT_TRUE(ReadRoomInvitation(msg, inv)) << c.nameElement;
+        ASSERT_TRUE(ReadRoomInvitation(msg, kRoomDomain, inv)) << c.nameElement;
         EXPECT_EQ(c.want, inv.inviterName) << c.inviter << " " << c.nameElement;
         EXPECT_EQ("lobby@conference.chat", inv.room.full());
         EXPECT_EQ(c.inviter, inv.inviter.full());
@@ -106,7 +108,7 @@ TEST(RoomInvitationRead, NameInsideInviteIsNotTaken) {
                                  "<invite from='alice@chat/home'><invitorName>Alice</invitorName></invite></x>"
                                  "</message>"));
     RoomInvitation inv;
-    ASSERT_TRUE(ReadRoomInvitation(msg, inv));
+    ASSERT_TRUE(ReadRoomInvitation(msg, kRoomDomain, inv));
     EXPECT_EQ("alice", inv.inviterName);
 }
 
@@ -120,6 +122,42 @@ TEST(RoomInvitationRead, OtherMessagesAreNotInvitations) {
     for (const char* xml : cases) {
         ReceivedMessage msg(ParseXml(xml));
         RoomInvitation inv;
-        EXPECT_FALSE(ReadRoomInvitation(msg, inv)) << xml;
+        EXPECT_FALSE(ReadRoomInvitation(msg, kRoomDomain, inv)) << xml;
     }
+}
+
+// Only a room of the configured room service vouches for an invitation: any
+// other sender's <invite> is a forgery, whoever it names.
+TEST(RoomInvitationRead, OnlyARoomOfTheRoomServiceSendsInvitations) {
+    const struct {
+        const char* from;
+        bool taken;
+    } cases[] = {
+        {"lobby@conference.chat", true},
+        {"Lobby@Conference.Chat", true},
+        // A user, directly or from one of its connections.
+        {"mallory@chat", false},
+        {"mallory@chat/home", false},
+        // An occupant of a room (a nick), not the room.
+        {"lobby@conference.chat/mallory", false},
+        // The room service itself, the user server, another service.
+        {"conference.chat", false},
+        {"chat", false},
+        {"lobby@conference.evil", false},
+        {"lobby@chat", false},
+        {"lobby@evilconference.chat", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        ReceivedMessage msg(ParseXml(std::string("<message from='") + c.from +
+                                     "' to='bob@chat/x'><x xmlns='http://jabber.org/protocol/muc#user'>"
+                                     "<invite from='ann@chat/home'><reason>r</reason></invite></x></message>"));
+        RoomInvitation inv;
+        EXPECT_EQ(c.taken, ReadRoomInvitation(msg, kRoomDomain, inv)) << c.from;
+    }
+    // Without a room service in the settings nothing is an invitation.
+    ReceivedMessage msg(ParseXml("<message from='lobby@conference.chat'><x xmlns='http://jabber.org/protocol/muc#user'>"
+                                 "<invite from='ann@chat/home'/></x></message>"));
+    RoomInvitation inv;
+    EXPECT_FALSE(ReadRoomInvitation(msg, "", inv));
 }

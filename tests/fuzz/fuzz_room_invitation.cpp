@@ -1,6 +1,8 @@
-// A received message on any bytes, read as a room invitation: the name
-// shown is always the one the sender's address vouches for (the occupant's
-// nick when the invitation comes from inside the room, else the user part).
+// A received message on any bytes, read as a room invitation: only a room of
+// the room service is taken as the sender, and the name shown is always the
+// one the sender's address vouches for (the occupant's nick, marked as not
+// verified, when the invitation names the inviter from inside the room, else
+// the user part).
 #include <strings.h>
 
 #include <cstdint>
@@ -25,8 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ReceivedMessage msg(tag);
     vqlive::RoomInvitation inv;
-    if (vqlive::ReadRoomInvitation(msg, inv) &&
-        strcasecmp(inv.inviterName.c_str(), vqlive::VouchedInviter(inv.room, inv.inviter).c_str()) != 0)
+    if (!vqlive::ReadRoomInvitation(msg, "conference.chat", inv))
+        return 0;
+    if (!vqlive::IsRoomOf(inv.room, "conference.chat"))
+        __builtin_trap();
+    std::string vouched = vqlive::VouchedInviter(inv.room, inv.inviter);
+    const std::string mark = vqlive::kUnverifiedInviterMark;
+    if (!inv.inviter.resource().empty() && inv.inviter.bare() == inv.room.bare())
+        vouched += mark;
+    if (strcasecmp(inv.inviterName.c_str(), vouched.c_str()) != 0)
         __builtin_trap();
     return 0;
 }

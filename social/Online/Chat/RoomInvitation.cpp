@@ -54,11 +54,12 @@ std::string VouchedInviter(const gloox::JID& room, const gloox::JID& inviter) {
     return IsOccupantOf(room, inviter) ? inviter.resource() : inviter.username();
 }
 
+const char kUnverifiedInviterMark[] = " (?)";
+
 std::string ShownInviterName(const gloox::JID& room, const gloox::JID& inviter, const std::string& claimed) {
     std::string vouched = VouchedInviter(room, inviter);
-    if (!claimed.empty() && strcasecmp(claimed.c_str(), vouched.c_str()) == 0)
-        return claimed;
-    return vouched;
+    std::string shown = !claimed.empty() && strcasecmp(claimed.c_str(), vouched.c_str()) == 0 ? claimed : vouched;
+    return IsOccupantOf(room, inviter) ? shown + kUnverifiedInviterMark : shown;
 }
 
 gloox::Tag* MakeRoomDecline(const gloox::JID& room, const gloox::JID& inviter) {
@@ -71,9 +72,14 @@ gloox::Tag* MakeRoomDecline(const gloox::JID& room, const gloox::JID& inviter) {
     return message;
 }
 
-bool ReadRoomInvitation(const gloox::Message& msg, RoomInvitation& out) {
+bool IsRoomOf(const gloox::JID& jid, const std::string& roomDomain) {
+    return !roomDomain.empty() && !jid.username().empty() && jid.resource().empty() &&
+           strcasecmp(jid.server().c_str(), roomDomain.c_str()) == 0;
+}
+
+bool ReadRoomInvitation(const gloox::Message& msg, const std::string& roomDomain, RoomInvitation& out) {
     const auto* user = msg.findExtension<gloox::MUCRoom::MUCUser>(gloox::ExtMUCUser);
-    if (!user || user->operation() != gloox::MUCRoom::OpInviteFrom)
+    if (!user || user->operation() != gloox::MUCRoom::OpInviteFrom || !IsRoomOf(msg.from(), roomDomain))
         return false;
     out.room = msg.from();
     out.inviter = user->jid() ? gloox::JID(*user->jid()) : gloox::JID();

@@ -52,9 +52,13 @@ struct RoomInvitation {
 // else the local part of the real JID.
 std::string VouchedInviter(const gloox::JID& room, const gloox::JID& inviter);
 
+// Appended to an inviter's name that the room service cannot vouch for: a
+// nickname, which any occupant picks for itself.
+extern const char kUnverifiedInviterMark[];
+
 // The name shown for an inviter: the claimed name when it spells the
-// vouched one (case aside), else the vouched one. The claim comes from the
-// sender and proves nothing.
+// vouched one (case aside), else the vouched one; a nickname carries
+// kUnverifiedInviterMark. The claim comes from the sender and proves nothing.
 std::string ShownInviterName(const gloox::JID& room, const gloox::JID& inviter, const std::string& claimed);
 
 // The decline of a mediated invitation, without a reason, sent to the room.
@@ -62,9 +66,15 @@ std::string ShownInviterName(const gloox::JID& room, const gloox::JID& inviter, 
 // room service named it so (the service routes that one to the occupant).
 gloox::Tag* MakeRoomDecline(const gloox::JID& room, const gloox::JID& inviter);
 
-// Fills out from a message that is a mediated invitation; false for any
-// other message. The client must know both extensions (MUCUser, VQInvitorName).
-bool ReadRoomInvitation(const gloox::Message& msg, RoomInvitation& out);
+// True when jid is a room's own (bare) address on roomDomain: the only
+// sender whose mediated invitation is taken.
+bool IsRoomOf(const gloox::JID& jid, const std::string& roomDomain);
+
+// Fills out from a message that is a mediated invitation sent by a room of
+// roomDomain (the chat settings' room service); false for any other message,
+// whatever its <invite> claims. The client must know both extensions
+// (MUCUser, VQInvitorName).
+bool ReadRoomInvitation(const gloox::Message& msg, const std::string& roomDomain, RoomInvitation& out);
 
 // gloox's room with an invitation that names the inviter and a way to give
 // the room up without sending anything once the connection is gone. A

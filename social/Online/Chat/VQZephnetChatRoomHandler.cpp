@@ -39,7 +39,8 @@ void VQZephnetChatRoomHandler::handleMUCInvitation(const gloox::JID& room, const
 
 void VQZephnetChatRoomHandler::handleMessage(const gloox::Message& msg, gloox::MessageSession*) {
     RoomInvitation inv;
-    if (ReadRoomInvitation(msg, inv))
+    const char* roomDomain = mpChat->GetConferenceDomain();
+    if (ReadRoomInvitation(msg, roomDomain ? roomDomain : "", inv))
         handleMUCInvitation(inv.room, inv.inviter, inv.reason, inv.body, inv.password, inv.cont,
                             inv.inviterName);
 }
