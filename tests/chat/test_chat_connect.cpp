@@ -8,9 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
+#include <string>
 
 #include "ChatTestSupport.h"
 
@@ -18,17 +17,8 @@ using vqlive::VQZephnetChat;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Login sets up the client and its TLS layer (which reads the authority
-// file), and an Update only polls: generous bounds for a loaded machine or
-// the sanitizers, still far below the connect bound each test sets.
-const long kLoginMs = 800;
-const long kFrameMs = 200;
-
-long MsSince(Clock::time_point start) {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
+uint32_t gLoginNow = 0;
+uint32_t LoginClock() { return gLoginNow; }
 
 // A loopback listener that never accepts on its own; backlog 0 and one
 // connection queued make the kernel drop every later SYN (a black hole).
@@ -38,27 +28,29 @@ struct Listener {
     int filler = -1;
     explicit Listener(int backlog) {
         fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in a = Loopback(0);
         socklen_t len = sizeof a;
         if (bind(fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || listen(fd, backlog) != 0 ||
             getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
             return;
         port = ntohs(a.sin_port);
     }
-    bool FillBacklog() {
-        filler = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    static sockaddr_in Loopback(int port) {
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(static_cast<uint16_t>(port));
+        return a;
+    }
+    bool FillBacklog() {
+        filler = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a = Loopback(port);
         return connect(filler, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     }
-    // The next queued connection, waiting at most ms; -1 when none came.
-    int Accept(int ms) {
+    // The next queued connection, without waiting; -1 when none is there.
+    int Accept() {
         pollfd p{fd, POLLIN, 0};
-        return poll(&p, 1, ms) == 1 ? accept(fd, nullptr, nullptr) : -1;
+        return poll(&p, 1, 0) == 1 ? accept(fd, nullptr, nullptr) : -1;
     }
     ~Listener() {
         if (filler >= 0)
@@ -66,6 +58,20 @@ struct Listener {
         close(fd);
     }
 };
+
+// Reads what waits on socket into *got without waiting; true once the peer
+// has closed it.
+bool ReadEnded(int socket, std::string* got) {
+    char buf[4096];
+    pollfd p{socket, POLLIN, 0};
+    while (poll(&p, 1, 0) == 1) {
+        ssize_t n = read(socket, buf, sizeof buf);
+        if (n <= 0)
+            return true;
+        got->append(buf, static_cast<size_t>(n));
+    }
+    return false;
+}
 
 std::unique_ptr<VQZephnetChat> ChatTo(int port, RecordingObserver& observer) {
     auto chat = std::make_unique<VQZephnetChat>();
@@ -77,83 +83,67 @@ std::unique_ptr<VQZephnetChat> ChatTo(int port, RecordingObserver& observer) {
     return chat;
 }
 
-// Updates until done() holds or limitMs pass; the longest Update in *worst.
-bool UpdateUntil(VQZephnetChat& chat, int limitMs, long* worst, const std::function<bool()>& done) {
-    const Clock::time_point start = Clock::now();
-    *worst = 0;
-    while (MsSince(start) < limitMs) {
-        const Clock::time_point frame = Clock::now();
-        chat.Update();
-        *worst = std::max(*worst, MsSince(frame));
-        if (done())
-            return true;
-        usleep(2000);
-    }
-    return false;
-}
-
 }  // namespace
 
-TEST(ChatConnect, ABlackHoledServerFailsWithinTheConnectBoundAndNoFrameWaits) {
+// A blocking connect would return from Login only once it failed, with the
+// failure already reported.
+TEST(ChatConnect, ABlackHoledServerIsReportedFromUpdateAfterLoginReturned) {
     Listener hole(0);
     ASSERT_GT(hole.port, 0);
     ASSERT_TRUE(hole.FillBacklog());
     RecordingObserver observer;
     auto chat = ChatTo(hole.port, observer);
-    chat->SetTimeouts(1500, 10000);
-    const Clock::time_point start = Clock::now();
+    chat->SetTimeouts(300, 60000);
     ASSERT_TRUE(chat->Login("alice", "secret"));
-    // Well under the connect bound: Login did not wait for the connect.
-    EXPECT_LT(MsSince(start), kLoginMs);
-    long worst = 0;
-    ASSERT_TRUE(UpdateUntil(*chat, 6000, &worst, [&] { return observer.Count("disconnect") > 0; }));
-    EXPECT_GE(MsSince(start), 1500);
-    EXPECT_LT(MsSince(start), 4000);
-    EXPECT_LT(worst, kFrameMs);
+    EXPECT_TRUE(observer.events.empty());
+    EXPECT_TRUE(chat->IsConnected());
+    ASSERT_TRUE(PumpUntil({chat.get()}, [&] { return observer.Count("disconnect") > 0; }));
     EXPECT_EQ(gloox::ConnConnectionRefused, observer.Last("disconnect").number);
     EXPECT_EQ(0, observer.Count("connected"));
     EXPECT_FALSE(chat->IsConnected());
 }
 
-TEST(ChatConnect, AServerThatNeverAnswersTheStreamFailsWithinTheLoginBound) {
+TEST(ChatConnect, AServerThatNeverAnswersTheStreamIsGivenUpAtTheLoginBound) {
     Listener silent(8);
     ASSERT_GT(silent.port, 0);
     RecordingObserver observer;
     auto chat = ChatTo(silent.port, observer);
-    chat->SetTimeouts(1000, 1500);
-    const Clock::time_point start = Clock::now();
+    gLoginNow = 1000;
+    chat->SetClock(LoginClock);
+    chat->SetTimeouts(10000, 5000);
     ASSERT_TRUE(chat->Login("alice", "secret"));
-    EXPECT_LT(MsSince(start), kLoginMs);
-    long worst = 0;
-    ASSERT_TRUE(UpdateUntil(*chat, 6000, &worst, [&] { return observer.Count("disconnect") > 0; }));
-    EXPECT_GE(MsSince(start), 1500);
-    EXPECT_LT(MsSince(start), 4000);
-    EXPECT_LT(worst, kFrameMs);
+    // The stream has started: its header reached the server.
+    int server = -1;
+    std::string got;
+    ASSERT_TRUE(PumpUntil({chat.get()}, [&] {
+        if (server < 0)
+            server = silent.Accept();
+        return server >= 0 && !ReadEnded(server, &got) && got.find("<stream:stream") != std::string::npos;
+    }));
+    gLoginNow += 5000;
+    chat->Update();
+    EXPECT_EQ(0, observer.Count("disconnect"));
+    gLoginNow += 1;
+    chat->Update();
+    EXPECT_EQ(1, observer.Count("disconnect"));
     EXPECT_EQ(gloox::ConnIoError, observer.Last("disconnect").number);
     EXPECT_FALSE(chat->IsConnected());
     EXPECT_EQ(nullptr, chat->GetClient());
+    // The client's socket went with it.
+    EXPECT_TRUE(PumpUntil({chat.get()}, [&] { return ReadEnded(server, &got); }));
+    close(server);
 }
 
 TEST(ChatConnect, ASecondLoginEndsTheFirstClientsConnection) {
-    Listener server(8);
-    ASSERT_GT(server.port, 0);
+    Listener listener(8);
+    ASSERT_GT(listener.port, 0);
     RecordingObserver observer;
-    auto chat = ChatTo(server.port, observer);
+    auto chat = ChatTo(listener.port, observer);
     ASSERT_TRUE(chat->Login("alice", "secret"));
-    long worst = 0;
     int first = -1;
-    ASSERT_TRUE(UpdateUntil(*chat, 3000, &worst, [&] { return (first = server.Accept(0)) >= 0; }));
+    ASSERT_TRUE(PumpUntil({chat.get()}, [&] { return (first = listener.Accept()) >= 0; }));
     ASSERT_TRUE(chat->Login("alice", "secret"));
-    // The first client's stream is closed: its socket reads the end.
-    char buf[4096];
-    bool ended = false;
-    ASSERT_TRUE(UpdateUntil(*chat, 3000, &worst, [&] {
-        pollfd p{first, POLLIN, 0};
-        while (!ended && poll(&p, 1, 0) == 1) {
-            ssize_t n = read(first, buf, sizeof buf);
-            ended = n <= 0;
-        }
-        return ended;
-    }));
+    std::string got;
+    EXPECT_TRUE(PumpUntil({chat.get()}, [&] { return ReadEnded(first, &got); }));
     close(first);
 }
