@@ -354,13 +354,19 @@ void VQLiveStateChat::OnMenuItemClicked(int id) {
     }
 }
 
-// The line goes to the room only: it comes back as a room message.
+// The line goes to the room only: it comes back as a room message. A line
+// the room refuses (its link is gone) stays in the input, and the room says
+// why.
 void VQLiveStateChat::SendLine() {
     if (!m_szInput[0])
         return;
     char wire[kInputBytes];
     MakeWireLine(wire, m_iColor, m_szInput);
-    m_pCurRoom->SendChatMessage(wire);
+    if (!m_pCurRoom->SendChatMessage(wire)) {
+        AppendSystemLine(m_pCurRoomInfo, kDisconnectText, nullptr, 0);
+        ScrollToEnd();
+        return;
+    }
     m_szInput[0] = '\0';
 }
 

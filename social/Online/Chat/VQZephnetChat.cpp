@@ -373,8 +373,11 @@ int VQZephnetChat::RejectBuddyRequest(const char* jid) {
 
 int VQZephnetChat::SendChatMessage(const char* user, const char* text) {
     gloox::JID peer;
-    if (!mpSessionHandler || !text || !MakeUserJid(peer, user, mpDomain))
-        return 1;
+    if (!mbConnected || !mbStreamUp || !mpSessionHandler || !text || !MakeUserJid(peer, user, mpDomain)) {
+        ZN_DEBUG_OUT("[VQZephnetChat] message of %d bytes refused: not logged in or no such user\n",
+                     text ? static_cast<int>(strlen(text)) : 0);
+        return 0;
+    }
     ZN_DEBUG_OUT("[VQZephnetChat] send %d bytes to %s\n", static_cast<int>(strlen(text)), peer.bare().c_str());
     mpSessionHandler->SendChatMessage(peer.bare().c_str(), text);
     miLastKeepAlive = Now();
@@ -405,6 +408,9 @@ void VQZephnetChat::onDisconnect(gloox::ConnectionError e) {
     if (e == gloox::ConnAuthenticationFailed && mpClient)
         ZN_DEBUG_OUT("[VQZephnetChat] auth failed. reason: %d\n", static_cast<int>(mpClient->authError()));
     mbConnected = false;
+    // The rooms went with the link: none stays joined or sends a word.
+    for (VQZephnetChatRoom* room : mRooms)
+        room->LinkLost();
     if (mpChatObserver)
         mpChatObserver->OnChatDisconnect(e);
 }

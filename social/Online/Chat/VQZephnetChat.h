@@ -102,6 +102,8 @@ public:
     int RemoveBuddy(const char* jid);
     int RejectBuddyRequest(const char* jid);
     int AddGroup(const char* text, const char* group);
+    // 1 when the message went out; 0 (traced) when it is refused: not
+    // logged in (or the link is lost), no text or a bad user name.
     int SendChatMessage(const char* user, const char* text);
     void OnChatSessionCreated(char* peer);
     void OnChatMessageArrived(char* sender, char* text);

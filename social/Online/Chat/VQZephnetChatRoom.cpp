@@ -61,6 +61,11 @@ void VQZephnetChatRoom::GiveUp() {
     mpChat = nullptr;
 }
 
+void VQZephnetChatRoom::LinkLost() {
+    if (mpRoom)
+        mpRoom->disconnectLeave("");
+}
+
 bool VQZephnetChatRoom::IsJoined() const { return mpRoom && mpRoom->IsJoined(); }
 
 void VQZephnetChatRoom::Join() {
@@ -80,8 +85,12 @@ void VQZephnetChatRoom::Leave() {
 }
 
 int VQZephnetChatRoom::SendChatMessage(const char* text) {
-    if (IsJoined() && text)
-        mpRoom->send(text);
+    if (!IsJoined() || !text) {
+        ZN_DEBUG_OUT("[VQZephnetChatRoom] line of %d bytes refused: room not joined\n",
+                     text ? static_cast<int>(strlen(text)) : 0);
+        return 0;
+    }
+    mpRoom->send(text);
     return 1;
 }
 

@@ -29,12 +29,17 @@ public:
     // Connected: the library's leave. Otherwise the room is given up and
     // nothing is sent.
     void Leave();
+    // 1 when the line went out; 0 (traced) when it is refused: no text, or
+    // the room is not joined, as after a lost link.
     int SendChatMessage(const char* text);
     void Invite(const char* user, const char* reason, const char* inviterName);
     void Decline(const char* roomJid, const char* inviterJid, const char* nick);
     // Drops the library room without a word and forgets the chat; the chat
     // calls it before its client goes.
     void GiveUp();
+    // The link is gone: the room is no longer joined, and nothing is sent
+    // for it, now or when it goes. Safe inside the library's callbacks.
+    void LinkLost();
     bool IsJoined() const;
 
     const char* GetName() const { return msName.c_str(); }
