@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Online/Chat/ChatGuardedStream.h"
 #include "Online/Common/ConfigLines.h"
 #include "Online/Chat/ChatJid.h"
 #include "Online/Chat/RoomInvitation.h"
@@ -57,8 +58,9 @@ std::string UniqueResource() {
 // connect only starts the stream, with no look-up and no wait.
 class ConnectedSocket : public gloox::ConnectionTCPClient {
 public:
-    ConnectedSocket(gloox::ClientBase* client, const std::string& server, int port, int socket)
-        : gloox::ConnectionTCPClient(client, client->logInstance(), server, port) {
+    ConnectedSocket(gloox::ConnectionDataHandler* handler, const gloox::LogSink& log, const std::string& server,
+                    int port, int socket)
+        : gloox::ConnectionTCPClient(handler, log, server, port) {
         m_socket = socket;
     }
 };
@@ -191,12 +193,12 @@ bool VQZephnetChat::Login(const char* user, const char* password) {
     mpClient->disco()->setVersion("Chat", gloox::GLOOX_VERSION, kVersionOs);
     mpClient->disco()->setIdentity("client", "zephnet");
     mpClient->disco()->registerDiscoHandler(mpDiscoverHandler);
-    UseCACert();
+    UseTls();
     mbSocketHanded = false;
     mbStreamUp = false;
     miLoginStart = Now();
     if (!mConnector.Start(mpServer ? mpServer : mpDomain, miPort, miConnectTimeoutMs)) {
-        FailLogin("no connect worker", gloox::ConnConnectionRefused);
+        Fail("no connect worker", gloox::ConnConnectionRefused);
         return false;
     }
     return true;
@@ -206,7 +208,7 @@ bool VQZephnetChat::StepLogin() {
     if (mbStreamUp)
         return true;
     if (Now() - miLoginStart > miLoginTimeoutMs) {
-        FailLogin("timed out", mbSocketHanded ? gloox::ConnIoError : gloox::ConnConnectionRefused);
+        Fail("timed out", mbSocketHanded ? gloox::ConnIoError : gloox::ConnConnectionRefused);
         return false;
     }
     if (mbSocketHanded)
@@ -218,11 +220,14 @@ bool VQZephnetChat::StepLogin() {
     case ChatConnector::Done:
         break;
     default:
-        FailLogin("no connection", gloox::ConnConnectionRefused);
+        Fail("no connection", gloox::ConnConnectionRefused);
         return false;
     }
     mbSocketHanded = true;
-    mpClient->setConnectionImpl(new ConnectedSocket(mpClient, mpClient->server(), miPort, socket));
+    mGuard.Reset();
+    mpSocketData.reset(new GuardedSocketData(mpClient, mGuard, mpTls));
+    mpClient->setConnectionImpl(
+        new ConnectedSocket(mpSocketData.get(), mpClient->logInstance(), mpClient->server(), miPort, socket));
     // The stream's first bytes go out from here: a callback may log out.
     mbInRecv = true;
     const bool started = mpClient->connect(false);
@@ -233,15 +238,13 @@ bool VQZephnetChat::StepLogin() {
         return false;
     }
     if (!started) {
-        FailLogin("stream not started", gloox::ConnIoError);
+        Fail("stream not started", gloox::ConnIoError);
         return false;
     }
     return mbConnected;
 }
 
-// The client goes at once (no callback of the library is running) and the
-// observer hears why.
-void VQZephnetChat::FailLogin(const char* why, gloox::ConnectionError error) {
+void VQZephnetChat::Fail(const char* why, gloox::ConnectionError error) {
     ZN_DEBUG_OUT("[VQZephnetChat] login failed: %s\n", why);
     TearDown();
     if (mpChatObserver)
@@ -250,17 +253,18 @@ void VQZephnetChat::FailLogin(const char* why, gloox::ConnectionError error) {
 
 // The CA list handed to the client never reaches the TLS layer the client
 // makes for itself, so no certificate could be vouched for: the layer is
-// made here with the list, checking the chat domain's name.
-void VQZephnetChat::UseCACert() {
-    if (!mpCACert)
-        return;
-    gloox::TLSDefault* tls = new gloox::TLSDefault(mpClient, mpDomain);
+// made here with the list, checking the chat domain's name, and guards what
+// it decrypts. Without a CA file no certificate is vouched for.
+void VQZephnetChat::UseTls() {
+    GuardedTls* tls = new GuardedTls(mpClient, mpDomain, mGuard);
     if (!tls->init("", "", gloox::StringList())) {
         delete tls;
         return;
     }
-    tls->setCACerts(gloox::StringList{mpCACert});
+    if (mpCACert)
+        tls->setCACerts(gloox::StringList{mpCACert});
     mpClient->setEncryptionImpl(tls);
+    mpTls = tls;
 }
 
 void VQZephnetChat::Update() {
@@ -269,6 +273,10 @@ void VQZephnetChat::Update() {
     mbInRecv = true;
     miLastPoll = mpClient->recv(10);
     mbInRecv = false;
+    if (mGuard.Failed() && !mbLogoutPending) {
+        Fail("stream past its bounds", gloox::ConnParseError);
+        return;
+    }
     if (mbLogoutPending) {
         mbLogoutPending = false;
         TearDown();
@@ -313,6 +321,8 @@ void VQZephnetChat::TearDown() {
         mpClient->disconnect();
     delete mpClient;
     mpClient = nullptr;
+    mpTls = nullptr;
+    mpSocketData.reset();
     mbConnected = false;
 }
 

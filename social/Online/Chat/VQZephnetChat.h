@@ -10,10 +10,12 @@
 #include <gloox/rosterlistener.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Online/Chat/ChatConnector.h"
+#include "Online/Chat/ChatStreamGuard.h"
 
 namespace gloox {
 class Client;
@@ -26,6 +28,8 @@ class VQZephnetChatSessionHandler;
 class VQZephnetChatRoomHandler;
 class VQZephnetChatDiscoverHandler;
 class VQZephnetChatRoom;
+class GuardedSocketData;
+class GuardedTls;
 
 struct _VQZephnetBuddyRequest {
     std::string jid;
@@ -150,8 +154,10 @@ private:
     // Until the stream is up: hands the worker's socket to the library, or
     // ends a login past its time-out; true once the stream can be read.
     bool StepLogin();
-    void FailLogin(const char* why, gloox::ConnectionError error);
-    void UseCACert();
+    // Ends the client at once (no callback of the library is running) and
+    // tells the observer why.
+    void Fail(const char* why, gloox::ConnectionError error);
+    void UseTls();
     void TearDown();
     uint32_t Now() const { return mpClock(); }
 
@@ -184,6 +190,10 @@ private:
     uint32_t miLoginStart = 0;
     int miConnectTimeoutMs = CONNECT_TIMEOUT_MS;
     uint32_t miLoginTimeoutMs = LOGIN_TIMEOUT_MS;
+    // Everything the server sends passes it before the library parses it.
+    ChatStreamGuard mGuard;
+    std::unique_ptr<GuardedSocketData> mpSocketData;
+    GuardedTls* mpTls = nullptr;  // the client's TLS layer, owned by the client
 };
 
 }  // namespace vqlive
