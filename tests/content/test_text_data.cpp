@@ -152,6 +152,61 @@ TEST(TextData, EveryLanguageHasItsOwnTexts) {
     }
 }
 
+// The format conversions, line breaks and a closing space (a count follows
+// the text) of a social text, in order.
+std::vector<std::string> SocialMarkers(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size()) out.push_back(text.substr(i++, 2));
+        else if (text[i] == '|') out.push_back("|");
+    }
+    if (!text.empty() && text.back() == ' ') out.push_back("closing space");
+    return out;
+}
+
+// The social layer's languages say everything in their own words too: each
+// has every text English gives (but the game's, "@<id>", translated with the
+// game), with the same markers; a text of eight or more characters may
+// equal the English one only where the allow-list says why.
+TEST(TextData, EverySocialLanguageHasItsOwnTexts) {
+    const std::map<std::string, std::set<int>> sameAsEnglish = {
+        // Countries whose name is written alike; "Standard" is German too.
+        {"de", {73, 77, 79, 92, 98, 101, 104, 107, 111, 115, 116, 128, 134, 194}},
+        // Countries written alike; "Messages", "Invitation " and "Standard"
+        // are French words too.
+        {"fr", {23, 25, 57, 77, 79, 80, 92, 94, 97, 107, 111, 113, 115, 134, 166, 194}},
+        // Countries written alike.
+        {"es", {53, 54, 59, 64, 73, 77, 79, 80, 83, 92, 96, 97, 104, 107, 111, 115, 116, 134}},
+        // Countries written alike; "Password" is the Italian word too, and
+        // "Standard".
+        {"it", {5, 12, 45, 53, 54, 57, 59, 64, 73, 77, 79, 80, 83, 92, 96, 97, 101, 104, 107, 111, 121, 124, 134, 194}},
+    };
+    TextTable en;
+    std::string err;
+    ASSERT_TRUE(LoadTextTable(SourceFile("tools/content/social/en.txt"), &en, &err)) << err;
+    for (const auto& [code, allowed] : sameAsEnglish) {
+        TextTable own;
+        ASSERT_TRUE(LoadTextTable(SourceFile("tools/content/social/" + code + ".txt"), &own, &err)) << err;
+        for (const auto& [id, text] : en) {
+            if (text.size() > 1 && text[0] == '@') continue;
+            const auto it = own.find(id);
+            if (it == own.end()) {
+                ADD_FAILURE() << code << " social text " << id << " is missing";
+                continue;
+            }
+            EXPECT_EQ(SocialMarkers(it->second), SocialMarkers(text)) << code << " social text " << id;
+            std::vector<char32_t> cps;
+            ASSERT_TRUE(Utf8Decode(text, &cps)) << "social text " << id;
+            if (cps.size() >= 8 && !allowed.count(id))
+                EXPECT_NE(it->second, text) << code << " social text " << id << " is English";
+        }
+        for (const auto& kv : own)
+            EXPECT_TRUE(en.count(kv.first)) << code << " social text " << kv.first << " has no English";
+        // An allowed text really is the same, so the list stays short.
+        for (int id : allowed) EXPECT_EQ(own.count(id) ? own.at(id) : "", en.at(id)) << code << " social text " << id;
+    }
+}
+
 TEST(TextData, ComputerPlayersHaveDifferentNames) {
     for (const Lang& l : kLangs) {
         std::vector<std::string> t = Texts(l);

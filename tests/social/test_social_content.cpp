@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "CVQLiveResFile.h"
 #include "StringManager.h"
+#include "Utf8.h"
+#include "VQLiveCharMap.h"
 
 extern char* g_vqliveAdsolutePath;
 
@@ -85,8 +89,10 @@ TEST_F(SocialStringPack, FormatsHoldTheirConversions) {
     }
     // The invitation count is appended right after these titles.
     for (int id : {166, 189}) {
-        std::string t = strings.getString(id, 0);
-        EXPECT_EQ(t.back(), ' ') << id;
+        for (int slot = 0; slot < StringManager::SLOT_COUNT; ++slot) {
+            std::string t = strings.getString(id, slot);
+            EXPECT_EQ(t.back(), ' ') << id << " in slot " << slot;
+        }
     }
 }
 
@@ -96,10 +102,32 @@ TEST_F(SocialStringPack, LanguagesTakeTheGamesTranslations) {
     EXPECT_STREQ(strings.getString(0, 2), "Zur\xC3\xBC" "ck");
     EXPECT_STREQ(strings.getString(0, 3), "Retour");
     EXPECT_STREQ(strings.getString(21, 3), "Chargement...");
-    // Texts the game has no translation of stay English.
-    EXPECT_STREQ(strings.getString(29, 4), "Friends");
+    // The social layer's own texts in each language; the Japanese slot
+    // shares the English table.
+    const char* const friends[StringManager::SLOT_COUNT] = {"Friends", "Friends", "Freunde", "Amis", "Amici", "Amigos"};
+    for (int slot = 0; slot < StringManager::SLOT_COUNT; ++slot)
+        EXPECT_STREQ(strings.getString(29, slot), friends[slot]) << slot;
+    EXPECT_STREQ(strings.getString(75, 2), "Deutschland");
     // Line breaks of the source arrive as new lines.
     EXPECT_NE(strchr(strings.getString(196, 5), '\n'), nullptr);
+}
+
+// The fonts draw ASCII, their Latin-1 letters and three signs; any other
+// character would show as the unknown glyph.
+TEST_F(SocialStringPack, EveryTextUsesOnlyCharactersTheFontsDraw) {
+    std::set<char32_t> drawable = {'\n', 0x20AC, 0x2122, 0x2022};
+    for (char32_t c = 32; c < 127; ++c)
+        drawable.insert(c);
+    for (const CodeGlyph& p : kLatinGlyphs)
+        drawable.insert(char32_t(p.code));
+    for (int slot = 0; slot < StringManager::SLOT_COUNT; ++slot) {
+        for (int id = 0; id < StringManager::STRING_COUNT; ++id) {
+            std::vector<char32_t> cps;
+            ASSERT_TRUE(Utf8Decode(strings.getString(id, slot), &cps)) << id << " in slot " << slot;
+            for (char32_t c : cps)
+                EXPECT_TRUE(drawable.count(c)) << id << " in slot " << slot << ": U+" << std::hex << unsigned(c);
+        }
+    }
 }
 
 }  // namespace

@@ -141,6 +141,10 @@ bool ContentBuilder::Load(const std::string& dir, std::string* err) {
     }
     if (!mTexts.count("EN")) return (*err = "the manifest lists no language EN", false);
     if (!LoadTextTable(dir + "/social/en.txt", &mSocialTexts, err)) return false;
+    for (const std::string& lang : mManifest.languages) {
+        std::string path = dir + "/social/" + Lower(lang) + ".txt";
+        if (lang != "EN" && FileExists(path) && !LoadTextTable(path, &mSocialOwnTexts[lang], err)) return false;
+    }
     if (!LoadSocialFontList(dir + "/social/fonts.txt", mManifest.fontDirs, &mSocialFonts, err)) return false;
     Bytes menu;
     if (!ReadWholeFile(dir + "/social/menu.txt", &menu)) return (*err = "cannot read social/menu.txt", false);
@@ -357,7 +361,7 @@ bool ContentBuilder::BuildSocialFonts(const std::string& outDir, std::string* er
 bool ContentBuilder::BuildSocialStrings(const std::string& outDir, std::string* err) {
     Bytes pak;
     std::string path = outDir + "/vql_str.pak";
-    if (!BuildSocialStringPack(mSocialTexts, mTexts, &pak, err)) return false;
+    if (!BuildSocialStringPack(mSocialTexts, mSocialOwnTexts, mTexts, &pak, err)) return false;
     if (!WriteWholeFile(path, pak)) return (*err = "cannot write " + path, false);
     return true;
 }

@@ -63,6 +63,7 @@ private:
     Manifest mManifest;
     std::map<std::string, std::vector<std::string>> mTexts; // by language code
     TextTable mSocialTexts;                                 // social/en.txt
+    std::map<std::string, TextTable> mSocialOwnTexts;       // social/<lang>.txt, by language code
     std::vector<SocialFontSpec> mSocialFonts;               // social/fonts.txt
     std::vector<SocialFrameSpec> mSocialFrames;             // social/menu.txt
     std::vector<SoundSpec> mSounds;

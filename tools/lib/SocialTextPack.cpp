@@ -26,9 +26,10 @@ bool SocialTexts(const TextTable& social, const std::vector<std::string>& game, 
     return true;
 }
 
-bool BuildSocialStringPack(const TextTable& social, const std::map<std::string, std::vector<std::string>>& gameTexts,
-                           Bytes* pak, std::string* err) {
-    // Social table code and the game language it takes its translations from.
+bool BuildSocialStringPack(const TextTable& english, const std::map<std::string, TextTable>& own,
+                           const std::map<std::string, std::vector<std::string>>& gameTexts, Bytes* pak,
+                           std::string* err) {
+    // Social table code and the game language whose texts it holds.
     static const char* const kLanguages[][2] = {{"EN", "EN"}, {"DE", "DE"}, {"FR", "FR"}, {"IT", "IT"}, {"SP", "ES"}};
     VqlPackWriter pack;
     for (const auto& lang : kLanguages) {
@@ -37,6 +38,12 @@ bool BuildSocialStringPack(const TextTable& social, const std::map<std::string, 
             game = gameTexts.find("EN");
         if (game == gameTexts.end())
             return (*err = "no English game texts", false);
+        TextTable social = english;
+        const auto ownTexts = own.find(lang[1]);
+        if (ownTexts != own.end()) {
+            for (const auto& kv : ownTexts->second)
+                social[kv.first] = kv.second;
+        }
         std::vector<std::string> texts;
         Bytes off, bin;
         if (!SocialTexts(social, game->second, &texts, err) || !WriteStringTable(texts, &off, &bin, err) ||

@@ -1,6 +1,6 @@
 // The social layer's string pack (vql_str.pak): a string table per social
 // language (EN, DE, FR, IT, SP), each of texts 0 to 244, from the social
-// text source and, for texts given as "@<id>", the game's own translations.
+// text sources and, for texts given as "@<id>", the game's own translations.
 #pragma once
 #include <map>
 #include <string>
@@ -16,6 +16,9 @@ const int kSocialTextCount = 245;
 bool SocialTexts(const TextTable& social, const std::vector<std::string>& game, std::vector<std::string>* out,
                  std::string* err);
 
-// The pack, zlib-compressed; gameTexts by the manifest's language codes.
-bool BuildSocialStringPack(const TextTable& social, const std::map<std::string, std::vector<std::string>>& gameTexts,
-                           Bytes* pak, std::string* err);
+// The pack, zlib-compressed. `english` holds every social text; `own` the
+// texts of other languages, which take English for the rest; `own` and
+// gameTexts by the manifest's language codes.
+bool BuildSocialStringPack(const TextTable& english, const std::map<std::string, TextTable>& own,
+                           const std::map<std::string, std::vector<std::string>>& gameTexts, Bytes* pak,
+                           std::string* err);
