@@ -9,9 +9,10 @@
 # and both see both. Ann then opens her profile's avatar page, browses her
 # photos (one picture the check made in the media folder), picks it and
 # uploads it: the service then holds a 64 x 64 RGBA PNG for her, and the
-# avatar page shows it. Screenshots (the menus, Ann's friends, Bob's pop-up,
-# both chat rooms, the avatar page) go to <build dir>/program-shots/ and are
-# read back.
+# avatar page shows it. Bob's program runs in German, so that the layer's
+# German texts are seen on his screens. Screenshots (the menus, Ann's
+# friends, Bob's pop-up, both chat rooms, the avatar page; Bob's with "_de"
+# after their names) go to <build dir>/program-shots/ and are read back.
 # Usage: social_pair.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -94,7 +95,8 @@ uploaded_avatar() {
     || fail "the service holds no 64 x 64 RGBA avatar for ann: '$header'"
 }
 
-# Social keyboard key centres (the English letter page): "X Y".
+# Social keyboard key centres (the English letter page; the German one
+# differs only in y and z): "X Y".
 social_key() {
   local rows=(qwertyuiop asdfghjkl zxcvbnm) lefts=(3 23 63) r i
   for r in 0 1 2; do
@@ -130,14 +132,15 @@ social_log_in() {
   wait_for '^MAIN_NORMAL$' 60
 }
 
-# Bob's program, at the title, from an application folder like Ann's.
+# Bob's program, at the title, from an application folder like Ann's; a
+# fresh folder starts in the language of the locale, German.
 start_second_in() {
   as b
   mkdir -p "$work"
   make_app "$1"
   export XDG_DATA_HOME=$work/home
   xvfb_start
-  app_start "$1"
+  zax_locale=de app_start "$1"
   leave_title 'name entry'
   make_profile
   wait_for '^main menu: screen 0 title$'
@@ -157,7 +160,7 @@ social_log_in ann annpass
 keep_shot social_menu_ann
 start_second_in "$1"
 social_log_in bob bobpass
-keep_shot social_menu_bob
+keep_shot social_menu_bob_de
 # Ann adds Bob on her friends list: Friends, then the add button, Bob's
 # name, OK; the list comes back with him.
 as a
@@ -181,7 +184,7 @@ _invitation_shown() {
   brightest g 385 250 "the pop-up's accept button"
   brightest r 178 250 "the pop-up's refuse button"
 }
-keep_shot social_room_invitation _invitation_shown
+keep_shot social_room_invitation_de _invitation_shown
 tap_until 'Accept invitation' 305 245
 wait_for '^chat room: bob in 1-ann@' 60
 as a
@@ -201,7 +204,7 @@ _lines_on_ann() {
   brightest g 280 112 "Ann's own line"
   brightest b 280 147 "Bob's line on Ann's screen"
 }
-keep_shot social_chat_bob _lines_on_bob
+keep_shot social_chat_bob_de _lines_on_bob
 as a
 wait_for '^chat room line: bob, 2 bytes$' 60
 keep_shot social_chat_ann _lines_on_ann
