@@ -197,8 +197,9 @@ TEST(TextData, EverySocialLanguageHasItsOwnTexts) {
             EXPECT_EQ(SocialMarkers(it->second), SocialMarkers(text)) << code << " social text " << id;
             std::vector<char32_t> cps;
             ASSERT_TRUE(Utf8Decode(text, &cps)) << "social text " << id;
-            if (cps.size() >= 8 && !allowed.count(id))
+            if (cps.size() >= 8 && !allowed.count(id)) {
                 EXPECT_NE(it->second, text) << code << " social text " << id << " is English";
+            }
         }
         for (const auto& kv : own)
             EXPECT_TRUE(en.count(kv.first)) << code << " social text " << kv.first << " has no English";
