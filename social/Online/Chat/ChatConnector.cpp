@@ -3,13 +3,14 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
-#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+
+#include "Online/Common/DetachedJob.h"
 
 namespace vqlive {
 
@@ -51,8 +52,7 @@ int ConnectOne(const addrinfo* ai, std::chrono::steady_clock::time_point deadlin
 }
 
 void* ConnectThread(void* arg) {
-    std::shared_ptr<ChatConnectJob> job(std::move(*static_cast<std::shared_ptr<ChatConnectJob>*>(arg)));
-    delete static_cast<std::shared_ptr<ChatConnectJob>*>(arg);
+    std::shared_ptr<ChatConnectJob> job = TakeDetachedJob<ChatConnectJob>(arg);
     int fd = ConnectWithin(job->host, job->port, job->timeoutMs);
     std::lock_guard<std::mutex> lock(job->mutex);
     if (job->abandoned) {
@@ -89,16 +89,8 @@ bool ChatConnector::Start(const std::string& host, int port, int timeoutMs) {
     mpJob->host = host;
     mpJob->port = port;
     mpJob->timeoutMs = timeoutMs;
-    // The worker holds its own reference: it may outlive this connector.
-    auto* ref = new std::shared_ptr<ChatConnectJob>(mpJob);
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    pthread_t thread;
-    int rc = pthread_create(&thread, &attr, ConnectThread, ref);
-    pthread_attr_destroy(&attr);
-    if (rc != 0) {
-        delete ref;
+    // The worker may outlive this connector.
+    if (!StartDetachedJob(mpJob, ConnectThread)) {
         mpJob.reset();
         return false;
     }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "Online/Common/DetachedJob.h"
 #include "Online/Common/ZNApi.h"
 #include "PDL.h"
 
@@ -92,8 +93,7 @@ void InsertCached(const char* name, const VQZephnetAddress& address) {
 }  // namespace
 
 void* CDozaSocket::connectThread(void* arg) {
-    std::shared_ptr<DozaConnectJob> job = *static_cast<std::shared_ptr<DozaConnectJob>*>(arg);
-    delete static_cast<std::shared_ptr<DozaConnectJob>*>(arg);
+    std::shared_ptr<DozaConnectJob> job = TakeDetachedJob<DozaConnectJob>(arg);
     ZN_DEBUG_OUT("Thread connect run \n");
     TCPsocket socket = nullptr;
     UDPsocket udp = nullptr;
@@ -172,21 +172,12 @@ bool CDozaSocket::StartWorker() {
     mpJob->host = GetHost() ? GetHost() : "";
     mpJob->port = GetPort();
     mpJob->udp = !mbTcpMode;
-    // The worker holds its own reference: it may outlive this socket.
-    auto* ref = new std::shared_ptr<DozaConnectJob>(mpJob);
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    pthread_t thread;
-    int rc = pthread_create(&thread, &attr, connectThread, ref);
-    pthread_attr_destroy(&attr);
-    ZN_DEBUG_OUT("Create thread %d\n", rc);
-    if (rc != 0) {
-        delete ref;
+    // The worker may outlive this socket.
+    const bool started = StartDetachedJob(mpJob, connectThread);
+    ZN_DEBUG_OUT("Create thread %d\n", started ? 0 : 1);
+    if (!started)
         mpJob.reset();
-        return false;
-    }
-    return true;
+    return started;
 }
 
 void CDozaSocket::PollWorker() {
