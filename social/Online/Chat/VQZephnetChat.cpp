@@ -245,7 +245,7 @@ bool VQZephnetChat::StepLogin() {
 }
 
 void VQZephnetChat::Fail(const char* why, gloox::ConnectionError error) {
-    ZN_DEBUG_OUT("[VQZephnetChat] login failed: %s\n", why);
+    ZN_DEBUG_OUT("[VQZephnetChat] client ended: %s\n", why);
     TearDown();
     if (mpChatObserver)
         mpChatObserver->OnChatDisconnect(error);
@@ -254,7 +254,8 @@ void VQZephnetChat::Fail(const char* why, gloox::ConnectionError error) {
 // The CA list handed to the client never reaches the TLS layer the client
 // makes for itself, so no certificate could be vouched for: the layer is
 // made here with the list, checking the chat domain's name, and guards what
-// it decrypts. Without a CA file no certificate is vouched for.
+// it decrypts. Without a CA file only the system's authorities vouch (the
+// library loads them whatever the list).
 void VQZephnetChat::UseTls() {
     GuardedTls* tls = new GuardedTls(mpClient, mpDomain, mGuard);
     if (!tls->init("", "", gloox::StringList())) {
