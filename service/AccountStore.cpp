@@ -61,11 +61,19 @@ bool AccountStore::SetHashCost(const HashCost& cost) {
 }
 
 bool AccountStore::HashPassword(const std::string& password, std::string& hash) const {
+    return HashWith(mHashCost, password, hash);
+}
+
+bool AccountStore::HashWith(const HashCost& cost, const std::string& password, std::string& hash) {
     char text[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(text, password.data(), password.size(), mHashCost.ops, mHashCost.memBytes) != 0)
+    if (crypto_pwhash_str(text, password.data(), password.size(), cost.ops, cost.memBytes) != 0)
         return false;
     hash = text;
     return true;
+}
+
+bool AccountStore::VerifyPassword(const std::string& hash, const std::string& password) {
+    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
 AccountStore::~AccountStore() { Close(); }
@@ -157,6 +165,19 @@ bool AccountStore::InsertAccount(const std::string& nickname, const std::string&
 
 AccountStore::ELogin AccountStore::Login(const std::string& nickname, const std::string& password,
                                          std::string& uid) {
+    std::string hash, found;
+    ELogin result = FindLogin(nickname, found, hash);
+    if (result == eLoginNoSuchName)
+        HashPassword(password, hash);  // the work a wrong password costs
+    if (result != eLoginOk)
+        return result;
+    if (!VerifyPassword(hash, password))
+        return eLoginBadPassword;
+    uid = found;
+    return eLoginOk;
+}
+
+AccountStore::ELogin AccountStore::FindLogin(const std::string& nickname, std::string& uid, std::string& hash) {
     if (!mpDb)
         return eLoginStoreError;
     Statement find(mpDb, "SELECT uid, pwhash FROM accounts WHERE nickname = ?1");
@@ -167,10 +188,8 @@ AccountStore::ELogin AccountStore::Login(const std::string& nickname, const std:
         return eLoginNoSuchName;
     if (rc != SQLITE_ROW)
         return eLoginStoreError;
-    std::string hash = find.Column(1);
-    if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0)
-        return eLoginBadPassword;
     uid = find.Column(0);
+    hash = find.Column(1);
     return eLoginOk;
 }
 

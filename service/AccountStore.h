@@ -37,8 +37,13 @@ public:
     // The cost of the hashes made from now on; false (and no change) when it
     // is not acceptable.
     bool SetHashCost(const HashCost& cost);
+    const HashCost& Cost() const { return mHashCost; }
     // The stored form of a password, at the current cost; false on failure.
     bool HashPassword(const std::string& password, std::string& hash) const;
+    // The same at a given cost, and the check of a password against a stored
+    // form: pure work that touches no database, safe on any thread.
+    static bool HashWith(const HashCost& cost, const std::string& password, std::string& hash);
+    static bool VerifyPassword(const std::string& hash, const std::string& password);
 
     // Makes an account with a fresh random user id; false when the name is
     // taken, the name or password is not acceptable, or the store fails.
@@ -48,7 +53,11 @@ public:
     // or not acceptable, or the store fails.
     bool InsertAccount(const std::string& nickname, const std::string& hash, std::string& uid);
     // Checks a name and password; on success uid holds the account's user id.
+    // An unknown name costs a hash too, as long as a wrong password does.
     ELogin Login(const std::string& nickname, const std::string& password, std::string& uid);
+    // The first half of a login, for a check made elsewhere: the user id and
+    // stored password form of a name (eLoginOk when it has an account).
+    ELogin FindLogin(const std::string& nickname, std::string& uid, std::string& hash);
     // The nickname of a user id; false when no account has that id.
     bool NicknameOf(const std::string& uid, std::string& nickname);
 

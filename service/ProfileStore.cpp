@@ -9,7 +9,6 @@
 
 namespace {
 
-const size_t PASSWORD_MAX_BYTES = 63;
 const char TERMS_STAMP_KEY[] = "terms.stamp";
 
 // "YYYY-MM-DD HH:MM:SS" in UTC.
@@ -87,11 +86,8 @@ bool ProfileStore::Rename(const std::string& uid, const std::string& nickname) {
            sqlite3_changes(mAccounts.Handle()) == 1;
 }
 
-bool ProfileStore::SetPassword(const std::string& uid, const std::string& password) {
-    if (!Ready() || password.empty() || password.size() > PASSWORD_MAX_BYTES)
-        return false;
-    std::string hash;
-    if (!mAccounts.HashPassword(password, hash))
+bool ProfileStore::SetPasswordHash(const std::string& uid, const std::string& hash) {
+    if (!Ready() || hash.empty())
         return false;
     Statement update(mAccounts.Handle(), "UPDATE accounts SET pwhash = ?2 WHERE uid = ?1");
     return update.Ok() && update.Bind(1, uid) && update.Bind(2, hash) && update.Step() == SQLITE_DONE &&

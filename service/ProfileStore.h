@@ -48,7 +48,8 @@ public:
     // The account's small decimal user number.
     bool UserNumberOf(const std::string& uid, int& number);
     bool Rename(const std::string& uid, const std::string& nickname);
-    bool SetPassword(const std::string& uid, const std::string& password);
+    // Keeps a password's stored form, made by AccountStore::HashWith.
+    bool SetPasswordHash(const std::string& uid, const std::string& hash);
 
     // A profile not yet written reads as empty.
     bool GetProfile(const std::string& uid, Profile& profile);

@@ -58,7 +58,10 @@ std::string HttpAnswer(const char* status, const std::string& body) {
 }  // namespace
 
 ServiceLoop::ServiceLoop(const ServiceSettings& settings, AccountStore& store)
-    : mSettings(settings), mStore(store), mApi(store, settings.productId) {}
+    : mSettings(settings),
+      mStore(store),
+      mApi(store, settings.productId, settings.login),
+      mPool(settings.hashWorkers, size_t(settings.hashQueue)) {}
 
 ServiceLoop::~ServiceLoop() {
     for (auto& client : mClients)
@@ -95,8 +98,11 @@ void ServiceLoop::Run(const volatile std::sig_atomic_t& stop) {
         // Waiting log lines go out when the output takes them, never before a
         // client is served.
         fds.push_back({mLog.Pending() ? mLog.Fd() : -1, POLLOUT, 0});
+        fds.push_back({mPool.WakeFd(), POLLIN, 0});
         if (poll(fds.data(), fds.size(), 500) < 0 && errno != EINTR)
             return;
+        bool hashed = fds.back().revents & POLLIN;
+        fds.pop_back();
         mLog.Flush();
         fds.pop_back();
         if (fds[0].revents & POLLIN)
@@ -111,6 +117,8 @@ void ServiceLoop::Run(const volatile std::sig_atomic_t& stop) {
             if (client.fd >= 0 && (fds[i].revents & POLLOUT))
                 Write(client);
         }
+        if (hashed)
+            FinishHashes();
         DropIdle(NowSeconds());
     }
 }
@@ -208,11 +216,38 @@ void ServiceLoop::ServeWeb(Client& client) {
     RequestText text;
     if (parsed == eHttpOk && DecodeWebRequest(request, text)) {
         mLog.Line("zaxservice: web function " + std::to_string(text.function));
-        client.out = HttpAnswer("200 OK", mApi.Answer(text));
+        PendingAnswer answer = mApi.Begin(text, client.address);
+        if (!answer.Waits()) {
+            client.out = HttpAnswer("200 OK", answer.text);
+        } else if (mPool.Submit(miNextTicket, std::move(answer.work))) {
+            mHashing[miNextTicket++] = {client.id, std::move(answer.finish)};
+        } else {
+            // Every worker busy and the queue full: the overload's refusal.
+            client.out = HttpAnswer("503 Service Unavailable", "");
+        }
     } else {
         client.out = HttpAnswer("400 Bad Request", "");
     }
     client.closing = true;
+}
+
+// The answers whose hash work is done. Each is made even when its caller has
+// gone, so that what the request changes does not hang on the connection.
+void ServiceLoop::FinishHashes() {
+    for (int ticket : mPool.TakeDone()) {
+        auto found = mHashing.find(ticket);
+        if (found == mHashing.end())
+            continue;
+        std::string reply = found->second.finish();
+        int id = found->second.clientId;
+        mHashing.erase(found);
+        for (auto& client : mClients) {
+            if (client->id == id && client->fd >= 0) {
+                client->out = HttpAnswer("200 OK", reply);
+                Write(*client);
+            }
+        }
+    }
 }
 
 void ServiceLoop::Write(Client& client) {

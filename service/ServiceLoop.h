@@ -1,16 +1,21 @@
 // The service's one loop: two listening sockets (web API and game server) and
 // their connections, served with poll() on one thread. Web connections get
 // one answer and are closed; game links stay until either side ends them.
+// Password hashes are made on a pool of worker threads: the loop hands a
+// request's hash work over and sends its answer once the work is done.
 #pragma once
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "AccountStore.h"
 #include "GameLink.h"
+#include "HashPool.h"
 #include "RoomBoard.h"
 #include "ServiceLog.h"
 #include "ServiceSettings.h"
@@ -46,6 +51,7 @@ private:
     void Write(Client& client);
     void DropIdle(unsigned now);
     void DeliverRoomFrames();
+    void FinishHashes();
 
     const ServiceSettings& mSettings;
     AccountStore& mStore;
@@ -56,4 +62,13 @@ private:
     int miWebListener = -1;
     int miGameListener = -1;
     std::vector<std::unique_ptr<Client>> mClients;
+    // Requests whose hash work is queued or running, by ticket: the client
+    // that asked, and what makes the answer once the work is done.
+    struct Hashing {
+        int clientId;
+        std::function<std::string()> finish;
+    };
+    std::unordered_map<int, Hashing> mHashing;
+    int miNextTicket = 1;
+    HashPool mPool;
 };

@@ -73,6 +73,18 @@ bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::stri
             ok = ParseCount(value, out.hashCost.ops) && AccountStore::IsAcceptableCost(out.hashCost);
         else if (flag == "--hash-mem-kib")
             ok = ParseKib(value, out.hashCost.memBytes) && AccountStore::IsAcceptableCost(out.hashCost);
+        else if (flag == "--hash-workers")
+            ok = ParseLimit(value, 256, out.hashWorkers);
+        else if (flag == "--hash-queue")
+            ok = ParseLimit(value, 1 << 20, out.hashQueue);
+        else if (flag == "--login-address-tries")
+            ok = ParseLimit(value, 1 << 20, out.login.addressTries);
+        else if (flag == "--login-account-tries")
+            ok = ParseLimit(value, 1 << 20, out.login.accountTries);
+        else if (flag == "--login-backoff-seconds")
+            ok = ParseLimit(value, 86400, out.login.backoffSeconds);
+        else if (flag == "--login-backoff-max-seconds")
+            ok = ParseLimit(value, 86400, out.login.backoffMaxSeconds);
         else if (flag == "--request-seconds")
             ok = ParseLimit(value, 3600, out.requestSeconds);
         else if (flag == "--idle-seconds")

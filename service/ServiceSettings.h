@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AccountStore.h"
+#include "LoginGuard.h"
 
 struct ServiceSettings {
     std::string webHost = "127.0.0.1";   // address the web API listens on
@@ -16,6 +17,15 @@ struct ServiceSettings {
     std::string termsPath;               // file of the English terms of use
     // What hashing a password costs (--hash-ops passes, --hash-mem-kib KiB).
     AccountStore::HashCost hashCost = AccountStore::INTERACTIVE_COST;
+    // Hashing runs on hashWorkers threads beside the loop (--hash-workers);
+    // past hashQueue requests waiting for one (--hash-queue), a request that
+    // needs a hash is answered 503.
+    int hashWorkers = 4;
+    int hashQueue = 64;
+    // Guessing passwords: wrong ones free an address (--login-address-tries)
+    // and a name (--login-account-tries), then a wait of --login-backoff-seconds
+    // that doubles with each further wrong one, to --login-backoff-max-seconds.
+    LoginLimits login;
     // Connections: a web request must arrive whole within requestSeconds of
     // its connect; a game link that sends nothing the service knows for
     // idleSeconds is closed; one address holds at most perAddress links and
@@ -27,7 +37,9 @@ struct ServiceSettings {
 };
 
 // Reads the flags (--web-host, --web-port, --game-host, --game-port, --db,
-// --product, --add-account, --terms, --hash-ops, --hash-mem-kib, --request-seconds,
+// --product, --add-account, --terms, --hash-ops, --hash-mem-kib, --hash-workers,
+// --hash-queue, --login-address-tries, --login-account-tries,
+// --login-backoff-seconds, --login-backoff-max-seconds, --request-seconds,
 // --idle-seconds, --per-address, --max-connections); false with a message in
 // error on a bad one.
 bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "CountryCodes.h"
@@ -100,20 +101,34 @@ bool UserApi::Handles(int function) {
     }
 }
 
-std::string UserApi::Answer(const RequestText& request) {
+PendingAnswer UserApi::Begin(const RequestText& request, uint32_t address) {
+    // The changes that the account's password allows, once it is checked.
+    std::string (UserApi::*change)(const RequestText&, const std::string&) = nullptr;
     switch (request.function) {
     case eRegister:
         return Register(request);
-    case eChangeUserName:
-        return ChangeName(request);
     case eChangePassword:
-        return ChangePassword(request);
+        return ChangePassword(request, address);
+    case eChangeUserName:
+        change = &UserApi::ChangeName;
+        break;
     case eChangeEmail:
-        return ChangeEmail(request);
+        change = &UserApi::ChangeEmail;
+        break;
+    case eChangeCountry:
+        change = &UserApi::ChangeCountry;
+        break;
+    default:
+        return Answer(request);
+    }
+    return mGate.Check(request, address,
+                       [this, change, request](const std::string& uid) { return (this->*change)(request, uid); });
+}
+
+std::string UserApi::Answer(const RequestText& request) {
+    switch (request.function) {
     case eRetrievalPassword:
         return RetrievePassword(request);
-    case eChangeCountry:
-        return ChangeCountry(request);
     case eGetGeneralCondition:
         return Terms(request);
     default:
@@ -184,30 +199,9 @@ bool UserApi::Target(const RequestText& request, const std::string& uid, std::st
     return AccountStore::IsAcceptableName(name) && mProfiles.UidOf(name, target);
 }
 
-bool UserApi::CheckPassword(const RequestText& request, std::string& uid, int& error) {
-    std::string name = request.Field("u"), password = request.Field("p");
-    if (name.empty() || password.empty()) {
-        error = name.empty() ? eWebErrorNoUsername : eWebErrorNoPassword;
-        return false;
-    }
-    switch (mAccounts.Login(name, password, uid)) {
-    case AccountStore::eLoginOk:
-        return true;
-    case AccountStore::eLoginNoSuchName:
-        error = eWebErrorNoSuchUser;
-        return false;
-    case AccountStore::eLoginBadPassword:
-        error = eWebErrorBadLogin;
-        return false;
-    default:
-        error = eWebErrorOther;
-        return false;
-    }
-}
-
 // A free name is proposed with the error: the asked name with a number.
-std::string UserApi::Register(const RequestText& request) {
-    std::string name = request.Field("u"), password = request.Field("p"), email = request.Field("e"), uid;
+PendingAnswer UserApi::Register(const RequestText& request) {
+    std::string name = request.Field("u"), password = request.Field("p"), email = request.Field("e");
     if (!IsFormText(name))
         return WebErrorReply(eRegister, eWebErrorNoUsername);
     if (!IsFormText(password))
@@ -216,36 +210,47 @@ std::string UserApi::Register(const RequestText& request) {
     if (email.empty() || !IsFieldText(email) || !IsFieldText(request.Field("c")) ||
         !ParseInt(request.Field("ef"), flag))
         return WebErrorReply(eRegister, eWebErrorOther);
-    if (mProfiles.UidOf(name, uid)) {
-        std::string stem = name.substr(0, FORM_TEXT_MAX - 2);
-        for (int n = 1; n < 100; n++) {
-            std::string free = stem + std::to_string(n);
-            if (!mProfiles.UidOf(free, uid))
-                return WebErrorReply(eRegister, ERROR_NAME_TAKEN) + "u|" + free + "|";
-        }
-        return WebErrorReply(eRegister, ERROR_NAME_TAKEN);
-    }
+    std::string taken = NameTaken(name);
+    if (!taken.empty())
+        return taken;
     ProfileStore::Profile profile;
     profile.email = email;
     profile.emailFlag = flag != 0;
     profile.country = request.Field("c");
-    // Account, profile and mail are one commit: a stop part way leaves none
-    // of them and the name free.
-    std::string hash;
-    if (!mAccounts.HashPassword(password, hash))
-        return WebErrorReply(eRegister, eWebErrorOther);
-    Transaction registration(mAccounts.Handle());
-    if (!registration.Ok() || !mAccounts.InsertAccount(name, hash, uid) || !mProfiles.PutProfile(uid, profile) ||
-        !mProfiles.RecordMail(uid, "welcome", email) || !registration.Commit())
-        return WebErrorReply(eRegister, eWebErrorOther);
-    return Head(eRegister);
+    return mGate.Hash(password, [this, name, profile](const std::string& hash) {
+        // The name may have been taken while the password was hashed.
+        std::string taken = NameTaken(name), uid;
+        if (!taken.empty())
+            return taken;
+        if (hash.empty())
+            return WebErrorReply(eRegister, eWebErrorOther);
+        // Account, profile and mail are one commit: a stop part way leaves
+        // none of them and the name free.
+        Transaction registration(mAccounts.Handle());
+        if (!registration.Ok() || !mAccounts.InsertAccount(name, hash, uid) || !mProfiles.PutProfile(uid, profile) ||
+            !mProfiles.RecordMail(uid, "welcome", profile.email) || !registration.Commit())
+            return WebErrorReply(eRegister, eWebErrorOther);
+        return Head(eRegister);
+    });
 }
 
-std::string UserApi::ChangeName(const RequestText& request) {
-    std::string uid, other, name = request.Field("nu");
-    int error = 0;
-    if (!CheckPassword(request, uid, error))
-        return WebErrorReply(eChangeUserName, error);
+// The registration's refusal of a taken name, with a free name proposed (the
+// asked one with a number); empty when the name is free.
+std::string UserApi::NameTaken(const std::string& name) {
+    std::string uid;
+    if (!mProfiles.UidOf(name, uid))
+        return "";
+    std::string stem = name.substr(0, FORM_TEXT_MAX - 2);
+    for (int n = 1; n < 100; n++) {
+        std::string free = stem + std::to_string(n);
+        if (!mProfiles.UidOf(free, uid))
+            return WebErrorReply(eRegister, ERROR_NAME_TAKEN) + "u|" + free + "|";
+    }
+    return WebErrorReply(eRegister, ERROR_NAME_TAKEN);
+}
+
+std::string UserApi::ChangeName(const RequestText& request, const std::string& uid) {
+    std::string other, name = request.Field("nu");
     if (!IsFormText(name))
         return WebErrorReply(eChangeUserName, eWebErrorNoUsername);
     if (mProfiles.UidOf(name, other))
@@ -253,22 +258,27 @@ std::string UserApi::ChangeName(const RequestText& request) {
     return mProfiles.Rename(uid, name) ? Head(eChangeUserName) : WebErrorReply(eChangeUserName, eWebErrorOther);
 }
 
-std::string UserApi::ChangePassword(const RequestText& request) {
-    std::string uid, fresh = request.Field("np");
-    int error = 0;
-    if (!CheckPassword(request, uid, error))
-        return WebErrorReply(eChangePassword, error);
-    if (!IsFormText(fresh) || fresh != request.Field("vp"))
-        return WebErrorReply(eChangePassword, eWebErrorNoPassword);
-    return mProfiles.SetPassword(uid, fresh) ? Head(eChangePassword)
-                                             : WebErrorReply(eChangePassword, eWebErrorOther);
+// The new password ("np", the same again in "vp") is hashed on the worker
+// right after the old one is checked there.
+PendingAnswer UserApi::ChangePassword(const RequestText& request, uint32_t address) {
+    const std::string fresh = request.Field("np");
+    const bool acceptable = IsFormText(fresh) && fresh == request.Field("vp");
+    const AccountStore::HashCost cost = mAccounts.Cost();
+    auto hash = std::make_shared<std::string>();
+    auto work = [acceptable, cost, fresh, hash] {
+        if (acceptable && !AccountStore::HashWith(cost, fresh, *hash))
+            hash->clear();
+    };
+    return mGate.Check(request, address, [this, acceptable, hash](const std::string& uid) {
+        if (!acceptable)
+            return WebErrorReply(eChangePassword, eWebErrorNoPassword);
+        return mProfiles.SetPasswordHash(uid, *hash) ? Head(eChangePassword)
+                                                     : WebErrorReply(eChangePassword, eWebErrorOther);
+    }, work);
 }
 
-std::string UserApi::ChangeEmail(const RequestText& request) {
-    std::string uid, value = request.Field("ne");
-    int error = 0;
-    if (!CheckPassword(request, uid, error))
-        return WebErrorReply(request.function, error);
+std::string UserApi::ChangeEmail(const RequestText& request, const std::string& uid) {
+    std::string value = request.Field("ne");
     ProfileStore::Profile profile;
     if (value.empty() || !IsFieldText(value) || !mProfiles.GetProfile(uid, profile))
         return WebErrorReply(request.function, eWebErrorOther);
@@ -581,12 +591,9 @@ std::string UserApi::Country(const RequestText& request, const std::string& uid)
 
 // The social layer's form (the game sets its flag with a "g" request): the
 // profile's country, and the game's flag when the code is one it knows.
-std::string UserApi::ChangeCountry(const RequestText& request) {
-    std::string uid, country = request.Field("nc");
+std::string UserApi::ChangeCountry(const RequestText& request, const std::string& uid) {
+    std::string country = request.Field("nc");
     ProfileStore::Profile profile;
-    int error = 0;
-    if (!CheckPassword(request, uid, error))
-        return WebErrorReply(eChangeCountry, error);
     if (country.empty() || !IsFieldText(country) || !mProfiles.GetProfile(uid, profile))
         return WebErrorReply(eChangeCountry, eWebErrorOther);
     profile.country = country;

@@ -9,26 +9,31 @@
 #include <vector>
 
 #include "AccountStore.h"
+#include "PasswordGate.h"
 #include "ProfileStore.h"
 #include "UserDataStore.h"
 #include "WebRequest.h"
 
 class UserApi {
 public:
-    UserApi(AccountStore& accounts, const std::string& productId)
-        : mAccounts(accounts), mProfiles(accounts), mData(accounts), mProductId(productId) {}
+    // Passwords are checked and hashed through gate.
+    UserApi(AccountStore& accounts, const std::string& productId, PasswordGate& gate)
+        : mAccounts(accounts), mProfiles(accounts), mData(accounts), mProductId(productId), mGate(gate) {}
 
     // True for the function numbers this answers.
     static bool Handles(int function);
-    // The reply line to one request text of a function it handles.
-    std::string Answer(const RequestText& request);
+    // The reply line to one request text of a function it handles, from
+    // address; one that checks or sets a password waits on its hash work.
+    PendingAnswer Begin(const RequestText& request, uint32_t address);
     ProfileStore& Profiles() { return mProfiles; }
 
 private:
-    std::string Register(const RequestText& request);
-    std::string ChangeName(const RequestText& request);
-    std::string ChangePassword(const RequestText& request);
-    std::string ChangeEmail(const RequestText& request);
+    std::string Answer(const RequestText& request);
+    PendingAnswer Register(const RequestText& request);
+    std::string NameTaken(const std::string& name);
+    std::string ChangeName(const RequestText& request, const std::string& uid);
+    PendingAnswer ChangePassword(const RequestText& request, uint32_t address);
+    std::string ChangeEmail(const RequestText& request, const std::string& uid);
     std::string RetrievePassword(const RequestText& request);
     std::string Terms(const RequestText& request);
     std::string WithSession(const RequestText& request, const std::string& uid);
@@ -36,7 +41,7 @@ private:
     std::string UsedApps(const std::string& uid);
     bool GameRecords(const std::string& uid, size_t start, size_t count, std::vector<std::string>& records);
     std::string Country(const RequestText& request, const std::string& uid);
-    std::string ChangeCountry(const RequestText& request);
+    std::string ChangeCountry(const RequestText& request, const std::string& uid);
     std::string UserNumber(const RequestText& request, const std::string& uid);
     std::string StoreData(const RequestText& request, const std::string& uid);
     std::string SetStoreData(const RequestText& request, const std::string& uid);
@@ -61,14 +66,13 @@ private:
     // The account a request names ("n"), or the asker's own; with the prefix
     // "n|<name>|" that a reply about someone else begins with.
     bool Target(const RequestText& request, const std::string& uid, std::string& target, std::string& prefix);
-    // The password check of the requests that carry "u" (a name) and "p".
-    bool CheckPassword(const RequestText& request, std::string& uid, int& error);
     std::string Product(const RequestText& request) const;
 
     AccountStore& mAccounts;
     ProfileStore mProfiles;
     UserDataStore mData;
     std::string mProductId;
+    PasswordGate& mGate;
 };
 
 // The service-text key of an advert's picture (request 89).

@@ -43,7 +43,7 @@ std::string WebErrorReply(int function, int code) {
     return "f|" + std::to_string(function) + "|r|e|" + std::to_string(code) + "|";
 }
 
-std::string WebApi::Answer(const RequestText& request) {
+PendingAnswer WebApi::Begin(const RequestText& request, uint32_t address) {
     if (request.Field("i") != mProductId)
         return WebErrorReply(request.function, eWebErrorOther);
     // Setting the country is the one request whose first key is "g".
@@ -51,10 +51,10 @@ std::string WebApi::Answer(const RequestText& request) {
         return request.function == eChangeCountry ? SetCountry(request)
                                                   : WebErrorReply(request.function, eWebErrorOther);
     if (UserApi::Handles(request.function) && !IsGameForm(request))
-        return mUser.Answer(request);
+        return mUser.Begin(request, address);
     switch (request.function) {
     case eLogin:
-        return Login(request);
+        return Login(request, address);
     case eKeepAlive:
     case eLogout:
         return Session(request, request.function);
@@ -73,27 +73,15 @@ std::string WebApi::Answer(const RequestText& request) {
     }
 }
 
-std::string WebApi::Login(const RequestText& request) {
-    std::string name = request.Field("u"), password = request.Field("p"), uid;
-    if (name.empty())
-        return WebErrorReply(eLogin, eWebErrorNoUsername);
-    if (password.empty())
-        return WebErrorReply(eLogin, eWebErrorNoPassword);
-    int stamp = 0;
-    switch (mStore.Login(name, password, uid)) {
-    case AccountStore::eLoginOk:
+PendingAnswer WebApi::Login(const RequestText& request, uint32_t address) {
+    return mGate.Check(request, address, [this](const std::string& uid) {
         // A new login ends the account's older session.
+        int stamp = 0;
         if (!mStore.StartSession(uid, stamp))
             return WebErrorReply(eLogin, eWebErrorOther);
         return Head(eLogin) + "u|" + uid + "|t|" + std::to_string(stamp) + "|gct|" + mUser.Profiles().TermsStamp() +
                "|";
-    case AccountStore::eLoginNoSuchName:
-        return WebErrorReply(eLogin, eWebErrorNoSuchUser);
-    case AccountStore::eLoginBadPassword:
-        return WebErrorReply(eLogin, eWebErrorBadLogin);
-    default:
-        return WebErrorReply(eLogin, eWebErrorOther);
-    }
+    });
 }
 
 // A keep-alive or logout: the session ("t") must be the account's current

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AccountStore.h"
+#include "PasswordGate.h"
 #include "SocialApi.h"
 #include "UserApi.h"
 #include "WebRequest.h"
@@ -22,14 +23,19 @@ enum EWebError {
 
 class WebApi {
 public:
-    WebApi(AccountStore& store, const std::string& productId)
-        : mStore(store), mProductId(productId), mSocial(store, productId), mUser(store, productId) {}
+    WebApi(AccountStore& store, const std::string& productId, const LoginLimits& limits = LoginLimits())
+        : mStore(store), mProductId(productId), mGate(store, limits), mSocial(store, productId),
+          mUser(store, productId, mGate) {}
 
-    // The reply line (without line end) to one request text.
-    std::string Answer(const RequestText& request);
+    // The reply line (without line end) to one request text from address;
+    // one that checks or sets a password waits on its hash work.
+    PendingAnswer Begin(const RequestText& request, uint32_t address);
+    // The same with the hash work done at once.
+    std::string Answer(const RequestText& request, uint32_t address = 0) { return Begin(request, address).Settle(); }
+    PasswordGate& Gate() { return mGate; }
 
 private:
-    std::string Login(const RequestText& request);
+    PendingAnswer Login(const RequestText& request, uint32_t address);
     std::string Session(const RequestText& request, int function);
     std::string Ranking(const RequestText& request);
     std::string Avatar(const RequestText& request);
@@ -40,6 +46,7 @@ private:
 
     AccountStore& mStore;
     std::string mProductId;
+    PasswordGate mGate;
     SocialApi mSocial;
     UserApi mUser;
 };

@@ -76,7 +76,7 @@ TEST_F(OnlineServiceTest, AnswersOriginAndAbsoluteTargetsWithOneReplyLine) {
     std::string absolute = "http://127.0.0.1:" + std::to_string(service->WebPort()) + origin;
     EXPECT_EQ(ServiceReplyLine(ServiceHttpGet(service->WebPort(), origin)), "f|15|r|e|49|");
     EXPECT_EQ(ServiceReplyLine(ServiceHttpGet(service->WebPort(), absolute)), "f|15|r|e|49|");
-    EXPECT_EQ(ServiceWebReply(service->WebPort(), LoginText("nobody", "x")), "f|15|r|e|67|");
+    EXPECT_EQ(ServiceWebReply(service->WebPort(), LoginText("nobody", "x")), "f|15|r|e|49|");
 }
 
 TEST_F(OnlineServiceTest, RefusesWhatIsNotAnApiRequest) {
@@ -211,7 +211,7 @@ TEST_F(GameOnService, TwoRequestsOfOneFrameAreAnsweredOnePerUpdateInOrder) {
     auto replies = Replies(2);
     ASSERT_EQ(replies.size(), 2u);
     EXPECT_EQ(replies[0].second, "f|15|r|e|49|");
-    EXPECT_EQ(replies[1].second, "f|15|r|e|67|");
+    EXPECT_EQ(replies[1].second, "f|15|r|e|49|");
     EXPECT_LT(replies[0].first, replies[1].first);
 }
 

@@ -24,7 +24,8 @@ TEST_F(OnlineLogin, TheServicesRefusalsShowTheirTextsAndBackReturnsToAnEmptyForm
         int result, text;
     } cases[] = {
         {"ann", "wrong_pw", ZN_RESULT_ERROR_INVALID_USERNAMEORPASSWORD, 204},
-        {"nobody", "pw_123", ZN_RESULT_ERROR_USERNAME_NOTEXISTS, 206},
+        // The service answers an unknown name as a wrong password.
+        {"nobody", "pw_123", ZN_RESULT_ERROR_INVALID_USERNAMEORPASSWORD, 204},
     };
     TapOnline();
     for (const Case& c : cases) {

@@ -118,3 +118,92 @@ TEST_F(ServiceLimitsTest, TheServiceAsAWholeHasACap) {
     EXPECT_EQ(refused.Next(), "se");
     EXPECT_TRUE(a->NothingWaiting());
 }
+
+namespace {
+
+std::string LoginText(const std::string& name, const std::string& password) {
+    return "f|15|i|" + std::string(OnlineService::PRODUCT_ID) + "|u|" + name + "|p|" + password + "|n|0|";
+}
+
+// A web request sent and left to be answered: its connection.
+int SendWeb(int port, const std::string& text) {
+    int fd = RawConnect(port);
+    std::string request = "GET " + ServiceApiTarget(text) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    if (fd >= 0 && !RawWrite(fd, request.data(), int(request.size()))) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether an answer (or the close) waits on fd now.
+bool AnswerWaits(int fd) {
+    pollfd p = {fd, POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
+}
+
+// The whole answer on fd (until the service closes it, at most waitMs); fd is closed.
+std::string AnswerOf(int fd, int waitMs = 30000) {
+    std::string response;
+    for (int waited = 0; fd >= 0 && waited < waitMs; waited += 100) {
+        pollfd p = {fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char buf[1024];
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n <= 0)
+            break;
+        response.append(buf, size_t(n));
+    }
+    if (fd >= 0)
+        close(fd);
+    return response;
+}
+
+// A hash that takes about a second or more on any machine: what a login
+// costs when it is made on the loop is then plain to see.
+const std::vector<std::string> COSTLY_HASH = {"--hash-ops", "3", "--hash-mem-kib", "131072"};
+
+}  // namespace
+
+// A login's hash does not hold the loop: another caller's cheap request is
+// answered while the login's answer is still being worked out.
+TEST_F(ServiceLimitsTest, OthersAreAnsweredWhileALoginHashes) {
+    Start(COSTLY_HASH);
+    // An unknown name costs the same hash as a known one.
+    int login = SendWeb(service->WebPort(), LoginText("nobody", "guess"));
+    ASSERT_GE(login, 0);
+    ASSERT_TRUE(service->WaitForOutput("zaxservice: web function 15", 1)) << service->Output();
+    std::string ranking = "f|12|i|" + std::string(OnlineService::PRODUCT_ID) + "|u|nobody|p|50|t|1|l|0|";
+    std::string cheap = ServiceWebReply(service->WebPort(), ranking, 20000);
+    EXPECT_EQ(cheap, "f|12|r|e|67|");
+    EXPECT_FALSE(AnswerWaits(login)) << "the login was answered before the other caller";
+    EXPECT_EQ(ServiceReplyLine(AnswerOf(login)), "f|15|r|e|49|");
+}
+
+// With every worker busy and the queue full, a request that needs a hash is
+// refused as an overload is, at once; what was taken is answered. Three
+// logins sent at once, for one worker and a queue of one: one at least is
+// refused, however soon the worker takes the first.
+TEST_F(ServiceLimitsTest, AFullHashQueueAnswersBusy) {
+    Start({"--hash-ops", "4", "--hash-mem-kib", "262144", "--hash-workers", "1", "--hash-queue", "1"});
+    std::vector<int> logins;
+    for (int i = 1; i <= 3; ++i)
+        logins.push_back(SendWeb(service->WebPort(), LoginText("nobody" + std::to_string(i), "guess")));
+    EXPECT_EQ(ServiceReplyLine(AnswerOf(logins[0])), "f|15|r|e|49|");
+    int busy = 0;
+    for (int i = 1; i <= 2; ++i)
+        busy += AnswerOf(logins[size_t(i)]).rfind("HTTP/1.1 503 Service Unavailable\r\n", 0) == 0;
+    EXPECT_GE(busy, 1);
+}
+
+// Wrong passwords past the free ones make the name wait: even the right
+// password is then answered as a wrong one.
+TEST_F(ServiceLimitsTest, WrongPasswordsMakeTheNameWait) {
+    ASSERT_TRUE(OnlineService(dir.Path() + "service.db").AddAccount("ann", "pw_123"));
+    Start({"--login-account-tries", "2", "--login-backoff-seconds", "600"});
+    EXPECT_EQ(ServiceWebReply(service->WebPort(), LoginText("ann", "pw_123")).rfind("f|15|r|s|", 0), 0u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ServiceWebReply(service->WebPort(), LoginText("ann", "guess")), "f|15|r|e|49|");
+    EXPECT_EQ(ServiceWebReply(service->WebPort(), LoginText("ann", "pw_123")), "f|15|r|e|49|");
+}

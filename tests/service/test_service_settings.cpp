@@ -35,6 +35,28 @@ TEST(ServiceSettingsTest, FlagsSetTheirValues) {
     EXPECT_EQ(s.hashCost.memBytes, 1024u * 1024u);
 }
 
+TEST(ServiceSettingsTest, HashWorkersAndLoginLimitsHaveTheirFlags) {
+    ServiceSettings s;
+    std::string error;
+    ASSERT_TRUE(Parse({"--hash-workers", "2", "--hash-queue", "16", "--login-address-tries", "7",
+                       "--login-account-tries", "3", "--login-backoff-seconds", "2", "--login-backoff-max-seconds",
+                       "60"},
+                      s, error))
+        << error;
+    EXPECT_EQ(s.hashWorkers, 2);
+    EXPECT_EQ(s.hashQueue, 16);
+    EXPECT_EQ(s.login.addressTries, 7);
+    EXPECT_EQ(s.login.accountTries, 3);
+    EXPECT_EQ(s.login.backoffSeconds, 2);
+    EXPECT_EQ(s.login.backoffMaxSeconds, 60);
+    for (const char* flag : {"--hash-workers", "--hash-queue", "--login-address-tries", "--login-account-tries",
+                             "--login-backoff-seconds", "--login-backoff-max-seconds"}) {
+        ServiceSettings bad;
+        EXPECT_FALSE(Parse({flag, "0"}, bad, error)) << flag;
+        EXPECT_NE(error.find(flag), std::string::npos) << error;
+    }
+}
+
 TEST(ServiceSettingsTest, TheHashCostDefaultsToTheInteractiveOne) {
     ServiceSettings s;
     std::string error;

@@ -48,7 +48,8 @@ TEST_F(WebApiTest, LoginAnswersTheUserIdOrTheErrorCodeTheGameKnows) {
     EXPECT_EQ(ok.substr(0, ok.find("|t|") + 3), "f|15|r|s|u|" + uid + "|t|");
     EXPECT_GT(StampOf(ok), 0);
     EXPECT_EQ(Ask("f|15|i|4711|u|ann|p|wrong|n|0|"), "f|15|r|e|49|");
-    EXPECT_EQ(Ask("f|15|i|4711|u|bob|p|secret|n|0|"), "f|15|r|e|67|");
+    // An unknown name is answered as a wrong password: names cannot be tried out.
+    EXPECT_EQ(Ask("f|15|i|4711|u|bob|p|secret|n|0|"), "f|15|r|e|49|");
     EXPECT_EQ(Ask("f|15|i|4711|u||p|secret|n|0|"), "f|15|r|e|46|");
     EXPECT_EQ(Ask("f|15|i|4711|u|ann|p||n|0|"), "f|15|r|e|47|");
     EXPECT_EQ(Ask("f|15|i|1|u|ann|p|secret|n|0|"), "f|15|r|e|0|");
