@@ -58,6 +58,11 @@ keep_shot results_board_counting
 # won hand brings, one tap each, then to the second hand. A tap on a reward
 # page not yet painted is taken but does nothing, and is made again.
 [ "$(seen 'score board: leaving')" = 0 ] || fail "the results screen left before it was tapped"
+# What came before the next hand, counted while the board still shows: a
+# count that ended by itself lets the first tap below go straight on.
+matches=$(seen 'current game state is : ----------2')
+menus=$(seen 'current game state is : ----------1')
+decks=$(seen 'CCardManager::Initialize')
 # A tap completes a running count; once the count is over (a short one ends
 # by itself while the screenshot above waits for the screen to settle) the
 # tap goes on.
@@ -73,9 +78,6 @@ else
   fail "one tap on the counting board left it"
 fi
 _board_moved() { [ "$(clicks 0)" -gt "$1" ] || [ "$(seen 'score board: leaving')" -gt 0 ]; }
-matches=$(seen 'current game state is : ----------2')
-menus=$(seen 'current game state is : ----------1')
-decks=$(seen 'CCardManager::Initialize')
 for i in $(seq 1 30); do
   [ "$(seen 'score board: leaving')" -gt 0 ] && break
   n=$(clicks 0)
