@@ -32,7 +32,7 @@ say 2 join
 wait_line 2 ' seat 2$' >/dev/null
 wait_line 0 ' table 0:Host 0:[^ ]* 0:[^ ]* 2:$' >/dev/null
 for i in 1 2; do
-  for _ in $(seq 100); do [ "$(last_table)" = "$(i=0 last_table)" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do [ "$(last_table)" = "$(i=0 last_table)" ] && break; pause 0.1; done
   [ "$(last_table)" = "$(i=0 last_table)" ] || fail "${names[$i]}'s table $(last_table) is not the host's"
 done
 

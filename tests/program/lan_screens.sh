@@ -59,7 +59,7 @@ play_until_both() {
       alive
       _take_go
     done
-    sleep 0.1
+    pause 0.1
   done
 }
 
@@ -93,32 +93,35 @@ notice_shown() {
   [ "$(_grey_text)" -gt 60 ] || fail "lan_screens_notice: no notice that Ann left ($(_grey_text) grey pixels)"
 }
 # The notice shows for two seconds only: from the kill on, Bob's window is
-# read as fast as xwd goes, into a burst of raw pictures judged in order
+# read as fast as it can be, into a burst of raw pictures judged in order
 # afterwards, so that a loaded machine cannot let it slip between two looks.
 # At most 300 pictures; a judged one is deleted.
 burst_start() {
   burst=$work/burst
   mkdir -p "$burst"
+  local xshot
+  xshot=$(zax_tool xshot -lX11 -lpng -lm)
   (
     for i in $(seq 1 300); do
       [ -e "$burst/stop" ] && break
-      timeout -s KILL 5 xwd -silent -id "$wid" >"$burst/$i.part" 2>/dev/null && mv "$burst/$i.part" "$burst/$i.xwd"
+      timeout -s KILL 5 "$xshot" grab "$wid" "$burst/$i.part" 2>/dev/null && mv "$burst/$i.part" "$burst/$i.ppm"
     done
     : >"$burst/done"
   ) &
   burst_pid=$!
 }
-_burst_has() { [ -e "$burst/$1.xwd" ] || [ -e "$burst/done" ]; }
+_burst_has() { [ -e "$burst/$1.ppm" ] || [ -e "$burst/done" ]; }
 # The first picture of the burst that TEST passes on is kept as NAME;
 # without one, TEST fails on the last.
 burst_keep() {
   local name=$1 i=1
   shift
-  while within 60 _burst_has "$i" && [ -e "$burst/$i.xwd" ]; do
-    if convert "xwd:$burst/$i.xwd" "$work/shot.png" 2>/dev/null && (fail() { exit 1; } && "$@"); then
+  while within 60 _burst_has "$i" && [ -e "$burst/$i.ppm" ]; do
+    cp "$burst/$i.ppm" "$work/shot.ppm"
+    if convert "ppm:$burst/$i.ppm" "$work/shot.png" 2>/dev/null && (fail() { exit 1; } && "$@"); then
       break
     fi
-    rm -f "$burst/$i.xwd"
+    rm -f "$burst/$i.ppm"
     i=$((i + 1))
   done
   : >"$burst/stop"

@@ -33,7 +33,7 @@ wait_line 2 '^sent ready$' >/dev/null
 # The deal reaches the guest behind everything the rogue relayed before it.
 wait_line 0 ' match hands [1-9]' >/dev/null
 wait_line 1 ' match hands [1-9]' >/dev/null
-for _ in $(seq 100); do [ "$(tables 1)" = "$(tables 0)" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ "$(tables 1)" = "$(tables 0)" ] && break; pause 0.1; done
 same_tables 0 1
 [ "$(tables 1)" = "$(tables 0)" ] || fail "the guest's tables never caught up with the host's"
 tables_before=$(tables 0 | wc -l)

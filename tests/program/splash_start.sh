@@ -62,7 +62,7 @@ for _ in $(seq 1 600); do
     last=$now
   fi
   [ "$now" = title ] && break
-  sleep 0.1
+  pause 0.1
 done
 [ "$last" = title ] || fail "the title never showed"
 keep_shot splash_title
@@ -89,7 +89,7 @@ look _strip_dark
 # One tap, once the title takes taps (from its 35th frame on).
 wait_for 'splash: title takes taps'
 xdotool mousemove --window "$wid" 240 160 mousedown 1
-sleep 0.1
+pause 0.1
 xdotool mouseup 1
 wait_for 'splash: to name entry' 30
 # Name entry shows its red heading bar at the top, where the title has its

@@ -57,7 +57,7 @@ _win_y() { echo $(($1 * ${ZAX_WINDOW_SCALE:-1})); }
 
 tap_at() {
   xdotool mousemove --window "$wid" "$(_win_x "$1")" "$(_win_y "$2")" mousedown 1 sleep 0.1 mouseup 1
-  sleep "${3:-0.4}"
+  pause "${3:-0.4}"
 }
 
 # One xdotool run for the whole drag: a loaded machine is slow to start one.
@@ -266,7 +266,7 @@ play_until() {
       marks=$(_marks)
       still=$SECONDS
     else
-      sleep 0.1
+      pause 0.1
     fi
   done
 }

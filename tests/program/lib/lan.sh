@@ -17,6 +17,7 @@ if [ "${zax_lan_of:-}" != "$$" ]; then
 fi
 
 source "$(dirname "${BASH_SOURCE[0]}")/members.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/pause.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lanlink.sh"
 work=$(mktemp -d)
 declare -a pids=() ins=()
@@ -46,7 +47,7 @@ wait_line() {
     line=$(grep -m1 -e "$pattern" "$work/out$i" 2>/dev/null || true)
     [ -n "$line" ] && { echo "$line"; return 0; }
     kill -0 "${pids[$i]}" 2>/dev/null || fail "${names[$i]} ended while waiting for '$pattern'"
-    sleep 0.1
+    pause 0.1
   done
   fail "${names[$i]} did not print '$pattern' within $seconds s"
 }

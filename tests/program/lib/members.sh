@@ -17,7 +17,7 @@ quit_members() {
     echo quit >&"${ins[$i]}" 2>/dev/null || true
   done
   for i in "${!pids[@]}"; do
-    for _ in $(seq 300); do kill -0 "${pids[$i]}" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 300); do kill -0 "${pids[$i]}" 2>/dev/null || break; pause 0.1; done
     kill -9 "${pids[$i]}" 2>/dev/null || true
     wait "${pids[$i]}" 2>/dev/null || true
   done

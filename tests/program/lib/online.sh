@@ -36,6 +36,7 @@ fi
 ip link set lo up || { echo "FAIL: the namespace's loopback cannot be set up"; exit 1; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/members.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/pause.sh"
 work=$(mktemp -d)
 declare -a pids=() ins=() names=()
 service_pid=""
@@ -74,7 +75,7 @@ wait_count() {
   for _ in $(seq $((seconds * 10))); do
     [ "$(_count "$i" "$pattern")" -ge "$n" ] && return 0
     kill -0 "${pids[$i]}" 2>/dev/null || fail "${names[$i]} ended while waiting for '$pattern'"
-    sleep 0.1
+    pause 0.1
   done
   fail "${names[$i]} did not print '$pattern' $n times within $seconds s"
 }
@@ -108,7 +109,7 @@ start_service() {
     game_port=$(sed -n 's/^zaxservice: game port \([0-9]*\)$/\1/p' "$work/service")
     [ -n "$web_port" ] && [ -n "$game_port" ] && return 0
     kill -0 "$service_pid" 2>/dev/null || fail "the service ended on start"
-    sleep 0.1
+    pause 0.1
   done
   fail "the service did not name its ports within 10 s"
 }

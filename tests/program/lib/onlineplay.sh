@@ -58,7 +58,7 @@ play_both() {
       [ -n "$table_shot" ] || table_shots[$p]=""
       [ -n "$table_shot" ] || [ "$a_lang" != "$b_lang" ] || table_shots=([a]="" [b]="")
     done
-    sleep 0.1
+    pause 0.1
   done
   hand_seconds=$((SECONDS - start))
 }

@@ -21,7 +21,8 @@
 #                     may put files in it before the program starts; the
 #                     build's own settings file (oconf.bar) is left out
 #   alive             fails unless the program still runs
-#   shot              screenshot of the window into $work/shot.png
+#   shot              screenshot of the window into $work/shot.png (and
+#                     $work/shot.ppm, which the commands below read)
 #   shot_pixel X Y    colour of one pixel of the last screenshot as "r g b"
 #   look TEST...      takes screenshots until the command TEST passes on one,
 #                     60 s at most, then fails as TEST does; TEST reads the
@@ -44,6 +45,7 @@
 #                     waits until N lines match TEXT, SECONDS at most (default
 #                     60)
 #   wait_for TEXT [SECONDS]  the same for one line
+#   pause SECONDS     waits without starting a process (lib/pause.sh)
 #   within SECONDS CMD...  true once the command CMD holds, polled ten times a
 #                     second, SECONDS at most
 #   stop_process PID  asks the process to end (SIGTERM) and waits until it
@@ -77,6 +79,7 @@ fi
 
 zax_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
+source "$zax_lib/pause.sh"
 pid=""
 xvfb=""
 wid=""
@@ -122,7 +125,7 @@ within() {
   shift
   until "$@"; do
     [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.1
+    pause 0.1
   done
 }
 
@@ -173,21 +176,25 @@ _new_window() {
 
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended"; }
 
-# xwd reads the window without grabbing the X server: ImageMagick's import,
-# given a window its server does not have, grabs the server and waits for a
-# click on a window for ever, the program's frames with it. The time limit
-# bounds the read whatever happens; a failed shot is taken again by whoever
-# polls it.
-shot() {
-  timeout -s KILL 20 xwd -silent -id "$wid" >"$work/shot.xwd" 2>/dev/null \
-    && convert "xwd:$work/shot.xwd" "$work/shot.png" 2>/dev/null
+# The checks' own X tools (lib/*.c), each built once a check when first used
+# (under a name of its own first: a background poller may build it too).
+zax_tool() {
+  [ -x "$work/$1" ] || { cc -O2 -o "$work/$1.$BASHPID" "$zax_lib/$1.c" "${@:2}" && mv -f "$work/$1.$BASHPID" "$work/$1"; } \
+    || fail "the check's tool $1 does not build"
+  echo "$work/$1"
 }
 
-shot_pixel() {
-  convert "$work/shot.png" -crop "1x1+$1+$2" +repage -depth 8 txt:- | tail -n 1 \
-    | sed -n 's/.*#\([0-9A-Fa-f]\{2\}\)\([0-9A-Fa-f]\{2\}\)\([0-9A-Fa-f]\{2\}\).*/\1 \2 \3/p' \
-    | { read -r r g b; echo $((16#$r)) $((16#$g)) $((16#$b)); }
+# A screenshot reads the window without grabbing the X server (ImageMagick's
+# import, given a window its server does not have, grabs the server and waits
+# for a click on a window for ever, the program's frames with it), and
+# without ImageMagick, whose every start costs a loaded machine a good part
+# of a second of processor time. The time limit bounds the read whatever
+# happens; a failed shot is taken again by whoever polls it.
+shot() {
+  timeout -s KILL 20 "$(zax_tool xshot -lX11 -lpng -lm)" grab "$wid" "$work/shot.ppm" "$work/shot.png" 2>/dev/null
 }
+
+shot_pixel() { "$(zax_tool xshot -lX11 -lpng -lm)" pixel "$work/shot.ppm" "$1" "$2"; }
 
 # True once the test TEST... passes on a screenshot, SECONDS at most. Three
 # tries a second at most: each screenshot and its reading cost a loaded
@@ -198,7 +205,7 @@ _shows_within() {
   while [ "$SECONDS" -lt "$end" ]; do
     alive
     shot && (fail() { exit 1; } && "$@") && return 0
-    sleep 0.3
+    pause 0.3
   done
   return 1
 }
@@ -211,21 +218,13 @@ look() {
 
 # Up to 1500 pixels (1 % of the window) may change from one screenshot to
 # the next on a finished screen: a caret blinks, a button shines, a timer
-# runs on the table. The screenshot before (its box blacked out) is kept
-# beside the last one.
+# runs on the table. The screenshot before is kept beside the last one.
 settled() {
-  local before=$work/shot-before.png now=$work/shot.png spread changed=unknown
-  if [ $# = 5 ]; then
-    now=$work/shot-still.png
-    convert "$work/shot.png" -fill black -draw "rectangle $2,$3 $(($2 + $4 - 1)),$(($3 + $5 - 1))" "$now"
-  fi
-  if [ -s "$before" ]; then
-    changed=$(compare -metric AE -fuzz 2% "$before" "$now" null: 2>&1 || true)
-  fi
-  cp "$now" "$before"
-  [ "$changed" != unknown ] && [ "${changed%%.*}" -le 1500 ] \
+  local changed spread
+  read -r changed spread <<<"$("$(zax_tool xshot -lX11 -lpng -lm)" settle "$work/shot-before.ppm" "$work/shot.ppm" "${@:2}")"
+  cp "$work/shot.ppm" "$work/shot-before.ppm"
+  [ "$changed" != unknown ] && [ "$changed" -le 1500 ] \
     || fail "$1: the screen never settled ($changed pixels changed from one screenshot to the next)"
-  spread=$(convert "$work/shot.png" -format '%[fx:round(1000*standard_deviation)]' info:)
   [ "$spread" -gt 10 ] || fail "$1: the window is blank"
 }
 
@@ -240,7 +239,7 @@ keep_shots_in() {
 keep_shot() {
   local name=$1
   shift
-  rm -f "$work/shot-before.png"
+  rm -f "$work/shot-before.ppm"
   if [ $# != 0 ]; then
     look "$@"
   elif ! _shows_within 30 settled "$name"; then
@@ -252,8 +251,7 @@ keep_shot() {
 # The program writes its save files as it quits, so it is given time for that.
 close_app() {
   local rc=0
-  [ -x "$work/xclose" ] || cc -o "$work/xclose" "$zax_lib/xclose.c" -lX11
-  "$work/xclose" "$wid"
+  "$(zax_tool xclose -lX11)" "$wid"
   within 60 eval '! kill -0 "$pid" 2>/dev/null' \
     || fail "the program did not end after its window was closed"
   wait "$pid" || rc=$?
