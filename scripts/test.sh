@@ -37,8 +37,7 @@ fuzz_one() {
   corpus="$root/tests/fuzz/corpus/$name"
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
-  if ! ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 "$work" >"$work.log" 2>&1; then
+  if ! "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 "$work" >"$work.log" 2>&1; then
     { echo "-- $name failed"; tail -n 60 "$work.log"; } >&2
     return 1
   fi
@@ -54,17 +53,15 @@ fuzz_all() {
     | xargs -0 -r -n 1 -P "$jobs" bash -c 'fuzz_one "$1"' fuzz
 }
 
-# The sanitizer build and the fuzzing, each stage's time printed at its end.
+# The sanitizer build and the fuzzing, each stage's time printed at its end
+# (run in a subshell of its own, with its own stage clock).
 asan_and_fuzz() {
-  local start now
-  start=$(date +%s)
+  stage_start=$(date +%s)
   asan_build || return 1
-  now=$(date +%s)
-  printf '== asan build took %d min %02d s\n' $(((now - start) / 60)) $(((now - start) % 60))
+  stage_done "asan build"
   echo "== fuzz"
   fuzz_all || return 1
-  start=$now now=$(date +%s)
-  printf '== fuzz took %d min %02d s\n' $(((now - start) / 60)) $(((now - start) % 60))
+  stage_done "fuzz"
 }
 
 echo "== build and test (gcc)"
@@ -75,6 +72,8 @@ ZAX_TARGETS=$gcc_targets bash "$root/scripts/build.sh" "$root/build"
 stage_done "gcc build"
 ctest --test-dir "$root/build" --no-tests=error --output-on-failure -j"$jobs" -LE program
 stage_done "gcc tests"
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The sanitizer build and the fuzzing run beside the whole-program checks at
 # the lowest priority, their output kept aside: the checks spend most of
 # their time waiting on the programs' own pace, and take the cores first
@@ -95,8 +94,6 @@ wait "$asan_pid" || { tail -n 80 "$asan_log" >&2; exit 1; }
 grep -e '^== ' -e '^-- ' "$asan_log" || true
 rm -f "$asan_log"
 stage_done "the rest of the asan build and the fuzzing, after the checks"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 if [ "$sanitized_tests" = 1 ]; then
   ctest --test-dir "$root/build-asan" --no-tests=error --output-on-failure -j"$jobs" -LE program
   stage_done "asan tests"
