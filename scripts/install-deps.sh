@@ -12,7 +12,7 @@ PKGS=(
   vorbis-tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   xvfb xauth xdotool x11-apps imagemagick iproute2 sqlite3
-  libgloox-dev prosody
+  libgloox-dev libgnutls28-dev prosody
 )
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi

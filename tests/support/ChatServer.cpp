@@ -174,9 +174,21 @@ bool ChatServer::AddUser(const std::string& user, const std::string& password) {
     return RunQuiet(argv, mDir.Path() + "prosodyctl.log") == 0;
 }
 
+void ChatServer::Freeze() {
+    if (miPid > 0)
+        kill(miPid, SIGSTOP);
+}
+
+void ChatServer::Thaw() {
+    if (miPid > 0)
+        kill(miPid, SIGCONT);
+}
+
 void ChatServer::Stop() {
     if (miPid <= 0)
         return;
+    // A stopped process takes SIGTERM only once it goes on.
+    kill(miPid, SIGCONT);
     kill(miPid, SIGTERM);
     // A server that does not end on SIGTERM within five seconds is killed.
     for (int i = 0; i < 500; ++i) {

@@ -27,6 +27,10 @@ public:
     // Registers user@localhost with the password; the server may be running.
     bool AddUser(const std::string& user, const std::string& password);
     void Stop();
+    // Stops the server's process without closing anything (SIGSTOP), as a
+    // server that hangs, and lets it go on (SIGCONT).
+    void Freeze();
+    void Thaw();
 
     int Port() const { return miPort; }
     const char* Domain() const { return "localhost"; }

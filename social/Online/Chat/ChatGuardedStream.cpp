@@ -24,6 +24,7 @@ void GuardedTls::handleHandshakeResult(const gloox::TLSBase*, bool success, gloo
 }
 
 void GuardedSocketData::handleReceivedData(const gloox::ConnectionBase* connection, const std::string& data) {
+    miReceived += data.size();
     const bool plain = !mpTls || !mpTls->Started();
     if (mGuard.Failed() || (plain && !mGuard.Feed(data)))
         return;

@@ -6,16 +6,16 @@
 
 #include <gloox/connectiondatahandler.h>
 #include <gloox/tlsbase.h>
-#include <gloox/tlsdefault.h>
 #include <gloox/tlshandler.h>
 
 #include <string>
 
 #include "Online/Chat/ChatStreamGuard.h"
+#include "Online/Chat/ChatTls.h"
 
 namespace vqlive {
 
-// The library's TLS layer, with what it decrypts guarded. The stream starts
+// The chat's TLS layer, with what it decrypts guarded. The stream starts
 // anew once the handshake starts, and so does the guard.
 class GuardedTls : public gloox::TLSBase, public gloox::TLSHandler {
 public:
@@ -45,7 +45,7 @@ public:
     void handleHandshakeResult(const gloox::TLSBase*, bool success, gloox::CertInfo& info) override;
 
 private:
-    gloox::TLSDefault mInner;
+    ChatTls mInner;
     ChatStreamGuard& mGuard;
     bool mbStarted = false;
 };
@@ -58,6 +58,8 @@ public:
         : mpClient(client), mGuard(guard), mpTls(tls) {}
 
     void handleReceivedData(const gloox::ConnectionBase* connection, const std::string& data) override;
+    // Bytes the server sent so far: a link that delivers none is checked.
+    unsigned long Received() const { return miReceived; }
     void handleConnect(const gloox::ConnectionBase* connection) override { mpClient->handleConnect(connection); }
     void handleDisconnect(const gloox::ConnectionBase* connection, gloox::ConnectionError reason) override {
         mpClient->handleDisconnect(connection, reason);
@@ -67,6 +69,7 @@ private:
     gloox::ConnectionDataHandler* mpClient;
     ChatStreamGuard& mGuard;
     const GuardedTls* mpTls;
+    unsigned long miReceived = 0;
 };
 
 }  // namespace vqlive

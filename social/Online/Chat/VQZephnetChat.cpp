@@ -6,7 +6,6 @@
 #include <gloox/glooxversion.h>
 #include <gloox/mucroom.h>
 #include <gloox/rostermanager.h>
-#include <gloox/tlsdefault.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -193,9 +192,14 @@ bool VQZephnetChat::Login(const char* user, const char* password) {
     mpClient->disco()->setVersion("Chat", gloox::GLOOX_VERSION, kVersionOs);
     mpClient->disco()->setIdentity("client", "zephnet");
     mpClient->disco()->registerDiscoHandler(mpDiscoverHandler);
-    UseTls();
+    if (!UseTls()) {
+        Fail("no TLS layer", gloox::ConnTlsFailed);
+        return false;
+    }
     mbSocketHanded = false;
     mbStreamUp = false;
+    mbPingOut = false;
+    miHeardBytes = 0;
     miLoginStart = Now();
     if (!mConnector.Start(mpServer ? mpServer : mpDomain, miPort, miConnectTimeoutMs)) {
         Fail("no connect worker", gloox::ConnConnectionRefused);
@@ -251,21 +255,23 @@ void VQZephnetChat::Fail(const char* why, gloox::ConnectionError error) {
         mpChatObserver->OnChatDisconnect(error);
 }
 
-// The CA list handed to the client never reaches the TLS layer the client
-// makes for itself, so no certificate could be vouched for: the layer is
-// made here with the list, checking the chat domain's name, and guards what
-// it decrypts. Without a CA file only the system's authorities vouch (the
-// library loads them whatever the list).
-void VQZephnetChat::UseTls() {
+// The client's own TLS layer would also take the system's authorities: the
+// layer is made here with the CA file alone, checking the chat domain's
+// name, and guards what it decrypts. Without a CA file no server is
+// vouched for. False when no layer could be made: the library must not
+// fall back on its own.
+bool VQZephnetChat::UseTls() {
     GuardedTls* tls = new GuardedTls(mpClient, mpDomain, mGuard);
-    if (!tls->init("", "", gloox::StringList())) {
-        delete tls;
-        return;
-    }
+    gloox::StringList authorities;
     if (mpCACert)
-        tls->setCACerts(gloox::StringList{mpCACert});
+        authorities.push_back(mpCACert);
+    if (!tls->init("", "", authorities)) {
+        delete tls;
+        return false;
+    }
     mpClient->setEncryptionImpl(tls);
     mpTls = tls;
+    return true;
 }
 
 void VQZephnetChat::Update() {
@@ -285,10 +291,32 @@ void VQZephnetChat::Update() {
     if (!mbConnected || !mpClient)
         return;
     uint32_t now = Now();
+    if (!WatchLink(now))
+        return;
     if (now - miLastKeepAlive > KEEP_ALIVE_MS) {
         mpClient->whitespacePing();
         miLastKeepAlive = now;
     }
+}
+
+bool VQZephnetChat::WatchLink(uint32_t now) {
+    const unsigned long heard = mpSocketData ? mpSocketData->Received() : 0;
+    if (heard != miHeardBytes || !mbStreamUp) {
+        miHeardBytes = heard;
+        miLastHeard = now;
+        mbPingOut = false;
+        return true;
+    }
+    if (mbPingOut && now - miPingSent > miPingWaitMs) {
+        Fail("the server stopped answering", gloox::ConnIoError);
+        return false;
+    }
+    if (!mbPingOut && now - miLastHeard > miPingIdleMs) {
+        mpClient->xmppPing(gloox::JID(mpDomain), nullptr);
+        mbPingOut = true;
+        miPingSent = now;
+    }
+    return true;
 }
 
 void VQZephnetChat::AttachRoom(VQZephnetChatRoom* room) { mRooms.push_back(room); }

@@ -53,6 +53,12 @@ public:
     // handshake, SASL, bind, session); a server that accepted the connect
     // but stopped answering is given up after it.
     static const uint32_t LOGIN_TIMEOUT_MS = 30000;
+    // A link that delivered nothing for this long is asked for an XMPP ping
+    // (any reply, even an error, shows it alive) ...
+    static const uint32_t PING_IDLE_MS = 60000;
+    // ... and is taken as lost when nothing comes within this wait: a server
+    // that stopped answering, or a link that went away without a word.
+    static const uint32_t PING_WAIT_MS = 20000;
     typedef uint32_t (*ClockFn)();
 
     VQZephnetChat();
@@ -76,6 +82,10 @@ public:
     void SetTimeouts(int connectMs, uint32_t loginMs) {
         miConnectTimeoutMs = connectMs;
         miLoginTimeoutMs = loginMs;
+    }
+    void SetLinkTimeouts(uint32_t pingIdleMs, uint32_t pingWaitMs) {
+        miPingIdleMs = pingIdleMs;
+        miPingWaitMs = pingWaitMs;
     }
 
     // False (with OnChatDisconnect) when no domain is set, the name cannot
@@ -157,8 +167,11 @@ private:
     // Ends the client at once (no callback of the library is running) and
     // tells the observer why.
     void Fail(const char* why, gloox::ConnectionError error);
-    void UseTls();
+    bool UseTls();
     void TearDown();
+    // Once the stream is up: pings a quiet server, ends a lost link; false
+    // when the client went.
+    bool WatchLink(uint32_t now);
     uint32_t Now() const { return mpClock(); }
 
     VQZephnetObserver* mpChatObserver = nullptr;
@@ -190,6 +203,14 @@ private:
     uint32_t miLoginStart = 0;
     int miConnectTimeoutMs = CONNECT_TIMEOUT_MS;
     uint32_t miLoginTimeoutMs = LOGIN_TIMEOUT_MS;
+    uint32_t miPingIdleMs = PING_IDLE_MS;
+    uint32_t miPingWaitMs = PING_WAIT_MS;
+    // When the server's bytes last arrived, how many there were, and when
+    // the unanswered ping went out (0: none out).
+    uint32_t miLastHeard = 0;
+    unsigned long miHeardBytes = 0;
+    uint32_t miPingSent = 0;
+    bool mbPingOut = false;
     // Everything the server sends passes it before the library parses it.
     ChatStreamGuard mGuard;
     std::unique_ptr<GuardedSocketData> mpSocketData;
