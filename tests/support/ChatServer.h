@@ -35,6 +35,9 @@ public:
     int Port() const { return miPort; }
     const char* Domain() const { return "localhost"; }
     const char* RoomDomain() const { return "conference.localhost"; }
+    // The server's storage ("<host>/<store>/<user>.dat"), for a state
+    // written before it starts.
+    std::string DataFolder() const { return mDir.Path() + "data/"; }
     // The server's own log, for a failing test's message.
     std::string Log() const { return mDir.Read("prosody.log"); }
 
