@@ -295,7 +295,7 @@ void VQLiveStateChatInvitation::OnRequestFailure(int fun, int code) {
 
 void VQLiveStateChatInvitation::UpdateAnimation() {
     if (!m_pAvatar && !m_bAvatarRequested && !m_bBusy && m_iTop >= 0) {
-        m_vq_user->sendGetUserPhoto(m_pInvitations[m_iTop]->invitor);
+        m_vq_user->sendGetUserPhoto(vqlive::InviterUserName(m_pInvitations[m_iTop]->invitor).c_str());
         m_bAvatarRequested = true;
     }
     VQLiveState::UpdateAnimation();

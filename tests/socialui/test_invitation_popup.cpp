@@ -8,6 +8,8 @@
 #include "Online/Chat/VQZephnetChatRoom.h"
 #include "SocialUiKit.h"
 #include "StringManager.h"
+#include "Online/Web/VQZephnetUser.h"
+#include "support/WebFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,11 @@ protected:
     }
     struct KeepAlive : VQLiveState {
         static void Reset() { m_iKeepFailedCount = 0; }
+        // The shared user service, read anew from the folder's settings.
+        static void PointUserServiceAt(const TempDir& folder) {
+            delete m_vq_user;
+            m_vq_user = new vqlive::VQZephnetUser(folder.Path().c_str());
+        }
     };
 
     VQLiveStateChatInvitation::AutoStartFn mSavedStart = nullptr;
@@ -193,3 +200,23 @@ TEST_F(InvitationPopUp, WithEightRoomsTheInvitationIsDeclinedWithANotice) {
 }
 
 }  // namespace
+
+// A nickname the room service cannot vouch for is shown marked; the avatar
+// is still asked for by the nickname itself.
+TEST_F(InvitationPopUp, TheAvatarIsAskedForByTheNickWithoutTheMark) {
+    webtest::ScriptedFactory factory;
+    Start();
+    TempDir folder;
+    webtest::WriteConfig(folder, "http://127.0.0.1:9/z.php");
+    KeepAlive::PointUserServiceAt(folder);
+    app->GetCurState()->OnChatRoomInvitation("room@conf", "room@conf/bob", "come", "", "bob (?)");
+    Frames(3);
+    VQLiveStateChatInvitation* p = Shown();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Newest(p), "bob (?)");
+    webtest::ScriptedSocket* socket = webtest::ScriptedSocket::spLast;
+    ASSERT_NE(socket, nullptr) << "no avatar request went out";
+    ASSERT_FALSE(socket->mSent.empty());
+    const std::string request = webtest::UnpackedRequest(socket->mSent.back());
+    EXPECT_NE(request.find("|n|bob|"), std::string::npos) << request;
+}

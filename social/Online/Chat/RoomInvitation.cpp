@@ -56,6 +56,13 @@ std::string VouchedInviter(const gloox::JID& room, const gloox::JID& inviter) {
 
 const char kUnverifiedInviterMark[] = " (?)";
 
+std::string InviterUserName(const std::string& shown) {
+    const size_t mark = sizeof kUnverifiedInviterMark - 1;
+    if (shown.size() > mark && shown.compare(shown.size() - mark, mark, kUnverifiedInviterMark) == 0)
+        return shown.substr(0, shown.size() - mark);
+    return shown;
+}
+
 std::string ShownInviterName(const gloox::JID& room, const gloox::JID& inviter, const std::string& claimed) {
     std::string vouched = VouchedInviter(room, inviter);
     std::string shown = !claimed.empty() && strcasecmp(claimed.c_str(), vouched.c_str()) == 0 ? claimed : vouched;

@@ -61,6 +61,10 @@ extern const char kUnverifiedInviterMark[];
 // kUnverifiedInviterMark. The claim comes from the sender and proves nothing.
 std::string ShownInviterName(const gloox::JID& room, const gloox::JID& inviter, const std::string& claimed);
 
+// The user name within a shown inviter name: without kUnverifiedInviterMark,
+// which is only for the eye (the avatar is looked up by the name).
+std::string InviterUserName(const std::string& shown);
+
 // The decline of a mediated invitation, without a reason, sent to the room.
 // The inviter is addressed by its bare JID, or by its occupant JID when the
 // room service named it so (the service routes that one to the occupant).
