@@ -11,6 +11,7 @@
 #include "CGameProfile.h"
 #include "CGameStateMainMenu.h"
 #include "CGameStateFactory.h"
+#include "CGameStateMatch.h"
 #include "CMenu.h"
 #include "CResFile.h"
 #include "CTouchScreen.h"
@@ -20,6 +21,7 @@
 #include "Message.h"
 #include "PDL.h"
 #include "Server.h"
+#include "ServerRecord.h"
 #include "SoundCue.h"
 #include "TextureManager.h"
 #include "Zephnet.h"
@@ -106,6 +108,7 @@ void CGame::ConnectModules() {
     CMenu::mpfnLoadingShown = LoadingShown;
     CGameProfile::mpfnCustomRules = CurrentCustomRules;
     CGameProfile::mpfnSave = SaveThroughGame;
+    CGameProfile::mpfnMatchResumable = SavedMatchIsValid;
     CGameProfile::mpfnSaveOption = SaveOptionThroughGame;
 }
 
@@ -520,6 +523,16 @@ bool CGame::SaveAll() {
     printf("\n-----------Save game when exit----");
     mbSaveMatch = true;
     return CGameProfile::mpActiveProfile->Flush();
+}
+
+// A quit in a hand in progress on this device saves the hand with the
+// profile, and the next start resumes it; any other quit saves the profile.
+bool CGame::SaveOnQuit() {
+    Client* client = Client::GetClientInstance(0);
+    CGameStateMatch* match = client ? client->GetMatch() : nullptr;
+    if (meCtrGameState == CGameState::GameStateMatch && match && match == mpCtrGameState && match->HandInProgress())
+        return match->SaveOnQuit(CGameProfile::mpActiveProfile);
+    return SaveAll();
 }
 
 void CGame::ForceToMainMenu() {

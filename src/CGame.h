@@ -116,6 +116,7 @@ public:
     void SetPlayerType();
     // Writes both save files; true when everything was written.
     bool SaveAll();
+    bool SaveOnQuit();
     void InitImportantRes();
     void ForceToMainMenu();
     void Release();

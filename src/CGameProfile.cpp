@@ -403,6 +403,7 @@ CGameProfile* CGameProfile::mpActiveProfile = nullptr;
 void (*CGameProfile::mpfnNotifyTrophy)(int) = NotifyTrophy;
 const int* (*CGameProfile::mpfnCustomRules)() = nullptr;
 bool (*CGameProfile::mpfnSave)(CGameProfile&) = nullptr;
+bool (*CGameProfile::mpfnMatchResumable)(const sMatch&) = nullptr;
 void (*CGameProfile::mpfnSaveOption)() = nullptr;
 
 CGameProfile* CGameProfile::getInstance() {
@@ -689,8 +690,25 @@ bool CGameProfile::LoadMatchFile() {
     if (fileSize != SAVE_MATCH_FILE_SIZE && KeepDamagedCopy(SAVE_MATCH_FILE))
         Notice(TEXT_SAVE_DAMAGED_KEPT);
     ParseMatchBuffer();
+    SetAsideUnresumableMatches();
     mbIsLoadFromMatchFile = true;
     return true;
+}
+
+// A match to resume that its check refuses is no match to resume: the file
+// is kept aside, the player told, and the start goes on without it.
+void CGameProfile::SetAsideUnresumableMatches() {
+    bool refused = false;
+    for (int slot = 0; slot < PROFILE_USER_SLOTS && mpfnMatchResumable; ++slot) {
+        sUserProfile& user = msProfile.msUserData[slot];
+        if (user.mbHaveMatchSave && !mpfnMatchResumable(msProfile.msMatchSave[slot])) {
+            printf("\nThe saved match of user %d cannot be resumed", slot);
+            user.mbHaveMatchSave = false;
+            refused = true;
+        }
+    }
+    if (refused && KeepDamagedCopy(SAVE_MATCH_FILE))
+        Notice(TEXT_SAVE_DAMAGED_KEPT);
 }
 
 // ---------------------------------------------------------------------------

@@ -310,6 +310,7 @@ public:
     // their defaults. Each tells the player through a notice.
     bool LoadSettingFile();
     bool LoadMatchFile();
+    void SetAsideUnresumableMatches();
     // Settings, match records and passwords as one commit (see the source).
     bool Flush();
     bool Save();
@@ -339,6 +340,8 @@ public:
     // there is one. Unset, the record keeps its rules and Save flushes.
     static const int* (*mpfnCustomRules)();
     static bool (*mpfnSave)(CGameProfile& profile);
+    // Whether a saved match can be resumed (the match engine's check).
+    static bool (*mpfnMatchResumable)(const sMatch& match);
     // The application object's option-saving hook, called at the start of
     // every flush (unset without a game).
     static void (*mpfnSaveOption)();

@@ -114,7 +114,7 @@ void OnTouch(ETouch kind, int finger, int windowX, int windowY) {
 
 void OnQuit() {
     if (gp_GameApp->GetCrtGameState() != CGameState::GameStateSplash)
-        gp_GameApp->SaveAll();
+        gp_GameApp->SaveOnQuit();
     gp_GameApp->mSoundMng.CloseAudio();
     PDL_ScreenTimeoutEnable(true);
     quit = 1;

@@ -4,6 +4,8 @@
 // their own files) the match flow and its painting.
 #pragma once
 
+#include <string>
+
 #include "CCardManager.h"
 #include "CGame.h"
 
@@ -66,8 +68,12 @@ public:
     void ResetInit();
 
     // ---- Match save and resume (CGameStateMatchSave.cpp) -------------------------
-    // Nothing starts a save. A resume is refused, changing nothing, when the
-    // saved record fails its check or no rules server is there to rebuild.
+    // A quit saves a hand in progress (SaveOnQuit). A resume is refused,
+    // changing nothing, when the saved record fails its check or no rules
+    // server is there to rebuild.
+    bool HandInProgress() const;
+    bool SaveOnQuit(CGameProfile* mpProfile);
+    std::string DescribeTable() const;
     bool SaveMatchAll(CGameProfile* mpProfile);
     bool SaveCards(CCardManager* cm, CPlayer** list, sCardManager* out);
     bool SaveCard(CCardList* list, sCardManager* out, int& pos, int owner);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "CCard.h"
 #include "CCardList.h"
@@ -42,6 +43,24 @@ sMatch* UserRecord(CGameProfile* profile) {
 sUserProfile* UserOf(CGameProfile* profile) {
     int cur = profile ? profile->msProfile.miCurUser : -1;
     return cur >= 0 && cur < 5 ? &profile->msProfile.msUserData[cur] : nullptr;
+}
+
+// "B7", "Gr" (reverse), "Ys" (skip), "R+2", "W", "W+4".
+std::string CardText(const CCard* card) {
+    static const char* const kKinds[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "r", "s", "+2", "", "+4"};
+    static const char kColours[] = "-BGRY";
+    int type = card->miType, colour = card->miColor;
+    if (!CCard::IsCardType(type))
+        return "?";
+    std::string text(1, CCard::IsWildType(type) ? 'W' : kColours[colour >= 0 && colour <= 4 ? colour : 0]);
+    return text + kKinds[type];
+}
+
+std::string ListText(CCardList* list) {
+    std::string text;
+    for (CCardListNode* n = list ? list->GetLeftHead() : nullptr; n && n->data; n = n->right)
+        text += (text.empty() ? "" : " ") + CardText(n->data);
+    return text;
 }
 
 bool IsNetworkGame(int mode) {
@@ -101,6 +120,33 @@ bool IsNetworkGame(int mode) {
     V(mbGetCardAnimOver) V(mbDealEasy) V(mbRufferShowAnim)
 
 // ---- Writer ------------------------------------------------------------------------------
+
+// A hand being played on this device: its cards are dealt and it is not over.
+bool CGameStateMatch::HandInProgress() const {
+    if (!mbIsInit || !mpCardManager || !mbAlreadyDeal || IsNetworkGame(MP_Mode()))
+        return false;
+    return meCrtState == ePlayCards || (meCrtState == eInGameMenu && meIGMBakState == ePlayCards);
+}
+
+// The save of a quit. Moves the rules server has sent and the table has not
+// taken yet are taken first (a few passes, the server's own clock standing
+// still between them), so that the saved server and table agree; a table that
+// does not catch up saves the profile without the hand.
+bool CGameStateMatch::SaveOnQuit(CGameProfile* mpProfile) {
+    const int kCatchUpPasses = 8;
+    for (int i = 0; i < kCatchUpPasses && Client::miClientCardID != Server::miServerCardID; i++)
+        for (int slot = 0; slot < Client::SLOT_COUNT; slot++)
+            if (Client* client = Client::GetClientInstance(slot))
+                client->update();
+    if (!HandInProgress() || Client::miClientCardID != Server::miServerCardID) {
+        printf("\nmatch not saved: no hand in progress on this table");
+        return mpProfile->Save();
+    }
+    bool ok = SaveMatchAll(mpProfile);
+    sUserProfile* u = UserOf(mpProfile);
+    printf("\nmatch %s: %s", u && u->mbHaveMatchSave ? "saved" : "not saved", DescribeTable().c_str());
+    return ok;
+}
 
 bool CGameStateMatch::SaveMatchAll(CGameProfile* mpProfile) {
     int mode = MP_Mode();
@@ -217,6 +263,18 @@ bool CGameStateMatch::SaveMatch(sMatch* rec) {
     return true;
 }
 
+// What the program prints of a saved or resumed table: the player's hand,
+// the card on top of the pile, the seat on turn and the other hands' sizes.
+std::string CGameStateMatch::DescribeTable() const {
+    CCardListNode* top = mpCardManager ? mpCardManager->mpDiscardPile->GetRightHead() : nullptr;
+    std::string text = "hand " + ListText(mpPlayerList[eSouth] ? mpPlayerList[eSouth]->mpCardList : nullptr);
+    text += ", top " + (top && top->data ? CardText(top->data) : std::string("none"));
+    text += ", turn " + std::to_string((int)meCrtTurn) + ", others";
+    for (int i = eWest; i < eLocationCount; i++)
+        text += " " + std::to_string(mpPlayerList[i] ? mpPlayerList[i]->mpCardList->GetLength() : 0);
+    return text;
+}
+
 // ---- Reader ------------------------------------------------------------------------------
 
 // The flag is cleared either way, so a record that failed once is not tried again.
@@ -239,6 +297,7 @@ void CGameStateMatch::ResumeSavedMatch(sUserProfile& u) {
     }
     for (CPlayer* p : mpPlayerList)
         p->UpdatePlayerCardsCoord();
+    printf("\nmatch resumed: %s", DescribeTable().c_str());
 }
 
 // A new deal on an empty table, in the sub-state the mode starts in.

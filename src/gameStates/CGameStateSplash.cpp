@@ -342,6 +342,7 @@ void CGameStateSplash::UpdateEntra() {
     if (miSplashLag == kResumeStartLag)
         StartResumedMatchServer();
     if (AllClientsConnected() && miSplashLag > kResumeStartLag - 1) {
+        printf("\nsplash: to the saved match");
         meState = eSplashHint;
         RequestResumePacks();
     }

@@ -416,3 +416,45 @@ TEST_F(MatchSaveTest, ResumeKeepsTheOtherLocalClientsOnlyForOneDevice) {
             EXPECT_EQ(Client::GetClientInstance(slot) != nullptr, mode == CGame::eMultiPlayerMode) << mode << slot;
     }
 }
+
+// A quit saves a hand being played on this device, and only that: not one
+// still to be dealt or already over, not a network match, and not a table
+// that lags the server (a move sent and not taken would be lost or doubled).
+TEST_F(MatchSaveTest, AQuitSavesOnlyAHandInProgressThatTheTableHasCaughtUpWith) {
+    using S = CGameStateMatch;
+    const struct {
+        const char* what;
+        CGame::EGameMode mode;
+        S::EMatchState state, back;
+        bool dealt;
+        int tableBehind;
+        bool saved;
+    } cases[] = {
+        {"quick play, playing", CGame::eQuickPlay, S::ePlayCards, S::eIDLE, true, 0, true},
+        {"career, paused", CGame::eMatchMode, S::eInGameMenu, S::ePlayCards, true, 0, true},
+        {"custom, playing", CGame::eCustomMode, S::ePlayCards, S::eIDLE, true, 0, true},
+        {"one device, playing", CGame::eMultiPlayerMode, S::ePlayCards, S::eIDLE, true, 0, true},
+        {"paused while dealing", CGame::eQuickPlay, S::eInGameMenu, S::eDealCards, false, 0, false},
+        {"dealing", CGame::eQuickPlay, S::eDealCards, S::eIDLE, false, 0, false},
+        {"hand over", CGame::eQuickPlay, S::eShowWinLose, S::eIDLE, true, 0, false},
+        {"LAN", CGame::eMultiPlayer_Wifi, S::ePlayCards, S::eIDLE, true, 0, false},
+        {"a move not taken", CGame::eQuickPlay, S::ePlayCards, S::eIDLE, true, 1, false},
+    };
+    SavedHand();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        User().mbHaveMatchSave = false;
+        game->meGameMode = c.mode;
+        match->mbIsInit = true;
+        match->mbAlreadyDeal = c.dealt;
+        match->meCrtState = c.state;
+        match->meIGMBakState = c.back;
+        Server::miServerCardID = 17;
+        Client::miClientCardID = 17 - c.tableBehind;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(match->SaveOnQuit(profile));
+        std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(User().mbHaveMatchSave, c.saved);
+        EXPECT_EQ(said.find("\nmatch saved: hand ") != std::string::npos, c.saved) << said;
+    }
+}

@@ -730,3 +730,27 @@ TEST_F(SaveFaultTest, RequestReadTellsAFailedReadFromAShortFile) {
     EXPECT_STREQ(buf, "abc");
     EXPECT_FALSE(CFileStream::RequestRead((dir.Path() + "none").c_str(), buf, sizeof(buf)));
 }
+
+// A flagged match that the match engine's check refuses is set aside as a
+// damaged file is: the flag cleared, the file kept, the player told once.
+// Another user's match that passes stays on offer.
+TEST_F(SaveFaultTest, AMatchThatCannotBeResumedIsKeptAsideAndNotOffered) {
+    SeatAll(profile->msProfile, {kAnn, kBob});
+    profile->msProfile.msUserData[0].mbHaveMatchSave = true;
+    profile->msProfile.msUserData[1].mbHaveMatchSave = true;
+    profile->msProfile.msMatchSave[1].meDifficulty = 2;  // the refused one
+    ASSERT_TRUE(profile->Flush());
+    const std::string written = ReadFile(SAVE_MATCH_FILE);
+    auto* const before = CGameProfile::mpfnMatchResumable;
+    CGameProfile::mpfnMatchResumable = [](const sMatch& m) { return m.meDifficulty == 0; };
+    auto started = Start();
+    auto again = Start();
+    CGameProfile::mpfnMatchResumable = before;
+
+    EXPECT_TRUE(started->msProfile.msUserData[0].mbHaveMatchSave);
+    EXPECT_FALSE(started->msProfile.msUserData[1].mbHaveMatchSave);
+    EXPECT_EQ(Names(started->msProfile), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_EQ(Notices(*started), std::vector<int>{TEXT_SAVE_DAMAGED_KEPT});
+    EXPECT_EQ(ReadFile("ZAXMatch.sav.damaged1"), written);
+    EXPECT_EQ(Notices(*again), std::vector<int>{});
+}
