@@ -178,19 +178,22 @@ bool IsCareerBriefPage(int page) {
     return page >= LOADING_PAGE_BRIEF && page < LOADING_PAGE_BRIEF + CAREER_ROUNDS;
 }
 
+// The digits stand one advance apart, right to left from the units at 335,
+// so that no gap opens inside the number.
 int LoadingPercentDigits(float percent, LoadingDigit out[3]) {
+    const int kUnitsX = 335, kAdvance = 11;
     if (percent == 1.0f) {
-        out[0] = {1, 313};
-        out[1] = {0, 322};
-        out[2] = {0, 335};
+        out[0] = {1, kUnitsX - 2 * kAdvance};
+        out[1] = {0, kUnitsX - kAdvance};
+        out[2] = {0, kUnitsX};
         return 3;
     }
     // Float arithmetic on purpose: 0.45f x 100 must read as 45, not 44.
     int pct = (int)(percent * 100.0f);
     int n = 0;
     if (pct / 10 != 0)
-        out[n++] = {pct / 10 % 10, 322};
-    out[n++] = {pct % 10, 335};
+        out[n++] = {pct / 10 % 10, kUnitsX - kAdvance};
+    out[n++] = {pct % 10, kUnitsX};
     return n;
 }
 

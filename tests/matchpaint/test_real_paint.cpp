@@ -10,6 +10,7 @@
 #include "ASprite.h"
 #include "CMatchCanvas.h"
 #include "CRandom.h"
+#include "CTouchScreen.h"
 #include "FrameDraw.h"
 #include "Graphics.h"
 #include "CPlayer.h"
@@ -273,6 +274,14 @@ void SetDrawFour(CGameStateMatch* m) { SetLog(m, CGameStateMatch::eLogDrawFour);
 void SetJump(CGameStateMatch* m) { SetLog(m, CGameStateMatch::eLogJump); }
 void SetTimer(CGameStateMatch* m) { m->miPlayCardTimer = 6; }
 
+// The red announcement of a wild's colour, standing.
+void SetColourChange(CGameStateMatch* m) {
+    CGameStateMatch::miChangeColorIndex = 28;
+    CGame::LoadSpriteTex(28);
+    CGameStateMatch::mbShowChangeColor = true;
+    m->miColorChangeCtrl = 10;
+}
+
 const Moment kMoments[] = {
     {"call", false, SetCall, 150, 110, 250, 210},
     {"call_turned", true, SetCall, 150, 110, 250, 210},
@@ -283,6 +292,8 @@ const Moment kMoments[] = {
     {"jump_in_turned", true, SetJump, 0, 0, 400, 320},
     {"timer", false, SetTimer, 0, 0, 400, 320},
     {"timer_turned", true, SetTimer, 0, 0, 400, 320},
+    {"colour_change", false, SetColourChange, 0, 120, 400, 210},
+    {"colour_change_turned", true, SetColourChange, 150, 0, 250, 320},
 };
 
 class TableMomentTest : public RealPaintTest, public testing::WithParamInterface<Moment> {};
@@ -316,7 +327,52 @@ TEST_P(TableMomentTest, ShowsOverTheTable) {
     EXPECT_GT(inside, 400);
     EXPECT_LT(corner, 50);
     CGameStateMatch::miLogTimeCtrl = 0;
+    CGameStateMatch::mbShowChangeColor = false;
     match->mbLogPaint = false;
+    match->miColorSelectCtrl = 0;
+}
+
+// The open colour wheel shows each colour on its quarter of the ring, beside
+// the button of that colour (blue right, green below, red above, yellow
+// left), and each button over its own touch area.
+TEST_F(RealPaintTest, ColourWheelShowsEachColourWhereItIsChosen) {
+    MatchPaintScene* scene = Scene();
+    ASSERT_TRUE(scene->Ready());
+    CGameStateMatch* match = scene->Match();
+    testing::internal::CaptureStdout();
+    match->miColorSelectCtrl = 16;
+    match->Paint();
+    testing::internal::GetCapturedStdout();
+    Shoot();
+    TableShot_Save("colour_wheel", mShot);
+    // Which of the four a pixel shows, by its strongest channels (the
+    // buttons are lit in the middle); 0 for none.
+    auto colourOf = [](uint32_t argb) {
+        const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+        if (r > b + 80 && g > b + 80)
+            return 4;
+        if (b > r + 40 && b > g + 20)
+            return 1;
+        if (g > r + 40 && g > b + 40)
+            return 2;
+        if (r > g + 60 && r > b + 60)
+            return 3;
+        return 0;
+    };
+    const struct {
+        int colour, ringX, ringY, button;
+    } cases[] = {
+        {CCard::eColorBlue, 254, 122, 201},
+        {CCard::eColorGreen, 238, 214, 202},
+        {CCard::eColorRed, 238, 106, 200},
+        {CCard::eColorYellow, 146, 198, 203},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(colourOf(mShot[static_cast<size_t>(c.ringY) * 400 + c.ringX]), c.colour) << "ring";
+        const int x = gBnX[c.button] + gBnW[c.button] / 2, y = gBnY[c.button] + gBnH[c.button] / 2;
+        EXPECT_EQ(colourOf(mShot[static_cast<size_t>(y) * 400 + x]), c.colour) << "button";
+    }
+    match->miColorSelectCtrl = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, TableMomentTest, testing::ValuesIn(kMoments),

@@ -18,12 +18,12 @@ TEST(LoadingDigits, FullEmptyAndPartBars) {
         int count;
         LoadingDigit digits[3];
     } cases[] = {
-        {1.0f, 3, {{1, 313}, {0, 322}, {0, 335}}},
+        {1.0f, 3, {{1, 313}, {0, 324}, {0, 335}}},
         {0.07f, 1, {{7, 335}}},
-        {0.45f, 2, {{4, 322}, {5, 335}}},
+        {0.45f, 2, {{4, 324}, {5, 335}}},
         {0.0f, 1, {{0, 335}}},
-        {0.99f, 2, {{9, 322}, {9, 335}}},
-        {0.10f, 2, {{1, 322}, {0, 335}}},
+        {0.99f, 2, {{9, 324}, {9, 335}}},
+        {0.10f, 2, {{1, 324}, {0, 335}}},
     };
     for (const Case& c : cases) {
         LoadingDigit got[3] = {};
@@ -33,6 +33,17 @@ TEST(LoadingDigits, FullEmptyAndPartBars) {
             EXPECT_EQ(got[i].x, c.digits[i].x) << c.percent << " digit " << i;
         }
     }
+}
+
+// "100" reads as one number: each digit one advance from the next, with
+// room for the digit's glyph and no more.
+TEST(LoadingDigits, StandEvenlyApart) {
+    LoadingDigit got[3] = {};
+    ASSERT_EQ(LoadingPercentDigits(1.0f, got), 3);
+    EXPECT_EQ(got[1].x - got[0].x, got[2].x - got[1].x);
+    LoadingDigit two[3] = {};
+    ASSERT_EQ(LoadingPercentDigits(0.45f, two), 2);
+    EXPECT_EQ(two[1].x - two[0].x, got[2].x - got[1].x);
 }
 
 TEST(LoadingPages, OnlyRounds0To14HaveABrief) {

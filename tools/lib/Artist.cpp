@@ -401,6 +401,8 @@ bool Artist::PaintKind(const PictureSpec& s, Image& img) const {
         PaintAvatar(img, s.value);
     } else if (s.kind == "waitdots") {
         PaintWaitDots(img, s.value);
+    } else if (s.kind == "wheel") {
+        PaintWheel(img, s.value);
     } else if (s.kind == "ring") {
         int r = std::min(img.Width(), img.Height()) / 2;
         Ellipse(img, img.Width() / 2, img.Height() / 2, r - 1, r - 1, c);
@@ -410,6 +412,31 @@ bool Artist::PaintKind(const PictureSpec& s, Image& img) const {
         return false;
     }
     return true;
+}
+
+// The colour wheel: a ring in four quarters, each the colour of the button
+// that lies on it (value 0: red above, blue right, green below, yellow left;
+// value 1, the screen turned: blue above, green right, yellow below, red
+// left), around a dark middle.
+void Artist::PaintWheel(Image& img, int value) const {
+    static const uint32_t kQuarters[2][4] = {{0xFFD8322A, 0xFF1E5AC8, 0xFF2E9E3E, 0xFFF0C020},
+                                             {0xFF1E5AC8, 0xFF2E9E3E, 0xFFF0C020, 0xFFD8322A}};
+    const uint32_t* quarter = kQuarters[value == 1 ? 1 : 0];
+    const int cx = img.Width() / 2, cy = img.Height() / 2, r = std::min(cx, cy) - 1, inner = r * 11 / 20;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) {
+            const int dx = x - cx, dy = y - cy, d2 = dx * dx + dy * dy;
+            if (d2 > r * r)
+                continue;
+            if (d2 < inner * inner) {
+                img.Set(x, y, ArgbToRgba(d2 > (inner - 3) * (inner - 3) ? 0xFF101010 : 0xFF303030));
+                continue;
+            }
+            // Above, right, below, left: the quarter whose axis is nearest.
+            const int q = std::abs(dy) >= std::abs(dx) ? (dy < 0 ? 0 : 2) : (dx > 0 ? 1 : 3);
+            const bool rim = d2 > (r - 3) * (r - 3);
+            img.Set(x, y, rim ? Shade(ArgbToRgba(quarter[q]), -60) : ArgbToRgba(quarter[q]));
+        }
 }
 
 Image Artist::Card(int w, int h, int value, uint32_t colour) const {

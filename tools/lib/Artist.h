@@ -11,7 +11,7 @@
 struct PictureSpec {
     std::string kind; // label, fill, screen, border, panel, button, caption, card, back, edge, shade, blank, ring,
                       // table, digit, keys, puzzleboard, tile, tablepic, scene, rim,
-                      // iconbutton, emblem, flag, avatar, waitdots
+                      // iconbutton, emblem, flag, avatar, waitdots, wheel
     int w = 0, h = 0;
     uint32_t colour = 0xFF3A5A8C; // ARGB
     std::string text;             // UTF-8
@@ -44,6 +44,7 @@ private:
     void Letter(Image& img, const std::string& text, int size, Rgba colour, bool shadow) const;
     void PaintCard(Image& img, const PictureSpec& s) const;
     void PaintBack(Image& img) const;
+    void PaintWheel(Image& img, int value) const;
     void PaintFlag(Image& img, int index, const std::string& name) const;
     void PaintKeys(Image& img, const PictureSpec& s) const;
     bool PaintKind(const PictureSpec& s, Image& img) const;
