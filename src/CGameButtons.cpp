@@ -158,12 +158,21 @@ void DefineDialogsAndPanels() {
     Circle(295, 375, 75, 24);
     Circle(296, 373, 137, 24);
     Rect(297, 160, 218, 80, 45);
+    // The language screen: three rows of two, and Korean alone in the middle
+    // of the fourth, above Back.
     static const int langIds[3][2] = {{335, 336}, {338, 337}, {339, 340}};
-    static const int langY[3] = {51, 117, 183};
+    static const int langY[4] = {42, 96, 150, 204};
     for (int r = 0; r < 3; r++) {
         Rect(langIds[r][0], 17, langY[r], 172, 40);
         Rect(langIds[r][1], 213, langY[r], 172, 40);
     }
+    Rect(341, 114, langY[3], 172, 40);
+    // The icon strip's arrows, beside the strip.
+    Rect(486, 0, 100, 23, 62);
+    Rect(487, 377, 100, 23, 62);
+    // The reward cups' arrows, above and below their window.
+    Rect(488, 170, 22, 60, 34);
+    Rect(489, 170, 262, 60, 18);
 }
 
 void DefineOnlineAndGrid() {

@@ -191,6 +191,7 @@ public:
     void CalCups();
     void CountRewardCups();
     void HandleRewardCups();
+    void ScrollCups(int rows);
 
     // ---- Options (CGameStateMainMenuOptions.cpp) -------------------------------
     void HandleOptionInput();
@@ -495,6 +496,7 @@ private:
     void StoreIconChoice();
     void SettleStrip(int target);
     void DragStrip();
+    void StepStrip(int dir);
     void PaintStrip(int clipW, int alpha);
     void PaintColorTransition(int k);
     void PaintColorIdle();

@@ -33,6 +33,9 @@ const int kLockedText = 367;
 const int kFirstRow = 255;
 const int kWindow = 266;
 const int kShownRows = 3;
+const int kRowHeight = 68;
+// The arrows above and below the window.
+const int kUpKey = 488, kDownKey = 489;
 }  // namespace
 
 void CGameStateMainMenu::CalCups() {
@@ -116,7 +119,21 @@ void CGameStateMainMenu::MaskCupsWindow() {
     ASprite::ResetClip();
 }
 
+// An arrow scrolls the rows by one, as far as rows lie beyond the window.
+void CGameStateMainMenu::ScrollCups(int rows) {
+    const int top = gBnY[kWindow], bottom = top + gBnH[kWindow];
+    const int first = gBnY[kFirstRow], last = gBnY[kFirstRow + kCups - 1] + kRowHeight;
+    const int d = -rows * kRowHeight;
+    if (first + d > top || last + d < bottom)
+        return;
+    mpGame->adjustOffY(gBnG[kFirstRow], d);
+}
+
 void CGameStateMainMenu::HandleRewardCups() {
+    if (mpGame->IsBnClick(kUpKey))
+        ScrollCups(-1);
+    else if (mpGame->IsBnClick(kDownKey))
+        ScrollCups(1);
     if (!mpGame->IsBnClick(1))
         return;
     Effect(21);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "ASprite.h"
 #include "CGame.h"
@@ -20,6 +21,8 @@ const int kOkKey = 49;
 const int kFirstColorKey = 63;
 const int kColorEffects[4] = {27, 30, 28, 29};
 const int kStripColumns = 7;
+// The arrows beside the strip, one icon back and on.
+const int kPreviousKey = 486, kNextKey = 487;
 
 bool Adding() { return CGameProfile::getInstance()->meProfileMode == CGameProfile::eProModeAdd; }
 
@@ -96,6 +99,9 @@ void CGameStateMainMenu::HandleIconInput() {
             moKeypad->Update();
         return;
     }
+    for (int key : {kPreviousKey, kNextKey})
+        if (mpGame->IsBnClick(key))
+            StepStrip(key == kNextKey ? 1 : -1);
     if (mpGame->IsBnClick(kOkKey) && mpGame->selectIcon(mpMenuIcon->miCurrentSelect)) {
         mpMenuIcon->TriggerShine(4);
         mpMenuIcon->SetFadeAnim(true);
@@ -174,6 +180,14 @@ void CGameStateMainMenu::SettleStrip(int target) {
         d = 0;
         miIconBeginID -= sign;
     }
+}
+
+// An arrow moves the strip one icon as a drag would: the icons start where
+// they stand and slide one step, which the strip's settling then runs.
+void CGameStateMainMenu::StepStrip(int dir) {
+    miIconBeginID += dir;
+    miIconDeltaX = dir * (kIconStep - 1);
+    mpMenuIcon->miCurrentSelect = StripIcon(miColorRect);
 }
 
 void CGameStateMainMenu::DragStrip() {

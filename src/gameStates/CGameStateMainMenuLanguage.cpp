@@ -1,4 +1,4 @@
-// The language screen of the options: six language buttons and Back. A new
+// The language screen of the options: seven language buttons and Back. A new
 // language replaces the text pack and the language's packs at once and the
 // menus are built again in it behind the loading screen.
 #include <cstdio>
@@ -19,6 +19,7 @@ struct LanguageButton {
 // In the order the taps are looked at; the pressed look is frame + 6.
 const LanguageButton kLanguageButtons[] = {
     {335, LANG_EN, 1}, {336, LANG_DE, 2}, {337, LANG_SP, 4}, {338, LANG_FR, 3}, {339, LANG_IT, 5}, {340, LANG_JP, 6},
+    {341, LANG_KR, 13},
 };
 const int kLanguageSprite = 87;
 const int kLanguageSprites[] = {96, 98, 33, 72, 73};

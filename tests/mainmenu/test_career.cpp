@@ -282,3 +282,25 @@ TEST_F(Career, LockedHardSaysWhatUnlocksIt) {
     Frames(90);
     EXPECT_LT(notice(), 20);
 }
+
+// The cup list's arrows scroll it a row at a time, and no further than its
+// last row at the window's bottom or its first at the top.
+TEST_F(Career, TheCupArrowsScrollARowAtATime) {
+    const int kUp = 488, kDown = 489, kFirstRow = 255, kTop = 58;
+    User0().miMatchDifficultyCareer = S::eEasy;
+    CGameStateMainMenu* m = EnterWithTexts(S::eMainMenu_Brief);
+    Frame();
+    TapAndSettle(101);
+    ASSERT_EQ(m->meMenuCtrlState, S::eMainMenu_RewardCups);
+    const struct {
+        int key, taps, firstTop;
+    } steps[] = {{kDown, 1, kTop - 68}, {kDown, 1, kTop - 136}, {kDown, 9, kTop - 7 * 68}, {kUp, 2, kTop - 5 * 68},
+                 {kUp, 9, kTop}};
+    for (const auto& s : steps) {
+        for (int i = 0; i < s.taps; i++)
+            TapAndSettle(s.key);
+        EXPECT_EQ(gBnY[kFirstRow], s.firstTop) << s.key << " x" << s.taps;
+        EXPECT_EQ(gBnY[kFirstRow + 9] - gBnY[kFirstRow], 9 * 68);
+    }
+    EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_RewardCups);
+}

@@ -217,3 +217,28 @@ TEST_F(NewProfile, QuickPlayRecordClearsOnlyAfterAQuickPlayOfTheSameRun) {
         EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_QuickChooseHardEsay);
     }
 }
+
+// The arrows beside the icon strip step it one icon back or on, sliding it
+// there as a drag would; the chosen column then holds that icon.
+TEST_F(NewProfile, TheStripArrowsStepOneIcon) {
+    const int kPrevious = 486, kNext = 487;
+    AddUser("Ann");
+    CGameStateMainMenu* m = Enter();
+    Frame();
+    CGameProfile::getInstance()->SetMode(CGameProfile::eProModeEdit);
+    m->meMenuCtrlState = S::eMainMenu_NameIcon;
+    m->miColorRect = 0;
+    m->miIconBeginID = 0;
+    Frame();
+    ASSERT_EQ(m->mpMenuIcon->miCurrentSelect, 0);
+    const struct {
+        int key, selected;
+    } steps[] = {{kNext, 1}, {kNext, 2}, {kPrevious, 1}, {kPrevious, 0}, {kPrevious, 15}};
+    for (const auto& s : steps) {
+        Tap(s.key);
+        Frames(20);
+        EXPECT_EQ(m->mpMenuIcon->miCurrentSelect, s.selected) << s.key;
+        EXPECT_EQ(m->miIconDeltaX, 0) << "the strip settles";
+    }
+    EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_NameIcon);
+}

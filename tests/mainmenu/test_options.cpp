@@ -4,7 +4,9 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "CGameProfile.h"
 #include "CMenu.h"
@@ -217,4 +219,43 @@ TEST_F(Options, GermanRebuildsTheMenusAndTheSameLanguageStays) {
     cString german(langTextFilename[LANG_DE]);
     EXPECT_STREQ(m->mpMenuOption->mpMenuItemString[0], german.GetString(16));
     EXPECT_NE(english, m->mpMenuOption->mpMenuItemString[0]);
+}
+
+// Each of the seven languages has a button of its own on the language
+// screen, inside the screen and clear of the others and of Back, and its tap
+// chooses that language.
+TEST_F(Options, EveryLanguageHasItsOwnButton) {
+    const int kFirst = 335, kLast = 341;
+    OpenOptions();
+    auto box = [](int b) { return std::vector<int>{gBnX[b], gBnY[b], gBnX[b] + gBnW[b], gBnY[b] + gBnH[b]}; };
+    std::vector<int> buttons = {BN_BACK};
+    for (int b = kFirst; b <= kLast; b++)
+        buttons.push_back(b);
+    for (int b : buttons) {
+        std::vector<int> r = box(b);
+        EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[2] <= 400 && r[3] <= 320 && r[2] > r[0]) << b;
+        for (int o : buttons) {
+            std::vector<int> q = box(o);
+            EXPECT_TRUE(o == b || r[2] <= q[0] || q[2] <= r[0] || r[3] <= q[1] || q[3] <= r[1]) << b << " over " << o;
+        }
+    }
+    std::vector<int> chosen;
+    for (int b = kFirst; b <= kLast; b++) {
+        CGameStateMainMenu* m = Menu();
+        ASSERT_NE(m, nullptr);
+        m->meMenuCtrlState = S::eMainMenu_Language;
+        Frame();
+        U().GameOptionIn[4] = -1;
+        Tap(b);
+        chosen.push_back(U().GameOptionIn[4]);
+        for (int i = 0; i < 200 && game->mbDrawLoading && !game->mbLoadingOver; i++)
+            Frame();
+        if (game->mbDrawLoading) {
+            Tap(0);
+            ASSERT_TRUE(RunUntilReady(S::GameStateMainMenu));
+        }
+    }
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    g_LanguageInternalId = LANG_EN;
 }

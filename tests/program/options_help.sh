@@ -45,7 +45,7 @@ back_to '0 options'
 click 122 250 200 '27 '
 keep_shot language_screen
 titles=$(seen '^main menu: screen 0 title$')
-tap_button 336 299 71
+tap_button 336 299 62
 close_loading 1
 wait_count '^main menu: screen 0 title$' $((titles + 1)) 60
 keep_shot title_german
