@@ -7,11 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-void (*gpfnSaveStep)(const char* step) = nullptr;
+void (*gpfnSaveStep)(const char* step, const char* path) = nullptr;
 
-void SaveStep(const char* step) {
+void SaveStep(const char* step, const char* path) {
     if (gpfnSaveStep)
-        gpfnSaveStep(step);
+        gpfnSaveStep(step, path);
 }
 
 ESaveRead ReadSaveBytes(const char* path, char* buf, size_t capacity, size_t* length, size_t* fileSize) {
@@ -53,12 +53,12 @@ static bool WriteAll(int fd, const void* data, size_t size) {
 }
 
 bool WriteSynced(const char* path, const void* data, size_t size, int mode) {
-    SaveStep("write");
+    SaveStep("write", path);
     int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
         return false;
     bool ok = WriteAll(fd, data, size);
-    SaveStep("sync");
+    SaveStep("sync", path);
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok)
@@ -67,12 +67,12 @@ bool WriteSynced(const char* path, const void* data, size_t size, int mode) {
 }
 
 bool RenameStep(const char* from, const char* to) {
-    SaveStep("rename");
+    SaveStep("rename", to);
     return rename(from, to) == 0;
 }
 
 bool SyncFolderOf(const char* path) {
-    SaveStep("sync folder");
+    SaveStep("sync folder", path);
     std::string p(path);
     size_t slash = p.rfind('/');
     std::string folder = slash == std::string::npos ? "." : p.substr(0, slash + 1);

@@ -23,10 +23,11 @@ bool RenameStep(const char* from, const char* to);
 bool SyncFolderOf(const char* path);
 bool FileExists(const char* path);
 
-// Called before each write, sync and rename with the step's name; null
-// outside tests.
-extern void (*gpfnSaveStep)(const char* step);
-void SaveStep(const char* step);
+// Called before each write, sync and rename with the step's name and the
+// path it changes (a rename's new name, a folder sync's file); null outside
+// tests.
+extern void (*gpfnSaveStep)(const char* step, const char* path);
+void SaveStep(const char* step, const char* path);
 
 // 64-bit FNV-1a of bytes: a content fingerprint, not a protection.
 uint64_t Fingerprint(const void* data, size_t size);

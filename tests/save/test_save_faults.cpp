@@ -2,6 +2,7 @@
 // nothing good is written over, and every set read is one whole version.
 #include "CStream.h"
 #include "SaveFixture.h"
+#include "support/SavePowerCut.h"
 #include "support/SaveStepStop.h"
 
 #include <signal.h>
@@ -350,7 +351,7 @@ TEST_F(SaveFaultTest, OutOfRangeFieldsFallBackAndTheRestIsKept) {
 TEST_F(SaveFaultTest, SaveStepsCommitBeforeTheFilesAreReplaced) {
     static std::vector<std::string> steps;
     steps.clear();
-    gpfnSaveStep = [](const char* step) { steps.push_back(step); };
+    gpfnSaveStep = [](const char* step, const char*) { steps.push_back(step); };
     SeatAll(profile->msProfile, {kAnn});
     profile->msProfile.msUserData[0].onlinePassword[0] = '\0';  // no credential store
     EXPECT_TRUE(profile->Flush());
@@ -432,6 +433,81 @@ TEST_F(SaveFaultTest, KillAtEveryStepLeavesOneWholeSet) {
         }
         EXPECT_TRUE(finished);
         EXPECT_GE(stops, 11);  // every write, sync and rename of both files and the record
+    }
+}
+
+// What a start reads of each seated player: name, password and match tag.
+std::vector<std::string> Seated(const sProfile& p) {
+    std::vector<std::string> seated;
+    for (int i = 0; i < p.miUserCount; ++i)
+        seated.push_back(std::string(p.msUserData[i].Name) + "/" + p.msUserData[i].onlinePassword + "/" +
+                         std::to_string(p.msMatchSave[i].miCustomRule[9]));
+    return seated;
+}
+
+std::vector<std::string> SeatedOf(const std::vector<Player>& players) {
+    std::vector<std::string> seated;
+    for (const Player& player : players)
+        seated.push_back(std::string(player.name) + "/" + player.password + "/" + std::to_string(player.tag));
+    return seated;
+}
+
+// A save runs once with the folder copied at each file step. Every state a
+// power cut could leave (the files as at any step since the last folder
+// sync, a file written but not synced empty or cut short) starts with one
+// whole set, each password beside its own player and the store holding no
+// other; once the save has returned, the new set.
+TEST_F(SaveFaultTest, PowerCutAnywhereLeavesOneWholeSet) {
+    const Player kAnnAgain = {"Ann", "pw-new-ann", 111};
+    struct Trial {
+        const char* what;
+        std::vector<Player> before, after;
+    };
+    const Trial trials[] = {
+        {"first save", {}, {kAnn, kBob, kCid}},
+        {"erase the first profile", {kAnn, kBob, kCid}, {kBob, kCid}},
+        {"erase the last profile", {kAnn, kBob, kCid}, {kAnn, kBob}},
+        {"a new password and record", {kAnn, kBob}, {kAnnAgain, kBob}},
+    };
+    for (const Trial& trial : trials) {
+        SCOPED_TRACE(trial.what);
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        if (!trial.before.empty()) {
+            auto first = Start();
+            SeatAll(first->msProfile, trial.before);
+            ASSERT_TRUE(first->Flush());
+        }
+        auto saver = Start();
+        bool saved = false;
+        const std::vector<SaveCutState> states = SaveCutStates(dir.Path(), [&] {
+            saver->msProfile.miUserCount = 0;
+            SeatAll(saver->msProfile, trial.after);
+            for (size_t i = trial.after.size(); i < 5; ++i)
+                saver->msProfile.msUserData[i] = sUserProfile();
+            saved = saver->Flush();
+        });
+        ASSERT_TRUE(saved);
+        int olds = 0;
+        for (const SaveCutState& state : states) {
+            SCOPED_TRACE(state.what);
+            PlaceSaveCutState(dir.Path(), state);
+            auto started = Start();
+            const std::vector<std::string> seated = Seated(started->msProfile);
+            const bool old = seated == SeatedOf(trial.before), fresh = seated == SeatedOf(trial.after);
+            EXPECT_TRUE(state.afterReturn ? fresh : old || fresh) << testing::PrintToString(seated);
+            olds += old && !fresh;
+            const std::vector<Player>& set = fresh ? trial.after : trial.before;
+            if (set.empty())
+                continue;  // before the first commit a cut-short save's passwords may wait for it
+            for (const std::vector<Player>* side : {&trial.before, &trial.after})
+                for (const Player& player : *side) {
+                    bool kept = std::any_of(set.begin(), set.end(),
+                                            [&](const Player& p) { return strcmp(p.password, player.password) == 0; });
+                    EXPECT_EQ(StoreHolds(player.password), kept) << player.password;
+                }
+        }
+        EXPECT_GE(olds, 3);  // the cuts before the record's rename read the old set
     }
 }
 

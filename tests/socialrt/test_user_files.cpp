@@ -4,10 +4,12 @@
 #include "NEW_STYLE_Game/CVQLive.h"
 #include "NEW_STYLE_Game/VQLiveUserFiles.h"
 #include "SaveFile.h"
+#include "support/SavePowerCut.h"
 #include "support/SaveStepStop.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 
 extern char* g_vqliveAdsolutePath;
@@ -91,6 +94,49 @@ protected:
         return {ok, name, password, stamp};
     }
 
+    static bool Same(const Login& a, const Login& b) {
+        return a.ok && b.ok && a.name == b.name && a.password == b.password && a.stamp == b.stamp;
+    }
+
+    // A change to the saved login, with the login read before and after it.
+    struct LoginChange {
+        const char* what;
+        std::function<void()> before;
+        std::function<void()> change;
+        Login old, fresh;
+    };
+    std::vector<LoginChange> LoginChanges() {
+        return {
+            {"another remembered login",
+             [&]() { ASSERT_TRUE(files.SaveUserInfo(true, "ann", "pw-ann", 5)); },
+             [&]() { files.SaveUserInfo(true, "bob", "pw-bob", 0); },
+             {true, "ann", "pw-ann", 5},
+             {true, "bob", "pw-bob", 0}},
+            {"the same login, a new password",
+             [&]() { ASSERT_TRUE(files.SaveUserInfo(true, "ann", "pw-ann", 0)); },
+             [&]() { files.SaveUserInfo(true, "ann", "pw-new", 0); },
+             {true, "ann", "pw-ann", 0},
+             {true, "ann", "pw-new", 0}},
+            {"no longer remembered",
+             [&]() { ASSERT_TRUE(files.SaveUserInfo(true, "ann", "pw-ann", 0)); },
+             [&]() { files.SaveUserInfo(false, "ann", "", 0); },
+             {true, "ann", "pw-ann", 0},
+             {true, "ann", "", 0}},
+            {"first version upgraded",
+             [&]() { dir.Write("data/profile.sav", OldProfile(true, "old", "pw-old", 7)); },
+             [&]() { Read(); },
+             {true, "old", "pw-old", 7},
+             {true, "old", "pw-old", 7}},
+        };
+    }
+
+    // Starts the test folder anew with only the data folder in it.
+    void EmptyFolder() {
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(folder);
+        store->SetFolder((dir.Path() + "store/").c_str());
+    }
+
     TempDir dir;
     std::string folder = dir.Path() + "data";
     CredentialStore* store = CredentialStore::GetInstance();
@@ -104,40 +150,10 @@ protected:
 // store); after each stop the login read back is the old one or the new one,
 // name and password together.
 TEST_F(UserFilesTest, StopAtEveryStepLeavesTheOldOrTheNewLogin) {
-    struct Trial {
-        const char* what;
-        std::function<void()> before;
-        std::function<void()> change;
-        Login old, fresh;
-    };
-    const Trial trials[] = {
-        {"another remembered login",
-         [&]() { ASSERT_TRUE(files.SaveUserInfo(true, "ann", "pw-ann", 5)); },
-         [&]() { files.SaveUserInfo(true, "bob", "pw-bob", 0); },
-         {true, "ann", "pw-ann", 5},
-         {true, "bob", "pw-bob", 0}},
-        {"the same login, a new password",
-         [&]() { ASSERT_TRUE(files.SaveUserInfo(true, "ann", "pw-ann", 0)); },
-         [&]() { files.SaveUserInfo(true, "ann", "pw-new", 0); },
-         {true, "ann", "pw-ann", 0},
-         {true, "ann", "pw-new", 0}},
-        {"no longer remembered",
-         [&]() { ASSERT_TRUE(files.SaveUserInfo(true, "ann", "pw-ann", 0)); },
-         [&]() { files.SaveUserInfo(false, "ann", "", 0); },
-         {true, "ann", "pw-ann", 0},
-         {true, "ann", "", 0}},
-        {"first version upgraded",
-         [&]() { dir.Write("data/profile.sav", OldProfile(true, "old", "pw-old", 7)); },
-         [&]() { Read(); },
-         {true, "old", "pw-old", 7},
-         {true, "old", "pw-old", 7}},
-    };
     TempDir saved;
-    for (const Trial& trial : trials) {
+    for (const LoginChange& trial : LoginChanges()) {
         SCOPED_TRACE(trial.what);
-        std::filesystem::remove_all(dir.Path());
-        std::filesystem::create_directories(folder);
-        store->SetFolder((dir.Path() + "store/").c_str());
+        EmptyFolder();
         trial.before();
         std::filesystem::remove_all(saved.Path() + "set");
         std::filesystem::copy(dir.Path(), saved.Path() + "set", std::filesystem::copy_options::recursive);
@@ -157,15 +173,107 @@ TEST_F(UserFilesTest, StopAtEveryStepLeavesTheOldOrTheNewLogin) {
             stops += !finished;
             store->SetFolder((dir.Path() + "store/").c_str());  // read what the child left
             Login login = Read();
-            auto same = [&](const Login& l) {
-                return login.ok && login.name == l.name && login.password == l.password && login.stamp == l.stamp;
-            };
-            EXPECT_TRUE(finished ? same(trial.fresh) : same(trial.old) || same(trial.fresh))
+            EXPECT_TRUE(finished ? Same(login, trial.fresh) : Same(login, trial.old) || Same(login, trial.fresh))
                 << login.name << " / " << login.password << " / " << login.stamp;
         }
         EXPECT_TRUE(finished);
         EXPECT_GE(stops, 8);  // the store's and the file's write, sync, rename and folder sync
         printf("%s: stopped at each of %d file steps, then finished\n", trial.what, stops);
+    }
+}
+
+// Each change runs once with the folder copied at every file step. Each
+// state a power cut could leave (the files as at any step since the last
+// folder sync, a file written but not synced empty or cut short) reads the
+// old login or the new one, and the new one once the change has returned.
+TEST_F(UserFilesTest, PowerCutLeavesTheOldOrTheNewLogin) {
+    for (const LoginChange& trial : LoginChanges()) {
+        SCOPED_TRACE(trial.what);
+        EmptyFolder();
+        trial.before();
+        const std::vector<SaveCutState> states = SaveCutStates(dir.Path(), trial.change);
+        int olds = 0;
+        for (const SaveCutState& state : states) {
+            SCOPED_TRACE(state.what);
+            PlaceSaveCutState(dir.Path(), state);
+            std::filesystem::create_directories(folder);
+            store->SetFolder((dir.Path() + "store/").c_str());
+            Login login = Read();
+            EXPECT_TRUE(state.afterReturn ? Same(login, trial.fresh) : Same(login, trial.old) || Same(login, trial.fresh))
+                << login.name << " / " << login.password << " / " << login.stamp;
+            olds += Same(login, trial.old) && !Same(login, trial.fresh);
+        }
+        if (!Same(trial.old, trial.fresh)) {
+            EXPECT_GE(olds, 3);  // the cuts before the file's replacement read the old login
+        }
+    }
+}
+
+// Earning and binding cut by a power loss at any step: the trophy file read
+// back is the old one or the new one whole, the new one once the call has
+// returned.
+TEST_F(UserFilesTest, PowerCutKeepsEarnedTrophies) {
+    const struct {
+        const char* what;
+        std::string before;
+        std::function<void()> change;
+        std::string after;
+    } cases[] = {
+        {"earn", TrophyFile(9, {2}), [&]() { files.NotifyTrophy(5); }, TrophyFile(9, {2, 5})},
+        {"bind", TrophyFile(-1, {0, 4}), [&]() { files.BindTrophyAccount(9); }, TrophyFile(9, {0, 4})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyFolder();
+        dir.Write("data/trophy.sav", c.before);
+        const std::vector<SaveCutState> states = SaveCutStates(dir.Path(), c.change);
+        int olds = 0;
+        for (const SaveCutState& state : states) {
+            SCOPED_TRACE(state.what);
+            PlaceSaveCutState(dir.Path(), state);
+            const std::string read = Trophies();
+            EXPECT_TRUE(state.afterReturn ? read == c.after : read == c.before || read == c.after);
+            olds += read == c.before;
+        }
+        EXPECT_GE(olds, 3);  // before the write, and the written file lost or cut short
+    }
+}
+
+// A child saves one login after another and earns trophies, and is killed
+// at a random moment; after each kill the login read is one of those saved,
+// name and password together, and the trophy file is whole with every
+// trophy earned before the child started.
+TEST_F(UserFilesTest, RandomKillsLeaveAWholeLoginAndTrophies) {
+    const Login logins[] = {{true, "ann", "pw-ann", 5}, {true, "bob", "pw-bob", 0}, {true, "cid", "", 0}};
+    std::mt19937 random(46);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(testing::Message() << "kill " << round);
+        EmptyFolder();
+        ASSERT_TRUE(files.SaveUserInfo(true, "ann", "pw-ann", 5));
+        dir.Write("data/trophy.sav", TrophyFile(9, {2}));
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int save = 0; save < 1000; ++save) {
+                const Login& login = logins[(round + save) % 3];
+                files.SaveUserInfo(!login.password.empty(), login.name.c_str(), login.password.c_str(), login.stamp);
+                files.NotifyTrophy(10 + save % 900);
+            }
+            _exit(0);
+        }
+        usleep(random() % 100000);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        store->SetFolder((dir.Path() + "store/").c_str());
+        Login read = Read();
+        EXPECT_TRUE(Same(read, logins[0]) || Same(read, logins[1]) || Same(read, logins[2]))
+            << read.name << " / " << read.password << " / " << read.stamp;
+        const std::string trophies = Trophies();
+        ASSERT_EQ(trophies.size(), 1024u);
+        EXPECT_EQ(trophies.substr(0, 19), TrophyFile(9, {}).substr(0, 19));
+        EXPECT_EQ(trophies[19 + 2], 1);
     }
 }
 

@@ -16,7 +16,7 @@ int ExitStoppedAtSaveStep(int stop, const std::function<int()>& work) {
     if (child == 0) {
         sStep = 0;
         sTarget = stop;
-        gpfnSaveStep = [](const char*) {
+        gpfnSaveStep = [](const char*, const char*) {
             if (++sStep == sTarget)
                 _exit(3);
         };
