@@ -42,8 +42,15 @@ std::string ReadDisk(const std::string& path) {
     return bytes;
 }
 
+bool gFailReads = false;
+
+int FwdRead(sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
+    if (gFailReads && reinterpret_cast<CutFile*>(f)->path[0])
+        return SQLITE_IOERR_READ;
+    return Real(f)->pMethods->xRead(Real(f), p, n, o);
+}
+
 // Calls that only pass through to the platform layer's file.
-int FwdRead(sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), p, n, o); }
 int FwdSize(sqlite3_file* f, sqlite3_int64* s) { return Real(f)->pMethods->xFileSize(Real(f), s); }
 int FwdLock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
 int FwdUnlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
@@ -218,3 +225,5 @@ int PowerCutVfs::Close(sqlite3_file* file) {
     file->pMethods = nullptr;
     return rc;
 }
+
+void PowerCutVfs::FailReads(bool fail) { powercut::gFailReads = fail; }

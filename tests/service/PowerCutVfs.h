@@ -31,6 +31,8 @@ public:
     // into folder and the process ends with status 3, before the step.
     void StopAt(int step, const std::string& folder);
     int Steps() const { return miSteps; }
+    // While set, every read of a named file fails as a disk's read error does.
+    void FailReads(bool fail);
 
 private:
     struct Durable {

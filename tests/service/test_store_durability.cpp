@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "PowerCutVfs.h"
 #include "ProfileStore.h"
@@ -175,4 +176,47 @@ TEST_F(StoreDurabilityTest, FailedRegistrationLeavesNothing) {
     ASSERT_EQ(sqlite3_exec(store.Handle(), "DROP TRIGGER no_mail", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_EQ(Answer(store, kRegisterCy), kRegistered);
     EXPECT_EQ(CyRows(Db()), 111);
+}
+
+// A disk whose reads fail: the store tells a failed read as a store error,
+// never as an unknown name, a wrong password or an empty list, and writes
+// nothing. A store that cannot be read when it opens is not opened, and its
+// file is left as it was. Once reads work again everything is there.
+TEST_F(StoreDurabilityTest, ReadErrorsAreToldAndChangeNothing) {
+    {
+        QuickAccountStore store;
+        ASSERT_TRUE(store.Open(Db()));
+        std::string uid;
+        ASSERT_EQ(store.Login("ann", "secret", uid), AccountStore::eLoginOk);
+        ASSERT_TRUE(store.PostScore(uid, 55));
+    }
+    const std::string before = dir.Read("live/accounts.db");
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(InChild([&]() {
+                  PowerCutVfs& vfs = PowerCutVfs::Install();
+                  QuickAccountStore open;
+                  vfs.FailReads(true);
+                  if (QuickAccountStore().Open(Db()) || dir.Read("live/accounts.db") != before)
+                      return 1;  // opened a store it could not read, or wrote over it
+                  vfs.FailReads(false);
+                  if (!open.Open(Db()))
+                      return 2;
+                  sqlite3_db_release_memory(open.Handle());  // the next reads go to the disk
+                  vfs.FailReads(true);
+                  std::string uid;
+                  std::vector<AccountStore::ScoreRow> rows;
+                  if (open.Login("ann", "secret", uid) != AccountStore::eLoginStoreError ||
+                      open.Login("nobody", "secret", uid) != AccountStore::eLoginStoreError)
+                      return 3;
+                  if (open.CreateAccount("bo", "pw") || open.TopScores(10, rows))
+                      return 4;
+                  vfs.FailReads(false);
+                  return open.Login("ann", "secret", uid) == AccountStore::eLoginOk &&
+                                 open.Login("bo", "pw", uid) == AccountStore::eLoginNoSuchName &&
+                                 open.TopScores(10, rows) && rows.size() == 1 && rows[0].score == 55
+                             ? 0
+                             : 5;
+              }),
+              0);
+    EXPECT_EQ(Count(Db(), "SELECT COUNT(*) FROM accounts"), 1);
 }
