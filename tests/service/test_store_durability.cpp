@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,55 @@ TEST_F(StoreDurabilityTest, RegistrationIsOneCommitAtEveryStop) {
     EXPECT_TRUE(finished);
     EXPECT_GE(stops, 2);  // at least the log's write and its sync
     printf("registration: stopped at each of %d file steps, then finished\n", stops);
+}
+
+// A child registers one account after another and is killed at a random
+// moment; after each kill every account in the store has its profile and
+// its welcome mail, and every registration answered before is there.
+TEST_F(StoreDurabilityTest, RandomKillsLeaveWholeRegistrations) {
+    std::mt19937 random(46);
+    int answeredInAll = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(testing::Message() << "kill " << round);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            QuickAccountStore store;
+            if (!store.Open(Db()))
+                _exit(1);
+            FILE* log = fopen((dir.Path() + "answered" + std::to_string(round)).c_str(), "w");
+            for (int i = 0; i < 100000; ++i) {
+                const std::string name = "r" + std::to_string(round) + "x" + std::to_string(i);
+                const std::string text = "f|11|i|4711|u|" + name + "|p|pw|e|" + name + "@x|c|DE|ef|1|o|1|l|EN|";
+                if (Answer(store, text) == kRegistered) {
+                    fprintf(log, "%s\n", name.c_str());
+                    fflush(log);
+                }
+            }
+            _exit(0);
+        }
+        usleep(20000 + random() % 100000);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        EXPECT_EQ(Count(Db(), "SELECT COUNT(*) FROM accounts a WHERE a.nickname <> 'ann' AND (NOT EXISTS"
+                              " (SELECT 1 FROM profiles p WHERE p.uid = a.uid) OR NOT EXISTS"
+                              " (SELECT 1 FROM mails m WHERE m.uid = a.uid AND m.kind = 'welcome'))"),
+                  0);
+        std::string names = dir.Read("answered" + std::to_string(round));
+        int lines = 0;
+        for (size_t at = 0; (at = names.find('\n', at)) != std::string::npos; ++at)
+            ++lines;
+        // Every answered registration is there; one more may have been
+        // committed but killed before its answer was noted.
+        const std::string mine = "SELECT COUNT(*) FROM accounts WHERE nickname LIKE 'r" + std::to_string(round) + "x%'";
+        int accounts = Count(Db(), mine.c_str());
+        EXPECT_TRUE(accounts == lines || accounts == lines + 1) << accounts << " accounts, " << lines << " answered";
+        answeredInAll += lines;
+    }
+    EXPECT_GT(answeredInAll, 0);
+    printf("registrations: %d answered, killed 30 times\n", answeredInAll);
 }
 
 // A registration whose last part fails leaves no account and the name free.
