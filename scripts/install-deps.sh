@@ -13,6 +13,8 @@ PKGS=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   xvfb xauth xdotool x11-apps imagemagick iproute2 sqlite3
   libgloox-dev libgnutls28-dev prosody
+  # Two packaged SDL games the program is measured beside (tests/bench/program_peers.sh).
+  ltris pipewalker
 )
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi

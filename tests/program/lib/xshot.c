@@ -13,6 +13,10 @@
          of full scale from the shot before ("unknown" when there is none),
          leaving out the box; and a thousand times the standard deviation of
          all the shot's samples (near 0 on a blank window)
+     xshot lit <window id>
+         exits 0 when the window shows a picture that is not all one colour,
+         1 when it shows one colour or cannot be read (a benchmark polls it
+         for a program's first frame: it writes no file)
    Exits 1 when a file or the window cannot be read, 2 on wrong use. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -161,6 +165,30 @@ static int do_grab(int argc, char** argv) {
     return ok ? 0 : 1;
 }
 
+/* The raw image is compared with its first pixel: no per-pixel calls. */
+static int do_lit(char** argv) {
+    Display* d = XOpenDisplay(NULL);
+    if (!d)
+        return 1;
+    Window win = (Window)strtoul(argv[2], NULL, 0);
+    XWindowAttributes a;
+    XImage* im = XGetWindowAttributes(d, win, &a) && a.map_state == IsViewable
+                     ? XGetImage(d, win, 0, 0, a.width, a.height, AllPlanes, ZPixmap)
+                     : NULL;
+    int lit = 0;
+    if (im) {
+        const int bytes = im->bits_per_pixel / 8, row = a.width * bytes;
+        for (int y = 0; y < a.height && !lit && bytes > 0; ++y) {
+            const char* line = im->data + (size_t)y * im->bytes_per_line;
+            for (int x = 0; x < row && !lit; x += bytes)
+                lit = memcmp(line + x, im->data, (size_t)bytes) != 0;
+        }
+        XDestroyImage(im);
+    }
+    XCloseDisplay(d);
+    return lit ? 0 : 1;
+}
+
 static int do_pixel(char** argv) {
     Picture p = {0};
     int x = atoi(argv[3]), y = atoi(argv[4]);
@@ -196,10 +224,12 @@ static int do_settle(int argc, char** argv) {
 int main(int argc, char** argv) {
     if ((argc == 4 || argc == 5) && !strcmp(argv[1], "grab"))
         return do_grab(argc, argv);
+    if (argc == 3 && !strcmp(argv[1], "lit"))
+        return do_lit(argv);
     if (argc == 5 && !strcmp(argv[1], "pixel"))
         return do_pixel(argv);
     if ((argc == 4 || argc == 8) && !strcmp(argv[1], "settle"))
         return do_settle(argc, argv);
-    fprintf(stderr, "usage: xshot grab WID PPM [PNG] | pixel PPM X Y | settle BEFORE NOW [X Y W H]\n");
+    fprintf(stderr, "usage: xshot grab WID PPM [PNG] | lit WID | pixel PPM X Y | settle BEFORE NOW [X Y W H]\n");
     return 2;
 }

@@ -8,7 +8,8 @@
 # After sourcing, $work is a scratch folder removed on exit, once the program
 # and the X server have ended, with the program's output in $work/out and
 # $work/err. Functions:
-#   xvfb_start        starts Xvfb and exports DISPLAY once it takes connections
+#   xvfb_start        starts Xvfb and exports DISPLAY once it takes connections;
+#                     its screen is 1280x1024, or zax_screen (WxH) when set
 #   app_start ZAX     runs a copy of the program ZAX from $work/app, its output
 #                     unbuffered (its lines begin with their newline, so a line
 #                     shows as soon as it is printed); sets $pid, and $wid once
@@ -133,7 +134,7 @@ within() {
 # side never share one. The number comes a moment before the server takes
 # connections, so this waits for those too.
 xvfb_start() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${zax_screen:-1280x1024}x24" -nolisten tcp -noreset \
     3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
   within 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
