@@ -78,7 +78,8 @@ void ASprite::LoadGlyphMap(const char* name) {
     BufferLength = int(len);
 }
 
-// Images of the entry, as texture numbers; loaded at once when gAutoLoadTex says so.
+// Images of the entry, as texture numbers; wanted (loaded when first drawn)
+// when gAutoLoadTex says so.
 void ASprite::SetUpImages(int spriteId, std::initializer_list<int> images) {
     const char* pairs = kBSpriteFile[spriteId].images;
     const int count = int(strlen(pairs)) / 2;
@@ -96,7 +97,7 @@ void ASprite::SetUpImages(int spriteId, std::initializer_list<int> images) {
             _img[_img_num++] = unsigned(ImagePairToTexture(pairs[2 * a], pairs[2 * a + 1]));
     }
     for (int i = 0; i < _img_num && gAutoLoadTex[spriteId]; i++)
-        LoadTexture(int(_img[i]));
+        TextureManager::getInstance()->Want(int(_img[i]));
 }
 
 void ASprite::_ResetInit() {

@@ -97,7 +97,7 @@ void ASprite::MatrixCoordChange(int x, int y, int& destX, int& destY) {
 // ---- the batch path
 
 const _TexInfo* ASprite::CurrentTexture() const {
-    return TextureManager::getInstance()->GetTex(GetCurrentTexIndex());
+    return TextureManager::getInstance()->Use(GetCurrentTexIndex());
 }
 
 void ASprite::BeginBatchFrm(int x, int y) {

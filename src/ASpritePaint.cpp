@@ -316,7 +316,7 @@ void ASprite::PaintModuleFromTexture(int module, int posX, int posY, int flags) 
         if (!visible)
             return;
     }
-    const TexInfo* tex = TextureManager::getInstance()->GetTex(GetCurrentTexIndex());
+    const TexInfo* tex = TextureManager::getInstance()->Use(GetCurrentTexIndex());
     if (tex == nullptr || tex->name == static_cast<GLuint>(-1))
         return; // the image has no GL texture: nothing to draw from
     drawRegion(tex->name, r.x, r.y, r.sx, r.sy, r.w, r.h, tex->width, tex->height, flags);

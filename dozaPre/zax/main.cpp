@@ -8,6 +8,8 @@
 
 #include <SDL/SDL.h>
 
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,11 @@ void ReadOnlineSettings() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Large buffers (a pack's whole file, an image padded for its upload)
+    // go back to the system when freed. By default the first such free
+    // raises glibc's threshold, and the heap then keeps the pages of each
+    // one that follows.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     if (!setApplicationPath(argc > 0 ? argv[0] : nullptr)) {
         printf("\nError: the program's folder path is longer than %d characters\n", (int)APP_PATH_CAPACITY - 1);
         return 1;

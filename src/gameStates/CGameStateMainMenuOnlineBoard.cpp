@@ -53,12 +53,13 @@ void ReplaceMark(char* out, size_t size, const char* text, int value) {
 }
 }  // namespace
 
-// The social graphics that draw downloaded pictures inside the game's frames.
-static vqlive::CVQLiveGraphicsGL _g;
-
 void paintCGLImage(vqlive::CGLImage* image, int x, int y, bool maybeRot) {
     if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0)
         return;
+    // The social graphics that draw downloaded pictures inside the game's
+    // frames: made at the first picture, as their 1.3 MB of batches are
+    // cleared when made, which a player who never goes online never needs.
+    static vqlive::CVQLiveGraphicsGL _g;
     float sx = 30.0f / image->GetWidth(), sy = 30.0f / image->GetHeight();
     glPushMatrix();
     glScalef(sx, sy, 1);

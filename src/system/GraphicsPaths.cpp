@@ -259,7 +259,7 @@ void Graphics::Flush3D() {
 void Graphics::DrawImage(int iTex, int dx, int dy) {
     if (!_pTexMgr)
         return;
-    const _TexInfo* tex = _pTexMgr->GetTex(iTex);
+    const _TexInfo* tex = _pTexMgr->Use(iTex);
     typedef void (*DrawTexFn)(GLint, GLint, GLint, GLint, GLint);
     static DrawTexFn drawTex = reinterpret_cast<DrawTexFn>(eglGetProcAddress("glDrawTexiOES"));
     if (!tex || tex->name == kNoTexture || !drawTex)

@@ -59,7 +59,7 @@ bool TextureManager::Init() {
     m_texMaxNum = kImageCount;
     m_texInfo = static_cast<TexInfo*>(::operator new[](sizeof(TexInfo) * kImageCount, POOL_DYNAMIC));
     for (int i = 0; i < kImageCount; i++)
-        m_texInfo[i] = TexInfo{kImageList[i], kNoTexture, 0, 0, 0, 0, 0};
+        m_texInfo[i] = TexInfo{kImageList[i], kNoTexture, 0, 0, 0, 0, 0, false};
     for (CommonTex& group : m_CommonTex) {
         group.texname = kNoTexture;
         group.lastuser = nullptr;
@@ -71,6 +71,35 @@ const TexInfo* TextureManager::GetTex(int texIdx) const {
     if (texIdx < 0 || texIdx >= m_texMaxNum)
         return nullptr;
     return &m_texInfo[texIdx];
+}
+
+void TextureManager::Want(int texIdx) {
+    assert(texIdx >= 0 && texIdx < m_texMaxNum);
+    TexInfo& r = m_texInfo[texIdx];
+    if (IsShared(r.filename))
+        LoadTexture(texIdx);
+    else if (r.name == kNoTexture)
+        r.wanted = true;
+}
+
+const TexInfo* TextureManager::Use(int texIdx) {
+    if (texIdx < 0 || texIdx >= m_texMaxNum)
+        return nullptr;
+    TexInfo& r = m_texInfo[texIdx];
+    if (r.wanted) {
+        r.wanted = false;
+        if (r.name == kNoTexture)
+            LoadTexture(texIdx);
+    }
+    return &r;
+}
+
+bool TextureManager::IsShared(const char* filename) {
+    for (const CommonTex& group : getInstance()->m_CommonTex)
+        for (int i = 0; i < group.texfilenamecnt; i++)
+            if (strcmp(group.texfilenames[i], filename) == 0)
+                return true;
+    return false;
 }
 
 void TextureManager::Release(int texIdx) {
@@ -96,6 +125,7 @@ void TextureManager::Delete(int texIdx) {
     r.width = r.height = 0;
     r.size = 0;
     r.ref = 0;
+    r.wanted = false;
 }
 
 void TextureManager::Reset() {

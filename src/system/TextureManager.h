@@ -25,6 +25,7 @@ typedef struct _TexInfo {
     int ShaderInfoId;
     int ref;
     unsigned int size;  // bytes of pixel data in the file
+    bool wanted;        // a sprite holds it: loaded when first drawn
 } TexInfo;
 
 const GLuint kNoTexture = GLuint(-1);
@@ -68,6 +69,15 @@ public:
 
     bool Init();
     const TexInfo* GetTex(int texIdx) const;
+    // A sprite's image, loaded when it is first drawn (Use) rather than with
+    // the sprite: a screen loads the images of all its sub-screens, and most
+    // are never shown. Members of a share group load at once, as the holder
+    // of the group's texture is the last one loaded.
+    void Want(int texIdx);
+    // The texture to draw with: a wanted one is loaded first (once, whether
+    // or not its file is good).
+    const TexInfo* Use(int texIdx);
+    static bool IsShared(const char* filename);
     void Release(int texIdx);
     // Release of each of size texture numbers.
     void Release(const int* pal, int size);

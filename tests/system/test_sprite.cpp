@@ -352,8 +352,8 @@ TEST_F(SpriteDeathTest, AMissingGlyphMapIsAMissingResource) {
                 "is missing: rebuild the game");  // no .bsprite
 }
 
-// With a GL context the table's sprites load their textures, and a refresh
-// uploads them again.
+// With a GL context the table's sprites load their textures when first
+// drawn, and a refresh uploads them again.
 class SpriteGlTest : public ResourceGlTest {
 protected:
     void SetUp() override {
@@ -367,10 +367,18 @@ TEST_F(SpriteGlTest, TexturesFollowTheSprite) {
     dir.Write("ZAX.bbm", Bbm(RGBA4444, 100, 40, Texels16(100, 40, 0xF00F)));
     testing::internal::CaptureStdout();
     ASprite::LoadGSprite(14, -1, POOL_DYNAMIC);
-    const TexInfo* tex = TextureManager::getInstance()->GetTex(12);
+    TextureManager* mgr = TextureManager::getInstance();
+    const TexInfo* tex = mgr->GetTex(12);
+    // The image is read when the sprite first draws from it.
+    EXPECT_EQ(tex->name, kNoTexture);
+    EXPECT_TRUE(tex->wanted);
+    mgr->Use(12);
     ASSERT_NE(tex->name, kNoTexture);
     EXPECT_EQ(tex->width, 128);
+    // A refresh drops it and wants it again.
     ASprite::RefreshGSprite();
+    EXPECT_TRUE(tex->wanted);
+    mgr->Use(12);
     EXPECT_NE(tex->name, kNoTexture);
     EXPECT_TRUE(glIsTexture(tex->name));
     EXPECT_EQ(tex->height, 64);

@@ -282,4 +282,55 @@ TEST_F(TextureGlTest, RefusedFilesLeaveTheTextureUnloaded) {
     EXPECT_EQ(mgr->GetTex(7)->width, 0);
 }
 
+// A sprite's image waits for its first draw: a screen's sprites hold the
+// images of every sub-screen, and most of them never show.
+TEST_F(TextureGlTest, WantedImageLoadsAtItsFirstUseOnly) {
+    WriteTex(8, Bbm(RGBA4444, 8, 8, Texels16(8, 8, 0xF00F)));
+    testing::internal::CaptureStdout();
+    mgr->Want(8);
+    EXPECT_EQ(mgr->GetTex(8)->name, kNoTexture);
+    const TexInfo* r = mgr->Use(8);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Tex|Load| \\pai2.bbm"), std::string::npos);
+    ASSERT_NE(r->name, kNoTexture);
+    EXPECT_EQ(Texel(8, 1, 1), 0xFF0000u);
+    // Drawn again, or wanted again while loaded, it is not read again.
+    testing::internal::CaptureStdout();
+    mgr->Use(8);
+    mgr->Want(8);
+    mgr->Use(8);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("Tex|Load"), std::string::npos);
+    // A release forgets the wish: the released image stays unloaded.
+    mgr->Release(8);
+    EXPECT_EQ(mgr->Use(8)->name, kNoTexture);
+    EXPECT_EQ(mgr->Use(-1), nullptr);
+    EXPECT_EQ(mgr->Use(kImageCount), nullptr);
+}
+
+TEST_F(TextureGlTest, RefusedWantedImageIsTriedOnce) {
+    WriteTex(7, Bbm(RGBA4444, 4000, 8, Texels16(8, 8, 0xF00F)));
+    testing::internal::CaptureStdout();
+    mgr->Want(7);
+    mgr->Use(7);
+    mgr->Use(7);
+    std::string out = testing::internal::GetCapturedStdout();
+    size_t first = out.find("refused");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(out.find("refused", first + 1), std::string::npos);
+    EXPECT_EQ(mgr->GetTex(7)->name, kNoTexture);
+}
+
+// The holder of a shared texture is the member loaded last, so a wanted
+// member loads at once, in the order the sprites ask for them.
+TEST_F(TextureGlTest, SharedMembersLoadWhenWanted) {
+    WriteTex(kArrow1, Bbm(RGBA4444, 8, 8, Texels16(8, 8, 0xF00F)));
+    WriteTex(kArrow2, Bbm(RGBA4444, 8, 8, Texels16(8, 8, 0x00FF)));
+    testing::internal::CaptureStdout();
+    mgr->Want(kArrow1);
+    mgr->Want(kArrow2);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(mgr->GetTex(kArrow1)->name, kNoTexture);
+    ASSERT_NE(mgr->GetTex(kArrow2)->name, kNoTexture);
+    EXPECT_EQ(Texel(kArrow2, 1, 1), 0x0000FFu);
+}
+
 }  // namespace
