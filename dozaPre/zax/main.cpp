@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
     // raises glibc's threshold, and the heap then keeps the pages of each
     // one that follows.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // The heap's top is given back only past 4 MB: at the default, the
+    // frames' own buffers shrank and grew it every frame, a system call and
+    // a flush of every core's page tables each time.
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
     if (!setApplicationPath(argc > 0 ? argv[0] : nullptr)) {
         printf("\nError: the program's folder path is longer than %d characters\n", (int)APP_PATH_CAPACITY - 1);
         return 1;
