@@ -423,6 +423,8 @@ public:
     // program's lifetime, ended by a null entry), the list's scroll offset and
     // the idle frames before it creeps.
     static char** _staticsStrings;
+    // How wide a statistics label wraps beside its figure.
+    static int StaticsLabelWidth(ASprite* font, const char* figure);
     static int _staticsOffsetY;
     static int staticWaitFrame;
 

@@ -1,6 +1,7 @@
 // The statistics screen: eighteen labelled figures of the current user in a
 // window that scrolls by itself after a pause and follows the finger. Opening
 // it computes the career progress and the unlock counts into the record.
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 
@@ -23,6 +24,7 @@ const int kIdleFrames = 60;
 const int kRowH = 26;
 const int kLabelW = 260;
 const int kFigureX = 360;
+const int kFigureGap = 10;
 const int kOrange = (int)0xFFFFA900u;
 
 int Count(const bool* const* flags, int n) {
@@ -129,7 +131,15 @@ void CGameStateMainMenu::paintStatics() {
     MaskStaticsWindow();
 }
 
-// Each label as a page of its own width; its figure beside the last line.
+// A label wraps short of its figure, which stands right-aligned at kFigureX
+// beside the label's last line: a long label and a long figure (a German
+// label beside the time played) must not run into each other.
+int CGameStateMainMenu::StaticsLabelWidth(ASprite* font, const char* figure) {
+    const int figureW = figure ? font->GetStringWidth(figure, -1) >> 16 : 0;
+    return std::min(kLabelW, kFigureX - figureW - kFigureGap - kWinX);
+}
+
+// Each label as a page short of its figure; the figure beside the last line.
 void CGameStateMainMenu::PaintStaticsRows() {
     ASprite* font = fontManager::getInstance()->obtain(fontManager::fontMiddle);
     if (!font)
@@ -138,10 +148,11 @@ void CGameStateMainMenu::PaintStaticsRows() {
     int y = kWinY;
     for (int i = 0; _staticsStrings[i]; i++) {
         const char* label = MenuText(383 + i);
+        const int width = StaticsLabelWidth(font, _staticsStrings[i]);
         int lines[ASprite::kMaxPageLines + 1] = {};
-        font->GetPageLine(label, kLabelW, lines);
+        font->GetPageLine(label, width, lines);
         ASprite::SetClip(kWinX, kWinY, kWinW, kWinH);
-        font->DrawPage(label, kWinX, _staticsOffsetY + y + (cjk ? 5 : 0), kLabelW, -1, Graphics::LEFT);
+        font->DrawPage(label, kWinX, _staticsOffsetY + y + (cjk ? 5 : 0), width, -1, Graphics::LEFT);
         // (A draw gives the clip back; an empty text draws nothing.)
         ASprite::ResetClip();
         y += (lines[0] > 1 ? lines[0] - 1 : 0) * kRowH;

@@ -13,6 +13,9 @@
 #include "CMenu.h"
 #include "MenuFixture.h"
 #include "cString.h"
+#include "ASprite.h"
+#include "Languages.h"
+#include "fontManager.h"
 
 using S = CGameState;
 
@@ -303,4 +306,40 @@ TEST_F(Career, TheCupArrowsScrollARowAtATime) {
         EXPECT_EQ(gBnY[kFirstRow + 9] - gBnY[kFirstRow], 9 * 68);
     }
     EXPECT_EQ(m->meMenuCtrlState, S::eMainMenu_RewardCups);
+}
+
+// No statistics label runs into its figure in any Latin-script language:
+// beside the widest figures, each label wraps short of the figure, and none
+// holds a word too long to wrap there.
+TEST_F(Career, StatisticsLabelsStayClearOfTheirFigures) {
+    const int kWinX = 70, kFigureX = 360, kLabels = 18;
+    EnterWithTexts(S::eMainMenu_Brief);
+    Frame();
+    const int before = g_LanguageInternalId;
+    for (int lang : {LANG_EN, LANG_DE, LANG_FR, LANG_IT, LANG_SP}) {
+        g_LanguageInternalId = lang;
+        fontManager::getInstance()->reset();
+        ASprite* font = fontManager::getInstance()->obtain(fontManager::fontMiddle);
+        ASSERT_NE(font, nullptr) << lang;
+        font->resetTransform();
+        cString texts(langTextFilename[lang]);
+        for (const char* figure : {"9999:59:59", "12,345,678", "100%"}) {
+            const int figureLeft = kFigureX - (font->GetStringWidth(figure, -1) >> 16);
+            const int width = CGameStateMainMenu::StaticsLabelWidth(font, figure);
+            EXPECT_LT(kWinX + width, figureLeft) << lang << " " << figure;
+            for (int i = 0; i < kLabels; i++) {
+                std::string label = texts.GetString(383 + i), word;
+                for (size_t at = 0; at <= label.size(); at++) {
+                    if (at < label.size() && label[at] != ' ') {
+                        word += label[at];
+                        continue;
+                    }
+                    EXPECT_LE(font->GetStringWidth(word.c_str(), -1) >> 16, width) << lang << " " << label;
+                    word.clear();
+                }
+            }
+        }
+    }
+    g_LanguageInternalId = before;
+    fontManager::getInstance()->reset();
 }
