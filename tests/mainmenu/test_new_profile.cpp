@@ -36,6 +36,19 @@ protected:
         return m;
     }
     std::string Field() const { return std::string(Menu()->EnterName, Menu()->miEnterPos); }
+    // Ann's icon step, editing, the strip beginning at icon begin in the
+    // first colour's column.
+    CGameStateMainMenu* OpenIconStrip(int begin) {
+        AddUser("Ann");
+        CGameStateMainMenu* m = Enter();
+        Frame();
+        CGameProfile::getInstance()->SetMode(CGameProfile::eProModeEdit);
+        m->meMenuCtrlState = S::eMainMenu_NameIcon;
+        m->miColorRect = 0;
+        m->miIconBeginID = begin;
+        Frame();
+        return m;
+    }
     // Updates until the shell is asked for another state, at most n frames.
     bool UntilStateChange(int n = 20) {
         for (int i = 0; i < n; i++) {
@@ -152,14 +165,7 @@ TEST_F(NewProfile, BackFromTheIconStepWhileAddingDropsTheNewRecord) {
 }
 
 TEST_F(NewProfile, LockedIconsCannotBeConfirmed) {
-    AddUser("Ann");
-    CGameStateMainMenu* m = Enter();
-    Frame();
-    CGameProfile::getInstance()->SetMode(CGameProfile::eProModeEdit);
-    m->meMenuCtrlState = S::eMainMenu_NameIcon;
-    m->miColorRect = 0;
-    m->miIconBeginID = 3;  // icon 3 is locked for a new profile
-    Frame();
+    CGameStateMainMenu* m = OpenIconStrip(3);  // icon 3 is locked for a new profile
     EXPECT_EQ(m->mpMenuIcon->miCurrentSelect, 3);
     Tap(kOk);
     Settle();
@@ -222,14 +228,7 @@ TEST_F(NewProfile, QuickPlayRecordClearsOnlyAfterAQuickPlayOfTheSameRun) {
 // there as a drag would; the chosen column then holds that icon.
 TEST_F(NewProfile, TheStripArrowsStepOneIcon) {
     const int kPrevious = 486, kNext = 487;
-    AddUser("Ann");
-    CGameStateMainMenu* m = Enter();
-    Frame();
-    CGameProfile::getInstance()->SetMode(CGameProfile::eProModeEdit);
-    m->meMenuCtrlState = S::eMainMenu_NameIcon;
-    m->miColorRect = 0;
-    m->miIconBeginID = 0;
-    Frame();
+    CGameStateMainMenu* m = OpenIconStrip(0);
     ASSERT_EQ(m->mpMenuIcon->miCurrentSelect, 0);
     const struct {
         int key, selected;

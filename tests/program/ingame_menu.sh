@@ -30,8 +30,6 @@ first_quick_play
 # The objective card, then the four controls pages of a first match, and
 # the deal; then a few turns, a card played or one drawn on each.
 pass_controls
-turns() { echo $(($(seen 'client play a card id') + $(seen 'player request draw one card'))); }
-_two_turns() { [ "$(turns)" -ge 2 ]; }
 play_until _two_turns 300
 keep_shot ingame_table
 

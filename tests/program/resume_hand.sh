@@ -27,8 +27,6 @@ first_quick_play
 pass_controls
 
 # Two goes taken, then the player's third go waits when the window closes.
-turns() { echo $(($(seen 'client play a card id') + $(seen 'player request draw one card'))); }
-_two_turns() { [ "$(turns)" -ge 2 ]; }
 _advised() { [ -n "$(_advice)" ]; }
 _my_go() { _my_turn && _advised; }
 play_until _two_turns 300

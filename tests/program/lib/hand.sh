@@ -49,6 +49,8 @@
 #                      pile as SHOT
 #   play_hand LIMIT SHOT  pass_controls, then plays until the hand is over;
 #                      sets hand_seconds and hand_cards (cards put down)
+#   turns, _two_turns  how many goes the player took (a card played or one
+#                      drawn); whether two or more
 
 # Logical (x, y) shows at window (80 + x, y), enlarged by the window scale
 # (ZAX_WINDOW_SCALE, 1 when unset).
@@ -270,6 +272,9 @@ play_until() {
     fi
   done
 }
+
+turns() { echo $(($(seen 'client play a card id') + $(seen 'player request draw one card'))); }
+_two_turns() { [ "$(turns)" -ge 2 ]; }
 
 play_hand() {
   local start=$SECONDS ends boards
