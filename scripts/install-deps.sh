@@ -12,7 +12,7 @@ PKGS=(
   vorbis-tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   xvfb xauth xdotool x11-apps imagemagick iproute2 sqlite3
-  libgloox-dev libgnutls28-dev prosody
+  libgloox-dev libgnutls28-dev prosody openssl
   # Two packaged SDL games the program is measured beside (tests/bench/program_peers.sh).
   ltris pipewalker
 )

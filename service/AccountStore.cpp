@@ -152,7 +152,8 @@ bool AccountStore::CreateAccount(const std::string& nickname, const std::string&
 }
 
 bool AccountStore::InsertAccount(const std::string& nickname, const std::string& hash, std::string& uid) {
-    if (!mpDb || !IsAcceptableName(nickname) || hash.empty())
+    // Names differing only in case would share one chat account.
+    if (!mpDb || !IsAcceptableName(nickname) || hash.empty() || NameInUse(nickname))
         return false;
     std::string fresh = NewUid();
     Statement insert(mpDb, "INSERT INTO accounts (uid, nickname, pwhash) VALUES (?1, ?2, ?3)");
@@ -177,10 +178,12 @@ AccountStore::ELogin AccountStore::Login(const std::string& nickname, const std:
     return eLoginOk;
 }
 
-AccountStore::ELogin AccountStore::FindLogin(const std::string& nickname, std::string& uid, std::string& hash) {
+AccountStore::ELogin AccountStore::FindLogin(const std::string& nickname, std::string& uid, std::string& hash,
+                                             bool anyCase) {
     if (!mpDb)
         return eLoginStoreError;
-    Statement find(mpDb, "SELECT uid, pwhash FROM accounts WHERE nickname = ?1");
+    Statement find(mpDb, anyCase ? "SELECT uid, pwhash FROM accounts WHERE nickname = ?1 COLLATE NOCASE LIMIT 2"
+                                 : "SELECT uid, pwhash FROM accounts WHERE nickname = ?1");
     if (!find.Ok() || !find.Bind(1, nickname))
         return eLoginStoreError;
     int rc = find.Step();
@@ -190,7 +193,16 @@ AccountStore::ELogin AccountStore::FindLogin(const std::string& nickname, std::s
         return eLoginStoreError;
     uid = find.Column(0);
     hash = find.Column(1);
+    if (anyCase && find.Step() != SQLITE_DONE)
+        return eLoginNoSuchName;
     return eLoginOk;
+}
+
+bool AccountStore::NameInUse(const std::string& nickname) {
+    if (!mpDb)
+        return false;
+    Statement find(mpDb, "SELECT 1 FROM accounts WHERE nickname = ?1 COLLATE NOCASE");
+    return find.Ok() && find.Bind(1, nickname) && find.Step() == SQLITE_ROW;
 }
 
 bool AccountStore::StartSession(const std::string& uid, int& stamp) {

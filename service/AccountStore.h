@@ -57,7 +57,11 @@ public:
     ELogin Login(const std::string& nickname, const std::string& password, std::string& uid);
     // The first half of a login, for a check made elsewhere: the user id and
     // stored password form of a name (eLoginOk when it has an account).
-    ELogin FindLogin(const std::string& nickname, std::string& uid, std::string& hash);
+    // With anyCase the name matches in any ASCII case, as the chat server
+    // lower-cases it; a name that two accounts share that way has none.
+    ELogin FindLogin(const std::string& nickname, std::string& uid, std::string& hash, bool anyCase = false);
+    // Whether an account has this name in any ASCII case.
+    bool NameInUse(const std::string& nickname);
     // The nickname of a user id; false when no account has that id.
     bool NicknameOf(const std::string& uid, std::string& nickname);
 

@@ -13,7 +13,7 @@ std::string PendingAnswer::Settle() {
 
 PendingAnswer PasswordGate::Check(const RequestText& request, uint32_t address,
                                   std::function<std::string(const std::string& uid)> then,
-                                  std::function<void()> extraWork) {
+                                  std::function<void()> extraWork, bool anyCase) {
     const int function = request.function;
     const std::string name = request.Field("u"), password = request.Field("p");
     if (name.empty())
@@ -23,7 +23,7 @@ PendingAnswer PasswordGate::Check(const RequestText& request, uint32_t address,
     if (mGuard.Waiting(address, name))
         return WebErrorReply(function, eWebErrorBadLogin);
     std::string uid, hash;
-    AccountStore::ELogin found = mAccounts.FindLogin(name, uid, hash);
+    AccountStore::ELogin found = mAccounts.FindLogin(name, uid, hash, anyCase);
     if (found == AccountStore::eLoginStoreError)
         return WebErrorReply(function, eWebErrorOther);
     // An unknown name hashes the password at the cost a stored one has: the

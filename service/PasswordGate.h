@@ -36,10 +36,11 @@ public:
     // then answers with then(uid). A wrong password, an unknown name, and a
     // name or address that must wait all get error 49 (after the same hash
     // work, but for the wait, which checks nothing). extraWork runs on the
-    // worker after a right password.
+    // worker after a right password. With anyCase the name matches an
+    // account's in any ASCII case (AccountStore::FindLogin).
     PendingAnswer Check(const RequestText& request, uint32_t address,
                         std::function<std::string(const std::string& uid)> then,
-                        std::function<void()> extraWork = nullptr);
+                        std::function<void()> extraWork = nullptr, bool anyCase = false);
     // The stored form of password, made on the worker; then(hash) answers on
     // the loop (an empty hash when hashing failed).
     PendingAnswer Hash(const std::string& password, std::function<std::string(const std::string& hash)> then);

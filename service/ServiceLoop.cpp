@@ -61,7 +61,12 @@ ServiceLoop::ServiceLoop(const ServiceSettings& settings, AccountStore& store)
     : mSettings(settings),
       mStore(store),
       mApi(store, settings.productId, settings.login),
-      mPool(settings.hashWorkers, size_t(settings.hashQueue)) {}
+      mChatAuth(mApi.Gate()),
+      mPool(settings.hashWorkers, size_t(settings.hashQueue)) {
+    in_addr from = {};
+    if (inet_pton(AF_INET, settings.chatAuthFrom.c_str(), &from) == 1)
+        miChatAuthFrom = ntohl(from.s_addr);
+}
 
 ServiceLoop::~ServiceLoop() {
     for (auto& client : mClients)
@@ -214,21 +219,30 @@ void ServiceLoop::ServeWeb(Client& client) {
     if (parsed == eHttpIncomplete)
         return;
     RequestText text;
-    if (parsed == eHttpOk && DecodeWebRequest(request, text)) {
+    if (parsed == eHttpOk && request.path == CHAT_AUTH_PATH) {
+        if (client.address == miChatAuthFrom && miChatAuthFrom != 0)
+            Answer(client, mChatAuth.Begin(request.query));
+        else
+            client.out = HttpAnswer("403 Forbidden", "");
+    } else if (parsed == eHttpOk && DecodeWebRequest(request, text)) {
         mLog.Line("zaxservice: web function " + std::to_string(text.function));
-        PendingAnswer answer = mApi.Begin(text, client.address);
-        if (!answer.Waits()) {
-            client.out = HttpAnswer("200 OK", answer.text);
-        } else if (mPool.Submit(miNextTicket, std::move(answer.work))) {
-            mHashing[miNextTicket++] = {client.id, std::move(answer.finish)};
-        } else {
-            // Every worker busy and the queue full: the overload's refusal.
-            client.out = HttpAnswer("503 Service Unavailable", "");
-        }
+        Answer(client, mApi.Begin(text, client.address));
     } else {
         client.out = HttpAnswer("400 Bad Request", "");
     }
     client.closing = true;
+}
+
+// An answer ready now goes out; one that waits on its hash work is queued.
+void ServiceLoop::Answer(Client& client, PendingAnswer answer) {
+    if (!answer.Waits()) {
+        client.out = HttpAnswer("200 OK", answer.text);
+    } else if (mPool.Submit(miNextTicket, std::move(answer.work))) {
+        mHashing[miNextTicket++] = {client.id, std::move(answer.finish)};
+    } else {
+        // Every worker busy and the queue full: the overload's refusal.
+        client.out = HttpAnswer("503 Service Unavailable", "");
+    }
 }
 
 // The answers whose hash work is done. Each is made even when its caller has

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AccountStore.h"
+#include "ChatAuth.h"
 #include "GameLink.h"
 #include "HashPool.h"
 #include "RoomBoard.h"
@@ -48,6 +49,7 @@ private:
     void Refuse(int fd, bool web);
     void Read(Client& client);
     void ServeWeb(Client& client);
+    void Answer(Client& client, PendingAnswer answer);
     void Write(Client& client);
     void DropIdle(unsigned now);
     void DeliverRoomFrames();
@@ -56,6 +58,8 @@ private:
     const ServiceSettings& mSettings;
     AccountStore& mStore;
     WebApi mApi;
+    ChatAuth mChatAuth;
+    uint32_t miChatAuthFrom = 0;  // none when 0
     RoomBoard mRooms;
     ServiceLog mLog;
     int miNextId = 1;

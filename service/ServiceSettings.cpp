@@ -1,5 +1,6 @@
 #include "ServiceSettings.h"
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,15 @@ bool ParseLimit(const char* text, int most, int& value) {
     if (!ParseCount(text, n) || n < 1 || n > (unsigned long long)most)
         return false;
     value = int(n);
+    return true;
+}
+
+// A dotted IPv4 address, or "none".
+bool ParseAddressOrNone(const char* text, std::string& out) {
+    in_addr parsed = {};
+    if (strcmp(text, "none") != 0 && inet_pton(AF_INET, text, &parsed) != 1)
+        return false;
+    out = text;
     return true;
 }
 
@@ -93,6 +103,8 @@ bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::stri
             ok = ParseLimit(value, 1 << 20, out.perAddress);
         else if (flag == "--max-connections")
             ok = ParseLimit(value, 1 << 20, out.maxConnections);
+        else if (flag == "--chat-auth-from")
+            ok = ParseAddressOrNone(value, out.chatAuthFrom);
         else
             ok = false;
         if (!ok) {

@@ -235,25 +235,25 @@ PendingAnswer UserApi::Register(const RequestText& request) {
 }
 
 // The registration's refusal of a taken name, with a free name proposed (the
-// asked one with a number); empty when the name is free.
+// asked one with a number); empty when the name is free. A name counts as
+// taken in any case: the chat knows it lower-cased.
 std::string UserApi::NameTaken(const std::string& name) {
-    std::string uid;
-    if (!mProfiles.UidOf(name, uid))
+    if (!mAccounts.NameInUse(name))
         return "";
     std::string stem = name.substr(0, FORM_TEXT_MAX - 2);
     for (int n = 1; n < 100; n++) {
         std::string free = stem + std::to_string(n);
-        if (!mProfiles.UidOf(free, uid))
+        if (!mAccounts.NameInUse(free))
             return WebErrorReply(eRegister, ERROR_NAME_TAKEN) + "u|" + free + "|";
     }
     return WebErrorReply(eRegister, ERROR_NAME_TAKEN);
 }
 
 std::string UserApi::ChangeName(const RequestText& request, const std::string& uid) {
-    std::string other, name = request.Field("nu");
+    std::string name = request.Field("nu");
     if (!IsFormText(name))
         return WebErrorReply(eChangeUserName, eWebErrorNoUsername);
-    if (mProfiles.UidOf(name, other))
+    if (mAccounts.NameInUse(name))
         return WebErrorReply(eChangeUserName, ERROR_NAME_TAKEN);
     return mProfiles.Rename(uid, name) ? Head(eChangeUserName) : WebErrorReply(eChangeUserName, eWebErrorOther);
 }

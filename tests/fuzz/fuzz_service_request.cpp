@@ -1,5 +1,6 @@
 // The online service's readers of outside bytes: a web request (HTTP head,
-// query, blob text, request text), a game link's frames, with an account
+// query, blob text, request text), the chat server's password check, a game
+// link's frames, with an account
 // store in memory, and the room board's request and relay bodies.
 #include <sqlite3.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "AccountStore.h"
+#include "ChatAuth.h"
 #include "support/QuickAccountStore.h"
 #include "GameLink.h"
 #include "RoomBoard.h"
@@ -63,6 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string reply = service.Answer(text);
         // The social layer's lists end without '|', which would add an entry.
         assert(reply.compare(0, 2, "f|") == 0 && (reply.back() == '|' || UserApi::Handles(text.function)));
+    }
+    if (ParseHttpRequest(reinterpret_cast<const char*>(data), size, request) == eHttpOk &&
+        request.path == CHAT_AUTH_PATH) {
+        static ChatAuth chat(service.api->Gate());
+        std::string answer = chat.Begin(request.query).Settle();
+        assert(answer == "ok" || answer == "no");
     }
 
     GameLink link;

@@ -188,10 +188,10 @@ back_to_screen() {
   wait_screen "$1"
 }
 
-# Carl's chat account is made here: the service makes none when he
-# registers.
-start_chat "$work/chat" "carl carlpass"
+# The chat server checks every chat login with the service: Carl's chat
+# account is there as soon as he registers.
 start_service
+start_chat "$work/chat" --service-url "http://127.0.0.1:$web_port/chat-auth"
 first_title "$1"
 write_layer_config
 

@@ -1,0 +1,67 @@
+#include "ChatAuth.h"
+
+#include <arpa/inet.h>
+
+#include "WebRequest.h"
+
+const char* const CHAT_AUTH_PATH = "/chat-auth";
+
+namespace {
+
+// As the web API bounds them, in hex.
+const size_t NAME_HEX_MAX = 2 * 24;
+const size_t PASSWORD_HEX_MAX = 2 * 63;
+// The function number the answers carry inside; it never reaches the wire.
+const int CHAT_CHECK = -1;
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool FromHex(const std::string& hex, size_t limit, std::string& out) {
+    if (hex.empty() || hex.size() > limit || hex.size() % 2)
+        return false;
+    out.clear();
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        out += char(high * 16 + low);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseChatAuth(const std::string& body, ChatAuthRequest& out) {
+    std::string name, password, address;
+    in_addr parsed = {};
+    if (!QueryValue(body, "u", name) || !QueryValue(body, "p", password) || !QueryValue(body, "a", address) ||
+        !FromHex(name, NAME_HEX_MAX, out.name) || !FromHex(password, PASSWORD_HEX_MAX, out.password) ||
+        address.size() > 15 || inet_pton(AF_INET, address.c_str(), &parsed) != 1)
+        return false;
+    out.address = ntohl(parsed.s_addr);
+    return true;
+}
+
+PendingAnswer ChatAuth::Begin(const std::string& body) {
+    ChatAuthRequest check;
+    if (!ParseChatAuth(body, check))
+        return std::string("no");
+    RequestText request;
+    request.function = CHAT_CHECK;
+    request.fields["u"] = check.name;
+    request.fields["p"] = check.password;
+    PendingAnswer answer = mGate.Check(request, check.address, [](const std::string&) { return std::string("ok"); },
+                                       nullptr, true);
+    if (!answer.Waits())
+        return std::string("no");
+    answer.finish = [finish = answer.finish] { return finish() == "ok" ? "ok" : "no"; };
+    return answer;
+}
