@@ -47,8 +47,15 @@ bool ProfileStore::Ready() {
                    " uid TEXT NOT NULL, picture TEXT NOT NULL, time TEXT NOT NULL)") &&
               Exec("CREATE TABLE IF NOT EXISTS mails (uid TEXT NOT NULL, kind TEXT NOT NULL,"
                    " address TEXT, time TEXT NOT NULL)") &&
-              Exec("CREATE TABLE IF NOT EXISTS texts (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+              Exec("CREATE TABLE IF NOT EXISTS texts (key TEXT PRIMARY KEY, value TEXT NOT NULL)") &&
+              AddLanguageColumn();
     return mbReady;
+}
+
+// Profiles made before the language was kept get the column, empty.
+bool ProfileStore::AddLanguageColumn() {
+    Statement probe(mAccounts.Handle(), "SELECT language FROM profiles LIMIT 0");
+    return probe.Ok() || Exec("ALTER TABLE profiles ADD COLUMN language TEXT NOT NULL DEFAULT ''");
 }
 
 bool ProfileStore::HasSession(const std::string& uid) {
@@ -99,13 +106,13 @@ bool ProfileStore::GetProfile(const std::string& uid, Profile& profile) {
     if (!Ready())
         return false;
     Statement find(mAccounts.Handle(), "SELECT email, email_flag, country, firstname, lastname, sex, birthday,"
-                                       " avatar_id, avatar_time FROM profiles WHERE uid = ?1");
+                                       " avatar_id, avatar_time, language FROM profiles WHERE uid = ?1");
     if (!find.Ok() || !find.Bind(1, uid))
         return false;
     int rc = find.Step();
     if (rc == SQLITE_ROW)
         profile = {find.Column(0), find.Int(1), find.Column(2), find.Column(3), find.Column(4),
-                   find.Int(5),    find.Column(6), find.Column(7), find.Column(8)};
+                   find.Int(5),    find.Column(6), find.Column(7), find.Column(8), find.Column(9)};
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
@@ -114,11 +121,11 @@ bool ProfileStore::PutProfile(const std::string& uid, const Profile& p) {
         return false;
     Statement put(mAccounts.Handle(),
                   "INSERT OR REPLACE INTO profiles (uid, email, email_flag, country, firstname, lastname, sex,"
-                  " birthday, avatar_id, avatar_time) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+                  " birthday, avatar_id, avatar_time, language) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
     return put.Ok() && put.Bind(1, uid) && put.Bind(2, p.email) && put.Bind(3, p.emailFlag) &&
            put.Bind(4, p.country) && put.Bind(5, p.firstName) && put.Bind(6, p.lastName) && put.Bind(7, p.sex) &&
            put.Bind(8, p.birthday) && put.Bind(9, p.avatarId) && put.Bind(10, p.avatarTime) &&
-           put.Step() == SQLITE_DONE;
+           put.Bind(11, p.language) && put.Step() == SQLITE_DONE;
 }
 
 bool ProfileStore::RecordMail(const std::string& uid, const std::string& kind, const std::string& address) {

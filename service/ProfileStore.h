@@ -24,6 +24,7 @@ public:
         std::string birthday;
         std::string avatarId;
         std::string avatarTime;
+        std::string language;  // as registered ("EN", ...); empty when unknown
     };
     struct Trophy {
         int id = 0;
@@ -98,8 +99,11 @@ public:
     // The current terms stamp; empty before any terms were set.
     std::string TermsStamp();
 
-private:
+    // Makes the tables when the database has none; false on failure.
     bool Ready();
+
+private:
+    bool AddLanguageColumn();
     bool Exec(const char* sql);
 
     AccountStore& mAccounts;

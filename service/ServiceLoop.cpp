@@ -78,6 +78,10 @@ ServiceLoop::~ServiceLoop() {
 }
 
 bool ServiceLoop::Listen() {
+    if (!mApi.Prepare()) {
+        fprintf(stderr, "zaxservice: cannot make the tables in the database\n");
+        return false;
+    }
     // Room for every connection allowed, as far as the system lets the service.
     rlimit files = {};
     rlim_t want = rlim_t(mSettings.maxConnections) + 64;

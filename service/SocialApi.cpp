@@ -66,7 +66,7 @@ bool SocialApi::Answers(int function) {
 std::string SocialApi::Answer(const RequestText& request) {
     const std::string uid = request.Field("u");
     std::string nickname;
-    if (!mbPrepared && !(mbPrepared = mStore.Prepare()))
+    if (!Prepare())
         return WebErrorReply(request.function, eWebErrorOther);
     if (!mAccounts.NicknameOf(uid, nickname))
         return WebErrorReply(request.function, eWebErrorNoSuchUser);
@@ -103,7 +103,7 @@ std::string SocialApi::Answer(const RequestText& request) {
 }
 
 // The count, then one record per friend: number, name, country,
-// reputation group, total trophy score, state (2 on line, 1 not; never 4,
+// reputation group, total trophy score (the trophies held), state (2 on line, 1 not; never 4,
 // which the game skips), current game, trophy, language, avatar id and its
 // last update. From "a", at most "c" friends (none or 0: all).
 std::string SocialApi::FriendList(const std::string& uid, const RequestText& request) {
@@ -115,8 +115,9 @@ std::string SocialApi::FriendList(const std::string& uid, const RequestText& req
         const char* country = f.flag > 0 ? IndexToCountry(f.flag) : "";
         char votes[64];
         snprintf(votes, sizeof votes, "%.1f,%d,%d", f.reputation, f.bad, f.good);
-        reply += std::to_string(f.number) + "^" + f.name + "^" + (country ? country : "") + "^" + votes + "^0^" +
-                 (f.online ? "2^" + mProductId : "1^") + "^0^EN^^|";
+        reply += std::to_string(f.number) + "^" + f.name + "^" + (country ? country : "") + "^" + votes + "^" +
+                 std::to_string(f.trophies) + "^" + (f.online ? "2^" + mProductId : "1^") + "^0^" +
+                 (f.language.empty() ? "EN" : f.language) + "^" + f.avatarId + "^" + f.avatarTime + "|";
     }
     return reply;
 }

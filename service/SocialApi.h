@@ -16,6 +16,8 @@ public:
     static bool Answers(int function);
     // The reply line to one request text of those functions.
     std::string Answer(const RequestText& request);
+    // Makes the tables when the database has none; false on failure.
+    bool Prepare() { return mbPrepared || (mbPrepared = mStore.Prepare()); }
 
 private:
     std::string FriendList(const std::string& uid, const RequestText& request);

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "ProfileStore.h"
 #include "SqlStatement.h"
 
 namespace {
@@ -25,8 +26,9 @@ bool SocialStore::Exec(const char* sql) {
     return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// The friend list reads the profiles' tables too.
 bool SocialStore::Prepare() {
-    return Exec("CREATE TABLE IF NOT EXISTS friend_requests ("
+    return ProfileStore(mAccounts).Ready() && Exec("CREATE TABLE IF NOT EXISTS friend_requests ("
                 " uid TEXT NOT NULL REFERENCES accounts(uid),"
                 " other TEXT NOT NULL REFERENCES accounts(uid),"
                 " PRIMARY KEY (uid, other))") &&
@@ -55,15 +57,28 @@ bool SocialStore::HasSession(const std::string& uid) {
 bool SocialStore::Friends(const std::string& uid, int from, int count, std::vector<Friend>& out) {
     out.clear();
     Statement list(mAccounts.Database(),
-                   "SELECT a.rowid, a.nickname, COALESCE(c.flag, 0), s.uid IS NOT NULL FROM friends f"
+                   "SELECT a.rowid, a.nickname, COALESCE(c.flag, 0), s.uid IS NOT NULL,"
+                   " (SELECT COUNT(*) FROM user_trophies t WHERE t.uid = f.friend),"
+                   " COALESCE(p.avatar_id, ''), COALESCE(p.avatar_time, ''), COALESCE(p.language, '') FROM friends f"
                    " JOIN accounts a ON a.uid = f.friend LEFT JOIN countries c ON c.uid = f.friend"
-                   " LEFT JOIN sessions s ON s.uid = f.friend WHERE f.uid = ?1 ORDER BY f.rowid"
+                   " LEFT JOIN sessions s ON s.uid = f.friend LEFT JOIN profiles p ON p.uid = f.friend"
+                   " WHERE f.uid = ?1 ORDER BY f.rowid"
                    " LIMIT ?3 OFFSET ?2");
     if (!list.Ok() || !list.Bind(1, uid) || !list.Bind(2, from < 0 ? 0 : from) || !list.Bind(3, count > 0 ? count : -1))
         return false;
     int rc;
-    while ((rc = list.Step()) == SQLITE_ROW)
-        out.push_back({list.Int(0), list.Column(1), list.Int(2), list.Int(3) != 0});
+    while ((rc = list.Step()) == SQLITE_ROW) {
+        Friend f;
+        f.number = list.Int(0);
+        f.name = list.Column(1);
+        f.flag = list.Int(2);
+        f.online = list.Int(3) != 0;
+        f.trophies = list.Int(4);
+        f.avatarId = list.Column(5);
+        f.avatarTime = list.Column(6);
+        f.language = list.Column(7);
+        out.push_back(f);
+    }
     if (rc != SQLITE_DONE)
         return false;
     for (Friend& f : out)

@@ -29,6 +29,8 @@ public:
         double reputation = 0;
         int bad = 0;
         int good = 0;
+        int trophies = 0;
+        std::string avatarId, avatarTime, language;
     };
     // uid's friends in the order they were added, skipping from and at most
     // count of them (count 0: all).

@@ -19,6 +19,7 @@ const int ERROR_NAME_TAKEN = 48;
 // Longest name and password the social layer's forms let through.
 const size_t FORM_TEXT_MAX = 15;
 const size_t FIELD_TEXT_MAX = 127;
+const size_t LANGUAGE_MAX = 8;
 // Entries a list reply holds at most.
 const int LIST_MAX = 1000;
 const size_t PICTURE_MAX = 256 * 1024;
@@ -217,6 +218,9 @@ PendingAnswer UserApi::Register(const RequestText& request) {
     profile.email = email;
     profile.emailFlag = flag != 0;
     profile.country = request.Field("c");
+    // The language the friend's invitations are written in.
+    if (IsFieldText(request.Field("l"), LANGUAGE_MAX))
+        profile.language = request.Field("l");
     return mGate.Hash(password, [this, name, profile](const std::string& hash) {
         // The name may have been taken while the password was hashed.
         std::string taken = NameTaken(name), uid;
@@ -410,38 +414,47 @@ std::string UserApi::Photo(const RequestText& request, const std::string& uid) {
 }
 
 // '"' and a picture in Base64 makes a new avatar of the user's own; an id
-// picks a built-in or own avatar; one character is the game's avatar number.
+// picks a built-in avatar ('s' and digits) or one of the user's own (their
+// ids are numbers too: an own id is looked for before a game avatar
+// number, one character). The game's avatar text follows: the number, or
+// the own picture.
 std::string UserApi::UploadPhoto(const RequestText& request, const std::string& uid) {
-    std::string value = request.Field("d");
+    std::string value = request.Field("d"), gameText = value;
     ProfileStore::Profile profile;
+    ProfileStore::CustomAvatar own;
     if (value.empty() || !mProfiles.GetProfile(uid, profile))
         return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
-    if (value.size() == 1) {
-        profile.avatarId.clear();
-        profile.avatarTime.clear();
-    } else if (value[0] == '"') {
-        ProfileStore::CustomAvatar made;
-        if (!IsBase64(value.substr(1)) || !mProfiles.AddCustomAvatar(uid, value.substr(1), made))
+    if (value[0] == '"') {
+        if (!IsBase64(value.substr(1)) || !mProfiles.AddCustomAvatar(uid, value.substr(1), own))
             return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
-        profile.avatarId = made.id;
-        profile.avatarTime = made.time;
     } else if (IsSystemAvatar(value)) {
-        profile.avatarId = value;
-        profile.avatarTime = SYSTEM_AVATAR_TIME;
+        own = {value, SYSTEM_AVATAR_TIME};
+    } else if (OwnAvatar(uid, value, own)) {
+        std::string picture;
+        if (mProfiles.CustomAvatarPicture(own.id, picture))
+            gameText = "\"" + picture;
+    } else if (value.size() == 1) {
+        own = {};
     } else {
-        std::vector<ProfileStore::CustomAvatar> own;
-        mProfiles.CustomAvatars(uid, own);
-        auto found = std::find_if(own.begin(), own.end(), [&](const ProfileStore::CustomAvatar& a) { return a.id == value; });
-        if (found == own.end())
-            return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
-        profile.avatarId = found->id;
-        profile.avatarTime = found->time;
+        return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
     }
+    profile.avatarId = own.id;
+    profile.avatarTime = own.time;
     // The game's own avatar text follows where it can hold the value.
-    bool gameText = mAccounts.SetAvatar(uid, value);
-    if (value.size() == 1 && !gameText)
+    bool game = mAccounts.SetAvatar(uid, gameText);
+    if (value.size() == 1 && own.id.empty() && !game)
         return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
     return mProfiles.PutProfile(uid, profile) ? Head(eUploadUserPhoto) : WebErrorReply(eUploadUserPhoto, eWebErrorOther);
+}
+
+bool UserApi::OwnAvatar(const std::string& uid, const std::string& id, ProfileStore::CustomAvatar& found) {
+    std::vector<ProfileStore::CustomAvatar> own;
+    mProfiles.CustomAvatars(uid, own);
+    auto at = std::find_if(own.begin(), own.end(), [&](const ProfileStore::CustomAvatar& a) { return a.id == id; });
+    if (at == own.end())
+        return false;
+    found = *at;
+    return true;
 }
 
 // Key and value pairs in the order the client reads them. Another user's

@@ -26,6 +26,8 @@ public:
     // address; one that checks or sets a password waits on its hash work.
     PendingAnswer Begin(const RequestText& request, uint32_t address);
     ProfileStore& Profiles() { return mProfiles; }
+    // Makes the tables when the database has none; false on failure.
+    bool Prepare() { return mProfiles.Ready() && mData.Ready(); }
 
 private:
     std::string Answer(const RequestText& request);
@@ -53,6 +55,7 @@ private:
     std::string Rate(const RequestText& request, const std::string& uid);
     std::string Photo(const RequestText& request, const std::string& uid);
     std::string UploadPhoto(const RequestText& request, const std::string& uid);
+    bool OwnAvatar(const std::string& uid, const std::string& id, ProfileStore::CustomAvatar& found);
     std::string Info(const RequestText& request, const std::string& uid);
     std::string UpdateInfo(const RequestText& request, const std::string& uid);
     std::string TrophyIcon(const RequestText& request);

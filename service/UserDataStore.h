@@ -22,8 +22,10 @@ public:
     // -1 while the user has set none for the game.
     bool TrophyNumber(const std::string& uid, const std::string& pid, int& number);
 
-private:
+    // Makes the tables when the database has none; false on failure.
     bool Ready();
+
+private:
 
     AccountStore& mAccounts;
     bool mbReady = false;

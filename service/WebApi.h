@@ -33,6 +33,9 @@ public:
     // The same with the hash work done at once.
     std::string Answer(const RequestText& request, uint32_t address = 0) { return Begin(request, address).Settle(); }
     PasswordGate& Gate() { return mGate; }
+    // Makes every table the answers read, so that a fresh database serves
+    // every request from the first; false on failure.
+    bool Prepare() { return mUser.Prepare() && mSocial.Prepare(); }
 
 private:
     PendingAnswer Login(const RequestText& request, uint32_t address);

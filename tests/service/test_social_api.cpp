@@ -2,9 +2,11 @@
 // and the session they ask for.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <string>
 
 #include "AccountStore.h"
+#include "ProfileStore.h"
 #include "support/QuickAccountStore.h"
 #include "WebApi.h"
 #include "support/TempDir.h"
@@ -80,4 +82,38 @@ TEST_F(SocialApiTest, FriendListCarriesTheVotes) {
     ASSERT_EQ(Ask("68|n|bob|r|5|"), "f|68|r|s|");
     const std::string list = Ask("61|a|0|c|0|");
     EXPECT_NE(list.find("^bob^^5.0,0,1^"), std::string::npos) << list;
+}
+
+// A friend's record carries what the friends screen shows of him: the
+// trophies he holds, his language and his avatar with its time.
+TEST_F(SocialApiTest, AFriendsRecordCarriesHisAvatarTrophiesAndLanguage) {
+    ProfileStore profiles(store);
+    std::string bob;
+    ASSERT_TRUE(profiles.UidOf("bob", bob));
+    ProfileStore::Profile profile;
+    profile.email = "b@c";
+    profile.avatarId = "s12";
+    profile.avatarTime = "2010-01-02 10:20:30";
+    profile.language = "DE";
+    ASSERT_TRUE(profiles.PutProfile(bob, profile));
+    const std::string award = "INSERT INTO user_trophies (uid, pid, id) VALUES ('" + bob + "', '4711', 1), ('" + bob +
+                              "', '4711', 2)";
+    ASSERT_EQ(sqlite3_exec(store.Handle(), award.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(Ask("59|n|bob|"), "f|59|r|s|");
+    std::string list = Ask("61|a|0|c|0|");
+    EXPECT_NE(list.find("^bob^^0.0,0,0^2^1^^0^DE^s12^2010-01-02 10:20:30|"), std::string::npos) << list;
+}
+
+// A fresh database answers the friend list at once: the tables are there
+// before the first request.
+TEST(SocialTables, AFreshDatabaseHasEveryTableAfterPreparing) {
+    TempDir dir;
+    QuickAccountStore store;
+    ASSERT_TRUE(store.Open(dir.Path() + "fresh.db"));
+    WebApi api{store, "4711"};
+    ASSERT_TRUE(api.Prepare());
+    for (const char* table : {"profiles", "user_trophies", "friend_requests", "messages", "user_data", "custom_avatars"}) {
+        std::string sql = std::string("SELECT COUNT(*) FROM ") + table;
+        EXPECT_EQ(sqlite3_exec(store.Handle(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << table;
+    }
 }

@@ -187,3 +187,23 @@ TEST_F(UserApiTest, SocialCountryRequestsBesideTheGames) {
     for (const auto& c : cases)
         EXPECT_EQ(Ask(c.text), c.reply) << c.text;
 }
+
+// Own avatars have numbers for ids, as the game's avatar numbers are: a
+// chosen own avatar stays chosen (and the game's text becomes its picture).
+TEST_F(UserApiTest, ChoosingAnOwnAvatarKeepsIt) {
+    StartSession();
+    ASSERT_EQ(Own("71|d|\"iVBORw0KGgo=|"), "f|71|r|s|");
+    std::string made = Own("70|");
+    ASSERT_EQ(made.compare(0, 13, "f|70|r|s|a|1|"), 0) << made;
+    ASSERT_EQ(Own("71|d|s3|"), "f|71|r|s|");
+    ASSERT_EQ(Own("71|d|1|"), "f|71|r|s|");
+    EXPECT_EQ(Own("70|"), made);
+    std::string text;
+    ASSERT_TRUE(store.AvatarOf("ann", text));
+    EXPECT_EQ(text, "\"iVBORw0KGgo=");
+    // A one-character number that is no own avatar's stays the game's.
+    ASSERT_EQ(Own("71|d|7|"), "f|71|r|s|");
+    EXPECT_EQ(Own("70|"), "f|70|r|s|a||t|");
+    ASSERT_TRUE(store.AvatarOf("ann", text));
+    EXPECT_EQ(text, "7");
+}
