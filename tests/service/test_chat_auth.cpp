@@ -3,14 +3,10 @@
 // it is told to.
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "ChatAuth.h"
 #include "WebApi.h"
-#include "support/NetTestSupport.h"
 #include "support/OnlineService.h"
 #include "support/QuickAccountStore.h"
 #include "support/TempDir.h"
@@ -129,25 +125,10 @@ TEST_F(ChatAuthTest, ANameInAnotherCaseIsTaken) {
 // A POST of body to the service's check path from a loopback address; the
 // whole response (bounded).
 std::string PostCheck(int port, const std::string& body, const char* from) {
-    int fd = RawConnect(port, from);
-    if (fd < 0)
-        return "";
-    std::string request = std::string("POST ") + CHAT_AUTH_PATH + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
-                          std::to_string(body.size()) + "\r\n\r\n" + body;
-    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    std::string response;
-    for (int i = 0; i < 100; ++i) {
-        pollfd p = {fd, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        char buf[512];
-        ssize_t n = recv(fd, buf, sizeof(buf), 0);
-        if (n <= 0)
-            break;
-        response.append(buf, size_t(n));
-    }
-    close(fd);
-    return response;
+    return ServiceHttpExchange(port,
+                               std::string("POST ") + CHAT_AUTH_PATH + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                                   std::to_string(body.size()) + "\r\n\r\n" + body,
+                               from);
 }
 
 TEST(ChatAuthService, OnlyTheChatServersAddressIsAnswered) {

@@ -7,6 +7,7 @@
 
 #include "API/HttpThread.h"
 #include "Zephnet.h"
+#include "NetTestSupport.h"
 #include "Online/Common/SSEncDec.h"
 
 #include <csignal>
@@ -194,18 +195,14 @@ std::string ServiceBlob(const std::string& text) {
 }
 
 std::string ServiceHttpGet(int port, const std::string& target, int waitMs) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(uint16_t(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return ServiceHttpExchange(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", nullptr, waitMs);
+}
+
+std::string ServiceHttpExchange(int port, const std::string& request, const char* from, int waitMs) {
+    int fd = RawConnect(port, from);
     std::string response;
-    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
-        if (fd >= 0)
-            close(fd);
+    if (fd < 0)
         return response;
-    }
-    std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     for (int i = 0; i < waitMs / 100; ++i) {
         pollfd p = {fd, POLLIN, 0};

@@ -72,6 +72,10 @@ std::string ServiceBlob(const std::string& text);
 // One HTTP exchange with the service: the whole response (bounded, 10 s
 // unless waitMs says otherwise).
 std::string ServiceHttpGet(int port, const std::string& target, int waitMs = 10000);
+// The same for a whole request as given, from another loopback address when
+// from names one.
+std::string ServiceHttpExchange(int port, const std::string& request, const char* from = nullptr,
+                                int waitMs = 10000);
 // The web API's request target for a request text.
 std::string ServiceApiTarget(const std::string& text);
 // The body of a 200 answer whose Content-Length matches it (the reply line),
