@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Online/Web/CDozaSocket.h"
@@ -162,6 +165,55 @@ TEST_F(DozaSocket, RefusedConnectFails) {
     EXPECT_FALSE(ConnectToEnd(socket));
     EXPECT_EQ(socket.GetConnectState(), ZCONNECT_FAILED);
     EXPECT_FALSE(socket.IsOpen());
+}
+
+// A listener with backlog 0 and one connection queued: the kernel drops
+// every later SYN, as an address that does not answer.
+TEST_F(DozaSocket, AConnectThatGetsNoAnswerFailsAtItsDeadline) {
+    int port = 0;
+    int fd = BoundToLoopback(SOCK_STREAM, port);
+    ASSERT_EQ(listen(fd, 0), 0);
+    int filler = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(port));
+    ASSERT_EQ(connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    CDozaSocket socket("127.0.0.1", port, &observer);
+    socket.SetConnectTimeout(300);
+    EXPECT_FALSE(ConnectToEnd(socket));
+    EXPECT_EQ(socket.GetConnectState(), ZCONNECT_FAILED) << "the connect still waits";
+    EXPECT_FALSE(socket.IsOpen());
+    close(filler);
+    close(fd);
+}
+
+// A peer that reads nothing: each send takes what the system's buffer
+// holds and returns, and the rest goes once the peer reads.
+TEST_F(DozaSocket, ASendTakesWhatFitsAndNeverWaits) {
+    Listener listener;
+    CDozaSocket socket("127.0.0.1", listener.Port(), &observer);
+    ASSERT_TRUE(ConnectToEnd(socket));
+    int peer = listener.Accept();
+    ASSERT_GE(peer, 0);
+    // Resets the connection under a send that would wait for ever (after
+    // 3 s): it then fails.
+    std::promise<void> sent;
+    std::thread watchdog([peer, done = sent.get_future()] {
+        if (done.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+            linger reset = {1, 0};
+            setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        }
+        close(peer);
+    });
+    const std::string request(32 * 1024 * 1024, 'x');
+    int first = socket.Send(request.data(), int(request.size()));
+    int later = socket.Send(request.data() + first, int(request.size()) - first);
+    sent.set_value();
+    watchdog.join();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, int(request.size()));
+    EXPECT_EQ(later, 0) << "a full buffer takes nothing more, at once";
 }
 
 TEST_F(DozaSocket, CloseWhileConnectingLeavesNothingOpen) {

@@ -79,6 +79,26 @@ TEST_F(WebExchange, RefusesWhatItCannotSendWhole) {
     EXPECT_TRUE(Socket().mSent.empty());
 }
 
+// A send that takes part of the request, or nothing, leaves the rest for
+// the next steps; the reply is awaited once all of it went.
+TEST_F(WebExchange, ARequestGoesOutOverSeveralSteps) {
+    ASSERT_TRUE(http.sendByPost("scheme://h/p.php", "b=ABCDEFGHIJ"));
+    Socket().miSendChunk = 0;
+    for (int i = 0; i < 4; i++)
+        http.UpdateRequest();
+    Socket().miSendChunk = 40;
+    Socket().Reply("ok");
+    RunToEnd();
+    std::string whole;
+    for (const std::string& piece : Socket().mSent)
+        whole += piece;
+    EXPECT_EQ(whole,
+              "POST scheme://h/p.php HTTP/1.1\r\nHost: h\r\nContent-type: application/x-www-form-urlencoded\r\n"
+              "Content-length: 16\r\n\r\nb=ABCDEFGHIJ&v=3");
+    ASSERT_NE(http.GetResponse(), nullptr);
+    EXPECT_STREQ(http.GetResponse(), "ok");
+}
+
 TEST_F(WebExchange, RepliesCompleteAtTheirLength) {
     const std::string head = "HTTP/1.1 200 OK\r\n";
     const struct {

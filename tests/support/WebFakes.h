@@ -51,8 +51,12 @@ public:
     }
     int Select(int) override { return mbOpen && (!mChunks.empty() || mbPeerClosed) ? 1 : 0; }
     int Send(const char* data, int length) override {
-        mSent.emplace_back(data, size_t(length));
-        return mbSendFails ? -1 : length;
+        if (mbSendFails)
+            return -1;
+        // A full system buffer takes a few bytes a call, or none.
+        int n = miSendChunk >= 0 && miSendChunk < length ? miSendChunk : length;
+        mSent.emplace_back(data, size_t(n));
+        return n;
     }
     int Recv(char* buffer, int size) override {
         if (mChunks.empty())
@@ -98,6 +102,7 @@ public:
     bool mbConnectPending = false;
     bool mbConnectFails = false;
     bool mbSendFails = false;
+    int miSendChunk = -1;  // bytes a send takes; -1: all
     bool mbPeerClosed = false;
     bool mbOpen = false;
     int miCloses = 0;

@@ -2,14 +2,13 @@
 
 #include <fcntl.h>
 #include <netdb.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <mutex>
 
+#include "Online/Common/ConnectBefore.h"
 #include "Online/Common/DetachedJob.h"
 
 namespace vqlive {
@@ -30,21 +29,9 @@ const int kDefaultPort = 5222;
 
 // One address tried until the deadline: the connected socket or -1.
 int ConnectOne(const addrinfo* ai, std::chrono::steady_clock::time_point deadline) {
-    int fd = socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol);
-    if (fd < 0)
-        return -1;
-    int rc = connect(fd, ai->ai_addr, ai->ai_addrlen);
-    if (rc != 0 && errno == EINPROGRESS) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd p{fd, POLLOUT, 0};
-        int err = 0;
-        socklen_t len = sizeof err;
-        if (left.count() > 0 && poll(&p, 1, static_cast<int>(left.count())) == 1 &&
-            getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0)
-            rc = 0;
-    }
+    int fd = ConnectBefore(ai->ai_addr, ai->ai_addrlen, deadline);
     // The XMPP library reads and writes a blocking socket.
-    if (rc != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (fd >= 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         close(fd);
         return -1;
     }

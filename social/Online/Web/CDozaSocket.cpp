@@ -1,14 +1,20 @@
 #include "CDozaSocket.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <cassert>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
 
+#include "Online/Common/ConnectBefore.h"
 #include "Online/Common/DetachedJob.h"
 #include "Online/Common/ZNApi.h"
 #include "PDL.h"
@@ -19,10 +25,11 @@ struct DozaConnectJob {
     std::mutex mutex;
     std::string host;
     int port = 0;
+    int timeoutMs = 0;
     bool udp = false;
     bool abandoned = false;
     int result = ZCONNECT_PENDING;
-    TCPsocket socket = nullptr;
+    int socket = -1;
     UDPsocket udpSocket = nullptr;
 };
 
@@ -92,31 +99,41 @@ void InsertCached(const char* name, const VQZephnetAddress& address) {
 
 }  // namespace
 
+namespace {
+
+// The TCP socket to address before the deadline, or -1.
+int ConnectTcp(const VQZephnetAddress& address, std::chrono::steady_clock::time_point deadline) {
+    sockaddr_in peer = {};
+    peer.sin_family = AF_INET;
+    peer.sin_addr.s_addr = address.host;
+    peer.sin_port = address.port;
+    return ConnectBefore(reinterpret_cast<const sockaddr*>(&peer), sizeof peer, deadline);
+}
+
+}  // namespace
+
 void* CDozaSocket::connectThread(void* arg) {
     std::shared_ptr<DozaConnectJob> job = TakeDetachedJob<DozaConnectJob>(arg);
     ZN_DEBUG_OUT("Thread connect run \n");
-    TCPsocket socket = nullptr;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(job->timeoutMs);
+    int socket = -1;
     UDPsocket udp = nullptr;
     VQZephnetAddress address;
-    if (job->udp) {
+    if (job->udp)
         udp = SDLNet_UDP_Open(0);
-    } else if (CDozaSocket::GetHostByName(job->host.c_str(), job->port, address)) {
-        IPaddress ip;
-        ip.host = address.host;
-        ip.port = address.port;
-        socket = SDLNet_TCP_Open(&ip);
-    }
+    else if (CDozaSocket::GetHostByName(job->host.c_str(), job->port, address))
+        socket = ConnectTcp(address, deadline);
     std::lock_guard<std::mutex> lock(job->mutex);
     if (job->abandoned) {
-        if (socket)
-            SDLNet_TCP_Close(socket);
+        if (socket >= 0)
+            close(socket);
         if (udp)
             SDLNet_UDP_Close(udp);
         return nullptr;
     }
     job->socket = socket;
     job->udpSocket = udp;
-    job->result = socket || udp ? ZCONNECT_DONE : ZCONNECT_FAILED;
+    job->result = socket >= 0 || udp ? ZCONNECT_DONE : ZCONNECT_FAILED;
     ZN_DEBUG_OUT("Thread connect end \n");
     return nullptr;
 }
@@ -171,6 +188,8 @@ bool CDozaSocket::StartWorker() {
     mpJob = std::make_shared<DozaConnectJob>();
     mpJob->host = GetHost() ? GetHost() : "";
     mpJob->port = GetPort();
+    mpJob->timeoutMs = miConnectTimeoutMs;
+    mConnectDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(miConnectTimeoutMs);
     mpJob->udp = !mbTcpMode;
     // The worker may outlive this socket.
     const bool started = StartDetachedJob(mpJob, connectThread);
@@ -182,15 +201,19 @@ bool CDozaSocket::StartWorker() {
 
 void CDozaSocket::PollWorker() {
     std::lock_guard<std::mutex> lock(mpJob->mutex);
+    // A name look-up has no bound of its own: past the deadline the worker
+    // is left to end by itself and closes what it opens.
+    if (mpJob->result == ZCONNECT_PENDING && std::chrono::steady_clock::now() > mConnectDeadline) {
+        mpJob->abandoned = true;
+        mpJob->result = ZCONNECT_FAILED;
+    }
     if (mpJob->result == ZCONNECT_PENDING)
         return;
     miConnectState = mpJob->result;
-    mTcp = mpJob->socket;
+    miTcp = mpJob->socket;
     mUdp = mpJob->udpSocket;
-    mpJob->socket = nullptr;
+    mpJob->socket = -1;
     mpJob->udpSocket = nullptr;
-    if (mTcp)
-        SDLNet_TCP_AddSocket(mSet, mTcp);
     if (mUdp)
         SDLNet_UDP_AddSocket(mSet, mUdp);
 }
@@ -220,18 +243,17 @@ bool CDozaSocket::CloseSocket() {
     if (mpJob) {
         std::lock_guard<std::mutex> lock(mpJob->mutex);
         mpJob->abandoned = true;
-        if (mpJob->socket)
-            SDLNet_TCP_Close(mpJob->socket);
+        if (mpJob->socket >= 0)
+            close(mpJob->socket);
         if (mpJob->udpSocket)
             SDLNet_UDP_Close(mpJob->udpSocket);
-        mpJob->socket = nullptr;
+        mpJob->socket = -1;
         mpJob->udpSocket = nullptr;
     }
     mpJob.reset();
-    if (mTcp) {
-        SDLNet_TCP_DelSocket(mSet, mTcp);
-        SDLNet_TCP_Close(mTcp);
-        mTcp = nullptr;
+    if (miTcp >= 0) {
+        close(miTcp);
+        miTcp = -1;
     }
     if (mUdp) {
         SDLNet_UDP_DelSocket(mSet, mUdp);
@@ -247,26 +269,28 @@ bool CDozaSocket::CloseSocket() {
 }
 
 bool CDozaSocket::IsReadyForRW() {
-    if (!IsOpen() || !mSet || SDLNet_CheckSockets(mSet, 0) <= 0)
-        return false;
-    if (mbTcpMode)
-        return mTcp && SDLNet_SocketReady(mTcp) != 0;
-    return mUdp && SDLNet_SocketReady(mUdp) != 0;
+    if (mbTcpMode) {
+        pollfd p = {miTcp, POLLIN, 0};
+        return miTcp >= 0 && poll(&p, 1, 0) == 1;
+    }
+    return mUdp && mSet && SDLNet_CheckSockets(mSet, 0) > 0 && SDLNet_SocketReady(mUdp) != 0;
 }
 
+// What fits into the system's buffer goes; 0 when nothing fits now.
 int CDozaSocket::Send(const char* data, int length) {
-    if (!mbTcpMode || !mTcp)
+    if (!mbTcpMode || miTcp < 0)
         return 0;
-    // SDL_net sends everything or reports a failure with a shorter count.
-    int sent = SDLNet_TCP_Send(mTcp, data, length);
-    return sent < length || sent == 0 ? -1 : sent;
+    ssize_t sent = send(miTcp, data, size_t(length), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+    return sent == 0 && length > 0 ? -1 : int(sent);
 }
 
 int CDozaSocket::Recv(char* buffer, int size) {
-    if (!mbTcpMode || !mTcp)
+    if (!mbTcpMode || miTcp < 0)
         return 0;
-    int count = SDLNet_TCP_Recv(mTcp, buffer, size);
-    return count <= 0 ? -1 : count;
+    ssize_t count = recv(miTcp, buffer, size_t(size), MSG_DONTWAIT);
+    return count <= 0 ? -1 : int(count);
 }
 
 void CDozaSocket::TransToIp(char* text, int size) {

@@ -1,11 +1,14 @@
-// The social layer's socket over SDL_net: TCP for the web exchange, and a
-// datagram half beside it. The connect, name resolution included, runs on a
-// worker thread so that no frame waits for the name service or a handshake;
-// the main thread polls it through Connect.
+// The social layer's socket: TCP for the web exchange, and a datagram half
+// over SDL_net beside it. The connect, name resolution included, runs on a
+// worker thread so that no frame waits for the name service or a handshake,
+// and gives up at a deadline; the main thread polls it through Connect.
+// The TCP socket is non-blocking: a send takes what fits and a receive what
+// waits.
 #pragma once
 
 #include <SDL_net.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +23,9 @@ const int DOZA_HOST_CACHE_SLOTS = 4;
 const int DOZA_HOST_NAME_MAX = 511;
 // Room for a dotted IPv4 text and its terminator.
 const int DOZA_IP_TEXT_SIZE = 16;
+// Bound of a TCP connect: a phone link that loses the first SYNs still
+// connects after the 1 s and 3 s resends.
+const int DOZA_CONNECT_TIMEOUT_MS = 10000;
 
 struct DozaConnectJob;
 
@@ -95,7 +101,9 @@ public:
     // The sender of the last datagram received.
     IPaddress getRevcIP() const { return mLastSender; }
 
-    bool IsOpen() const { return mTcp != nullptr || mUdp != nullptr; }
+    bool IsOpen() const { return miTcp >= 0 || mUdp != nullptr; }
+    // Another connect bound than DOZA_CONNECT_TIMEOUT_MS (tests use short ones).
+    void SetConnectTimeout(int ms) { miConnectTimeoutMs = ms; }
     bool IsTcpMode() const { return mbTcpMode; }
     int GetConnectState() const { return miConnectState; }
 
@@ -106,7 +114,9 @@ private:
     void SetOwnHost(const char* name, int port);
 
     SDLNet_SocketSet mSet = nullptr;
-    TCPsocket mTcp = nullptr;
+    int miTcp = -1;
+    int miConnectTimeoutMs = DOZA_CONNECT_TIMEOUT_MS;
+    std::chrono::steady_clock::time_point mConnectDeadline;
     UDPsocket mUdp = nullptr;
     bool mbTcpMode = true;
     IPaddress mLastSender = {0, 0};

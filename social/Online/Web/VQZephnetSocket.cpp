@@ -61,6 +61,7 @@ void VQZephnetSocket::Start() {
     memset(mBuffer, 0, sizeof(mBuffer));
     miSocket = -1;
     msResponse.clear();
+    miSent = 0;
     miState = ZSOCKET_STATE_START_CONNECT;
 }
 
@@ -81,6 +82,7 @@ void VQZephnetSocket::Fail() {
     ZN_DEBUG_OUT("ZSocket::Run() err = %d \n", GetLastError());
     CloseSocket();
     msResponse.clear();
+    miSent = 0;
     miState = ZSOCKET_STATE_ERROR;
 }
 
@@ -125,12 +127,20 @@ void VQZephnetSocket::StepConnect() {
     }
 }
 
+// A request larger than the system's send buffer goes over several frames.
 void VQZephnetSocket::StepSend() {
-    ZN_DEBUG_OUT("ZSOCKET_STATE_SEND_REQUEST\n");
-    if (Send(mpObserver->GetRequestData(), mpObserver->GetRequestLength()) < 0) {
+    if (miSent == 0)
+        ZN_DEBUG_OUT("ZSOCKET_STATE_SEND_REQUEST\n");
+    const int length = mpObserver->GetRequestLength();
+    int sent = Send(mpObserver->GetRequestData() + miSent, length - miSent);
+    if (sent < 0) {
         Fail();
         return;
     }
+    miSent += sent;
+    if (miSent < length)
+        return;
+    miSent = 0;
     ZN_DEBUG_OUT("ZSocket::Run(): Send successful. \n");
     msResponse.clear();
     mbHeaderPending = true;

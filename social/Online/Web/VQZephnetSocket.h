@@ -94,6 +94,8 @@ public:
     virtual bool CloseSocket() = 0;
     // Positive when the connection has data (or was closed), without waiting.
     virtual int Select(int flag) = 0;
+    // The bytes sent, 0 when none fit now (the rest goes on a later frame),
+    // -1 on an error.
     virtual int Send(const char* data, int length) = 0;
     virtual int Recv(char* buffer, int size) = 0;
     virtual int GetLastError() = 0;
@@ -151,6 +153,8 @@ private:
     char mBuffer[ZSOCKET_CHUNK];
     std::string msResponse;
     bool mbHeaderPending = true;
+    // Bytes of the request sent so far.
+    int miSent = 0;
     long miTotalLength = -1;
     int miSocket = -1;
     int miSocketType = 0;
