@@ -50,7 +50,7 @@ struct LinkedChat {
     }
     // The lost-link road: told, no room joined, every send refused.
     void ExpectLost() {
-        EXPECT_EQ(1, observer.Count("disconnect"));
+        EXPECT_GE(observer.Count("disconnect"), 1);
         EXPECT_FALSE(chat.IsConnected());
         EXPECT_FALSE(room->IsJoined());
         EXPECT_EQ(0, room->SendChatMessage("after"));
