@@ -13,22 +13,21 @@ namespace {
 
 const size_t kRecordBuffer = 16 * 1024;
 
+const struct {
+    unsigned int verify;
+    int status;
+} kCertStatus[] = {
+    {GNUTLS_CERT_INVALID, gloox::CertInvalid},         {GNUTLS_CERT_SIGNER_NOT_FOUND, gloox::CertSignerUnknown},
+    {GNUTLS_CERT_REVOKED, gloox::CertRevoked},         {GNUTLS_CERT_EXPIRED, gloox::CertExpired},
+    {GNUTLS_CERT_NOT_ACTIVATED, gloox::CertNotActive}, {GNUTLS_CERT_UNEXPECTED_OWNER, gloox::CertWrongPeer},
+    {GNUTLS_CERT_SIGNER_NOT_CA, gloox::CertSignerNotCa},
+};
+
 int CertStatusOf(unsigned int verify) {
     int status = gloox::CertOk;
-    if (verify & GNUTLS_CERT_INVALID)
-        status |= gloox::CertInvalid;
-    if (verify & GNUTLS_CERT_SIGNER_NOT_FOUND)
-        status |= gloox::CertSignerUnknown;
-    if (verify & GNUTLS_CERT_REVOKED)
-        status |= gloox::CertRevoked;
-    if (verify & GNUTLS_CERT_EXPIRED)
-        status |= gloox::CertExpired;
-    if (verify & GNUTLS_CERT_NOT_ACTIVATED)
-        status |= gloox::CertNotActive;
-    if (verify & GNUTLS_CERT_UNEXPECTED_OWNER)
-        status |= gloox::CertWrongPeer;
-    if (verify & GNUTLS_CERT_SIGNER_NOT_CA)
-        status |= gloox::CertSignerNotCa;
+    for (const auto& bit : kCertStatus)
+        if (verify & bit.verify)
+            status |= bit.status;
     return status;
 }
 
