@@ -1,6 +1,9 @@
 #include "AccountStore.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstdint>
+#include <ctime>
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -101,9 +104,7 @@ bool AccountStore::Open(const std::string& path) {
                 " uid TEXT NOT NULL REFERENCES accounts(uid),"
                 " friend TEXT NOT NULL REFERENCES accounts(uid),"
                 " PRIMARY KEY (uid, friend))") &&
-           Exec("CREATE TABLE IF NOT EXISTS sessions ("
-                " uid TEXT PRIMARY KEY REFERENCES accounts(uid),"
-                " stamp INTEGER NOT NULL)") &&
+           PrepareSessions() &&
            Exec("CREATE TABLE IF NOT EXISTS avatars ("
                 " uid TEXT PRIMARY KEY REFERENCES accounts(uid),"
                 " avatar TEXT NOT NULL)") &&
@@ -205,24 +206,70 @@ bool AccountStore::NameInUse(const std::string& nickname) {
     return find.Ok() && find.Bind(1, nickname) && find.Step() == SQLITE_ROW;
 }
 
-bool AccountStore::StartSession(const std::string& uid, int& stamp) {
+// Sessions keep their last use and the address they began from; a file
+// made before those columns gains them, its sessions then ended.
+bool AccountStore::PrepareSessions() {
+    if (!Exec("CREATE TABLE IF NOT EXISTS sessions ("
+              " uid TEXT PRIMARY KEY REFERENCES accounts(uid),"
+              " stamp INTEGER NOT NULL, seen INTEGER NOT NULL DEFAULT 0, address INTEGER NOT NULL DEFAULT 0)"))
+        return false;
+    bool timed = false;
+    {
+        Statement column(mpDb, "SELECT 1 FROM pragma_table_info('sessions') WHERE name = 'seen'");
+        if (!column.Ok())
+            return false;
+        timed = column.Step() == SQLITE_ROW;
+    }
+    return (timed || (Exec("ALTER TABLE sessions ADD COLUMN seen INTEGER NOT NULL DEFAULT 0") &&
+                      Exec("ALTER TABLE sessions ADD COLUMN address INTEGER NOT NULL DEFAULT 0"))) &&
+           Exec("CREATE INDEX IF NOT EXISTS sessions_by_seen ON sessions (seen)");
+}
+
+void AccountStore::SetSessionSeconds(int seconds) {
+    assert(seconds > 0);
+    miSessionSeconds = seconds;
+}
+
+long long AccountStore::Now() const { return mClock ? mClock() : (long long)time(nullptr); }
+
+bool AccountStore::StartSession(const std::string& uid, int& stamp, uint32_t address) {
     if (!mpDb)
         return false;
     // Random, so that a login in the same second still replaces the older.
     int fresh = int(randombytes_uniform(uint32_t(INT32_MAX - 1))) + 1;
-    Statement upsert(mpDb, "INSERT OR REPLACE INTO sessions (uid, stamp) VALUES (?1, ?2)");
-    if (!upsert.Ok() || !upsert.Bind(1, uid) || !upsert.Bind(2, fresh) || upsert.Step() != SQLITE_DONE)
+    Statement upsert(mpDb, "INSERT OR REPLACE INTO sessions (uid, stamp, seen, address) VALUES (?1, ?2, ?3, ?4)");
+    if (!upsert.Ok() || !upsert.Bind(1, uid) || !upsert.Bind(2, fresh) || !upsert.Bind(3, Now()) ||
+        !upsert.Bind(4, (long long)address) || upsert.Step() != SQLITE_DONE)
         return false;
     stamp = fresh;
     return true;
 }
 
-bool AccountStore::SessionAlive(const std::string& uid, int stamp) {
+// A live session's use is written at most every sixteenth of its life: a
+// request is a read, not a synced write, and the life ends within that.
+long long AccountStore::SessionSeen(const std::string& uid, int stamp, bool anyStamp, bool keep) {
     if (!mpDb)
-        return false;
-    Statement find(mpDb, "SELECT 1 FROM sessions WHERE uid = ?1 AND stamp = ?2");
-    return find.Ok() && find.Bind(1, uid) && find.Bind(2, stamp) && find.Step() == SQLITE_ROW;
+        return 0;
+    Statement find(mpDb, "SELECT seen FROM sessions WHERE uid = ?1 AND (?2 OR stamp = ?3)");
+    if (!find.Ok() || !find.Bind(1, uid) || !find.Bind(2, anyStamp ? 1 : 0) || !find.Bind(3, stamp) ||
+        find.Step() != SQLITE_ROW)
+        return 0;
+    const long long seen = find.Int64(0), now = Now();
+    if (now - seen >= miSessionSeconds)
+        return 0;
+    if (keep && now - seen >= std::max(1, miSessionSeconds / 16)) {
+        Statement touch(mpDb, "UPDATE sessions SET seen = ?2 WHERE uid = ?1");
+        if (touch.Ok() && touch.Bind(1, uid) && touch.Bind(2, now))
+            touch.Step();
+    }
+    return std::max(seen, 1LL);
 }
+
+bool AccountStore::SessionAlive(const std::string& uid, int stamp) { return SessionSeen(uid, stamp, false, true) > 0; }
+
+bool AccountStore::HasSession(const std::string& uid) { return SessionSeen(uid, 0, true, false) > 0; }
+
+bool AccountStore::ActInSession(const std::string& uid) { return SessionSeen(uid, 0, true, true) > 0; }
 
 bool AccountStore::EndSession(const std::string& uid, int stamp) {
     if (!mpDb)
@@ -230,6 +277,16 @@ bool AccountStore::EndSession(const std::string& uid, int stamp) {
     Statement remove(mpDb, "DELETE FROM sessions WHERE uid = ?1 AND stamp = ?2");
     return remove.Ok() && remove.Bind(1, uid) && remove.Bind(2, stamp) && remove.Step() == SQLITE_DONE &&
            sqlite3_changes(mpDb) == 1;
+}
+
+bool AccountStore::EndSessionElsewhere(const std::string& uid, uint32_t address) {
+    Statement remove(mpDb, "DELETE FROM sessions WHERE uid = ?1 AND address != ?2");
+    return remove.Ok() && remove.Bind(1, uid) && remove.Bind(2, (long long)address) && remove.Step() == SQLITE_DONE;
+}
+
+bool AccountStore::DropEndedSessions() {
+    Statement remove(mpDb, "DELETE FROM sessions WHERE seen <= ?1");
+    return remove.Ok() && remove.Bind(1, Now() - miSessionSeconds) && remove.Step() == SQLITE_DONE;
 }
 
 bool AccountStore::NicknameOf(const std::string& uid, std::string& nickname) {

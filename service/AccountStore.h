@@ -4,6 +4,8 @@
 // cut loses it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ public:
     };
     static const HashCost INTERACTIVE_COST;  // the default
     static const HashCost LEAST_COST;        // the least the hash takes
+    static const int DEFAULT_SESSION_SECONDS = 3600;
     // Whether a cost lies within what the hash takes (and at most 1 GiB).
     static bool IsAcceptableCost(const HashCost& cost);
 
@@ -78,13 +81,29 @@ public:
     // The account's own row; false when it has posted no score.
     bool OwnScore(const std::string& uid, ScoreRow& row);
 
-    // Web sessions: one an account; a new login replaces the older one.
-    // StartSession gives the new session's stamp (1 or more).
-    bool StartSession(const std::string& uid, int& stamp);
-    // True when stamp names the account's current session.
+    // Web sessions: one an account; a new login replaces the older one, and
+    // a session ends sessionSeconds after the last request made in it.
+    // StartSession gives the new session's stamp (1 or more); address is
+    // the caller's, which a password change compares.
+    bool StartSession(const std::string& uid, int& stamp, uint32_t address = 0);
+    // True when stamp names the account's live session, which it keeps alive.
     bool SessionAlive(const std::string& uid, int stamp);
+    // True while the account has a live session; one that acts in it keeps it
+    // alive (a request made for the account), one that only looks does not.
+    bool HasSession(const std::string& uid);
+    bool ActInSession(const std::string& uid);
     // Ends the current session when stamp names it; false otherwise.
     bool EndSession(const std::string& uid, int stamp);
+    // A password change from address: the session started from elsewhere,
+    // which the old password may have let in, ends.
+    bool EndSessionElsewhere(const std::string& uid, uint32_t address);
+    // Deletes the sessions that have run out (the live ones stay).
+    bool DropEndedSessions();
+    // How long a session lives unused (default an hour), and the wall clock
+    // in seconds that times it (tests set their own).
+    void SetSessionSeconds(int seconds);
+    int SessionSeconds() const { return miSessionSeconds; }
+    void SetClock(std::function<long long()> clock) { mClock = std::move(clock); }
     // Whether the account called nickname exists and has a live session.
     bool PresenceOf(const std::string& nickname, bool& exists, bool& online);
 
@@ -116,7 +135,13 @@ public:
 private:
     bool Exec(const char* sql);
     bool UseDurableJournal();
+    bool PrepareSessions();
+    long long Now() const;
+    // The session's last use (0: none live); keep refreshes it when stale.
+    long long SessionSeen(const std::string& uid, int stamp, bool anyStamp, bool keep);
 
     sqlite3* mpDb = nullptr;
     HashCost mHashCost = INTERACTIVE_COST;
+    int miSessionSeconds = DEFAULT_SESSION_SECONDS;
+    std::function<long long()> mClock;
 };

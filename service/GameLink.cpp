@@ -71,8 +71,9 @@ bool GameLink::HandleConnection(const unsigned char* body, int len, std::string&
     return false;
 }
 
-// The login ("g r i", the user id as a string, then an integer); the room
-// requests of a logged-in link go to the board, all else is refused.
+// The login ("g r i", the user id as a string, then an integer), for an
+// account with a live web session; the room requests of a logged-in link go
+// to the board, all else is refused.
 void GameLink::HandleRequest(const unsigned char* body, int len, AccountStore& store, std::string& out) {
     std::string reply = "gr";
     reply += char(body[2]);
@@ -85,10 +86,12 @@ void GameLink::HandleRequest(const unsigned char* body, int len, AccountStore& s
         return;
     }
     int idLen = len >= 4 ? body[3] : 0;
-    std::string nickname;
-    if (idLen > 0 && 4 + idLen + 4 <= len &&
-        store.NicknameOf(std::string(reinterpret_cast<const char*>(body + 4), size_t(idLen)), nickname)) {
+    std::string nickname, uid;
+    if (idLen > 0 && 4 + idLen + 4 <= len)
+        uid.assign(reinterpret_cast<const char*>(body + 4), size_t(idLen));
+    if (!uid.empty() && store.NicknameOf(uid, nickname) && store.ActInSession(uid)) {
         msNickname = nickname;
+        msUid = uid;
         AppendFrame(out, reply + "s");
     } else {
         AppendFrame(out, reply + "eu");

@@ -28,6 +28,8 @@ public:
 
     bool IsEstablished() const { return mbEstablished; }
     bool IsLoggedIn() const { return !msNickname.empty(); }
+    // The account a logged-in link plays for.
+    const std::string& Uid() const { return msUid; }
 
 private:
     bool HandleFrame(const unsigned char* body, int len, AccountStore& store, std::string& out);
@@ -39,6 +41,7 @@ private:
     int miChallenge = 0;
     bool mbEstablished = false;
     std::string msNickname;
+    std::string msUid;
     RoomBoard* mpBoard = nullptr;
     int miId = -1;
     unsigned muHeard = 0;

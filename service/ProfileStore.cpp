@@ -58,13 +58,6 @@ bool ProfileStore::AddLanguageColumn() {
     return probe.Ok() || Exec("ALTER TABLE profiles ADD COLUMN language TEXT NOT NULL DEFAULT ''");
 }
 
-bool ProfileStore::HasSession(const std::string& uid) {
-    if (!Ready())
-        return false;
-    Statement find(mAccounts.Handle(), "SELECT 1 FROM sessions WHERE uid = ?1");
-    return find.Ok() && find.Bind(1, uid) && find.Step() == SQLITE_ROW;
-}
-
 bool ProfileStore::UidOf(const std::string& nickname, std::string& uid) {
     if (!Ready())
         return false;

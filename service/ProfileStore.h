@@ -43,8 +43,6 @@ public:
         std::string time;
     };
 
-    // True while uid has a web session (it logged in and has not left).
-    bool HasSession(const std::string& uid);
     bool UidOf(const std::string& nickname, std::string& uid);
     // The account's small decimal user number.
     bool UserNumberOf(const std::string& uid, int& number);

@@ -19,6 +19,10 @@ const int ACCEPTS_A_PASS = 64;
 // What may wait to be sent to one link: a reader slower than this is dropped
 // rather than grow the service.
 const size_t SEND_QUEUE_LIMIT = 1 << 20;
+// How often the sessions that ran out are deleted, and at most how often a
+// game link's session is kept alive and checked.
+const unsigned SESSION_SWEEP_SECONDS = 60;
+const int SESSION_CHECK_SECONDS = 30;
 
 unsigned NowSeconds() {
     timespec ts;
@@ -128,6 +132,7 @@ void ServiceLoop::Run(const volatile std::sig_atomic_t& stop) {
         }
         if (hashed)
             FinishHashes();
+        KeepSessions(NowSeconds());
         DropIdle(NowSeconds());
     }
 }
@@ -281,6 +286,27 @@ void ServiceLoop::Write(Client& client) {
     if (client.out.empty() && client.closing) {
         close(client.fd);
         client.fd = -1;
+    }
+}
+
+// A logged-in game link keeps its account's web session alive while it plays;
+// one whose session has ended (a logout, a password changed elsewhere) is
+// closed, as its login would now be refused.
+void ServiceLoop::KeepSessions(unsigned now) {
+    // Often enough that the session cannot run out between two checks.
+    const unsigned every = unsigned(std::clamp(mSettings.sessionSeconds / 16, 1, SESSION_CHECK_SECONDS));
+    for (auto& client : mClients) {
+        if (client->web || client->fd < 0 || !client->link.IsLoggedIn() || now - client->sessionChecked < every)
+            continue;
+        client->sessionChecked = now;
+        if (!mStore.ActInSession(client->link.Uid())) {
+            close(client->fd);
+            client->fd = -1;
+        }
+    }
+    if (now - muSessionsSwept >= SESSION_SWEEP_SECONDS) {
+        muSessionsSwept = now;
+        mStore.DropEndedSessions();
     }
 }
 

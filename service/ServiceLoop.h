@@ -39,6 +39,7 @@ private:
         bool web = false;
         bool closing = false;  // close once out has gone
         unsigned lastActive = 0;  // web: the connect; game: the last frame heard
+        unsigned sessionChecked = 0;  // game: when its account's session was last seen live
         uint32_t address = 0;
         std::string in, out;
         GameLink link;
@@ -52,6 +53,7 @@ private:
     void Answer(Client& client, PendingAnswer answer);
     void Write(Client& client);
     void DropIdle(unsigned now);
+    void KeepSessions(unsigned now);
     void DeliverRoomFrames();
     void FinishHashes();
 
@@ -65,6 +67,7 @@ private:
     int miNextId = 1;
     int miWebListener = -1;
     int miGameListener = -1;
+    unsigned muSessionsSwept = 0;
     std::vector<std::unique_ptr<Client>> mClients;
     // Requests whose hash work is queued or running, by ticket: the client
     // that asked, and what makes the answer once the work is done.

@@ -105,6 +105,8 @@ bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::stri
             ok = ParseLimit(value, 1 << 20, out.maxConnections);
         else if (flag == "--chat-auth-from")
             ok = ParseAddressOrNone(value, out.chatAuthFrom);
+        else if (flag == "--session-seconds")
+            ok = ParseLimit(value, 30 * 86400, out.sessionSeconds);
         else
             ok = false;
         if (!ok) {

@@ -37,12 +37,14 @@ struct ServiceSettings {
     // The one address the chat server's password checks may come from
     // (--chat-auth-from; "none" takes none).
     std::string chatAuthFrom = "127.0.0.1";
+    // A web session ends sessionSeconds after the last request made in it.
+    int sessionSeconds = AccountStore::DEFAULT_SESSION_SECONDS;
 };
 
 // Reads the flags (--web-host, --web-port, --game-host, --game-port, --db,
 // --product, --add-account, --terms, --hash-ops, --hash-mem-kib, --hash-workers,
 // --hash-queue, --login-address-tries, --login-account-tries,
 // --login-backoff-seconds, --login-backoff-max-seconds, --request-seconds,
-// --idle-seconds, --per-address, --max-connections, --chat-auth-from); false with a message in
-// error on a bad one.
+// --idle-seconds, --per-address, --max-connections, --chat-auth-from,
+// --session-seconds); false with a message in error on a bad one.
 bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::string& error);

@@ -70,7 +70,7 @@ std::string SocialApi::Answer(const RequestText& request) {
         return WebErrorReply(request.function, eWebErrorOther);
     if (!mAccounts.NicknameOf(uid, nickname))
         return WebErrorReply(request.function, eWebErrorNoSuchUser);
-    if (!mStore.HasSession(uid))
+    if (!mAccounts.ActInSession(uid))
         return WebErrorReply(request.function, eWebErrorStateUnknown);
     switch (request.function) {
     case eAddUserFriend:

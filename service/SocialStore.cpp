@@ -49,11 +49,6 @@ bool SocialStore::UidOf(const std::string& nickname, std::string& uid) {
     return true;
 }
 
-bool SocialStore::HasSession(const std::string& uid) {
-    Statement find(mAccounts.Database(), "SELECT 1 FROM sessions WHERE uid = ?1");
-    return find.Ok() && find.Bind(1, uid) && find.Step() == SQLITE_ROW;
-}
-
 bool SocialStore::Friends(const std::string& uid, int from, int count, std::vector<Friend>& out) {
     out.clear();
     Statement list(mAccounts.Database(),

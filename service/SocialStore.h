@@ -17,8 +17,6 @@ public:
 
     // The account's user id and number for a nickname; false when none.
     bool UidOf(const std::string& nickname, std::string& uid);
-    // True while the account has a web session (logged in, not out).
-    bool HasSession(const std::string& uid);
 
     struct Friend {
         int number = 0;

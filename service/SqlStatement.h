@@ -20,8 +20,10 @@ public:
         return sqlite3_bind_text(mpStmt, index, text.data(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     }
     bool Bind(int index, int value) { return sqlite3_bind_int(mpStmt, index, value) == SQLITE_OK; }
+    bool Bind(int index, long long value) { return sqlite3_bind_int64(mpStmt, index, value) == SQLITE_OK; }
     int Step() { return sqlite3_step(mpStmt); }
     int Int(int index) { return sqlite3_column_int(mpStmt, index); }
+    long long Int64(int index) { return sqlite3_column_int64(mpStmt, index); }
     double Real(int index) { return sqlite3_column_double(mpStmt, index); }
     std::string Column(int index) {
         const unsigned char* text = sqlite3_column_text(mpStmt, index);

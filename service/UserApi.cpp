@@ -140,7 +140,7 @@ std::string UserApi::Answer(const RequestText& request) {
     if (!mAccounts.NicknameOf(uid, nickname))
         return WebErrorReply(request.function,
                              request.function == eUploadUserPhoto ? eWebErrorOther : eWebErrorNoSuchUser);
-    if (!mProfiles.HasSession(uid))
+    if (!mAccounts.ActInSession(uid))
         return WebErrorReply(request.function, eWebErrorStateUnknown);
     mProfiles.TouchGame(uid, mProductId);
     return WithSession(request, uid);
@@ -263,7 +263,8 @@ std::string UserApi::ChangeName(const RequestText& request, const std::string& u
 }
 
 // The new password ("np", the same again in "vp") is hashed on the worker
-// right after the old one is checked there.
+// right after the old one is checked there. A session started from another
+// address, which the old password let in, ends with it.
 PendingAnswer UserApi::ChangePassword(const RequestText& request, uint32_t address) {
     const std::string fresh = request.Field("np");
     const bool acceptable = IsFormText(fresh) && fresh == request.Field("vp");
@@ -273,11 +274,13 @@ PendingAnswer UserApi::ChangePassword(const RequestText& request, uint32_t addre
         if (acceptable && !AccountStore::HashWith(cost, fresh, *hash))
             hash->clear();
     };
-    return mGate.Check(request, address, [this, acceptable, hash](const std::string& uid) {
+    return mGate.Check(request, address, [this, acceptable, hash, address](const std::string& uid) {
         if (!acceptable)
             return WebErrorReply(eChangePassword, eWebErrorNoPassword);
-        return mProfiles.SetPasswordHash(uid, *hash) ? Head(eChangePassword)
-                                                     : WebErrorReply(eChangePassword, eWebErrorOther);
+        Transaction change(mAccounts.Handle());
+        bool changed = change.Ok() && mProfiles.SetPasswordHash(uid, *hash) &&
+                       mAccounts.EndSessionElsewhere(uid, address) && change.Commit();
+        return changed ? Head(eChangePassword) : WebErrorReply(eChangePassword, eWebErrorOther);
     }, work);
 }
 
@@ -353,7 +356,7 @@ std::string UserApi::State(const RequestText& request, const std::string& uid) {
     std::string target, prefix;
     if (!Target(request, uid, target, prefix))
         return WebErrorReply(eGetUserState, eWebErrorNoSuchUser);
-    if (!mProfiles.HasSession(target))
+    if (!mAccounts.HasSession(target))
         return Head(eGetUserState) + prefix + "t|1";
     std::vector<ProfileStore::Trophy> held;
     mProfiles.Trophies(mProductId, target, held);

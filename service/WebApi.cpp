@@ -74,10 +74,10 @@ PendingAnswer WebApi::Begin(const RequestText& request, uint32_t address) {
 }
 
 PendingAnswer WebApi::Login(const RequestText& request, uint32_t address) {
-    return mGate.Check(request, address, [this](const std::string& uid) {
+    return mGate.Check(request, address, [this, address](const std::string& uid) {
         // A new login ends the account's older session.
         int stamp = 0;
-        if (!mStore.StartSession(uid, stamp))
+        if (!mStore.StartSession(uid, stamp, address))
             return WebErrorReply(eLogin, eWebErrorOther);
         return Head(eLogin) + "u|" + uid + "|t|" + std::to_string(stamp) + "|gct|" + mUser.Profiles().TermsStamp() +
                "|";
@@ -88,9 +88,10 @@ PendingAnswer WebApi::Login(const RequestText& request, uint32_t address) {
 // one, since a login elsewhere replaces an older session. A logout ends it.
 std::string WebApi::Session(const RequestText& request, int function) {
     int stamp = 0;
-    if (!KnownUser(request))
-        return WebErrorReply(function, eWebErrorNoSuchUser);
+    std::string nickname;
     const std::string uid = request.Field("u");
+    if (!mStore.NicknameOf(uid, nickname))
+        return WebErrorReply(function, eWebErrorNoSuchUser);
     bool current = ParseInt(request.Field("t"), stamp) &&
                    (function == eLogout ? mStore.EndSession(uid, stamp) : mStore.SessionAlive(uid, stamp));
     if (!current)
@@ -98,16 +99,23 @@ std::string WebApi::Session(const RequestText& request, int function) {
     return function == eLogout ? Head(function) : Head(function) + "t|" + std::to_string(stamp) + "|";
 }
 
-bool WebApi::KnownUser(const RequestText& request) {
+// Whether the request may act for its account ("u"): a known one with a
+// live session, which the request keeps alive. Else error holds the code:
+// unknown for an unknown id, 61 for one without a session.
+bool WebApi::MayAct(const RequestText& request, int unknown, int& error) {
     std::string nickname;
-    return mStore.NicknameOf(request.Field("u"), nickname);
+    error = !mStore.NicknameOf(request.Field("u"), nickname) ? unknown
+            : !mStore.ActInSession(request.Field("u"))     ? int(eWebErrorStateUnknown)
+                                                            : -1;
+    return error < 0;
 }
 
 // The own row behind "y" ("n" without a posted score), then the best rows,
 // as many as asked ("p"), at most 50.
 std::string WebApi::Ranking(const RequestText& request) {
-    if (!KnownUser(request))
-        return WebErrorReply(eFunRanking, eWebErrorNoSuchUser);
+    int error = 0;
+    if (!MayAct(request, eWebErrorNoSuchUser, error))
+        return WebErrorReply(eFunRanking, error);
     int wanted = RANKING_ROWS;
     if (!request.Field("p").empty() && !ParseInt(request.Field("p"), wanted))
         return WebErrorReply(eFunRanking, eWebErrorOther);
@@ -123,8 +131,10 @@ std::string WebApi::Ranking(const RequestText& request) {
 
 // The game posts its whole online score ("s"); a negative one counts as 0.
 std::string WebApi::PostScore(const RequestText& request) {
-    int score = 0;
-    if (!KnownUser(request) || !ParseInt(request.Field("s"), score))
+    int score = 0, error = 0;
+    if (!MayAct(request, eWebErrorOther, error))
+        return WebErrorReply(eFunPostScore, error);
+    if (!ParseInt(request.Field("s"), score))
         return WebErrorReply(eFunPostScore, eWebErrorOther);
     if (!mStore.PostScore(request.Field("u"), std::max(score, 0)))
         return WebErrorReply(eFunPostScore, eWebErrorOther);
@@ -133,8 +143,9 @@ std::string WebApi::PostScore(const RequestText& request) {
 
 // The asked names ("u1", "u2", ...) that have a country, each with its code.
 std::string WebApi::Countries(const RequestText& request) {
-    if (!KnownUser(request))
-        return WebErrorReply(eGetCountry, eWebErrorNoSuchUser);
+    int error = 0;
+    if (!MayAct(request, eWebErrorNoSuchUser, error))
+        return WebErrorReply(eGetCountry, error);
     std::string reply = Head(eGetCountry);
     for (int i = 1;; i++) {
         std::string name = request.Field("u" + std::to_string(i));
@@ -151,8 +162,10 @@ std::string WebApi::Countries(const RequestText& request) {
 
 // The flag id ("nc") of the asker.
 std::string WebApi::SetCountry(const RequestText& request) {
-    int flag = 0;
-    if (!KnownUser(request) || !ParseInt(request.Field("nc"), flag) || !mStore.SetCountry(request.Field("u"), flag))
+    int flag = 0, error = 0;
+    if (!MayAct(request, eWebErrorOther, error))
+        return WebErrorReply(eChangeCountry, error);
+    if (!ParseInt(request.Field("nc"), flag) || !mStore.SetCountry(request.Field("u"), flag))
         return WebErrorReply(eChangeCountry, eWebErrorOther);
     return Head(eChangeCountry);
 }
@@ -161,7 +174,10 @@ std::string WebApi::SetCountry(const RequestText& request) {
 // empty for a player who has set none.
 std::string WebApi::Avatar(const RequestText& request) {
     std::string name = request.Field("n"), text;
-    if (!KnownUser(request) || !AccountStore::IsAcceptableName(name))
+    int error = 0;
+    if (!MayAct(request, eWebErrorNoSuchUser, error))
+        return WebErrorReply(eGetUserPhoto, error);
+    if (!AccountStore::IsAcceptableName(name))
         return WebErrorReply(eGetUserPhoto, eWebErrorNoSuchUser);
     if (!mStore.AvatarOf(name, text))
         return WebErrorReply(eGetUserPhoto, eWebErrorOther);

@@ -45,7 +45,7 @@ private:
     std::string SetCountry(const RequestText& request);
     std::string PostScore(const RequestText& request);
     std::string Countries(const RequestText& request);
-    bool KnownUser(const RequestText& request);
+    bool MayAct(const RequestText& request, int unknown, int& error);
 
     AccountStore& mStore;
     std::string mProductId;

@@ -61,6 +61,9 @@ protected:
         std::string uid;
         EXPECT_TRUE(store.Open(DbPath()));
         EXPECT_EQ(store.Login(name, password, uid), AccountStore::eLoginOk) << name;
+        // With a live web session, as the game's own login gives.
+        int stamp = 0;
+        EXPECT_TRUE(store.StartSession(uid, stamp)) << name;
         return uid;
     }
     // Runs SQL on the service's database (kept by the service meanwhile).

@@ -125,6 +125,9 @@ std::string OnlineMenuFixture::Uid(const std::string& name, const std::string& p
     std::string uid;
     EXPECT_TRUE(store.Open(DbPath()));
     EXPECT_EQ(store.Login(name, password, uid), AccountStore::eLoginOk) << name;
+    // With a live web session, as the game's own login gives.
+    int stamp = 0;
+    EXPECT_TRUE(store.StartSession(uid, stamp)) << name;
     return uid;
 }
 

@@ -74,20 +74,35 @@ TEST_F(GameLinkTest, GameFramesBeforeTheHandshakeEndTheLink) {
     EXPECT_EQ(f.out, Frame("se"));
 }
 
-TEST_F(GameLinkTest, LoginTakesAKnownUserIdOnly) {
+// The id of an account with a live web session, and nothing else: the id
+// alone would be a password that never changes.
+TEST_F(GameLinkTest, LoginTakesTheIdOfALiveSessionOnly) {
+    long long now = 1000000;
+    store.SetClock([&now] { return now; });
+    store.SetSessionSeconds(60);
     ASSERT_TRUE(store.CreateAccount("ann", "pw"));
     std::string uid;
     ASSERT_EQ(store.Login("ann", "pw", uid), AccountStore::eLoginOk);
-    ASSERT_TRUE(Feed(link, store, Handshake(1234, 1234)).open);
-
     std::string zero(4, '\0');
-    Fed wrong = Feed(link, store, Frame("gri" + std::string(1, char(3)) + "abc" + zero));
-    EXPECT_EQ(wrong.out, Frame("grieu"));
-    EXPECT_FALSE(link.IsLoggedIn());
-    Fed right = Feed(link, store, Frame("gri" + std::string(1, char(uid.size())) + uid + zero));
-    EXPECT_EQ(right.out, Frame("gris"));
-    EXPECT_TRUE(link.IsLoggedIn());
+    auto login = [&](const std::string& id) {
+        GameLink fresh;
+        EXPECT_TRUE(Feed(fresh, store, Handshake(1234, 1234)).open);
+        std::string out = Feed(fresh, store, Frame("gri" + std::string(1, char(id.size())) + id + zero)).out;
+        EXPECT_EQ(fresh.IsLoggedIn(), out == Frame("gris"));
+        return out == Frame("gris");
+    };
+    int stamp = 0;
+    EXPECT_FALSE(login(uid)) << "no session";
+    ASSERT_TRUE(store.StartSession(uid, stamp));
+    EXPECT_FALSE(login("abc")) << "unknown id";
+    EXPECT_TRUE(login(uid)) << "live session";
+    now += 60;
+    EXPECT_FALSE(login(uid)) << "ran out";
+    ASSERT_TRUE(store.StartSession(uid, stamp));
+    ASSERT_TRUE(store.EndSession(uid, stamp));
+    EXPECT_FALSE(login(uid)) << "logged out";
     // A login cut short (no integer behind the id) is refused.
+    ASSERT_TRUE(store.StartSession(uid, stamp));
     GameLink other;
     Feed(other, store, Handshake(1234, 1234));
     EXPECT_EQ(Feed(other, store, Frame("gri" + std::string(1, char(uid.size())) + uid)).out, Frame("grieu"));

@@ -181,6 +181,25 @@ TEST_F(ServiceLimitsTest, OthersAreAnsweredWhileALoginHashes) {
     EXPECT_EQ(ServiceReplyLine(AnswerOf(login)), "f|15|r|e|49|");
 }
 
+// A logged-in game link keeps its account's web session alive, and ends
+// when that session ends: a logout leaves no link playing for the account.
+TEST_F(ServiceLimitsTest, AGameLinkEndsWithItsAccountsSession) {
+    ASSERT_TRUE(OnlineService(dir.Path() + "service.db").AddAccount("ann", "pw_123"));
+    Start({"--session-seconds", "32"});  // a link's session checked every 2 s
+    std::string login = ServiceWebReply(service->WebPort(), LoginText("ann", "pw_123"));
+    ASSERT_EQ(login.rfind("f|15|r|s|u|", 0), 0u) << login;
+    size_t idEnd = login.find("|t|");
+    std::string uid = login.substr(11, idEnd - 11);
+    std::string stamp = login.substr(idEnd + 3, login.find('|', idEnd + 3) - idEnd - 3);
+    auto link = Link();
+    ASSERT_TRUE(link->Send("gri" + std::string(1, char(uid.size())) + uid + Handshake4(0)));
+    ASSERT_EQ(link->Next(), "gris");
+    const std::string product = OnlineService::PRODUCT_ID;
+    ASSERT_EQ(ServiceWebReply(service->WebPort(), "f|17|i|" + product + "|u|" + uid + "|t|" + stamp + "|"),
+              "f|17|r|s|");
+    EXPECT_TRUE(link->ClosedWithin(10000));
+}
+
 // With every worker busy and the queue full, a request that needs a hash is
 // refused as an overload is, at once; what was taken is answered. Three
 // logins sent at once, for one worker and a queue of one: one at least is

@@ -56,7 +56,7 @@ protected:
             std::string sql =
                 "INSERT INTO accounts (uid, nickname, pwhash) VALUES ('" + uid + "', '" + name + "', '-');"
                 // A web session, which friends and messages ask for.
-                "INSERT INTO sessions (uid, stamp) VALUES ('" + uid + "', 1)";
+                "INSERT INTO sessions (uid, stamp, seen) VALUES ('" + uid + "', 1, strftime('%s', 'now'))";
             EXPECT_EQ(sqlite3_exec(mpDb, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << name;
         }
         return uid;

@@ -20,9 +20,15 @@ TEST(ServiceSettingsTest, FlagsSetTheirValues) {
     std::string error;
     ASSERT_TRUE(Parse({"--web-host", "0.0.0.0", "--web-port", "8080", "--game-port", "0", "--product", "4711",
                        "--hash-ops", "3", "--hash-mem-kib", "1024", "--request-seconds", "5", "--idle-seconds",
-                       "30", "--per-address", "8", "--max-connections", "20000"},
+                       "30", "--per-address", "8", "--max-connections", "20000", "--session-seconds", "600"},
                       s, error))
         << error;
+    EXPECT_EQ(s.sessionSeconds, 600);
+    EXPECT_EQ(ServiceSettings().sessionSeconds, 3600);
+    for (const char* bad : {"0", "2592001", "x"}) {
+        ServiceSettings refused;
+        EXPECT_FALSE(Parse({"--session-seconds", bad}, refused, error)) << bad;
+    }
     EXPECT_EQ(s.requestSeconds, 5);
     EXPECT_EQ(s.idleSeconds, 30);
     EXPECT_EQ(s.perAddress, 8);

@@ -94,6 +94,33 @@ TEST_F(UserApiTest, RepliesTakeTheFormsTheClientReads) {
         EXPECT_EQ(Own(c.request), c.reply) << c.request;
 }
 
+// A changed password ends the session that began elsewhere, which the old
+// password may have let in; the changer's own keeps going.
+TEST_F(UserApiTest, APasswordChangeEndsTheSessionStartedElsewhere) {
+    const uint32_t here = 0x0A000001, elsewhere = 0x0A000002;
+    auto login = [this](uint32_t from) {
+        RequestText request;
+        EXPECT_TRUE(ParseRequestText("f|15|i|4711|u|ann|p|secret|n|0|", request));
+        return api.Begin(request, from).Settle().compare(0, 10, "f|15|r|s|u") == 0;
+    };
+    auto change = [this](uint32_t from) {
+        RequestText request;
+        EXPECT_TRUE(ParseRequestText("f|50|i|4711|u|ann|p|secret|np|secret|vp|secret|", request));
+        return api.Begin(request, from).Settle();
+    };
+    const struct {
+        uint32_t loggedInFrom;
+        bool lives;
+    } cases[] = {{here, true}, {elsewhere, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(login(c.loggedInFrom));
+        ASSERT_EQ(Own("81|").compare(0, 9, "f|81|r|s|"), 0);
+        EXPECT_EQ(change(here), "f|50|r|s|");
+        EXPECT_EQ(Own("81|").compare(0, 9, "f|81|r|s|") == 0, c.lives) << c.loggedInFrom;
+        EXPECT_EQ(Own("81|") == "f|81|r|e|61|", !c.lives) << c.loggedInFrom;
+    }
+}
+
 TEST_F(UserApiTest, AccountsChangeOnlyWithTheirPassword) {
     const struct {
         const char* text;

@@ -146,6 +146,8 @@ TEST_F(WebApiTest, CountriesAreSetByFlagIdAndAnsweredAsCodes) {
     ASSERT_TRUE(store.CreateAccount("cid", "pw"));
     std::string bob;
     ASSERT_EQ(store.Login("bob", "pw", bob), AccountStore::eLoginOk);
+    int stamp = 0;
+    ASSERT_TRUE(store.StartSession(bob, stamp));
     EXPECT_EQ(Ask("g|54|i|4711|u|" + uid + "|nc|83|"), "f|54|r|s|");
     EXPECT_EQ(Ask("g|54|i|4711|u|" + bob + "|nc|1|"), "f|54|r|s|");
     EXPECT_EQ(Ask("g|54|i|4711|u|" + bob + "|nc|24|"), "f|54|r|s|");
@@ -169,4 +171,44 @@ TEST_F(WebApiTest, CountriesAreSetByFlagIdAndAnsweredAsCodes) {
     EXPECT_EQ(Ask("g|53|i|4711|u|" + uid + "|nf|0|"), "f|53|r|e|0|");
     EXPECT_EQ(Ask("f|53|i|4711|u|nobody|nf|0|u1|ann|"), "f|53|r|e|67|");
     EXPECT_EQ(Ask("f|53|i|4711|u|" + uid + "|nf|0|u1|ann|"), "f|53|r|s|ann|VE|");
+}
+
+// The game's own requests carry the user id alone: each needs that account's
+// live session, which ends at a logout, at a newer login's replacing it
+// never, and after the session time without a request.
+TEST_F(WebApiTest, TheGamesRequestsNeedALiveSessionOfTheirAccount) {
+    long long now = 1000000;
+    store.SetClock([&now] { return now; });
+    store.SetSessionSeconds(100);
+    const std::string requests[] = {
+        "f|0|i|4711|u|" + uid + "|l|0|t|1|s|5|",   "f|12|i|4711|u|" + uid + "|p|50|t|1|l|0|",
+        "f|53|i|4711|u|" + uid + "|nf|0|u1|ann|", "g|54|i|4711|u|" + uid + "|nc|5|",
+        "f|70|i|4711|u|" + uid + "|n|ann|d|1|",   "f|61|i|4711|u|" + uid + "|a|0|",
+    };
+    auto answered = [&](const char* head) {
+        for (const std::string& r : requests) {
+            RequestText request;
+            ASSERT_TRUE(ParseRequestText(r, request));
+            EXPECT_EQ(Ask(r) == WebErrorReply(request.function, eWebErrorStateUnknown), std::string(head) == "refused")
+                << head << ": " << r;
+        }
+    };
+    int stamp = StampOf(Ask("f|15|i|4711|u|ann|p|secret|n|0|t|0|"));
+    answered("live");
+    ASSERT_EQ(Session(17, stamp), "f|17|r|s|");
+    answered("refused");
+
+    StampOf(Ask("f|15|i|4711|u|ann|p|secret|n|0|t|0|"));
+    // Each request keeps the session: ten spells of 90 s with requests.
+    for (int i = 0; i < 10; i++) {
+        now += 90;
+        answered("live");
+    }
+    now += 100;
+    answered("refused");
+    // The ended session is gone from the file at the next sweep.
+    ASSERT_TRUE(store.DropEndedSessions());
+    bool exists = false, online = true;
+    ASSERT_TRUE(store.PresenceOf("ann", exists, online));
+    EXPECT_FALSE(online);
 }
