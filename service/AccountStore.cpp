@@ -230,6 +230,11 @@ void AccountStore::SetSessionSeconds(int seconds) {
     miSessionSeconds = seconds;
 }
 
+void AccountStore::SetQuotas(const Quotas& quotas) {
+    assert(quotas.pictures > 0 && quotas.messages > 0);
+    mQuotas = quotas;
+}
+
 long long AccountStore::Now() const { return mClock ? mClock() : (long long)time(nullptr); }
 
 bool AccountStore::StartSession(const std::string& uid, int& stamp, uint32_t address) {

@@ -104,6 +104,15 @@ public:
     void SetSessionSeconds(int seconds);
     int SessionSeconds() const { return miSessionSeconds; }
     void SetClock(std::function<long long()> clock) { mClock = std::move(clock); }
+
+    // What one account may keep: its own avatar pictures, and the messages
+    // in its in-box and in its sent box, each.
+    struct Quotas {
+        int pictures = 16;
+        int messages = 500;
+    };
+    void SetQuotas(const Quotas& quotas);
+    const Quotas& Quota() const { return mQuotas; }
     // Whether the account called nickname exists and has a live session.
     bool PresenceOf(const std::string& nickname, bool& exists, bool& online);
 
@@ -144,4 +153,5 @@ private:
     HashCost mHashCost = INTERACTIVE_COST;
     int miSessionSeconds = DEFAULT_SESSION_SECONDS;
     std::function<long long()> mClock;
+    Quotas mQuotas;
 };

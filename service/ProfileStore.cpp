@@ -45,6 +45,7 @@ bool ProfileStore::Ready() {
                    " id INTEGER NOT NULL, PRIMARY KEY (uid, pid, id))") &&
               Exec("CREATE TABLE IF NOT EXISTS custom_avatars (id INTEGER PRIMARY KEY AUTOINCREMENT,"
                    " uid TEXT NOT NULL, picture TEXT NOT NULL, time TEXT NOT NULL)") &&
+              Exec("CREATE INDEX IF NOT EXISTS custom_avatars_by_uid ON custom_avatars (uid)") &&
               Exec("CREATE TABLE IF NOT EXISTS mails (uid TEXT NOT NULL, kind TEXT NOT NULL,"
                    " address TEXT, time TEXT NOT NULL)") &&
               Exec("CREATE TABLE IF NOT EXISTS texts (key TEXT PRIMARY KEY, value TEXT NOT NULL)") &&
@@ -262,6 +263,11 @@ int ProfileStore::TrophyCount(const std::string& uid) {
 bool ProfileStore::AddCustomAvatar(const std::string& uid, const std::string& picture, CustomAvatar& made) {
     if (!Ready())
         return false;
+    // An account keeps at most its quota of pictures.
+    Statement count(mAccounts.Handle(), "SELECT COUNT(*) FROM custom_avatars WHERE uid = ?1");
+    if (!count.Ok() || !count.Bind(1, uid) || count.Step() != SQLITE_ROW ||
+        count.Int(0) >= mAccounts.Quota().pictures)
+        return false;
     std::string now = NowText();
     Statement add(mAccounts.Handle(), "INSERT INTO custom_avatars (uid, picture, time) VALUES (?1, ?2, ?3)");
     if (!add.Ok() || !add.Bind(1, uid) || !add.Bind(2, picture) || !add.Bind(3, now) || add.Step() != SQLITE_DONE)
@@ -286,7 +292,8 @@ bool ProfileStore::CustomAvatars(const std::string& uid, std::vector<CustomAvata
 bool ProfileStore::CustomAvatarPicture(const std::string& id, std::string& picture) {
     if (!Ready())
         return false;
-    Statement find(mAccounts.Handle(), "SELECT picture FROM custom_avatars WHERE CAST(id AS TEXT) = ?1");
+    Statement find(mAccounts.Handle(), "SELECT picture FROM custom_avatars"
+                                       " WHERE id = CAST(?1 AS INTEGER) AND CAST(id AS TEXT) = ?1");
     if (!find.Ok() || !find.Bind(1, id) || find.Step() != SQLITE_ROW)
         return false;
     picture = find.Column(0);
@@ -296,7 +303,8 @@ bool ProfileStore::CustomAvatarPicture(const std::string& id, std::string& pictu
 bool ProfileStore::DeleteCustomAvatar(const std::string& uid, const std::string& id) {
     if (!Ready())
         return false;
-    Statement remove(mAccounts.Handle(), "DELETE FROM custom_avatars WHERE uid = ?1 AND CAST(id AS TEXT) = ?2");
+    Statement remove(mAccounts.Handle(), "DELETE FROM custom_avatars"
+                                         " WHERE id = CAST(?2 AS INTEGER) AND CAST(id AS TEXT) = ?2 AND uid = ?1");
     return remove.Ok() && remove.Bind(1, uid) && remove.Bind(2, id) && remove.Step() == SQLITE_DONE &&
            sqlite3_changes(mAccounts.Handle()) == 1;
 }

@@ -107,6 +107,10 @@ bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::stri
             ok = ParseAddressOrNone(value, out.chatAuthFrom);
         else if (flag == "--session-seconds")
             ok = ParseLimit(value, 30 * 86400, out.sessionSeconds);
+        else if (flag == "--picture-quota")
+            ok = ParseLimit(value, 1 << 16, out.quotas.pictures);
+        else if (flag == "--message-quota")
+            ok = ParseLimit(value, 1 << 20, out.quotas.messages);
         else
             ok = false;
         if (!ok) {

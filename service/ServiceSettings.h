@@ -39,6 +39,9 @@ struct ServiceSettings {
     std::string chatAuthFrom = "127.0.0.1";
     // A web session ends sessionSeconds after the last request made in it.
     int sessionSeconds = AccountStore::DEFAULT_SESSION_SECONDS;
+    // Avatar pictures an account keeps (--picture-quota), and messages its
+    // in-box and its sent box hold each (--message-quota).
+    AccountStore::Quotas quotas;
 };
 
 // Reads the flags (--web-host, --web-port, --game-host, --game-port, --db,
@@ -46,5 +49,6 @@ struct ServiceSettings {
 // --hash-queue, --login-address-tries, --login-account-tries,
 // --login-backoff-seconds, --login-backoff-max-seconds, --request-seconds,
 // --idle-seconds, --per-address, --max-connections, --chat-auth-from,
-// --session-seconds); false with a message in error on a bad one.
+// --session-seconds, --picture-quota, --message-quota); false with a message
+// in error on a bad one.
 bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::string& error);

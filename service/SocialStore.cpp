@@ -38,7 +38,10 @@ bool SocialStore::Prepare() {
                 " recipient TEXT NOT NULL REFERENCES accounts(uid),"
                 " kind INTEGER NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL,"
                 " created TEXT NOT NULL, read INTEGER NOT NULL DEFAULT 0,"
-                " in_inbox INTEGER NOT NULL DEFAULT 1, in_sent INTEGER NOT NULL DEFAULT 1)");
+                " in_inbox INTEGER NOT NULL DEFAULT 1, in_sent INTEGER NOT NULL DEFAULT 1)") &&
+           // Each box is read, counted and emptied by its owner.
+           Exec("CREATE INDEX IF NOT EXISTS messages_by_recipient ON messages (recipient, in_inbox, id)") &&
+           Exec("CREATE INDEX IF NOT EXISTS messages_by_sender ON messages (sender, in_sent, id)");
 }
 
 bool SocialStore::UidOf(const std::string& nickname, std::string& uid) {
@@ -127,8 +130,22 @@ bool SocialStore::RemoveFriend(const std::string& uid, const std::string& other)
            requests.Bind(1, uid) && requests.Bind(2, other) && Done(requests);
 }
 
+// The messages in uid's in-box (or sent box).
+bool SocialStore::BoxCount(const std::string& uid, bool sent, int& count) {
+    Statement find(mAccounts.Database(), sent ? "SELECT COUNT(*) FROM messages WHERE sender = ?1 AND in_sent = 1"
+                                              : "SELECT COUNT(*) FROM messages WHERE recipient = ?1 AND in_inbox = 1");
+    if (!find.Ok() || !find.Bind(1, uid) || find.Step() != SQLITE_ROW)
+        return false;
+    count = find.Int(0);
+    return true;
+}
+
 bool SocialStore::Send(const std::string& from, const std::string& to, int kind, const std::string& title,
                        const std::string& body) {
+    int sent = 0, received = 0;
+    const int quota = mAccounts.Quota().messages;
+    if (!BoxCount(from, true, sent) || !BoxCount(to, false, received) || sent >= quota || received >= quota)
+        return false;
     Statement add(mAccounts.Database(), "INSERT INTO messages (sender, recipient, kind, title, body, created)"
                                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     return add.Ok() && add.Bind(1, from) && add.Bind(2, to) && add.Bind(3, kind) && add.Bind(4, title) &&
@@ -183,9 +200,14 @@ bool SocialStore::Delete(const std::string& uid, bool sent, int id) {
                              " AND (?2 = -1 OR id = ?2)"
                            : "UPDATE messages SET in_inbox = 0 WHERE recipient = ?1 AND in_inbox = 1"
                              " AND (?2 = -1 OR id = ?2)";
+    Transaction change(db);
     Statement hide(db, sql);
-    if (!hide.Ok() || !hide.Bind(1, uid) || !hide.Bind(2, id) || !Done(hide))
+    if (!change.Ok() || !hide.Ok() || !hide.Bind(1, uid) || !hide.Bind(2, id) || !Done(hide))
         return false;
     // Deleting every message of an empty box is no fault.
-    return id == -1 || sqlite3_changes(db) > 0;
+    bool deleted = id == -1 || sqlite3_changes(db) > 0;
+    // A message out of both boxes is gone: its row goes with it.
+    Statement purge(db, sent ? "DELETE FROM messages WHERE sender = ?1 AND in_sent = 0 AND in_inbox = 0"
+                             : "DELETE FROM messages WHERE recipient = ?1 AND in_inbox = 0 AND in_sent = 0");
+    return deleted && purge.Ok() && purge.Bind(1, uid) && Done(purge) && change.Commit();
 }

@@ -53,6 +53,8 @@ public:
         std::string created;
         bool read = false;
     };
+    // False, and nothing sent, when the sender's sent box or the recipient's
+    // in-box holds its quota already.
     bool Send(const std::string& from, const std::string& to, int kind, const std::string& title,
               const std::string& body);
     // The in-box (or sent box) of uid, newest first, of the kinds in the
@@ -60,12 +62,14 @@ public:
     bool List(const std::string& uid, bool sent, int kinds, std::vector<Message>& out);
     // One message of uid's box; reading an in-box message marks it read.
     bool Read(const std::string& uid, bool sent, int id, Message& out);
-    // Takes a message (id -1: all) out of uid's box; false when none was.
+    // Takes a message (id -1: all) out of uid's box; false when none was. A
+    // message out of both boxes is deleted.
     bool Delete(const std::string& uid, bool sent, int id);
 
 private:
     bool Exec(const char* sql);
     void ReadVotes(Friend& f);
+    bool BoxCount(const std::string& uid, bool sent, int& count);
 
     AccountStore& mAccounts;
 };

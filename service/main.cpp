@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     AccountStore store;
     store.SetHashCost(settings.hashCost);  // checked by the parse
     store.SetSessionSeconds(settings.sessionSeconds);
+    store.SetQuotas(settings.quotas);
     if (!store.Open(settings.dbPath)) {
         fprintf(stderr, "zaxservice: cannot open the database %s\n", settings.dbPath.c_str());
         return 1;

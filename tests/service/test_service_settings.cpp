@@ -20,10 +20,13 @@ TEST(ServiceSettingsTest, FlagsSetTheirValues) {
     std::string error;
     ASSERT_TRUE(Parse({"--web-host", "0.0.0.0", "--web-port", "8080", "--game-port", "0", "--product", "4711",
                        "--hash-ops", "3", "--hash-mem-kib", "1024", "--request-seconds", "5", "--idle-seconds",
-                       "30", "--per-address", "8", "--max-connections", "20000", "--session-seconds", "600"},
+                       "30", "--per-address", "8", "--max-connections", "20000", "--session-seconds", "600",
+                       "--picture-quota", "4", "--message-quota", "50"},
                       s, error))
         << error;
     EXPECT_EQ(s.sessionSeconds, 600);
+    EXPECT_EQ(s.quotas.pictures, 4);
+    EXPECT_EQ(s.quotas.messages, 50);
     EXPECT_EQ(ServiceSettings().sessionSeconds, 3600);
     for (const char* bad : {"0", "2592001", "x"}) {
         ServiceSettings refused;

@@ -22,9 +22,10 @@ protected:
         ASSERT_EQ(store.Login("ann", "secret", uid), AccountStore::eLoginOk);
         ASSERT_TRUE(store.StartSession(uid, stamp));
     }
-    std::string Ask(const std::string& rest) {
+    std::string Ask(const std::string& rest) { return AskAs(uid, rest); }
+    std::string AskAs(const std::string& who, const std::string& rest) {
         RequestText request;
-        std::string text = "f|" + rest.substr(0, rest.find('|')) + "|i|4711|u|" + uid + rest.substr(rest.find('|'));
+        std::string text = "f|" + rest.substr(0, rest.find('|')) + "|i|4711|u|" + who + rest.substr(rest.find('|'));
         EXPECT_TRUE(ParseRequestText(text, request)) << text;
         return api.Answer(request);
     }
@@ -116,4 +117,37 @@ TEST(SocialTables, AFreshDatabaseHasEveryTableAfterPreparing) {
         std::string sql = std::string("SELECT COUNT(*) FROM ") + table;
         EXPECT_EQ(sqlite3_exec(store.Handle(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << table;
     }
+}
+
+// Each box holds its quota of messages: a send past the sender's sent box or
+// the recipient's in-box is refused, and a message deleted from both boxes
+// leaves no row behind, so the file shrinks as boxes are emptied.
+TEST_F(SocialApiTest, BoxesHoldTheirQuotaAndDeletedMessagesLeaveNothing) {
+    store.SetQuotas({16, 3});
+    std::string bob;
+    int bobStamp = 0;
+    ASSERT_EQ(store.Login("bob", "secret", bob), AccountStore::eLoginOk);
+    ASSERT_TRUE(store.StartSession(bob, bobStamp));
+    auto rows = [this] {
+        sqlite3_stmt* count = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(store.Handle(), "SELECT COUNT(*) FROM messages", -1, &count, nullptr), SQLITE_OK);
+        int n = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int(count, 0) : -1;
+        sqlite3_finalize(count);
+        return n;
+    };
+    const std::string send = "77|t|2|l|SGk=|o|SGk=|n|bob|";
+    for (int i = 0; i < 3; i++)
+        ASSERT_EQ(Ask(send), "f|77|r|s|") << i;
+    EXPECT_EQ(Ask(send), "f|77|r|e|0|");
+    EXPECT_EQ(Ask("94|m|-1|"), "f|94|r|s|");
+    EXPECT_EQ(Ask(send), "f|77|r|e|0|") << "bob's in-box is still full";
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(AskAs(bob, "78|m|-1|"), "f|78|r|s|");
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(Ask(send), "f|77|r|s|");
+    // Out of one box only, a message stays for the other.
+    EXPECT_EQ(AskAs(bob, "78|m|-1|"), "f|78|r|s|");
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(Ask("94|m|-1|"), "f|94|r|s|");
+    EXPECT_EQ(rows(), 0);
 }

@@ -121,6 +121,23 @@ TEST_F(UserApiTest, APasswordChangeEndsTheSessionStartedElsewhere) {
     }
 }
 
+// An account keeps at most its quota of its own pictures; deleting one makes
+// room for the next.
+TEST_F(UserApiTest, OwnPicturesStopAtTheirQuota) {
+    StartSession();
+    store.SetQuotas({2, 500});
+    const std::string upload = "71|d|\"iVBORw0KGgo=|";
+    ASSERT_EQ(Own(upload), "f|71|r|s|");
+    ASSERT_EQ(Own(upload), "f|71|r|s|");
+    EXPECT_EQ(Own(upload), "f|71|r|e|0|");
+    std::string list = Own("103|");
+    ASSERT_EQ(list.compare(0, 10, "f|103|r|s|"), 0) << list;
+    std::string first = list.substr(10, list.find('^') - 10);
+    EXPECT_EQ(Own("102|d|0" + first + "|"), "f|102|r|e|0|") << "ids match as written";
+    EXPECT_EQ(Own("102|d|" + first + "|"), "f|102|r|s|");
+    EXPECT_EQ(Own(upload), "f|71|r|s|");
+}
+
 TEST_F(UserApiTest, AccountsChangeOnlyWithTheirPassword) {
     const struct {
         const char* text;
