@@ -22,6 +22,8 @@ const size_t FIELD_TEXT_MAX = 127;
 const size_t LANGUAGE_MAX = 8;
 // Entries a list reply holds at most.
 const int LIST_MAX = 1000;
+// Trophy ids one award request names at most: more than a game has.
+const size_t AWARD_IDS_MAX = 256;
 const size_t PICTURE_MAX = 256 * 1024;
 // Longest text a user keeps under one key.
 const size_t STORE_TEXT_MAX = 16 * 1024;
@@ -293,12 +295,13 @@ std::string UserApi::ChangeEmail(const RequestText& request, const std::string& 
     return mProfiles.PutProfile(uid, profile) ? Head(request.function) : WebErrorReply(request.function, eWebErrorOther);
 }
 
-// The mail is recorded, not sent.
+// The mail is recorded, not sent. An unknown name is answered as a known
+// one, so that the answer tells no one which names exist.
 std::string UserApi::RetrievePassword(const RequestText& request) {
     std::string uid;
     ProfileStore::Profile profile;
     if (!mProfiles.UidOf(request.Field("u"), uid))
-        return WebErrorReply(eRetrievalPassword, eWebErrorNoSuchUser);
+        return Head(eRetrievalPassword);
     if (!mProfiles.GetProfile(uid, profile) || !mProfiles.RecordMail(uid, "password", profile.email))
         return WebErrorReply(eRetrievalPassword, eWebErrorOther);
     return Head(eRetrievalPassword);
@@ -515,23 +518,26 @@ std::string UserApi::TrophyIcon(const RequestText& request) {
 }
 
 // "3,7,12": every id the game has is held from now on; an id it lacks (a
-// stale list on the device) is skipped.
+// stale list on the device) is skipped. At most AWARD_IDS_MAX ids, in one
+// commit: a request cannot hold the service with a list without end.
 std::string UserApi::Award(const RequestText& request, const std::string& uid) {
     std::string list = request.Field("t");
-    if (list.empty())
-        return WebErrorReply(eAwardTrophy, eWebErrorOther);
-    size_t pos = 0;
-    while (pos <= list.size()) {
-        size_t comma = list.find(',', pos);
+    std::vector<int> ids;
+    for (size_t pos = 0; !list.empty() && pos <= list.size() && ids.size() <= AWARD_IDS_MAX;) {
+        size_t comma = std::min(list.find(',', pos), list.size());
         int id = 0;
-        if (!ParseInt(list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos), id) ||
-            !mProfiles.Award(uid, mProductId, id))
+        if (!ParseInt(list.substr(pos, comma - pos), id))
             return WebErrorReply(eAwardTrophy, eWebErrorOther);
-        if (comma == std::string::npos)
-            break;
+        ids.push_back(id);
         pos = comma + 1;
     }
-    return Head(eAwardTrophy);
+    if (ids.empty() || ids.size() > AWARD_IDS_MAX)
+        return WebErrorReply(eAwardTrophy, eWebErrorOther);
+    Transaction award(mAccounts.Handle());
+    bool held = award.Ok();
+    for (size_t i = 0; held && i < ids.size(); i++)
+        held = mProfiles.Award(uid, mProductId, ids[i]);
+    return held && award.Commit() ? Head(eAwardTrophy) : WebErrorReply(eAwardTrophy, eWebErrorOther);
 }
 
 // "id^name^description^points^extra" records: all of a game's (86) or

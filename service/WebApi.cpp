@@ -20,6 +20,11 @@ enum {
 
 // Rows a leaderboard holds at most.
 const int RANKING_ROWS = 50;
+// Names one country request asks about at most: the game asks about the
+// players of one leaderboard.
+const int COUNTRY_NAMES_MAX = 64;
+// The highest whole score kept: years of hands at the most a hand scores.
+const int SCORE_MAX = 99999999;
 
 std::string RowText(const AccountStore::ScoreRow& row) {
     return std::to_string(row.rank) + "|" + row.nickname + "|" + std::to_string(row.score) + "|";
@@ -129,23 +134,27 @@ std::string WebApi::Ranking(const RequestText& request) {
     return reply;
 }
 
-// The game posts its whole online score ("s"); a negative one counts as 0.
+// The game posts its whole online score ("s"); a negative one counts as 0,
+// and one past SCORE_MAX, which no player reaches, is refused.
 std::string WebApi::PostScore(const RequestText& request) {
     int score = 0, error = 0;
     if (!MayAct(request, eWebErrorOther, error))
         return WebErrorReply(eFunPostScore, error);
-    if (!ParseInt(request.Field("s"), score))
+    if (!ParseInt(request.Field("s"), score) || score > SCORE_MAX)
         return WebErrorReply(eFunPostScore, eWebErrorOther);
     if (!mStore.PostScore(request.Field("u"), std::max(score, 0)))
         return WebErrorReply(eFunPostScore, eWebErrorOther);
     return Head(eFunPostScore);
 }
 
-// The asked names ("u1", "u2", ...) that have a country, each with its code.
+// The asked names ("u1", "u2", ...) that have a country, each with its code;
+// more names than a leaderboard shows are refused.
 std::string WebApi::Countries(const RequestText& request) {
     int error = 0;
     if (!MayAct(request, eWebErrorNoSuchUser, error))
         return WebErrorReply(eGetCountry, error);
+    if (request.fields.count("u" + std::to_string(COUNTRY_NAMES_MAX + 1)))
+        return WebErrorReply(eGetCountry, eWebErrorOther);
     std::string reply = Head(eGetCountry);
     for (int i = 1;; i++) {
         std::string name = request.Field("u" + std::to_string(i));

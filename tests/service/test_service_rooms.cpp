@@ -358,7 +358,8 @@ TEST_F(ServiceRoomsTest, ScoresAndTheLeaderboardSurviveARestart) {
         const char* score;
         const char* reply;
     } posts[] = {{"ann", "120", "f|0|r|s|"}, {"bob", "300", "f|0|r|s|"}, {"carl", "-5", "f|0|r|s|"},
-                 {"dave", "120", "f|0|r|s|"}, {"carl", "12x", "f|0|r|e|0|"}, {"dave", "", "f|0|r|e|0|"}};
+                 {"dave", "120", "f|0|r|s|"}, {"carl", "12x", "f|0|r|e|0|"}, {"dave", "", "f|0|r|e|0|"},
+                 {"carl", "100000000", "f|0|r|e|0|"}, {"carl", "2147483647", "f|0|r|e|0|"}};
     for (const Post& p : posts)
         EXPECT_EQ(Web("0", p.name, std::string("l|0|t|1|s|") + p.score + "|"), p.reply) << p.name << p.score;
     Uid("erin");  // no score posted

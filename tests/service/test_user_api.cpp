@@ -138,6 +138,24 @@ TEST_F(UserApiTest, OwnPicturesStopAtTheirQuota) {
     EXPECT_EQ(Own(upload), "f|71|r|s|");
 }
 
+// One award request names at most 256 trophy ids: a list without end would
+// hold the service for the whole of it.
+TEST_F(UserApiTest, AnAwardNamesABoundedListOfIds) {
+    StartSession();
+    ProfileStore profiles(store);
+    ASSERT_TRUE(profiles.AddTrophy("4711", {3, "Three", "d", 5, ""}, ""));
+    auto ids = [](int count) {
+        std::string list = "3";
+        for (int i = 1; i < count; i++)
+            list += "," + std::to_string(i);
+        return list;
+    };
+    EXPECT_EQ(Own("85|t|" + ids(257) + "|"), "f|85|r|e|0|");
+    EXPECT_EQ(Own("87|"), "f|87|r|s|") << "nothing of a refused list is held";
+    EXPECT_EQ(Own("85|t|" + ids(256) + "|"), "f|85|r|s|");
+    EXPECT_EQ(Own("87|"), "f|87|r|s|3^Three^d^5^");
+}
+
 TEST_F(UserApiTest, AccountsChangeOnlyWithTheirPassword) {
     const struct {
         const char* text;
@@ -152,7 +170,7 @@ TEST_F(UserApiTest, AccountsChangeOnlyWithTheirPassword) {
         {"f|14|i|4711|u|ann|p|secret|nu|ann2|o|1|", "f|14|r|s|"},
         {"f|50|i|4711|u|ann2|p|secret|np|new1|vp|new2|", "f|50|r|e|47|"},
         {"f|50|i|4711|u|ann2|p|secret|np|new1|vp|new1|", "f|50|r|s|"},
-        {"f|52|i|4711|u|zed|", "f|52|r|e|67|"},
+        {"f|52|i|4711|u|zed|", "f|52|r|s|"},  // as for a known name: names cannot be tried out
         {"f|98|i|4711|u|00000|l|DE|", "f|98|r|s|l||s||"},
     };
     for (const auto& c : cases)

@@ -212,3 +212,17 @@ TEST_F(WebApiTest, TheGamesRequestsNeedALiveSessionOfTheirAccount) {
     ASSERT_TRUE(store.PresenceOf("ann", exists, online));
     EXPECT_FALSE(online);
 }
+
+// One country request asks about at most 64 names, more than a leaderboard
+// shows: a list without end would hold the service for the whole of it.
+TEST_F(WebApiTest, ACountryRequestNamesABoundedList) {
+    auto names = [this](int count) {
+        std::string text = "f|53|i|4711|u|" + uid + "|nf|0|";
+        for (int i = 1; i <= count; i++)
+            text += "u" + std::to_string(i) + "|" + (i == 1 ? "ann" : "p" + std::to_string(i)) + "|";
+        return text;
+    };
+    EXPECT_EQ(Ask("g|54|i|4711|u|" + uid + "|nc|83|"), "f|54|r|s|");
+    EXPECT_EQ(Ask(names(64)), "f|53|r|s|ann|VE|");
+    EXPECT_EQ(Ask(names(65)), "f|53|r|e|0|");
+}

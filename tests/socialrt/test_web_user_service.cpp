@@ -141,7 +141,8 @@ TEST_F(WebUserService, RegisterLogInAndKeepAProfile) {
 
 TEST_F(WebUserService, AForgottenPasswordIsRecordedNotMailed) {
     EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendRetrievalPassword("ann"); }), "success 52 []");
-    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendRetrievalPassword("nobody"); }), "failure 52 67");
+    // An unknown name is answered alike: the answer tells no one which names exist.
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendRetrievalPassword("nobody"); }), "success 52 []");
     QuickAccountStore store;
     ASSERT_TRUE(store.Open(dbPath));
     ProfileStore profiles(store);
