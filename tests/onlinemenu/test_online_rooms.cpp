@@ -19,6 +19,8 @@ protected:
             std::string name = "p" + std::to_string(i);
             Sql("INSERT INTO accounts (uid, nickname, pwhash) VALUES ('id-" + name + "', '" + name + "', '-')");
             Sql("INSERT INTO scores (uid, score) VALUES ('id-" + name + "', " + std::to_string(100 - i) + ")");
+            // A live web session, which the game server's login asks for.
+            Sql("INSERT INTO sessions (uid, stamp, seen) VALUES ('id-" + name + "', 1, strftime('%s', 'now'))");
         }
     }
     void LogInAnn() {
