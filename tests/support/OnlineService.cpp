@@ -146,10 +146,9 @@ std::string FileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Each account costs the service a password hash (about half a second) and a
-// process, and a program's tests make the same few on fresh databases again
-// and again. The database after each run of accounts made on a fresh one,
-// keyed by that run.
+// Each account costs the service a process, and a program's tests make the
+// same few on fresh databases again and again. The database after each run
+// of accounts made on a fresh one, keyed by that run.
 std::map<std::string, std::string>& SeededDatabases() {
     static std::map<std::string, std::string> seeded;
     return seeded;
@@ -181,7 +180,10 @@ bool OnlineService::AddAccount(const std::string& name, const std::string& passw
 }
 
 bool OnlineService::RunAddAccount(const std::string& name, const std::string& password) const {
-    std::string command = "'" + OnlineServicePath() + "' --db '" + msDbPath + "' --add-account '" + name + "' >/dev/null";
+    // The least hash cost, as the running service uses: a login's check
+    // costs what the stored hash was made with.
+    std::string command = "'" + OnlineServicePath() + "' --db '" + msDbPath + "' --hash-ops 1 --hash-mem-kib 8" +
+                          " --add-account '" + name + "' >/dev/null";
     FILE* p = popen(command.c_str(), "w");
     if (!p)
         return false;
