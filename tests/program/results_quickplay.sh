@@ -7,7 +7,8 @@
 # played by taps and drags on the hand, the draw pile and the call button; the
 # results screen counting the scores, a tap to complete the count and one to
 # go on; the second hand dealt. Then the window is closed, and the next start
-# finds the profile with the hand in its statistics. Screenshots of name
+# finds the profile with the hand in its statistics (and the second hand to
+# resume, when it was saved). Screenshots of name
 # entry, the title, the table, the score board counting and counted, the
 # first reward page (when the player won) and the second hand go to
 # <build dir>/program-shots/.
@@ -103,9 +104,12 @@ seconds=$(($(saved_int 436) * 3600 + $(saved_int 440) * 60 + $(saved_int 444)))
 [ "$seconds" -gt 0 ] || fail "the save file holds no play time"
 grep -aq 'ZOE' "$work/app/ZAXSetting.sav" || fail "the saved profile lost its name"
 
-# The next start reads the profile: the title leads to the main menu.
+# The next start reads the profile: the title leads to the main menu, or to
+# the second hand when the close came after it had been dealt and saved.
+saved=$(seen '^match saved: ')
 app_start "$1"
-leave_title 'the main menu'
+leave_title '\(the main menu\|the saved match\)'
+[ "$(seen 'splash: to the saved match')" = "$saved" ] || fail "the start and the saved hand disagree"
 [ "$(seen 'splash: to name entry')" = 0 ] || fail "the next start asked for a name again"
 [ "$(saved_int 60)" = "$hands" ] || fail "the statistics changed on the next start"
 close_app
