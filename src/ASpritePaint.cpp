@@ -2,6 +2,7 @@
 // one-shot transform of the common render record, geometry queries and the
 // 40 animation slots.
 #include "ASprite.h"
+#include "ContentGaps.h"
 #include "FrameDraw.h"
 
 #include "Graphics.h"
@@ -249,6 +250,7 @@ void ASprite::PaintFrame(int frame, int posX, int posY, int anchor, int hx, int 
         printf("\n-piant frame %d, pos%d,%d, flags%d, hx%d,%d", frame, posX, posY, anchor, hx, hy);
     if (frame < 0 || frame >= _nFrames)
         return;
+    ContentGaps::FrameDrawn(FontSpriteID, frame);
     const Graphics* gfx = Graphics::getInstance();
     if (gfx->mfTransX != 0 || gfx->mfTransY != 0) {
         posX += gfx->mfTransX / kFixedOne;

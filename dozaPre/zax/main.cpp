@@ -1,6 +1,7 @@
 // Program entry: start-up, the frame loop and exit.
 #include "AppLock.h"
 #include "AppPath.h"
+#include "ContentGaps.h"
 #include "DisplayEmu.h"
 #include "FrameLoop.h"
 #include "PDL.h"
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     ReadOnlineSettings();
+    ContentGaps::Load((std::string(g_moudlePath) + "content_gaps.txt").c_str());
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0)
         return SdlFailure();

@@ -228,7 +228,10 @@ void CVQLive::OpenResourcePack() {
     m_pTouchpad = new vqlive::CVQLiveTouchpad();
 }
 
-void CVQLive::InitSprite(int i) { m_pSprite[i] = new CVQLiveASprite(k_sprites_name[i], nullptr, 1, false, this); }
+void CVQLive::InitSprite(int i) {
+    m_pSprite[i] = new CVQLiveASprite(k_sprites_name[i], nullptr, 1, false, this);
+    m_pSprite[i]->ReportEmptyFrames(k_sprites_name[i]);
+}
 
 void CVQLive::InitFont() {
     for (int i = 0; i < kFonts; ++i)

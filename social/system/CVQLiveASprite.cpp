@@ -3,6 +3,7 @@
 #include "CGLImage.h"
 #include "CVQLiveGraphics.h"
 #include "CVQLiveStream.h"
+#include "ContentGaps.h"
 
 #include <cassert>
 #include <cstdio>
@@ -390,6 +391,8 @@ void CVQLiveASprite::PaintFModule(vqlive::CVQLiveGraphics* g, int frame, int i, 
 
 void CVQLiveASprite::PaintFrame(vqlive::CVQLiveGraphics* g, int frame, int x, int y, int flags, int hx,
                                 int hy) const {
+    if (mpScreenName)
+        ContentGaps::SocialFrameDrawn(mpScreenName, frame, HasFrame(frame) && GetFModules(frame) > 0);
     if (!HasFrame(frame))
         return;
     for (int i = 0; i < GetFModules(frame); ++i)

@@ -80,6 +80,9 @@ public:
     void PaintModule(vqlive::CVQLiveGraphics* g, int module, int x, int y, int flags) const;
     void PaintFModule(vqlive::CVQLiveGraphics* g, int frame, int i, int x, int y, int flags, int hx = 0,
                       int hy = 0) const;
+    // A screen's sprite reports, under this name, any frame it is asked to
+    // draw that holds no picture (a font's blank glyphs are not reported).
+    void ReportEmptyFrames(const char* name) { mpScreenName = name; }
     void PaintFrame(vqlive::CVQLiveGraphics* g, int frame, int x, int y, int flags, int hx = 0, int hy = 0) const;
     void PaintAFrame(vqlive::CVQLiveGraphics* g, int anim, int i, int x, int y, int flags, int hx = 0,
                      int hy = 0) const;
@@ -123,6 +126,7 @@ private:
     std::vector<uint16_t> mModuleW;
     std::vector<uint16_t> mModuleH;
     std::vector<uint8_t> mFrameFModules;
+    const char* mpScreenName = nullptr;
     std::vector<int16_t> mFrameFirst;
     std::vector<uint16_t> mFrameRects;
     std::vector<int8_t> mFrameCollision;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "CVQLiveStream.h"
+#include "ContentGaps.h"
 
 namespace vqlive {
 
@@ -94,6 +95,12 @@ int StringManager::load() {
 }
 
 const char* StringManager::getString(int id, int slot) const {
+    const char* text = Lookup(id, slot);
+    ContentGaps::SocialTextShown(id, text == kUnknown ? nullptr : text);
+    return text;
+}
+
+const char* StringManager::Lookup(int id, int slot) const {
     if (slot == -1)
         slot = m_iLanguage;
     if (id < 0 || id >= STRING_COUNT || slot < 0 || slot >= SLOT_COUNT || !m_pTexts[slot])

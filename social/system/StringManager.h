@@ -29,6 +29,7 @@ public:
     void SetCurrentLanguage(int slot) { m_iLanguage = slot; }
 
 private:
+    const char* Lookup(int id, int slot) const;
     void Clear(int slot);
 
     int m_iCount = 0;

@@ -1,5 +1,7 @@
 #include "cString.h"
 
+#include "ContentGaps.h"
+
 #include <cassert>
 #include <cstdio>
 #include <cstring>
@@ -67,14 +69,18 @@ void cString::Fill(const unsigned char* data) {
 }
 
 const char* cString::GetString(int index) const {
-    if (index < 0 || !mpTextStr)
+    if (index < 0 || !mpTextStr) {
+        ContentGaps::TextShown(index, nullptr);
         return kErrorText;
+    }
     assert(index < miNumString);
+    ContentGaps::TextShown(index, mpTextStr[index]);
     return mpTextStr[index] ? mpTextStr[index] : kErrorText;
 }
 
 const char* cString::operator[](int index) const {
     assert(index >= 0 && index < miNumString);
+    ContentGaps::TextShown(index, mpTextStr[index]);
     return mpTextStr[index];
 }
 

@@ -181,8 +181,8 @@ wait_for '^invitation pop-up: 1, to 1-ann@' 60
 # The pop-up goes on screen once Bob's menu is idle.
 wait_for '^social screen: 10 ' 60
 _invitation_shown() {
-  brightest g 385 250 "the pop-up's accept button"
-  brightest r 178 250 "the pop-up's refuse button"
+  brightest g 365 260 "the pop-up's accept button"
+  brightest r 156 260 "the pop-up's refuse button"
 }
 keep_shot social_room_invitation_de _invitation_shown
 tap_until 'Accept invitation' 305 245

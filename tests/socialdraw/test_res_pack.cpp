@@ -79,11 +79,17 @@ TEST_F(SocialResPack, FramesKeepTheSizesAndPlacesTheScreensUse) {
     for (const auto& c : cases) {
         g.regions.clear();
         menu->PaintFrame(&g, c.frame, 0, 0, 0);
-        ASSERT_EQ(g.regions.size(), 1u) << c.frame;
+        // The first piece is the item's picture; a mark on it lies inside it.
+        ASSERT_GE(g.regions.size(), 1u) << c.frame;
         EXPECT_EQ(g.regions[0].x, c.x) << c.frame;
         EXPECT_EQ(g.regions[0].y, c.y) << c.frame;
         EXPECT_EQ(g.regions[0].w, c.w) << c.frame;
         EXPECT_EQ(g.regions[0].h, c.h) << c.frame;
+        for (size_t i = 1; i < g.regions.size(); ++i) {
+            const auto& r = g.regions[i];
+            EXPECT_TRUE(r.x >= c.x && r.y >= c.y && r.x + r.w <= c.x + c.w && r.y + r.h <= c.y + c.h)
+                << c.frame << " piece " << i;
+        }
     }
 }
 

@@ -67,11 +67,21 @@ void Tap(Image& img, int x, int y) {
 }
 
 // A thick arrow from (x0, y0) to (x1, y1) with its head at the end.
+// A stroke four pixels wide from (x0, y0), `len` long toward (x1, y1).
+void Stroke(Image& img, int x0, int y0, int x1, int y1, double len, Rgba c) {
+    double dx = x1 - x0, dy = y1 - y0, whole = std::max(1.0, std::sqrt(dx * dx + dy * dy));
+    for (double t = 0; t <= len; t += 0.5)
+        Ellipse(img, int(x0 + dx / whole * t), int(y0 + dy / whole * t), 2, 2, c);
+}
+
+void Stroke(Image& img, int x0, int y0, int x1, int y1, Rgba c) {
+    Stroke(img, x0, y0, x1, y1, std::sqrt(double(x1 - x0) * (x1 - x0) + double(y1 - y0) * (y1 - y0)), c);
+}
+
 void Arrow(Image& img, int x0, int y0, int x1, int y1, Rgba c) {
     double dx = x1 - x0, dy = y1 - y0, len = std::max(1.0, std::sqrt(dx * dx + dy * dy));
     double ux = dx / len, uy = dy / len;
-    for (double t = 0; t <= len - 8; t += 0.5)
-        Ellipse(img, int(x0 + ux * t), int(y0 + uy * t), 2, 2, c);
+    Stroke(img, x0, y0, x1, y1, len - 8, c);
     for (int k = 0; k <= 10; ++k) { // the head: rows across the shaft, narrowing to the point
         double bx = x1 - ux * (10 - k), by = y1 - uy * (10 - k);
         for (double w = -(10 - k) * 0.8; w <= (10 - k) * 0.8; w += 0.5)
@@ -107,7 +117,9 @@ void Bust(Image& img, int x, int y, int size, Rgba c) {
 }
 
 // The symbol an entry of the social menu shows, in the middle of its tile:
-// cup, bust, door, letter, bubble or pair. False for any other name.
+// cup, bust, door, letter, bubble or pair; and the words-free marks of the
+// social buttons that carry no title in any language: back, go, yes (a tick)
+// and no (a cross). False for any other name.
 bool PaintEmblemSymbol(Image& img, const std::string& name) {
     const Rgba white{255, 255, 255, 255}, gold{255, 208, 64, 255};
     const int cx = img.Width() / 2, cy = img.Height() / 2;
@@ -133,6 +145,25 @@ bool PaintEmblemSymbol(Image& img, const std::string& name) {
     } else if (name == "pair") {
         Bust(img, cx - 11, cy - 22, 15, Rgba{200, 220, 255, 255});
         Bust(img, cx + 11, cy - 18, 15, white);
+    } else if (name == "back" || name == "go") {
+        const int reach = name == "go" ? 16 : -16;
+        Arrow(img, cx - reach, cy, cx + reach, cy, white);
+    } else if (name == "yes") {
+        Stroke(img, cx - 13, cy, cx - 4, cy + 10, white);
+        Stroke(img, cx - 4, cy + 10, cx + 14, cy - 12, white);
+    } else if (name == "refresh") { // a ring turning clockwise, its arrow's head at the top
+        const int r = std::min(cx, cy) - 5;
+        for (int a = 40; a <= 330; a += 4) {
+            const double t = a * 3.14159265 / 180;
+            Ellipse(img, cx + int(r * std::sin(t)), cy - int(r * std::cos(t)), 2, 2, white);
+        }
+        Arrow(img, cx - 8, cy - r, cx + 4, cy - r, white);
+    } else if (name == "colours") { // four dots of paint: the text colour choice
+        const Rgba dots[] = {{230, 70, 60, 255}, {250, 210, 60, 255}, {70, 180, 90, 255}, {70, 120, 230, 255}};
+        for (int k = 0; k < 4; ++k) Ellipse(img, cx + (k % 2 ? 6 : -6), cy + (k / 2 ? 6 : -6), 5, 5, dots[k]);
+    } else if (name == "no") {
+        Stroke(img, cx - 11, cy - 11, cx + 11, cy + 11, white);
+        Stroke(img, cx - 11, cy + 11, cx + 11, cy - 11, white);
     } else {
         return false;
     }
@@ -392,6 +423,10 @@ bool Artist::PaintKind(const PictureSpec& s, Image& img) const {
         Image symbol(2 * r, 2 * r);
         Letter(symbol, s.text, 2, Rgba{255, 255, 255, 255}, true);
         img.Blit(symbol, 6, img.Height() / 2 - r);
+    } else if (s.kind == "flat") { // one colour, edge to edge: pieces that stack without a seam
+        img.Fill(0, 0, img.Width(), img.Height(), c);
+    } else if (s.kind == "mark") { // the symbol named by the text alone, to lie on a button
+        return PaintEmblemSymbol(img, s.text);
     } else if (s.kind == "emblem") { // a tile with the symbol named by the text
         RoundBox(img, c, 10, true);
         return PaintEmblemSymbol(img, s.text);

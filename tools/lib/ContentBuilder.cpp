@@ -339,13 +339,40 @@ bool ContentBuilder::BuildSounds(const std::string& outDir, std::string* err) {
 bool ContentBuilder::BuildAll(const std::string& outDir, std::string* err) {
     return BuildPacks(outDir, err) && BuildTextPacks(outDir, err) && BuildGlyphMaps(outDir, err) &&
            BuildSounds(outDir, err) && BuildSocialStrings(outDir, err) && BuildSocialFonts(outDir, err) &&
-           BuildSocialResources(outDir, err);
+           BuildSocialResources(outDir, err) && BuildGapList(outDir, err);
+}
+
+bool ContentBuilder::BuildGapList(const std::string& outDir, std::string* err) {
+    const std::string list = mManifest.PlaceholderList(), path = outDir + "/content_gaps.txt";
+    if (!WriteWholeFile(path, Bytes(list.begin(), list.end()))) return (*err = "cannot write " + path, false);
+    return true;
+}
+
+std::string ContentBuilder::SocialText(int id, const std::string& lang) const {
+    auto own = mSocialOwnTexts.find(lang);
+    const TextTable* table = own != mSocialOwnTexts.end() && own->second.count(id) ? &own->second : &mSocialTexts;
+    auto it = table->find(id);
+    if (it == table->end()) return "";
+    std::string text = it->second;
+    std::replace(text.begin(), text.end(), '|', '\n');
+    return text.size() > 1 && text[0] == '@' ? ResolveText(text, lang) : text;
 }
 
 bool ContentBuilder::BuildSocialResources(const std::string& outDir, std::string* err) {
     Bytes pak;
     std::string path = outDir + "/vql_res.pak";
-    if (!BuildSocialResPack(mArtist, mSocialFrames, mSocialTexts, &pak, err)) return false;
+    // A frame lettered "@<id>/<LANG>" is shown to one language: the game's text
+    // of that id in that language.
+    std::vector<SocialFrameSpec> frames = mSocialFrames;
+    for (SocialFrameSpec& f : frames) {
+        const std::string& t = f.picture.text;
+        const size_t slash = t.find('/');
+        if (t.size() < 2 || t[0] != '@' || slash == std::string::npos) continue;
+        const std::string lang = t.substr(slash + 1);
+        if (!mTexts.count(lang)) return (*err = "social menu frame " + std::to_string(f.frame) + ": no language " + lang, false);
+        f.picture.text = t[1] == 's' ? SocialText(atoi(t.c_str() + 2), lang) : ResolveText(t.substr(0, slash), lang);
+    }
+    if (!BuildSocialResPack(mArtist, frames, mSocialTexts, &pak, err)) return false;
     if (!WriteWholeFile(path, pak)) return (*err = "cannot write " + path, false);
     return true;
 }

@@ -37,6 +37,9 @@ public:
     bool BuildSocialFonts(const std::string& outDir, std::string* err);
     // The social layer's sprites "menu" and "flag" in vql_res.pak.
     bool BuildSocialResources(const std::string& outDir, std::string* err);
+    // content_gaps.txt: the placeholder frames, which the program reports
+    // when a screen draws one.
+    bool BuildGapList(const std::string& outDir, std::string* err);
 
     // One sprite's layout and texture for a language (code as in the manifest).
     bool BuildSprite(int id, const std::string& lang, Bytes* bsprite, Bytes* bbm, std::string* err);
@@ -53,6 +56,9 @@ public:
     // N of the language, with its break marks read.
     std::string ResolveText(const std::string& text, const std::string& lang) const;
     const std::vector<std::string>& Texts(const std::string& lang) const { return mTexts.at(lang); }
+    // The social layer's text of an id in a language (English where the
+    // language has none; "" for none at all), its break marks read.
+    std::string SocialText(int id, const std::string& lang) const;
 
 private:
     bool ResolveFont(const std::string& key, FontSpec* out, std::string* err) const;

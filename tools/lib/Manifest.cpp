@@ -213,6 +213,16 @@ FrameSpec Manifest::FrameOf(int sprite, int f) const {
     return it != s->second.frames.end() ? it->second : FrameSpec();
 }
 
+std::string Manifest::PlaceholderList() const {
+    std::string out;
+    for (const auto& [id, s] : sprites) {
+        if (!s.fontKey.empty()) continue;
+        for (int f = 0; f < s.frameCount; ++f)
+            if (IsPlaceholder(FrameOf(id, f))) out += "frame " + std::to_string(id) + " " + std::to_string(f) + "\n";
+    }
+    return out;
+}
+
 std::vector<std::string> Manifest::ExpandedPacks() const {
     std::vector<std::string> out;
     for (const std::string& p : packs) {

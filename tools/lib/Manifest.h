@@ -70,6 +70,9 @@ struct Manifest {
 
     // Pack names with %L replaced by each language code (others as they are).
     std::vector<std::string> ExpandedPacks() const;
+    // "frame <sprite> <frame>" a line for every placeholder frame of the
+    // sprites that are not fonts: the list the program reports a drawn one by.
+    std::string PlaceholderList() const;
 };
 
 // Parses the manifest text; false with "line N: reason" in *err.

@@ -115,6 +115,7 @@ program_output() { show_output; }
 
 fail() {
   echo "FAIL: $*"
+  [ -z "$(_unfinished)" ] || echo "FAIL: the program had stopped$(_unfinished)"
   program_output
   exit 1
 }
@@ -163,7 +164,7 @@ app_folder() {
 app_start() {
   app_folder "$1"
   : >"$work/out"
-  LC_ALL=${zax_locale:-${LC_ALL:-}} stdbuf -o0 "$work/app/zax" >"$work/out" 2>"$work/err" &
+  LC_ALL=${zax_locale:-${LC_ALL:-}} ZAX_STOP_ON_UNFINISHED=1 stdbuf -o0 "$work/app/zax" >"$work/out" 2>"$work/err" &
   pid=$!
   within 60 eval "_new_window >/dev/null" || fail "no window"
   wid=$(_new_window)
@@ -175,7 +176,14 @@ _new_window() {
   xdotool search --name '^Device Emulator$' 2>/dev/null | grep -vxF -e "${zax_other_wid:--}" | head -1 | grep .
 }
 
-alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended"; }
+alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended$(_unfinished)"; }
+
+# What the program said it drew unfinished before it ended, if anything.
+_unfinished() {
+  local line
+  line=$(grep -a -m1 '^unfinished: ' "$work/out" 2>/dev/null) || return 0
+  echo " on unfinished content (${line#unfinished: })"
+}
 
 # The checks' own X tools (lib/*.c), each built once a check when first used
 # (under a name of its own first: a background poller may build it too).
@@ -257,12 +265,18 @@ close_app() {
     || fail "the program did not end after its window was closed"
   wait "$pid" || rc=$?
   pid=""
-  [ "$rc" = 0 ] || fail "exit code $rc after closing the window"
+  [ "$rc" = 0 ] || fail "exit code $rc after closing the window$(_unfinished)"
 }
 
 seen() { grep -ac -- "$1" "$work/out" || true; }
 
-_seen_at_least() { [ "$(seen "$1")" -ge "$2" ]; }
+# A wait on the output ends as soon as the program has stopped on something
+# unfinished.
+_seen_at_least() {
+  [ "$(seen "$1")" -ge "$2" ] && return 0
+  [ -z "$(_unfinished)" ] || fail "the program ended$(_unfinished)"
+  return 1
+}
 
 wait_count() {
   within "${3:-60}" _seen_at_least "$1" "$2" && return 0
