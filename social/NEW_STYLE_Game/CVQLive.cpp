@@ -301,7 +301,10 @@ bool CVQLive::Update() {
     current = GetCurState();
     ReportScreen(current);
     current->UpdateAnimation();
-    current->HandleEvent(event);
+    if (!m_bSwallowPress)
+        current->HandleEvent(event);
+    else if (event.phase == vqlive::TOUCH_UP || event.phase == vqlive::TOUCH_NONE)
+        m_bSwallowPress = false;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -97,6 +97,7 @@ public:
     unsigned GetCurMTime() const;
     // The language as given to the constructor.
     int GetLanguage() const override { return m_iLanguage; }
+    void SwallowPress() override { m_bSwallowPress = true; }
     // The string tables' language number of the layer's language.
     int getLang() const;
     // The chat room screen, also among screens popped in this frame.
@@ -131,6 +132,7 @@ public:
     const char* m_pszDField;
     char m_szUdid[64];
     bool m_bShowLeaderboard;
+    bool m_bSwallowPress = false;
     bool m_bInviteToPlay;
     bool m_bDropGameModeChoose;
     char m_szMenuBannerText[417];

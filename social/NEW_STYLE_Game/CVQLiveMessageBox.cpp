@@ -71,7 +71,8 @@ void CVQLiveMessageBox::Repaint(VQLiveStateHandler* handler) {
     if (m_pText) {
         CVQLiveFont* font = handler->GetFont(3);
         font->InitPage(m_pText, m_rect.width - 32);
-        font->DrawPage(g, m_pText, 200, m_rect.y + (m_bTwoButtons ? 75 : 90), kCentred, -1);
+        // Centred in the box, which stands right of the screen's middle.
+        font->DrawPage(g, m_pText, m_rect.x + m_rect.width / 2, m_rect.y + (m_bTwoButtons ? 75 : 90), kCentred, -1);
     }
 }
 

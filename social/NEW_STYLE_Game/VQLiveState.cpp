@@ -59,7 +59,6 @@ const int kGeneralErrorString = 136;
 const int kBackString = 0;
 const int kGoString = 3;
 const int kBarFont = 3;
-const int kTopRight = 24;
 const int kBottomCentre = 33;
 
 const int kSpinnerBack = 198;
@@ -140,13 +139,14 @@ void VQLiveState::BuildBottomBar() {
     item->SetPic(0, 11, 0, 0);
     item->SetSelPic(0, 12, 0, 0);
     item->SetFont(kBarFont, 0);
-    item->SetTitlePos(backW, 0, kTopRight, 0);
+    // The words sit in the button, under its picture's arrow.
+    item->SetTitlePos(backW / 2, backH - 2, kBottomCentre, 0);
     m_pMenu->AddMenuItem(this, kGoId, vqlive::GetString(kGoString, -1), go);
     item = m_pMenu->GetItemById(kGoId);
     item->SetPic(0, 13, 0, 0);
     item->SetSelPic(0, 14, 0, 0);
     item->SetFont(kBarFont, 0);
-    item->SetTitlePos(goW / 2, -3, kBottomCentre, 0);
+    item->SetTitlePos(goW / 2, goH - 2, kBottomCentre, 0);
 }
 
 void VQLiveState::OnMenuItemClicked(int id) {

@@ -305,6 +305,7 @@ void VQLiveStateChatInvitation::UpdateAnimation() {
 bool VQLiveStateChatInvitation::HandleEvent(vqlive::_event event) {
     if (m_bNotice) {
         if (event.phase == vqlive::TOUCH_DOWN) {
+            m_pHandler->SwallowPress();
             PopInvitation();
             PopWhenEmpty();
             m_bNotice = false;

@@ -29,6 +29,9 @@ public:
     virtual void DrawImage(vqlive::CVQLiveImage* image, int x, int y, int anchor) = 0;
     // The game's language index, as the layer was opened with.
     virtual int GetLanguage() const = 0;
+    // The press that is down closed a notice: the rest of it, up to its
+    // release, goes to no screen (not into what lay under the notice).
+    virtual void SwallowPress() = 0;
 
 protected:
     // Never deleted through this interface.

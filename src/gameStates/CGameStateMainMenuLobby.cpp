@@ -15,6 +15,7 @@
 #include "Graphics.h"
 #include "Server.h"
 #include "fontManager.h"
+#include "ASprite.h"
 
 namespace {
 const int kAnywhere = 0;
@@ -34,6 +35,9 @@ const int kRules = 5;
 const int kRuleNames[kRules] = {23, 28, 29, 25, 26};
 const int kNoRoomText = 198;
 const int kComputerText = 56;
+// Where a seat's name starts, and where the host's seat buttons start.
+const int kSeatNameLeft = 62;
+const int kSeatButtonsLeft = 132;
 const int kReadyPressedFrame = 18;
 const int kNoAnswerText = 196;
 const int kConnectingText = 200;
@@ -416,19 +420,33 @@ bool CGameStateMainMenu::PaintStartReady(const Client* c) {
     return true;
 }
 
+namespace {
+
+// A seat's name: on the host's screen it ends before the seat's buttons,
+// drawn smaller when it would run under them.
+void PaintSeatName(const char* name, int y, bool besideButtons) {
+    const int space = kSeatButtonsLeft - kSeatNameLeft - 4;
+    ASprite* font = fontManager::getInstance()->obtain(fontManager::fontMiddle);
+    const int width = font ? font->GetStringWidth(name, -1) >> 16 : 0;
+    const float scale = besideButtons && width > space ? float(space) / float(width) : 1.0f;
+    CMatchCanvas::Text(fontManager::fontMiddle, name, kWhite, kSeatNameLeft, y, Graphics::LEFT | Graphics::VCENTER, 0,
+                       scale);
+}
+
+}  // namespace
+
 void CGameStateMainMenu::PaintSeat(const Client* c, int k) {
     PlayerInfo p = c->GetPlayerInfo(k);
     const int y = 50 + 62 * k;
+    const bool besideButtons = mbCreateSever && k != 0;
     if (p.playerType == CPlayer::eHumanPlayer) {
-        CMatchCanvas::Text(fontManager::fontMiddle, p.playerName, kWhite, 62, y,
-                   Graphics::LEFT | Graphics::VCENTER);
+        PaintSeatName(p.playerName, y, besideButtons);
         if (p.playerready)
             CMatchCanvas::Frame(72, 12 + k, -15, 0);
         else if (k != c->GetServerID())
             CMatchCanvas::Frame(72, 16 + k, -15, 0);
     } else if (p.playerType == CPlayer::eNPCPlayer) {
-        CMatchCanvas::Text(fontManager::fontMiddle, MenuText(kComputerText), kWhite, 62, y,
-                   Graphics::LEFT | Graphics::VCENTER);
+        PaintSeatName(MenuText(kComputerText), y, besideButtons);
     }
     bool taken = p.playerType != CPlayer::eNonePlayer;
     if (taken) {

@@ -205,12 +205,12 @@ void CMatchCanvas::RecordText(EOp kind, int font, const char* text, int argb, in
     Emit(op, false, false);
 }
 
-void CMatchCanvas::Text(int font, const char* text, int argb, int x, int y, int anchor, float lean) {
+void CMatchCanvas::Text(int font, const char* text, int argb, int x, int y, int anchor, float lean, float scale) {
     if (text == nullptr)
         return;
     RecordText(eText, font, text, argb, x, y, 0, anchor);
     if (Drawing())
-        CGameState::DrawString(text, -1, font, argb, x, y, anchor, 1.0f, lean);
+        CGameState::DrawString(text, -1, font, argb, x, y, anchor, scale, lean);
     ClearTransform();
 }
 

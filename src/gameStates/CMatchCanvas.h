@@ -66,7 +66,8 @@ public:
     static void Card(CCard* card);
     // Text in a font kind (fontManager::tFont): one line, or a page of the
     // given width. The font sprite's transform is reset first.
-    static void Text(int font, const char* text, int argb, int x, int y, int anchor, float lean = 0);
+    static void Text(int font, const char* text, int argb, int x, int y, int anchor, float lean = 0,
+                     float scale = 1.0f);
     static void Page(int font, const char* text, int argb, int x, int y, int width, int anchor, float lean = 0);
     // Turned text in the portrait orientation only.
     static void SetRotString(bool rot);

@@ -42,11 +42,12 @@ void SetCheckBox(VQLiveMenuItem* item, bool ticked) {
 
 VQLiveMenuItem* AddTallButton(VQLiveMenu* menu, vqlive::VQZephnetObserver* observer, int id, int x, int y,
                               int textId, int pic, int picX) {
-    const int w = 62;
-    VQLiveMenuItem* item = AddTextItem(menu, observer, id, x, y, w, 65, textId, kBoxFont);
+    const int w = 62, h = 65;
+    VQLiveMenuItem* item = AddTextItem(menu, observer, id, x, y, w, h, textId, kBoxFont);
     item->SetPic(0, pic, picX, 0);
     item->SetSelPic(0, pic + 1, picX, 0);
-    item->SetTitlePos(w / 2, -3, kBottomCentre, 0);
+    // The words sit in the button, under its picture's mark.
+    item->SetTitlePos(w / 2, h - 4, kBottomCentre, 0);
     return item;
 }
 

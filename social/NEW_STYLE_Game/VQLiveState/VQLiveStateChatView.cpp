@@ -63,6 +63,7 @@ const int kCursor = 180;
 const int kAddFriendMark = 244;
 const int kCellHighlight = 262;
 const int kFirstCell = 263;
+const unsigned kSystemLineColor = 0xFFD0D8E4u;
 const int kPickerPanel = 287;
 const int kColorTitle = 239;
 
@@ -372,7 +373,10 @@ void VQLiveStateChat::PaintLines() {
                 PaintMessageRect(top, h, false);
             }
             font->InitPage(line.text, kPaintWrap);
-            font->SetFontColor(g_chatColor[line.color >= 0 && line.color < kColors ? line.color : 0]);
+            // A player's line is in his colour on its light bar; the room's own
+            // notices stand on the dark list without a bar, in light grey.
+            font->SetFontColor(line.isSystem ? kSystemLineColor
+                                             : g_chatColor[line.color >= 0 && line.color < kColors ? line.color : 0]);
             font->DrawPage(g, line.text, 100, top + h / 2, kLeftMiddle, CVQLiveFont::kMaxLines);
             font->SetFontColor(0xFFFFFFFFu);
         }

@@ -157,13 +157,15 @@ void VQLiveStateFriendDetail::BuildMenus() {
     item->SetTitlePos(34, 71, kTopCentre, 0);
     const struct {
         int id, x, y, frame;
-    } buttons[] = {{ITEM_PLAY, 65, 175, 40}, {ITEM_CHAT, 237, 175, 41}, {ITEM_COMPARE, 237, 242, 43},
-                   {ITEM_MESSAGE, 65, 242, 42}};
+    } buttons[] = {{ITEM_PLAY, 80, 175, 40}, {ITEM_CHAT, 240, 175, 41}, {ITEM_COMPARE, 240, 242, 43},
+                   {ITEM_MESSAGE, 80, 242, 42}};
+    // Two columns right of the Back button (12 to 74), inside the screen; Chat
+    // alone in its row moves to the middle.
     for (const auto& b : buttons) {
         const bool movedChat = b.id == ITEM_CHAT && !play;
-        m_pDetailMenu->AddMenuItem(this, b.id, nullptr, Rect(movedChat ? 151 : b.x, b.y, 165, 64));
+        m_pDetailMenu->AddMenuItem(this, b.id, nullptr, Rect(movedChat ? 160 : b.x, b.y, 155, 64));
         item = m_pDetailMenu->GetItemById(b.id);
-        const int dx = movedChat ? -86 : 0;
+        const int dx = movedChat ? -80 : 0;
         item->SetPic(0, 8 * lang + b.frame, dx, 0);
         item->SetSelPic(0, 8 * lang + b.frame + 4, dx, 0);
         if (b.id == ITEM_PLAY && !play)

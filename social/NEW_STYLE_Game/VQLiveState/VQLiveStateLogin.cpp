@@ -903,6 +903,7 @@ bool VQLiveStateLogin::HandleErrorEvent(const vqlive::_event& event) {
             return false;
         m_bRetrievalDone = false;
         if (event.phase == vqlive::TOUCH_DOWN) {
+            m_pHandler->SwallowPress();
             m_eSubState = ONLINE_FORGET;
             SetSubState(ONLINE_LOGIN);
         }

@@ -682,7 +682,10 @@ void VQLiveStateMessage::AfterRead() {
     if (IsReadable(kind)) {
         m_vq_userFriend->sendGetUserFriends(0, 0);
     } else {
-        ShowBox(" ", m_vq_message->getMsgBody(), true, MESSAGE_BOX);
+        // A request's words are the service's: the title says whose it is.
+        char from[96];
+        snprintf(from, sizeof from, "%s %s", vqlive::GetString(kFromLabel, -1), ReadSender());
+        ShowBox(from, m_vq_message->getMsgBody(), true, MESSAGE_BOX);
     }
     FindLink();
 }
@@ -1008,7 +1011,7 @@ void VQLiveStateMessage::PaintHeader(int title) {
 void VQLiveStateMessage::PaintRows(bool sent) {
     vqlive::CVQLiveGraphics* g = m_pHandler->GetGraphics();
     CVQLiveASprite* menu = m_pHandler->GetASprite(0);
-    PaintHeader(kInBoxTitle);
+    PaintHeader(sent ? kSentBoxText : kInBoxTitle);
     // Row places of the in box and the sent box.
     const int selY = sent ? 58 : 50, textY = sent ? 82 : 74, sepY = sent ? 55 : 47;
     const int nameX = sent ? 40 : 55, titleX = sent ? 120 : 135, titleW = sent ? 200 : 160, dateX = sent ? 355 : 350;

@@ -159,7 +159,8 @@ void VQLiveStateProfile::BuildMainMenu() {
                               {kNameButton, 312, 139},
                               {kPasswordButton, 312, 173},
                               {kEmailButton, 312, 207}};
-    const int lang = m_pHandler->GetLanguage();
+    // The buttons' pictures are lettered per picture language (five).
+    const int lang = g_pVQLiveInstance ? g_pVQLiveInstance->getLang() : 0;
     m_pMainMenu = new VQLiveMenu(0, 0);
     for (const Button& b : buttons) {
         m_pMainMenu->AddMenuItem(this, b.id, "", MakeRect(b.x, b.y, 79, 26));

@@ -20,6 +20,8 @@ const int kTopLeft = 20;
 const int kTopRight = 24;
 const int kLeftMiddle = 6;
 const int kLoadingFrame = 235;
+// A game or trophy whose picture the service did not give.
+const int kNoPicture = 319;
 // The grid shows two rows of cells.
 const int kGridTop = 130;
 const int kGridHeight = 148;
@@ -116,6 +118,7 @@ void VQLiveStateTrophy::LoadGameIcon() {
         game.SetIcon(icon);
     }
     m_iIconGame = 0;
+    m_bGameIconsDone = true;
     SendUserTrophies();
 }
 
@@ -138,6 +141,7 @@ void VQLiveStateTrophy::LoadCurTrophyIcon() {
         }
         ++m_iIconTrophy;
     }
+    m_bTrophyIconsDone = true;
 }
 
 void VQLiveStateTrophy::OnRequestSuccess(int requestId, char* data, int length) {
@@ -362,7 +366,7 @@ void VQLiveStateTrophy::PaintCoverHead(int game, int c) {
         g->DrawRegion(info.m_pIcon, 0, 0, 57, 57, 1, CoverX(c, 8), 30, 0);
     } else {
         g->BeginScaleIn3D(0.890625f, 0.890625f, CoverX(c, 8), 30);
-        menu->PaintFrame(g, kLoadingFrame + FrameCount() % 8, CoverX(c, 8), 30, 0);
+        menu->PaintFrame(g, m_bGameIconsDone ? kNoPicture : kLoadingFrame + FrameCount() % 8, CoverX(c, 8), 30, 0);
         g->EndScaleIn3D();
     }
     m_pHandler->GetFont(1)->DrawString(g, info.m_szName, CoverX(c, 95), 35, kTopLeft, 125);
@@ -423,7 +427,7 @@ void VQLiveStateTrophy::PaintGrid(int game, int c) {
             g->DrawRegion(mine->m_pIcon, 0, 0, 48, 48, 1, x + 13, y + 13, 0);
         } else {
             g->BeginScaleIn3D(0.75f, 0.75f, x + 13, y + 13);
-            menu->PaintFrame(g, kLoadingFrame + FrameCount() % 8, x + 13, y + 13, 0);
+            menu->PaintFrame(g, m_bTrophyIconsDone ? kNoPicture : kLoadingFrame + FrameCount() % 8, x + 13, y + 13, 0);
             g->EndScaleIn3D();
         }
     }

@@ -82,4 +82,8 @@ private:
     int m_iIconGame = 0;
     int m_iIconTrophy = 0;
     bool m_bLoadStarted = false;
+    // The game pictures' and the trophy pictures' fetches have all ended:
+    // a picture still missing then has none to come.
+    bool m_bGameIconsDone = false;
+    bool m_bTrophyIconsDone = false;
 };
