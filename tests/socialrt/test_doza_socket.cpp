@@ -208,11 +208,17 @@ TEST_F(DozaSocket, ASendTakesWhatFitsAndNeverWaits) {
     });
     const std::string request(32 * 1024 * 1024, 'x');
     int first = socket.Send(request.data(), int(request.size()));
-    int later = socket.Send(request.data() + first, int(request.size()) - first);
+    // Between two sends the system may move what was queued on to the
+    // peer's side and take a little more; a few sends fill both.
+    int taken = first, later = -1;
+    for (int i = 0; i < 64 && later != 0 && first > 0; ++i) {
+        later = socket.Send(request.data() + taken, int(request.size()) - taken);
+        taken += later > 0 ? later : 0;
+    }
     sent.set_value();
     watchdog.join();
     EXPECT_GT(first, 0);
-    EXPECT_LT(first, int(request.size()));
+    EXPECT_LT(taken, int(request.size()));
     EXPECT_EQ(later, 0) << "a full buffer takes nothing more, at once";
 }
 
