@@ -16,7 +16,7 @@ using Files = std::map<std::string, std::string>;
 
 struct Snapshot {
     Files files;
-    std::string step, folder;  // folder: the changed path's folder below the root
+    std::string step, path, folder;  // the changed path below the root, and its folder
 };
 
 std::string sRoot;
@@ -38,8 +38,8 @@ Files CopyOf(const std::string& root) {
 }
 
 void Record(const char* step, const char* path) {
-    std::string folder = path ? FolderOf(fs::relative(path, sRoot).string()) : "";
-    spSnapshots->push_back({CopyOf(sRoot), step, folder});
+    std::string relative = path ? fs::relative(path, sRoot).string() : "";
+    spSnapshots->push_back({CopyOf(sRoot), step, relative, FolderOf(relative)});
 }
 
 // The entries of one folder in a copy.
@@ -49,17 +49,6 @@ Files InFolder(const Files& files, const std::string& folder) {
         if (FolderOf(path) == folder)
             part[path] = bytes;
     return part;
-}
-
-// Before a "sync" step, the file its write just filled.
-std::vector<std::string> Written(const Files& before, const Files& now) {
-    std::vector<std::string> written;
-    for (const auto& [path, bytes] : now) {
-        auto old = before.find(path);
-        if (old == before.end() || old->second != bytes)
-            written.push_back(path);
-    }
-    return written;
 }
 
 // Every mix, one entry set per folder, of the sets a cut before step t can
@@ -119,18 +108,16 @@ std::vector<SaveCutState> SaveCutStates(const std::string& folder, const std::fu
         for (const Files& mix : FolderMixes(snapshots, t, folders))
             if (seen.insert(mix).second)
                 states.push_back({mix, Where(t, snapshots[t]), t == last});
-        if (snapshots[t].step != "sync" || t == 0)
+        const auto written = snapshots[t].files.find(snapshots[t].path);
+        if (snapshots[t].step != "sync" || written == snapshots[t].files.end())
             continue;
         // Written, not yet synced: the data may not have reached the disk.
-        for (const std::string& path : Written(snapshots[t - 1].files, snapshots[t].files)) {
-            const std::string& bytes = snapshots[t].files.at(path);
-            for (size_t kept : {size_t(0), bytes.size() / 2}) {
-                SaveCutState cut{snapshots[t].files, Where(t, snapshots[t]), false};
-                cut.files[path] = bytes.substr(0, kept);
-                cut.what += ", " + path + " cut to " + std::to_string(kept) + " bytes";
-                if (seen.insert(cut.files).second)
-                    states.push_back(cut);
-            }
+        for (size_t kept : {size_t(0), written->second.size() / 2}) {
+            SaveCutState cut{snapshots[t].files, Where(t, snapshots[t]), false};
+            cut.files[written->first] = written->second.substr(0, kept);
+            cut.what += ", " + written->first + " cut to " + std::to_string(kept) + " bytes";
+            if (seen.insert(cut.files).second)
+                states.push_back(cut);
         }
     }
     return states;
