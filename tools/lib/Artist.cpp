@@ -118,8 +118,8 @@ void Bust(Image& img, int x, int y, int size, Rgba c) {
 
 // The symbol an entry of the social menu shows, in the middle of its tile:
 // cup, bust, door, letter, bubble or pair; and the words-free marks of the
-// social buttons that carry no title in any language: back, go, yes (a tick)
-// and no (a cross). False for any other name.
+// social buttons that carry no title in any language: back, go, reply, yes
+// (a tick) and no (a cross). False for any other name.
 bool PaintEmblemSymbol(Image& img, const std::string& name) {
     const Rgba white{255, 255, 255, 255}, gold{255, 208, 64, 255};
     const int cx = img.Width() / 2, cy = img.Height() / 2;
@@ -148,6 +148,18 @@ bool PaintEmblemSymbol(Image& img, const std::string& name) {
     } else if (name == "back" || name == "go") {
         const int reach = name == "go" ? 16 : -16;
         Arrow(img, cx - reach, cy, cx + reach, cy, white);
+    } else if (name == "reply") { // a letter, and an arrow curving up from it and back to the left
+        Outline(img, cx - 8, cy + 1, 30, 19, white);
+        for (int i = 0; i < 14; ++i) {
+            img.Fill(cx - 7 + i, cy + 2 + i * 2 / 3, 2, 2, white);
+            img.Fill(cx + 20 - i, cy + 2 + i * 2 / 3, 2, 2, white);
+        }
+        const int r = 11, ox = cx + 3, oy = cy - 4; // the bend: a quarter ring from the letter up to the left
+        for (int a = 0; a <= 90; a += 3) {
+            const double t = a * 3.14159265 / 180;
+            Ellipse(img, ox + int(r * std::cos(t)), oy - int(r * std::sin(t)), 2, 2, white);
+        }
+        Arrow(img, ox, oy - r, cx - 22, oy - r, white);
     } else if (name == "yes") {
         Stroke(img, cx - 13, cy, cx - 4, cy + 10, white);
         Stroke(img, cx - 4, cy + 10, cx + 14, cy - 12, white);
