@@ -16,6 +16,7 @@
 #include "StringManager.h"
 #include "VQLiveMenu.h"
 #include "VQLiveStateChat.h"
+#include "VQLiveStateLogin.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,8 @@
 
 // The game's entry point for a start after the social layer (CGame.cpp).
 void autoStartGame(int suspend, const char* name);
+// The game's invitation body in the reader's language (ZephnetInvitations.cpp).
+std::string ReadersInviteBody(const char* received, const char* language);
 
 VQLiveStateChatInvitation::AutoStartFn VQLiveStateChatInvitation::m_pAutoStart = autoStartGame;
 
@@ -35,6 +38,7 @@ const int kNoticeTitle = 38;
 const int kFromLabel = 40;
 const int kChatTitle = 166;
 const int kGameTitle = 189;
+const int kInviteText = 159;
 const int kNoMoreRoomsText = 206;
 
 const unsigned kDimTint = 0x80000000u;
@@ -137,6 +141,18 @@ void VQLiveStateChatInvitation::GameInviterName(const char* room, const char* in
                                                 char (&name)[kGameNameBytes]) {
     const std::string vouched = vqlive::VouchedInviter(gloox::JID(room ? room : ""), gloox::JID(invitorJid ? invitorJid : ""));
     snprintf(name, sizeof name, "%s", vouched.c_str());
+}
+
+std::string VQLiveStateChatInvitation::ReadersReason(const char* room, const char* reason, int slot) {
+    if (!reason)
+        return "";
+    if (IsGameInvitation(room))
+        return ReadersInviteBody(reason, LangForServer(slot));
+    for (int other = 0; other < vqlive::StringManager::SLOT_COUNT; ++other) {
+        if (strcmp(vqlive::GetString(kInviteText, other), reason) == 0)
+            return vqlive::GetString(kInviteText, slot);
+    }
+    return reason;
 }
 
 const char* VQLiveStateChatInvitation::MyName() const {
@@ -343,8 +359,9 @@ void VQLiveStateChatInvitation::Paint() {
     m_pHandler->GetFont(kTitleFont)->DrawString(g, title, 240, 96, 3);
     m_pHandler->GetFont(kLabelFont)->DrawString(g, vqlive::GetString(kFromLabel, -1), 130, 139, 36);
     m_pHandler->GetFont(kNameFont)->DrawString(g, inv->invitor, 164, 139, 36, 165);
+    const std::string reason = ReadersReason(inv->room, inv->reason, m_pHandler->GetLanguage());
     CVQLiveFont* reasonFont = m_pHandler->GetFont(kReasonFont);
-    reasonFont->InitPage(inv->reason, kReasonWrap);
-    reasonFont->DrawPage(g, inv->reason, 200, 177, 3, CVQLiveFont::kMaxLines);
+    reasonFont->InitPage(reason.c_str(), kReasonWrap);
+    reasonFont->DrawPage(g, reason.c_str(), 200, 177, 3, CVQLiveFont::kMaxLines);
     m_pButtonMenu->Repaint(m_pHandler);
 }

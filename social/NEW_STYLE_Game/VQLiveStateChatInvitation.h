@@ -5,6 +5,8 @@
 // room invitation accepted joins the room in the chat screen.
 #pragma once
 
+#include <string>
+
 #include "VQLiveState.h"
 
 class VQLiveStateChatInvitation : public VQLiveState {
@@ -60,6 +62,11 @@ public:
     // inviter JID's local part, or its nickname in the room), at most 15
     // characters.
     static void GameInviterName(const char* room, const char* invitorJid, char (&name)[kGameNameBytes]);
+
+    // What the invitation says, in the reader's language (string table slot
+    // `slot`): the game's own invitation text, in whichever language the
+    // sender wrote it, is shown in the reader's; any other text as it came.
+    static std::string ReadersReason(const char* room, const char* reason, int slot);
 
     int InvitationCount() const { return m_iTop + 1; }
     // Slot 0 is the oldest; null past the newest.

@@ -87,6 +87,19 @@ const char* getInviteFriendTitle(const char* friendName) {
     return inviteFriendTitle;
 }
 
+std::string ReadersInviteBody(const char* received, const char* language) {
+    const std::string text = received ? received : "";
+    char body[ZEPHNET_INVITE_TEXT_SIZE];
+    for (int k = 0; k < TEXT_INVITE_TITLE - TEXT_INVITE_BODY; k++) {
+        FormatText(body, TEXT_INVITE_BODY + k, SERVICE_NAME, nullptr);
+        if (*body && text == body) {
+            FormatText(body, TEXT_INVITE_BODY + LanguageOffset(language ? language : ""), SERVICE_NAME, nullptr);
+            return body;
+        }
+    }
+    return text;
+}
+
 // Opens the invitation room, invites the friend with the body in the
 // friend's language and the own name as inviter, and leaves at once.
 void chatObserver::OnChatConnected() {

@@ -7,6 +7,8 @@
 
 #include "Online/Common/VQZephnetObserver.h"
 
+#include <string>
+
 namespace vqlive {
 class VQZephnetChat;
 }
@@ -25,6 +27,11 @@ const int TEXT_INVITE_TITLE = 525;
 // game's current text pack; each kept in a buffer until the next call.
 const char* getInviteFriendString(const char* friendName);
 const char* getInviteFriendTitle(const char* friendName);
+// What a received game invitation says to its reader: when `received` is the
+// game's invitation body in any language, that body in `language` (a
+// service language code, English for one without the text); any other text
+// as it came.
+std::string ReadersInviteBody(const char* received, const char* language);
 
 // The chat task of one slot: acts on connect and on disconnect only.
 class chatObserver : public vqlive::VQZephnetObserver {

@@ -137,3 +137,23 @@ TEST_F(Invitations, AFriendOnlineInThisGameIsInvitedOverChat) {
     EXPECT_FALSE(ChatTaskBusy(0));
     EXPECT_EQ(data.m_httpResult, ZN_RESULT_OK);
 }
+
+// The reader sees the game's invitation body in the reader's language,
+// whichever language it was sent in; other words stay as they came.
+TEST_F(Invitations, AReceivedBodyIsShownInTheReadersLanguage) {
+    const std::string german = Filled(521, "ZAX Live", ""), french = Filled(523, "ZAX Live", "");
+    struct Case {
+        std::string received;
+        const char* reader;
+        std::string shown;
+    } cases[] = {{german, "FR", french},
+                 {french, "DE", german},
+                 {german, "EN", Filled(520, "ZAX Live", "")},
+                 {french, "KR", Filled(520, "ZAX Live", "")},
+                 {german, nullptr, Filled(520, "ZAX Live", "")},
+                 {"Come to my room", "DE", "Come to my room"},
+                 {"", "DE", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadersInviteBody(c.received.c_str(), c.reader), c.shown) << c.received << " to " << (c.reader ? c.reader : "none");
+    EXPECT_EQ(ReadersInviteBody(nullptr, "DE"), "");
+}

@@ -220,3 +220,22 @@ TEST_F(InvitationPopUp, TheAvatarIsAskedForByTheNickWithoutTheMark) {
     const std::string request = webtest::UnpackedRequest(socket->mSent.back());
     EXPECT_NE(request.find("|n|bob|"), std::string::npos) << request;
 }
+
+// A room invitation's own words read in the reader's language (string table
+// slots: 0 English, 2 German, 3 French, 5 Spanish), whichever language the
+// sender wrote them in; anything else stays as it came.
+TEST_F(InvitationPopUp, TheInvitationTextReadsInTheReadersLanguage) {
+    Start();
+    const int kInviteText = 159;
+    auto text = [&](int slot) { return std::string(vqlive::GetString(kInviteText, slot)); };
+    ASSERT_NE(text(2), text(3));
+    struct Case {
+        std::string sent;
+        int reader;
+        std::string shown;
+    } cases[] = {{text(2), 3, text(3)}, {text(3), 2, text(2)}, {text(5), 0, text(0)},
+                 {text(0), 5, text(5)}, {"come", 3, "come"},    {"", 2, ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(VQLiveStateChatInvitation::ReadersReason("room@conf", c.sent.c_str(), c.reader), c.shown)
+            << c.sent << " to slot " << c.reader;
+}
