@@ -14,7 +14,7 @@ struct ServiceSettings {
     std::string dbPath = "zaxservice.db";
     std::string productId = "1";         // the "i" every web request must carry
     std::string addAccount;              // make this account (password on stdin) and stop
-    std::string termsPath;               // file of the English terms of use
+    std::string termsPath;               // file of the English terms of use, or folder of <CODE>.txt
     // What hashing a password costs (--hash-ops passes, --hash-mem-kib KiB).
     AccountStore::HashCost hashCost = AccountStore::INTERACTIVE_COST;
     // Hashing runs on hashWorkers threads beside the loop (--hash-workers);

@@ -1,7 +1,7 @@
 // zaxservice: the game's online service. One process serves the web API over
 // HTTP/1.1 and the game server's framed TCP link, with the accounts in SQLite.
 //   zaxservice [--web-port N] [--game-port N] [--web-host A] [--game-host A]
-//              [--db PATH] [--product ID] [--terms FILE]
+//              [--db PATH] [--product ID] [--terms FILE|FOLDER]
 //   zaxservice --db PATH --add-account NAME   (password on the first line of stdin)
 #include <csignal>
 #include <cstdio>
@@ -9,6 +9,8 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "AccountStore.h"
 #include "ProfileStore.h"
@@ -34,9 +36,9 @@ int AddAccount(AccountStore& store, const std::string& name) {
     return 0;
 }
 
-// The English terms from a text file, held from now on; the stamp moves only
+// One language's terms from a text file into the store; the stamp moves only
 // when they differ from the terms held.
-bool LoadTerms(AccountStore& store, const std::string& path) {
+bool LoadTermsFile(ProfileStore& profiles, const std::string& language, const std::string& path) {
     const size_t kTermsMax = 64 * 1024;
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
@@ -44,8 +46,24 @@ bool LoadTerms(AccountStore& store, const std::string& path) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad() || text.size() > kTermsMax)
         return false;
+    return profiles.OfferTerms(language, text);
+}
+
+// The terms of use: a file holds the English ones; a folder one file a
+// language, <CODE>.txt (the build's terms folder), English among them.
+bool LoadTerms(AccountStore& store, const std::string& path) {
     ProfileStore profiles(store);
-    return profiles.OfferTerms("EN", text);
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return LoadTermsFile(profiles, "EN", path);
+    static const char* const kLanguages[] = {"EN", "DE", "FR", "ES", "IT", "JP", "KR"};
+    for (const char* language : kLanguages) {
+        const std::string file = path + "/" + language + ".txt";
+        const bool english = std::string(language) == "EN";
+        if ((english || access(file.c_str(), F_OK) == 0) && !LoadTermsFile(profiles, language, file))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ start_service() {
   done
   : >"$work/service.out"
   "$service_bin" --web-port 0 --game-port 0 --db "$work/service.db" --product "$product" --hash-ops 1 --hash-mem-kib 8 \
-    --terms "$(dirname "$0")/social/terms.txt" >"$work/service.out" 2>&1 &
+    --terms "$(dirname "$service_bin")/terms" >"$work/service.out" 2>&1 &
   service_pid=$!
   within 60 grep -q '^zaxservice: game port' "$work/service.out" || fail "the service did not start"
   web_port=$(sed -n 's/^zaxservice: web port \([0-9]*\)$/\1/p' "$work/service.out")

@@ -1,7 +1,9 @@
 #include "ContentBuilder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <set>
 
 #include "Atlas.h"
@@ -19,6 +21,7 @@
 #include "TextPackWriter.h"
 #include "TextTable.h"
 #include "Utf8.h"
+#include "VQLiveCharMap.h"
 
 
 namespace {
@@ -129,6 +132,40 @@ bool FileExists(const std::string& p) {
 
 } // namespace
 
+// The service's limit on the terms of use, in bytes.
+const size_t kTermsMax = 64 * 1024;
+
+// True when the social layer's fonts draw every character of the text.
+bool SocialFontsDraw(const std::string& text) {
+    static const std::set<char32_t> drawn = [] {
+        std::set<char32_t> codes{U'\n'};
+        for (int g = 0; g < vqlive::kGlyphCount; ++g)
+            if (g != vqlive::kGlyphUnknown && SocialGlyphCode(g)) codes.insert(SocialGlyphCode(g));
+        return codes;
+    }();
+    std::vector<char32_t> chars;
+    if (!Utf8Decode(text, &chars)) return false;
+    return std::all_of(chars.begin(), chars.end(), [](char32_t c) { return drawn.count(c) != 0; });
+}
+
+// The terms of use of each language that has a file; English must have one.
+bool LoadTerms(const std::string& dir, const std::vector<std::string>& languages,
+               std::map<std::string, std::string>* out, std::string* err) {
+    for (const std::string& lang : languages) {
+        const std::string path = dir + Lower(lang) + ".txt";
+        Bytes bytes;
+        if (!FileExists(path) && lang != "EN") continue;
+        if (!ReadWholeFile(path, &bytes)) return (*err = "cannot read " + path, false);
+        std::string text(bytes.begin(), bytes.end());
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        if (text.empty() || text.size() > kTermsMax)
+            return (*err = path + ": the terms must hold 1 to 65536 bytes", false);
+        if (!SocialFontsDraw(text)) return (*err = path + ": a character the social fonts do not draw", false);
+        (*out)[lang] = text;
+    }
+    return true;
+}
+
 bool ContentBuilder::Load(const std::string& dir, std::string* err) {
     if (!LoadManifest(dir + "/manifest.txt", &mManifest, err)) return false;
     TextTable english;
@@ -150,6 +187,7 @@ bool ContentBuilder::Load(const std::string& dir, std::string* err) {
     if (!ReadWholeFile(dir + "/social/menu.txt", &menu)) return (*err = "cannot read social/menu.txt", false);
     if (!ParseSocialFrames(std::string(menu.begin(), menu.end()), &mSocialFrames, err))
         return (*err = "social/menu.txt: " + *err, false);
+    if (!LoadTerms(dir + "/terms/", mManifest.languages, &mTerms, err)) return false;
     Bytes sounds;
     if (!ReadWholeFile(dir + "/sounds.txt", &sounds)) return (*err = "cannot read sounds.txt", false);
     if (!ParseSounds(std::string(sounds.begin(), sounds.end()), &mSounds, err)) return false;
@@ -339,7 +377,17 @@ bool ContentBuilder::BuildSounds(const std::string& outDir, std::string* err) {
 bool ContentBuilder::BuildAll(const std::string& outDir, std::string* err) {
     return BuildPacks(outDir, err) && BuildTextPacks(outDir, err) && BuildGlyphMaps(outDir, err) &&
            BuildSounds(outDir, err) && BuildSocialStrings(outDir, err) && BuildSocialFonts(outDir, err) &&
-           BuildSocialResources(outDir, err) && BuildGapList(outDir, err);
+           BuildSocialResources(outDir, err) && BuildGapList(outDir, err) && BuildTerms(outDir, err);
+}
+
+bool ContentBuilder::BuildTerms(const std::string& outDir, std::string* err) {
+    const std::string folder = outDir + "/terms";
+    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return (*err = "cannot make " + folder, false);
+    for (const auto& [lang, text] : mTerms) {
+        const std::string path = folder + "/" + lang + ".txt";
+        if (!WriteWholeFile(path, Bytes(text.begin(), text.end()))) return (*err = "cannot write " + path, false);
+    }
+    return true;
 }
 
 bool ContentBuilder::BuildGapList(const std::string& outDir, std::string* err) {

@@ -21,7 +21,7 @@ const int kTextCount = 572;
 
 class ContentBuilder {
 public:
-    // Reads manifest.txt, text/<lang>.txt and sounds.txt from contentDir and
+    // Reads manifest.txt, text/<lang>.txt, social/, terms/ and sounds.txt from contentDir and
     // opens the fonts; false with the reason.
     bool Load(const std::string& contentDir, std::string* err);
     // Writes everything into outDir.
@@ -40,6 +40,11 @@ public:
     // content_gaps.txt: the placeholder frames, which the program reports
     // when a screen draws one.
     bool BuildGapList(const std::string& outDir, std::string* err);
+    // terms/<LANG>.txt: the online service's terms of use in each language
+    // that has them (English always), as the social layer shows them.
+    bool BuildTerms(const std::string& outDir, std::string* err);
+    // The terms of use by language code, as read from terms/<lang>.txt.
+    const std::map<std::string, std::string>& Terms() const { return mTerms; }
 
     // One sprite's layout and texture for a language (code as in the manifest).
     bool BuildSprite(int id, const std::string& lang, Bytes* bsprite, Bytes* bbm, std::string* err);
@@ -73,5 +78,6 @@ private:
     std::vector<SocialFontSpec> mSocialFonts;               // social/fonts.txt
     std::vector<SocialFrameSpec> mSocialFrames;             // social/menu.txt
     std::vector<SoundSpec> mSounds;
+    std::map<std::string, std::string> mTerms;              // terms/<lang>.txt, by language code
     Artist mArtist;
 };
