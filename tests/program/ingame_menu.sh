@@ -16,7 +16,7 @@ export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1
 keep_shots_in "$2"
 output_noise='^click bn 0$'
 program_output() {
-  cp "$work/out" "$shots/ingame_output.txt" 2>/dev/null || true
+  cp "$work/out" "$shots/ingame_output$shot_suffix.txt" 2>/dev/null || true
   show_output
 }
 

@@ -9,15 +9,13 @@
 # match file then damaged does not stop the next start: it is kept aside, the
 # player told, and the title leads to the main menu. Screenshots of the table
 # before the close, the greeting, the resumed menu and the resumed hand are
-# kept in <build dir>/program-shots/resume_*.png (ZAX_RESUME_LOCALE=de: in
+# kept in <build dir>/program-shots/resume_*.png (ZAX_CHECK_LOCALE=de: in
 # German, resume_*_de.png).
 # Usage: resume_hand.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
 source "$(dirname "$0")/lib/hand.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
-zax_locale=${ZAX_RESUME_LOCALE:-}
-suffix=${zax_locale:+_$zax_locale}
 keep_shots_in "$2"
 output_noise='^click bn 0$'
 
@@ -32,7 +30,7 @@ _my_go() { _my_turn && _advised; }
 play_until _two_turns 300
 within 300 _my_go || fail "the player's go never came round again"
 # The turn timer runs on the table: the first shot is kept.
-keep_shot "resume_before$suffix" alive
+keep_shot "resume_before" alive
 close_app
 saved=$(grep -a '^match saved: ' "$work/out" | tail -n 1) || fail "closing the window mid-hand saved no hand"
 echo "$saved"
@@ -42,18 +40,18 @@ app_start "$1"
 wait_for 'splash: title takes taps' 120
 tap_button 0 200 160
 wait_for 'splash: to the saved match' 60
-keep_shot "resume_greeting$suffix"
+keep_shot "resume_greeting"
 tap_until '^match resumed: ' 200 160
 resumed=$(grep -a '^match resumed: ' "$work/out" | tail -n 1)
 [ "${resumed#match resumed: }" = "${saved#match saved: }" ] \
   || fail "the resumed table differs from the saved one: $resumed"
-keep_shot "resume_menu$suffix"
+keep_shot "resume_menu"
 
 # Resume: the player's go goes on at the table (the program advises it
 # again; the turn itself is not announced anew).
 tap_button 110 250 81
 within 60 _advised || fail "the player's go did not go on after the resume"
-keep_shot "resume_hand$suffix" alive
+keep_shot "resume_hand" alive
 marks=$(_marks)
 _take_go
 within 30 _moved "$marks" || fail "the resumed hand took no go"

@@ -318,7 +318,7 @@ wait_screen '9 depth 3' 120
 # The trophy list, not the menu beneath it.
 _not_the_menu() {
   local differ
-  differ=$(compare -metric AE -fuzz 10% "$shots/social_menu.png" "$work/shot.png" null: 2>&1 || true)
+  differ=$(compare -metric AE -fuzz 10% "$shots/social_menu$shot_suffix.png" "$work/shot.png" null: 2>&1 || true)
   [ "${differ%%.*}" -gt 2000 ] || fail "the trophy list looks like the menu ($differ pixels differ)"
 }
 keep_shot social_trophies _not_the_menu

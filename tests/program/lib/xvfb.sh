@@ -36,7 +36,9 @@
 #                     fading or sliding, is not), leaving out the box X Y W
 #                     H where a screen moves all the time (scrolling text)
 #   keep_shots_in DIR screenshots kept by keep_shot go to DIR/program-shots/
-#   keep_shot NAME [TEST...]  a screenshot kept there as NAME.png: the first
+#   keep_shot NAME [TEST...]  a screenshot kept there as NAME$shot_suffix.png
+#                     ($shot_suffix: "_de" in a pass run with
+#                     ZAX_CHECK_LOCALE=de, else empty): the first
 #                     one TEST passes on (look), or the first settled one
 #                     (30 s at most)
 #   close_app         closes the window as a window manager's close button does
@@ -84,6 +86,11 @@ source "$zax_lib/pause.sh"
 pid=""
 xvfb=""
 wid=""
+# A check's pass in another language (ZAX_CHECK_LOCALE=de, fr, ...): its
+# program runs in that locale, so that a fresh folder starts in that
+# language, and its kept screenshots carry the locale after their names.
+zax_locale=${ZAX_CHECK_LOCALE:-}
+shot_suffix=${ZAX_CHECK_LOCALE:+_$ZAX_CHECK_LOCALE}
 
 # Asks a process of the check to end and waits until it has: the program,
 # quitting on SIGTERM, still writes its save files into its folder.
@@ -254,7 +261,7 @@ keep_shot() {
   elif ! _shows_within 30 settled "$name"; then
     echo "$name: the screen never settled; kept as it was after 30 s" >&2
   fi
-  cp "$work/shot.png" "$shots/$name.png"
+  cp "$work/shot.png" "$shots/$name$shot_suffix.png"
 }
 
 # The program writes its save files as it quits, so it is given time for that.
