@@ -37,6 +37,8 @@ const int kShineFrames = 60;
 const int kBandTop = 198;
 const int kBandBottom = 270;
 const int kLastLanguage = 6;
+// The messages wrap inside the text box, clear of its rounded ends.
+const int kPageWidth = 360;
 
 bool NoPieces(const sUserProfile& u) {
     for (int i = 0; i < RewardGridsData::TILES; i++)
@@ -58,9 +60,9 @@ int PageLines(const char* text, bool japanese) {
     if (!font || !text)
         return 0;
     if (japanese)
-        return font->GetPageLineJap(text, 400);
+        return font->GetPageLineJap(text, kPageWidth);
     int lines = 0;
-    font->GetPageLine(text, 400, &lines);
+    font->GetPageLine(text, kPageWidth, &lines);
     return lines;
 }
 }  // namespace
@@ -239,9 +241,9 @@ void CGameStateMainMenu::PaintGridsMessage(int text) {
     y += miGridsTextScroll;
     CMatchCanvas::Frame(kTextBoxSprite, 0, 0, 0);
     if (noPieces)
-        CMatchCanvas::Page(fontManager::fontInGame, body, MP_WHITE, 200, y, 400, Graphics::HV_CENTER);
+        CMatchCanvas::Page(fontManager::fontInGame, body, MP_WHITE, 200, y, kPageWidth, Graphics::HV_CENTER);
     else
-        CMatchCanvas::Page(fontManager::fontInGame, body, MP_WHITE, 200, y, 400, Graphics::HCENTER);
+        CMatchCanvas::Page(fontManager::fontInGame, body, MP_WHITE, 200, y, kPageWidth, Graphics::HCENTER);
     const int bg = mpGame->msRandBG.miRandBGSprite;
     ClippedFrame(0, kBandTop, bg, 0, 0, 0);
     ClippedFrame(0, kBandTop, kBoardSprite, 0, 0, 20);

@@ -159,6 +159,21 @@ TEST_F(RewardPuzzle, FirstVisitTextStartsInsideItsBand) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_GE(pages[0].y, 198);
     EXPECT_LT(pages[0].y, 230);
+    EXPECT_LE(pages[0].w, 360);
+}
+
+// The messages wrap clear of the text box's rounded ends (the box spans the
+// whole 400 wide screen), so that a long language's lines stay off its edges.
+TEST_F(RewardPuzzle, TheNoPiecesMessageWrapsInsideItsBox) {
+    OpenPuzzle();
+    ASSERT_EQ(m->meRewardGridsState, CGameStateMainMenu::NoGrids);
+    CanvasLog log;
+    CMatchCanvas::SetRecorder(&log, true);
+    m->eMainMenu_RewardGrids_paint();
+    const auto pages = log.Find(CMatchCanvas::ePage);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].x, 200);
+    EXPECT_LE(pages[0].w, 360);
 }
 
 TEST_F(RewardPuzzle, DragsAndTapsCompleteThePictureAndUnlockItsIcon) {
