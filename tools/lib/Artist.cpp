@@ -119,7 +119,7 @@ void Bust(Image& img, int x, int y, int size, Rgba c) {
 // The symbol an entry of the social menu shows, in the middle of its tile:
 // cup, bust, door, letter, bubble or pair; and the words-free marks of the
 // social buttons that carry no title in any language: back, go, reply, yes
-// (a tick) and no (a cross). False for any other name.
+// (a tick) and no (a cross); and the padlock of what is locked. False for any other name.
 bool PaintEmblemSymbol(Image& img, const std::string& name) {
     const Rgba white{255, 255, 255, 255}, gold{255, 208, 64, 255};
     const int cx = img.Width() / 2, cy = img.Height() / 2;
@@ -160,6 +160,16 @@ bool PaintEmblemSymbol(Image& img, const std::string& name) {
             Ellipse(img, ox + int(r * std::cos(t)), oy - int(r * std::sin(t)), 2, 2, white);
         }
         Arrow(img, ox, oy - r, cx - 22, oy - r, white);
+    } else if (name == "lock") { // a padlock, its shackle over its body, as tall as the picture allows
+        const int h = std::min(img.Height(), img.Width()) * 7 / 10, w = h * 4 / 5, r = w / 3;
+        const int top = cy - h / 2, bodyTop = top + h * 2 / 5, dot = std::max(1, h / 14);
+        for (int a = 0; a <= 180; a += 4) {
+            const double t = a * 3.14159265 / 180;
+            Ellipse(img, cx + int(r * std::cos(t)), bodyTop - int(r * std::sin(t)), dot, dot, white);
+        }
+        img.Fill(cx - w / 2, bodyTop, w, top + h - bodyTop, white);
+        Ellipse(img, cx, bodyTop + (top + h - bodyTop) / 2, std::max(1, h / 12), std::max(1, h / 12),
+                Rgba{32, 32, 32, 255});
     } else if (name == "yes") {
         Stroke(img, cx - 13, cy, cx - 4, cy + 10, white);
         Stroke(img, cx - 4, cy + 10, cx + 14, cy - 12, white);
