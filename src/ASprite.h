@@ -258,7 +258,6 @@ private:
     int NextLatinCode(const char* str, int& i, int nChars);
     void AnchorLine(const char* str, int nChars, int anchor, int& x, int& y);
     void DrawColorRuns(const char* str, int x, int y, int nChars);
-    void ShiftRun(int length, int& x, int& y);
     void DrawGlyphMapPage(const char* str, int x, int y, int width, int anchor, bool korean);
     int LayoutGlyphMapPage(const char* str, int width, bool korean, unsigned int* entries, int* count);
     bool AppendGlyph(int c, unsigned int* entries, int& n, int& w);

@@ -21,9 +21,6 @@ const int kVCenter = 512;
 const int kBottom = 1024;
 
 const int kLangJapanese = 1;
-const int kLangGerman = 2;
-const int kLangItalian = 4;
-const int kLangSpanish = 5;
 const int kLangKorean = 6;
 
 const int kMenuFontSprite = 36;
@@ -262,8 +259,9 @@ void ASprite::DrawColorRuns(const char* str, int x, int y, int nChars) {
         if (miLineColor[k] != -1 && miLineColor[k] != kRunHighlight)
             miLineColor[k] = -1;
         setColor(miLineColor[k]);
+        // Each run starts where the one before it ended, in every language:
+        // a run moved back would overlap the word before it.
         const int runWidth = GetStringWidth(str + start, length);
-        ShiftRun(length, x, y);
         DrawStringPart(str + start, x, y, length);
         if (meStringRotType == eStringRot0)
             x += runWidth / 65536;
@@ -271,20 +269,6 @@ void ASprite::DrawColorRuns(const char* str, int x, int y, int nChars) {
             y -= runWidth / 65536;
         start += length;
     }
-}
-
-// Some languages move a short run back before drawing it; the move carries
-// on to the rest of the line.
-void ASprite::ShiftRun(int length, int& x, int& y) {
-    const int lang = g_LanguageInternalId;
-    const bool spanish = lang == kLangSpanish && (length == 3 || length == 1);
-    const bool germanic = (lang == kLangGerman || lang == kLangItalian) && length == 3;
-    if (!spanish && !germanic)
-        return;
-    if (meStringRotType == eStringRot0)
-        x -= 10;
-    else if (meStringRotType == eStringRot90)
-        y += spanish ? 10 : 5;
 }
 
 // ---- Colour runs ----

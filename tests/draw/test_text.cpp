@@ -402,15 +402,18 @@ TEST_F(LatinTextTest, ColourTablesAreBounded) {
     EXPECT_EQ(font->miLineColorIndex[5], -1);
 }
 
-TEST_F(LatinTextTest, ShortRunsMoveBackInSomeLanguages) {
+// A short highlighted run ("ZAX" in a sentence, a lone figure) starts where
+// the text before it ends, in every language and turn: moved back, it would
+// cover the end of the word before it.
+TEST_F(LatinTextTest, ShortRunsStayInPlaceInEveryLanguage) {
     ASprite* font = LatinFont();
     struct {
         int lang;
         EStringRotType rot;
         float dx, dy; // move of the second run
     } cases[] = {
-        {5, eStringRot0, -10, 0}, {2, eStringRot0, -10, 0}, {4, eStringRot0, -10, 0},
-        {0, eStringRot0, 0, 0},   {5, eStringRot90, 0, 10}, {2, eStringRot90, 0, 5},
+        {5, eStringRot0, 0, 0}, {2, eStringRot0, 0, 0},  {4, eStringRot0, 0, 0},
+        {0, eStringRot0, 0, 0}, {5, eStringRot90, 0, 0}, {2, eStringRot90, 0, 0},
     };
     for (const auto& c : cases) {
         g_LanguageInternalId = c.lang;
