@@ -2,20 +2,22 @@
 # Two copies of the program meet in a LAN room on their real screens and play
 # into a match; the host's process is then killed mid-hand. Ann (a) hosts from
 # the title (multiplayer, Wi-Fi, Create room); Bob (b) joins from the room
-# list (Join room, the room) and says he is ready; a headless device, Cee
-# (tests/program/lan/lan_device.cpp), takes the third seat, and Ann gives the
-# last one to the computer and starts the match. (A host is taken over only
-# while two human seats are left, hence Cee.) Ann's and Bob's programs print
+# list (Join room, the room) and says he is ready; a headless device,
+# Wilhelmina (tests/program/lan/lan_device.cpp), takes the third seat, and
+# Ann, whose program runs in French, gives the last one to the computer and
+# starts the match. (A host is taken over only while two human seats are
+# left, hence Wilhelmina.) Ann's and Bob's programs print
 # the same tables, message by message. Once four cards are on the pile, Ann's
 # program is killed with its link up: Bob's screen shows the notice that she
 # left, his device takes the match over with a rules server rebuilt from its
-# copy of the match, Cee comes back to it, and Bob's table goes on: a card of
+# copy of the match, Wilhelmina comes back to it, and Bob's table goes on: a card of
 # his and another go are taken.
 # Each program runs on an X server of its own (lib/twoscreens.sh), and each
 # player in a network namespace of its own linked to a bridge in the check's
 # namespace, so that each has an address, hears the room broadcast and may
-# hold the game's fixed port. Screenshots of Bob's notice and of his table
-# after the take-over go to <build dir>/program-shots/ (lan_screens_notice,
+# hold the game's fixed port. Screenshots of Ann's room with all four seats
+# taken, Bob's notice and his table after the take-over go to <build
+# dir>/program-shots/ (lan_screens_host_room_fr, lan_screens_notice,
 # lan_screens_after), the very ones judged.
 # Usage: lan_screens.sh <zax binary> <build dir>
 set -euo pipefail
@@ -31,10 +33,10 @@ output_noise="^can't update pos\$\|^click bn 0\$"
 # network namespace of its own (unshare execs it: the process is the same).
 stdbuf() { exec unshare -n stdbuf "$@"; }
 
-# Both programs' outputs, the other one's first, and Cee's last lines.
+# Both programs' outputs, the other one's first, and Wilhelmina's last lines.
 program_output() {
   show_both
-  echo "--- Cee"
+  echo "--- Wilhelmina"
   tail -n 15 "$top/device.out" 2>/dev/null || true
 }
 
@@ -70,7 +72,7 @@ device=${ZAX_LAN_DEVICE:-$2/bin/zax_lan_device}
 dev_pid=""
 start_device() {
   mkfifo "$top/device.in"
-  unshare -n "$device" Cee 30 <"$top/device.in" >"$top/device.out" 2>&1 &
+  unshare -n "$device" Wilhelmina 30 <"$top/device.in" >"$top/device.out" 2>&1 &
   dev_pid=$!
   exec {dev_in}>"$top/device.in"
   within 30 grep -q ' ready$' "$top/device.out" || fail "the device did not start"
@@ -138,14 +140,31 @@ table_shown() {
     || fail "lan_screens_after: felt $(shot_pixel 440 240), $(vivid_in 255 125 50 60) coloured pixels on the pile, $(_grey_text) grey"
 }
 
+# The host's room: each guest's name (rows at y 50 + 62 k for seats 1 to 3,
+# from x 62) is painted, and ends before x 129, short of the seat's buttons
+# at x 132 (window x = x + 80).
+seat_names_shown() {
+  local k y
+  for k in 1 2 3; do
+    y=$((50 + 62 * k))
+    [ "$(light_in 142 $((y - 8)) 66 16)" -gt 20 ] || fail "no name on seat $k's row"
+    [ "$(light_in 209 $((y - 8)) 3 16)" = 0 ] || fail "seat $k's name runs on towards its buttons"
+  done
+}
+# Light pixels (letters) in the rectangle X Y W H of the last screenshot.
+light_in() {
+  convert "$work/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace Gray -threshold 78% \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
 lan_bridge
-start_both "$1"
+start_both "$1" fr en
 lan_link 0 "$a_pid"
 lan_link 1 "$b_pid"
 start_device
 echo "both at the title after $SECONDS s"
 
-# Seats: Ann 0, Bob 1, Cee 2, the computer 3.
+# Seats: Ann 0, Bob 1, Wilhelmina 2, the computer 3.
 as a
 click 69 300 198 '21 '
 click 171 208 145 '24 '
@@ -162,14 +181,18 @@ wait_for '^room: seats H([^)]*) H([^)]*) E E '
 device_said ' listed '
 echo join >&"$dev_in"
 device_said ' seat 2$'
-wait_for '^room: seats H([^)]*) H([^)]*) H(Cee)+ E '
+wait_for '^room: seats H([^)]*) H([^)]*) H(Wilhe.)+ E '
 echo "in the room after $SECONDS s"
 as a
-tap_until '^room: seats H([^)]*) H([^)]*) H(Cee)+ C ' 154 246
+tap_until '^room: seats H([^)]*) H([^)]*) H(Wilhe.)+ C ' 154 246
 as b
-tap_until '^room: seats H([^)]*) H([^)]*)+ H(Cee)+ C ' 356 297
+tap_until '^room: seats H([^)]*) H([^)]*)+ H(Wilhe.)+ C ' 356 297
 as a
-wait_for '^room: seats H([^)]*) H([^)]*)+ H(Cee)+ C '
+wait_for '^room: seats H([^)]*) H([^)]*)+ H(Wilhe.)+ C '
+# Ann's room in French: the guests' names, Wilhelmina's cut to its first
+# five letters, and "Ordinateur", drawn smaller, end before the seats'
+# buttons.
+keep_shot "$(shot_name lan_screens_host_room)" seat_names_shown
 tap_button 180 356 297
 for p in a b; do
   as "$p"

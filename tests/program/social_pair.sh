@@ -9,9 +9,11 @@
 # and both see both. Ann then opens her profile's avatar page, browses her
 # photos (one picture the check made in the media folder), picks it and
 # uploads it: the service then holds a 64 x 64 RGBA PNG for her, and the
-# avatar page shows it. Bob's program runs in German, so that the layer's
+# avatar page shows it; Bob opens Ann's friend request from his in-box.
+# Bob's program runs in German, so that the layer's
 # German texts are seen on his screens. Screenshots (the menus, Ann's
-# friends, Bob's pop-up, both chat rooms, the avatar page; Bob's with "_de"
+# friends, Bob's pop-up, both chat rooms, the avatar page, the friend
+# request; Bob's with "_de"
 # after their names) go to <build dir>/program-shots/ and are read back.
 # Usage: social_pair.sh <zax binary> <build dir>
 set -euo pipefail
@@ -228,7 +230,18 @@ wait_count '^PROFILE_SEL_AVATAR$' $((frames + 2))
 # cell.
 keep_shot social_avatar_page brightest r 166 195 "the uploaded avatar"
 uploaded_avatar
+# Bob leaves the room too and opens his in-box: Ann's friend request, tapped,
+# opens the question whether to take her as a friend, titled with her name.
 as b
+tap_until '^CHAT_EXIT_CONFIRM$' 33 252
+tap_until '^MAIN_NORMAL$' 267 204
+tap_until '^MESSAGE_BOX$' 364 131
+tap_until '^MESSAGE_ERROR$' 200 73
+_request_shown() {
+  brightest g 324 190 "the request's yes"
+  brightest r 189 190 "the request's no"
+}
+keep_shot social_friend_request_de _request_shown
 close_app
 as a
 close_app
