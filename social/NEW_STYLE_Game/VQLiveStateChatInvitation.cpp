@@ -148,11 +148,8 @@ std::string VQLiveStateChatInvitation::ReadersReason(const char* room, const cha
         return "";
     if (IsGameInvitation(room))
         return ReadersInviteBody(reason, LangForServer(slot));
-    for (int other = 0; other < vqlive::StringManager::SLOT_COUNT; ++other) {
-        if (strcmp(vqlive::GetString(kInviteText, other), reason) == 0)
-            return vqlive::GetString(kInviteText, slot);
-    }
-    return reason;
+    const char* own = vqlive::ReadersText(kInviteText, reason);
+    return own == reason ? reason : vqlive::GetString(kInviteText, slot);
 }
 
 const char* VQLiveStateChatInvitation::MyName() const {

@@ -19,6 +19,16 @@ const char* GetString(int id, int slot) { return g_pStrings ? g_pStrings->getStr
 
 void SetStringManager(StringManager* manager) { g_pStrings = manager; }
 
+const char* ReadersText(int id, const char* received) {
+    if (!received)
+        return "";
+    for (int slot = 0; slot < StringManager::SLOT_COUNT; ++slot) {
+        if (strcmp(GetString(id, slot), received) == 0)
+            return GetString(id, -1);
+    }
+    return received;
+}
+
 StringManager::StringManager() {
     for (int i = 0; i < SLOT_COUNT; ++i) {
         m_pOffsets[i] = nullptr;

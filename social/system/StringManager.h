@@ -44,5 +44,9 @@ private:
 // SetStringManager while it lives), "?" without one.
 const char* GetString(int id, int slot);
 void SetStringManager(StringManager* manager);
+// What the reader sees of words another player's game sent: text `id` in the
+// reader's language when `received` is that text in any language, else
+// `received` as it came ("" for none).
+const char* ReadersText(int id, const char* received);
 
 }  // namespace vqlive

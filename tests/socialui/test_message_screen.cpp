@@ -256,6 +256,33 @@ TEST_F(MessageScreen, FriendRequestIsAnsweredFromTheInBox) {
     EXPECT_STREQ("carl", VQLiveState::m_vq_userFriend->GetName(0));
 }
 
+// A friend request the asker's game wrote in the asker's language (here
+// German) reads in the reader's (English); other words stay as they came.
+TEST_F(MessageScreen, AFriendRequestReadsInTheReadersLanguage) {
+    MS* screen = OpenAs("bob");
+    const int kAddFriendText = 151;
+    const std::string german = vqlive::GetString(kAddFriendText, 2), english = vqlive::GetString(kAddFriendText, 0);
+    ASSERT_NE(german, english);
+    const struct {
+        const char* asker;
+        std::string sent, shown;
+    } cases[] = {{"carl", german, english}, {"dave", "hello", "hello"}};
+    for (const auto& c : cases) {
+        std::unique_ptr<ServicePeer> asker = Peer(c.asker);
+        asker->friends.sendAddUserFriend("bob", c.sent.c_str());
+        ASSERT_EQ("success 59 []", asker->Await(asker->friends));
+    }
+    PressAndWait(screen->GetBoxMenu(), MS::kRefreshId);
+    for (const auto& c : cases) {
+        const int row = RowOf(c.asker);
+        ASSERT_GE(row, 0) << c.asker;
+        OpenRow(screen, row);
+        ASSERT_EQ(MS::MESSAGE_ERROR, screen->GetSubState()) << c.asker;
+        EXPECT_EQ(c.shown, screen->GetMessageBox()->GetText()) << c.asker;
+        PressAndWait(screen->GetConfirmMenu(), CVQLiveMessageBox::kConfirmNo);
+    }
+}
+
 // A sender too long for the recipient field gets no reply button.
 TEST_F(MessageScreen, LongSenderCannotBeAnswered) {
     Send(kLongName, "ann");

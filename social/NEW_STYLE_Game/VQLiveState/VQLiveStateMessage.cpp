@@ -58,6 +58,8 @@ const int kToLabel = 41;
 const int kSendText = 42;
 const int kRecipientTitle = 150;
 const int kAddFriendText = 151;
+// How a notice dims the view beneath it.
+const unsigned kDimTint = 0x80000000u;
 const int kDeleteQuestion = 177;
 const int kSentText = 178;
 const int kNoRecipientText = 179;
@@ -682,10 +684,12 @@ void VQLiveStateMessage::AfterRead() {
     if (IsReadable(kind)) {
         m_vq_userFriend->sendGetUserFriends(0, 0);
     } else {
-        // A request's words are the service's: the title says whose it is.
+        // A friend request's words are its sender's game's, in the sender's
+        // language: the reader reads them in their own. The title says
+        // whose it is.
         char from[96];
         snprintf(from, sizeof from, "%s %s", vqlive::GetString(kFromLabel, -1), ReadSender());
-        ShowBox(from, m_vq_message->getMsgBody(), true, MESSAGE_BOX);
+        ShowBox(from, vqlive::ReadersText(kAddFriendText, m_vq_message->getMsgBody()), true, MESSAGE_BOX);
     }
     FindLink();
 }
@@ -806,6 +810,16 @@ void VQLiveStateMessage::UpdateAnimation() {
     VQLiveState::UpdateAnimation();
 }
 
+bool VQLiveStateMessage::PaintView(MessageSubState view) {
+    switch (view) {
+    case MESSAGE_BOX: PaintMessageBox(); return true;
+    case MESSAGE_READ: PaintMessageRead(); return true;
+    case MESSAGE_WRITE: PaintMessageWrite(); return true;
+    case MESSAGE_SENDBOX: PaintMessageSendBox(); return true;
+    default: return false;
+    }
+}
+
 void VQLiveStateMessage::Paint() {
     printf("%s\n", szMessageSubState[m_iSubState]);
     m_pHandler->ClearScreen();
@@ -826,6 +840,9 @@ void VQLiveStateMessage::Paint() {
         PaintLoading();
         break;
     case MESSAGE_ERROR:
+        // The notice stands over the dimmed view it was raised on.
+        if (PaintView(m_iPrevSubState))
+            PaintDim(kDimTint);
         m_pMessageBox->Repaint(m_pHandler);
         if (m_bConfirmShown)
             m_pConfirmMenu->Repaint(m_pHandler);

@@ -69,6 +69,9 @@ public:
     void ChangeMsgBoxOffset(int offset, int lines, int visibleLines, CVQLiveFont* font, int trackLength);
 
     void PaintMessageBox();
+    // Paints a view of the screen (in-box, read, write, sent box); false for
+    // a sub-state that is not one.
+    bool PaintView(MessageSubState view);
     void PaintMessageSendBox();
     void PaintMessageRead();
     void PaintMessageWrite();
