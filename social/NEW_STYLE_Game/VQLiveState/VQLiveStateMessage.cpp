@@ -58,6 +58,8 @@ const int kToLabel = 41;
 const int kSendText = 42;
 const int kRecipientTitle = 150;
 const int kAddFriendText = 151;
+// The width the words above a button wrap at.
+const int kTitleWidth = 74;
 // How a notice dims the view beneath it.
 const unsigned kDimTint = 0x80000000u;
 const int kDeleteQuestion = 177;
@@ -115,7 +117,9 @@ VQLiveMenu* MakeMenu(vqlive::VQZephnetObserver* observer, const ButtonSpec (&but
         item->SetSelPic(0, b.selPic, b.dx, b.dy);
         if (b.title >= 0) {
             item->SetFont(3, -1);
-            item->SetTitlePos(30, -3, vqlive::kAnchorHCenter | vqlive::kAnchorBottom, 0);
+            // The words above a button may spread past its sides, short of
+            // its neighbours' (77 apart): "Gesendet" needs more than 62.
+            item->SetTitlePos(30, -3, vqlive::kAnchorHCenter | vqlive::kAnchorBottom, kTitleWidth);
         }
     }
     return menu;
@@ -1051,7 +1055,7 @@ void VQLiveStateMessage::PaintRows(bool sent) {
             }
             nameFont->DrawString(g, m_vq_message->getMsgSender(i), nameX, y + textY,
                                  vqlive::kAnchorLeft | vqlive::kAnchorVCenter, 90);
-            const char* title = m_vq_message->getMsgTitle(i);
+            const char* title = vqlive::ReadersText(kAddFriendText, m_vq_message->getMsgTitle(i));
             titleFont->InitPage(title, titleW);
             titleFont->DrawPage(g, title, titleX, y + textY, vqlive::kAnchorLeft | vqlive::kAnchorVCenter, 2);
             char date[kDateBytes] = "";
