@@ -164,7 +164,7 @@ void CGameStateMainMenu::PaintHelpPage(int page, int x, int& bodyTop, int& topBa
             n = HelpLines(MenuText(HelpBodyText(page)), 240);
         }
         if (n > 5) {
-            HelpKeepHeight(page, HELP_LINE_HEIGHT * n - 130);
+            HelpKeepHeight(page, HelpHeightPastBand(HELP_LINE_HEIGHT * n - 130, n, 120, topBand));
             mbScrollPage = true;
         }
         Body(page, x - 86, n > 5 ? 120 + HelpScrollY : 120, 240, Graphics::LEFT);
@@ -173,7 +173,8 @@ void CGameStateMainMenu::PaintHelpPage(int page, int x, int& bodyTop, int& topBa
     mbScrollPage = true;
     if (page == 15) {
         const int left = x - 150;
-        HelpKeepHeight(15, HELP_LINE_HEIGHT * HelpLines(MenuText(280), 300) - HELP_LINE_HEIGHT);
+        const int n = HelpLines(MenuText(280), 300);
+        HelpKeepHeight(15, HelpHeightPastBand(HELP_LINE_HEIGHT * n - HELP_LINE_HEIGHT, n, HELP_LINE_HEIGHT * 5, 0));
         for (int r = 0; r < 5; r++) {
             const int y = 90 + HelpScrollY + HELP_LINE_HEIGHT * r;
             DrawString(MenuText(HelpValueLabel(r)), -1, fontManager::fontInGame, -1, left, y, Graphics::LEFT, 1.0f, 0);
@@ -188,8 +189,10 @@ void CGameStateMainMenu::PaintHelpPage(int page, int x, int& bodyTop, int& topBa
         topBand = 120;
         bodyTop = HelpCjk() ? 130 : 120;
     }
-    if (shown)
-        HelpKeepHeight(page, HELP_LINE_HEIGHT * HelpLines(MenuText(HelpBodyText(page)), 300) - 156);
+    if (shown) {
+        const int n = HelpLines(MenuText(HelpBodyText(page)), 300);
+        HelpKeepHeight(page, HelpHeightPastBand(HELP_LINE_HEIGHT * n - 156, n, bodyTop, topBand));
+    }
     Body(page, x, shown ? bodyTop + HelpScrollY : bodyTop, 300, Graphics::HCENTER);
 }
 

@@ -136,7 +136,8 @@ void CGameStateMatch::paintHelpPage(int page, int x, int& bodyTop, int& topBand,
         Body(page, x, bodyTop, 300, Graphics::HCENTER);
         return;
     }
-    HelpKeepHeight(page, LINE_HEIGHT * HelpLines(MenuText(HelpBodyText(page)), 300) - 156);
+    const int n = HelpLines(MenuText(HelpBodyText(page)), 300);
+    HelpKeepHeight(page, HelpHeightPastBand(LINE_HEIGHT * n - 156, n, bodyTop, topBand));
     Body(page, x, HelpScrollY + bodyTop, 300, Graphics::HCENTER);
 }
 
@@ -155,7 +156,7 @@ void CGameStateMatch::paintCardHelpPage(int page, int x, int& topBand) {
         Body(page, x - 106, 120, 260, Graphics::LEFT);
         return;
     }
-    HelpKeepHeight(page, LINE_HEIGHT * n - 130);
+    HelpKeepHeight(page, HelpHeightPastBand(LINE_HEIGHT * n - 130, n, 120, topBand));
     Body(page, x - 106, HelpScrollY + 120, 260, Graphics::LEFT);
     mbScrollPage = true;
 }
@@ -163,7 +164,8 @@ void CGameStateMatch::paintCardHelpPage(int page, int x, int& topBand) {
 // The card values: five rows of a card and its points, then a note.
 void CGameStateMatch::paintCardValues(int x) {
     const int left = x - 150;
-    HelpKeepHeight(15, LINE_HEIGHT * (HelpLines(MenuText(280), 300) + 5) - 156);
+    const int n = HelpLines(MenuText(280), 300);
+    HelpKeepHeight(15, HelpHeightPastBand(LINE_HEIGHT * (n + 5) - 156, n, LINE_HEIGHT * 5, 0));
     for (int r = 0; r < 5; r++) {
         const int y = HelpScrollY + 90 + LINE_HEIGHT * r;
         CMatchCanvas::Text(fontManager::fontInGame, MenuText(HelpValueLabel(r)), MP_WHITE, left, y, Graphics::LEFT);

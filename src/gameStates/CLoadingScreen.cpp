@@ -11,6 +11,7 @@
 #include "CResFile.h"
 #include "CareerBrief.h"
 #include "Graphics.h"
+#include "HelpPages.h"
 #include "fontManager.h"
 
 int HelpScrollH[HELP_PAGE_TABLE];
@@ -77,14 +78,16 @@ bool LongTextScrolls(ASprite* font, int page, const char* text, HelpBody& body) 
         int lines = font->GetPageLineJap(text, 300);
         if (lines <= 5)
             return false;
-        KeepScrollHeight(page, page == 4 ? kLineHeight * lines - 130 : (lines - 5) * font->GetFrameHeight(0));
+        KeepScrollHeight(page, page == 4 ? HelpHeightPastBand(kLineHeight * lines - 130, lines, body.y, 90)
+                                         : (lines - 5) * font->GetFrameHeight(0));
         return true;
     }
     if (g_LanguageInternalId == kLangIT) {
         int lines = LineCount(font, text, 300);
         if (lines <= 6)
             return false;
-        KeepScrollHeight(page, page == 4 ? kLineHeight * lines - 130 : (lines - 5) * font->GetFrameHeight(0));
+        KeepScrollHeight(page, page == 4 ? HelpHeightPastBand(kLineHeight * lines - 130, lines, body.y, 90)
+                                         : (lines - 5) * font->GetFrameHeight(0));
         return true;
     }
     if (page != 4)
@@ -114,7 +117,7 @@ void PicturePageBody(ASprite* font, int page, const char* text, HelpBody& body, 
     band = 120;
     int lines = LineCount(font, text, 260);
     if (lines > 5) {
-        KeepScrollHeight(page, kLineHeight * lines - 130);
+        KeepScrollHeight(page, HelpHeightPastBand(kLineHeight * lines - 130, lines, body.y, band));
         body.scrolled = true;
     }
 }
@@ -124,7 +127,8 @@ void PicturePageBody(ASprite* font, int page, const char* text, HelpBody& body, 
 // cards 50.
 void PaintCardTable(ASprite* font) {
     static const int kRows[5][2] = {{98, 103}, {99, 278}, {100, 278}, {101, 278}, {102, 104}};
-    KeepScrollHeight(kCardTablePage, kLineHeight * (LineCount(font, CGameState::MenuText(105), 300) + 5) - 156);
+    const int lines = LineCount(font, CGameState::MenuText(105), 300);
+    KeepScrollHeight(kCardTablePage, HelpHeightPastBand(kLineHeight * (lines + 5) - 156, lines, 220, 90));
     for (int i = 0; i < 5; i++) {
         int y = 90 + HelpScrollY + kLineHeight * i;
         CGameState::DrawString(CGameState::MenuText(kRows[i][0]), -1, fontManager::fontInGame, kWhite, 50, y,
@@ -309,7 +313,8 @@ void CGameState::paintHelpText(ASprite* font, int page) {
     if (page <= 4) {
         body.scrolled = LongTextScrolls(font, page, text, body);
     } else if (page == 5) {
-        KeepScrollHeight(page, kLineHeight * LineCount(font, text, 300) - 156);
+        const int lines = LineCount(font, text, 300);
+        KeepScrollHeight(page, HelpHeightPastBand(kLineHeight * lines - 156, lines, body.y, band));
         body.scrolled = true;
     } else if (page <= 10) {
         PicturePageBody(font, page, text, body, band);

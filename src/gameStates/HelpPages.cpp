@@ -55,6 +55,12 @@ void HelpKeepHeight(int page, int height) {
         HelpScrollH[page] = height;
 }
 
+int HelpHeightPastBand(int height, int lines, int top, int band) {
+    // One line more: a glyph's tail reaches below its line.
+    const int needed = (lines + 1) * HelpFontLineHeight() + top - band - WRAP_Y;
+    return height > needed ? height : needed;
+}
+
 bool HelpLongBodyScrolls(int page, int& bodyTop) {
     const char* text = CGameState::MenuText(HelpBodyText(page));
     if (HelpCjk()) {
@@ -62,7 +68,8 @@ bool HelpLongBodyScrolls(int page, int& bodyTop) {
         const int n = HelpLines(text, 300);
         if (n <= 5)
             return false;
-        HelpKeepHeight(page, page == 8 ? HELP_LINE_HEIGHT * n - 130 : (n - 5) * HelpFontLineHeight());
+        HelpKeepHeight(page, page == 8 ? HelpHeightPastBand(HELP_LINE_HEIGHT * n - 130, n, bodyTop, 90)
+                                       : (n - 5) * HelpFontLineHeight());
         return true;
     }
     if (page < 8) {
@@ -76,7 +83,7 @@ bool HelpLongBodyScrolls(int page, int& bodyTop) {
         const int n = HelpLines(text, 300);
         if (n <= 6)
             return false;
-        HelpKeepHeight(page, HELP_LINE_HEIGHT * n - 130);
+        HelpKeepHeight(page, HelpHeightPastBand(HELP_LINE_HEIGHT * n - 130, n, bodyTop, 90));
         return true;
     }
     // Page 8 elsewhere is measured at 260; its scroll is bounded by the lines

@@ -34,6 +34,12 @@ int HelpLines(const char* text, int width);
 int HelpFontLineHeight();
 // Keeps a page's scroll height the first time it is measured.
 void HelpKeepHeight(int page, int height);
+// A scroll height `height` raised where it falls short, so that a text of
+// `lines` lines whose first line starts `top` below the scroll origin
+// starts again from below only once its last line has gone under the top
+// band that ends at `band`: a short text otherwise vanished with a line
+// half shown.
+int HelpHeightPastBand(int height, int lines, int top, int band);
 // Pages 4 to 8: whether the body scrolls in the current language; may move
 // the body's top and keeps the page's scroll height.
 bool HelpLongBodyScrolls(int page, int& bodyTop);

@@ -2,6 +2,7 @@
 // the ends of the book, the idle scroll and the way back to the opener.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "CGameProfile.h"
@@ -9,6 +10,7 @@
 #include "CMenu.h"
 #include "CResFile.h"
 #include "MenuFixture.h"
+#include "cString.h"
 
 using S = CGameState;
 
@@ -130,4 +132,56 @@ TEST_F(Help, AnIdleTextCreepsUpAndStartsAgainFromBelow) {
     Frame();
     EXPECT_EQ(HelpScrollY, 140);
     HelpScrollH[0] = 0;
+}
+
+// A scrolling text starts again from below only once its last line has gone
+// under the title band: a one-line text vanished with its line half shown.
+// The pages that always scroll, in English, each watched until its text
+// wraps; the frame before the wrap shows no more ink under the band than
+// one where the text is out of sight below.
+TEST_F(Help, AScrollingTextWrapsOnlyOnceItsLastLineIsUnderTheBand) {
+    CGameStateMainMenu* m = OpenHelp();
+    game->SetMenuTextPack(new cString(langTextFilename[0]));
+    // Near-white ink in the panel between the top band and the bottom band,
+    // clear of the turning arrows' pulse at its sides.
+    auto ink = [&](int band) {
+        const std::vector<uint32_t> screen = gl->ReadLogicalScreen();
+        int n = 0;
+        for (int y = band; y < 250; y++)
+            for (int x = 40; x < 350; x++) {
+                const uint32_t p = screen[size_t(y) * 400 + x];
+                n += std::min({(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff}) >= 0xC8;
+            }
+        return n;
+    };
+    for (int page = 1; page <= 21; page++) {
+        gNow += 700;
+        Turn(BN_NEXT);
+        ASSERT_EQ(m->selectHelpHint, page);
+        if (page != 9 && page < 15)
+            continue;
+        const int band = page >= 16 ? 120 : 90;
+        memset(HelpScrollH, 0, sizeof(HelpScrollH));
+        HelpScrollY = HelpWaitFrames = 0;
+        Frame();  // the page's height is measured as it is painted
+        EXPECT_GT(ink(band), 100) << "page " << page + 1 << " shows no text";
+        HelpScrollY = HelpWaitFrames = 0;
+        // Updates alone up to the wrap, counted; then again from the start,
+        // painted on the update before the wrap and on the wrap.
+        int steps = 0;
+        for (int y = HelpScrollY; steps < 2000 && HelpScrollY <= y; steps++) {
+            y = HelpScrollY;
+            game->Update(0);
+        }
+        ASSERT_LT(steps, 2000) << "page " << page + 1 << " never wrapped";
+        HelpScrollY = HelpWaitFrames = 0;
+        for (int i = 0; i < steps - 1; i++)
+            game->Update(0);
+        game->Paint();
+        const int before = ink(band), top = HelpScrollY;
+        Frame();
+        ASSERT_GT(HelpScrollY, top) << "page " << page + 1;
+        EXPECT_LE(before, ink(band) + 10) << "page " << page + 1 << " wrapped with a line showing";
+    }
+    memset(HelpScrollH, 0, sizeof(HelpScrollH));
 }
