@@ -155,7 +155,9 @@ void PaintTitleClipped(int clipH, int text, int color) {
     ASprite::ResetClip();
 }
 
-// The bands above and below the body, so the body shows only between them.
+// The bands above and below the body, so the body shows only between them;
+// the screen's frame is drawn again in both, or its edges stopped at the
+// bottom band.
 void PaintHelpBands(int band, int titleText, int loadingBG) {
     PaintClipped(0, band, loadingBG, 0, 0, 0);
     PaintClipped(0, band, 62, 0, 200, 160);
@@ -164,6 +166,7 @@ void PaintHelpBands(int band, int titleText, int loadingBG) {
     PaintTitleClipped(band, titleText, kWhite);
     PaintClipped(250, 70, loadingBG, 0, 0, 0);
     PaintClipped(250, 70, 62, 0, 200, 160);
+    PaintClipped(250, 70, 58, 0, 0, 0);
 }
 
 // Colours a brief's highlighted span for the font's colour runs: what comes
@@ -343,4 +346,5 @@ void CGameState::PaintCareerBrief(ASprite* font, int round) {
     PaintTitleClipped(90, 437, kBriefTitleColor);
     PaintClipped(260, 60, loadingBG, 0, 0, 0);
     PaintClipped(260, 60, 62, 0, 200, 160);
+    PaintClipped(260, 60, 58, 0, 0, 0);
 }

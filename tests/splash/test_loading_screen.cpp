@@ -167,6 +167,21 @@ TEST_F(LoadingScreenPaint, PagesElevenToEighteenShowTheCardTableOthersBeyondNoth
     }
 }
 
+// The screen's frame runs down its whole edge under a help page and a
+// brief: the bands that hide the scrolled text draw it again.
+TEST_F(LoadingScreenPaint, TheFrameRunsDownTheWholeEdge) {
+    for (int page : {0, 5, 11, 100}) {
+        PaintPage(page);
+        const uint32_t mid = gl->ReadLogicalPixel(1, 200) & 0xFFFFFF;
+        for (int y : {255, 270, 300}) {
+            const uint32_t low = gl->ReadLogicalPixel(1, y) & 0xFFFFFF;
+            for (int s = 0; s < 24; s += 8)
+                EXPECT_NEAR(int((low >> s) & 0xFF), int((mid >> s) & 0xFF), 40)
+                    << "page " << page << " y " << y << std::hex << " " << low << " vs " << mid;
+        }
+    }
+}
+
 // A round outside the career's fifteen shows no brief and reads no table
 // entry past the end.
 TEST_F(LoadingScreenPaint, PagesBeyondTheLastRoundShowNoBrief) {
