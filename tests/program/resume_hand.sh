@@ -10,7 +10,9 @@
 # player told, and the title leads to the main menu. Screenshots of the table
 # before the close, the greeting, the resumed menu and the resumed hand are
 # kept in <build dir>/program-shots/resume_*.png (ZAX_CHECK_LOCALE=de: in
-# German, resume_*_de.png).
+# German, resume_*_de.png). ZAX_RESUME_MODE=career plays the first career
+# round instead of quick play, from the career's welcome, objective,
+# difficulty and brief, and keeps resume_career_*.png.
 # Usage: resume_hand.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -18,10 +20,34 @@ source "$(dirname "$0")/lib/hand.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 output_noise='^click bn 0$'
+mode=${ZAX_RESUME_MODE:-quick}
+shot_prefix=resume
+[ "$mode" = quick ] || shot_prefix=resume_$mode
+
+# The first career round: single player, career, the welcome and the
+# objective, easy, then Start on the brief, and the match once its loading
+# screen closes.
+first_career_match() {
+  leave_title 'name entry'
+  make_profile
+  wait_for '^main menu: screen 0 title$'
+  click 68 300 141 '5 '
+  click 91 250 83 '6 '
+  click 0 200 160 '7 '
+  click 0 200 160 '9 '
+  click 80 250 83 '10 '
+  tap_button 103 357 295
+  wait_count 'created new gamestate' 3
+  close_loading 2
+}
 
 xvfb_start
 app_start "$1"
-first_quick_play
+case "$mode" in
+  quick) first_quick_play ;;
+  career) first_career_match ;;
+  *) fail "no such mode: $mode" ;;
+esac
 pass_controls
 
 # Two goes taken, then the player's third go waits when the window closes.
@@ -30,7 +56,7 @@ _my_go() { _my_turn && _advised; }
 play_until _two_turns 300
 within 300 _my_go || fail "the player's go never came round again"
 # The turn timer runs on the table: the first shot is kept.
-keep_shot "resume_before" alive
+keep_shot "${shot_prefix}_before" alive
 close_app
 saved=$(grep -a '^match saved: ' "$work/out" | tail -n 1) || fail "closing the window mid-hand saved no hand"
 echo "$saved"
@@ -40,18 +66,18 @@ app_start "$1"
 wait_for 'splash: title takes taps' 120
 tap_button 0 200 160
 wait_for 'splash: to the saved match' 60
-keep_shot "resume_greeting"
+keep_shot "${shot_prefix}_greeting"
 tap_until '^match resumed: ' 200 160
 resumed=$(grep -a '^match resumed: ' "$work/out" | tail -n 1)
 [ "${resumed#match resumed: }" = "${saved#match saved: }" ] \
   || fail "the resumed table differs from the saved one: $resumed"
-keep_shot "resume_menu"
+keep_shot "${shot_prefix}_menu"
 
 # Resume: the player's go goes on at the table (the program advises it
 # again; the turn itself is not announced anew).
 tap_button 110 250 81
 within 60 _advised || fail "the player's go did not go on after the resume"
-keep_shot "resume_hand" alive
+keep_shot "${shot_prefix}_hand" alive
 marks=$(_marks)
 _take_go
 within 30 _moved "$marks" || fail "the resumed hand took no go"
@@ -69,4 +95,4 @@ leave_title 'the main menu'
 [ "$(seen 'splash: to the saved match')" = 0 ] || fail "a damaged saved match was offered"
 ls "$work/app/ZAXMatch.sav.damaged"* >/dev/null 2>&1 || fail "the damaged match file was not kept aside"
 close_app
-echo "resume of a hand: ok"
+echo "resume of a hand ($mode): ok"
