@@ -99,10 +99,13 @@ click() {
   local clicks screens
   clicks=$(seen "^click bn $1\$")
   screens=$(seen "^main menu: screen $4\$")
+  # The next tap waits until the program has had time to take this one:
+  # a second tap sent too soon lands on the next screen, whose Back stands
+  # where this screen's Back stood.
   for _ in $(seq 1 30); do
     alive
-    tap_at "$2" "$3" 0.3
-    [ "$(seen "^click bn $1\$")" -gt "$clicks" ] && break
+    tap_at "$2" "$3" 0
+    within 3 _seen_more "^click bn $1\$" "$clicks" && break
   done
   [ "$(seen "^click bn $1\$")" -gt "$clicks" ] || fail "button $1 never took a tap"
   wait_count "^main menu: screen $4\$" $((screens + 1)) 150
