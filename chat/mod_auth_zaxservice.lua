@@ -81,9 +81,9 @@ function provider.users()
 end
 
 function provider.get_sasl_handler(session)
-	-- IPv4 only, as the service counts addresses; any other is "0.0.0.0".
+	-- IPv4 or IPv6 text, as the service counts addresses; any other is "0.0.0.0".
 	local address = session and session.ip;
-	if type(address) ~= "string" or not address:match("^%d+%.%d+%.%d+%.%d+$") then
+	if type(address) ~= "string" or #address > 45 or not address:match("^[%x:.]+$") then
 		address = "0.0.0.0";
 	end
 	return new_sasl(module.host, {

@@ -44,6 +44,14 @@ int StepByName(sqlite3* db, Statement& find, const std::string& nickname) {
     return find.Step();
 }
 
+// A session's address: an IPv4 one as the number files made before IPv6
+// hold, an IPv6 one as its sixteen bytes.
+bool BindAddress(Statement& statement, int index, const PeerAddress& address) {
+    if (address.IsV4() || address.IsNone())
+        return statement.Bind(index, (long long)address.V4());
+    return statement.BindBlob(index, address.Bytes().data(), int(address.Bytes().size()));
+}
+
 }  // namespace
 
 const AccountStore::HashCost AccountStore::INTERACTIVE_COST = {crypto_pwhash_OPSLIMIT_INTERACTIVE,
@@ -237,14 +245,14 @@ void AccountStore::SetQuotas(const Quotas& quotas) {
 
 long long AccountStore::Now() const { return mClock ? mClock() : (long long)time(nullptr); }
 
-bool AccountStore::StartSession(const std::string& uid, int& stamp, uint32_t address) {
+bool AccountStore::StartSession(const std::string& uid, int& stamp, const PeerAddress& address) {
     if (!mpDb)
         return false;
     // Random, so that a login in the same second still replaces the older.
     int fresh = int(randombytes_uniform(uint32_t(INT32_MAX - 1))) + 1;
     Statement upsert(mpDb, "INSERT OR REPLACE INTO sessions (uid, stamp, seen, address) VALUES (?1, ?2, ?3, ?4)");
     if (!upsert.Ok() || !upsert.Bind(1, uid) || !upsert.Bind(2, fresh) || !upsert.Bind(3, Now()) ||
-        !upsert.Bind(4, (long long)address) || upsert.Step() != SQLITE_DONE)
+        !BindAddress(upsert, 4, address) || upsert.Step() != SQLITE_DONE)
         return false;
     stamp = fresh;
     return true;
@@ -284,9 +292,9 @@ bool AccountStore::EndSession(const std::string& uid, int stamp) {
            sqlite3_changes(mpDb) == 1;
 }
 
-bool AccountStore::EndSessionElsewhere(const std::string& uid, uint32_t address) {
+bool AccountStore::EndSessionElsewhere(const std::string& uid, const PeerAddress& address) {
     Statement remove(mpDb, "DELETE FROM sessions WHERE uid = ?1 AND address != ?2");
-    return remove.Ok() && remove.Bind(1, uid) && remove.Bind(2, (long long)address) && remove.Step() == SQLITE_DONE;
+    return remove.Ok() && remove.Bind(1, uid) && BindAddress(remove, 2, address) && remove.Step() == SQLITE_DONE;
 }
 
 bool AccountStore::DropEndedSessions() {

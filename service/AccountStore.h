@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "PeerAddress.h"
+
 struct sqlite3;
 
 class AccountStore {
@@ -85,7 +87,7 @@ public:
     // a session ends sessionSeconds after the last request made in it.
     // StartSession gives the new session's stamp (1 or more); address is
     // the caller's, which a password change compares.
-    bool StartSession(const std::string& uid, int& stamp, uint32_t address = 0);
+    bool StartSession(const std::string& uid, int& stamp, const PeerAddress& address = PeerAddress());
     // True when stamp names the account's live session, which it keeps alive.
     bool SessionAlive(const std::string& uid, int stamp);
     // True while the account has a live session; one that acts in it keeps it
@@ -96,7 +98,7 @@ public:
     bool EndSession(const std::string& uid, int stamp);
     // A password change from address: the session started from elsewhere,
     // which the old password may have let in, ends.
-    bool EndSessionElsewhere(const std::string& uid, uint32_t address);
+    bool EndSessionElsewhere(const std::string& uid, const PeerAddress& address);
     // Deletes the sessions that have run out (the live ones stay).
     bool DropEndedSessions();
     // How long a session lives unused (default an hour), and the wall clock

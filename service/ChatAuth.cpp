@@ -1,7 +1,5 @@
 #include "ChatAuth.h"
 
-#include <arpa/inet.h>
-
 #include "WebRequest.h"
 
 const char* const CHAT_AUTH_PATH = "/chat-auth";
@@ -41,12 +39,10 @@ bool FromHex(const std::string& hex, size_t limit, std::string& out) {
 
 bool ParseChatAuth(const std::string& body, ChatAuthRequest& out) {
     std::string name, password, address;
-    in_addr parsed = {};
     if (!QueryValue(body, "u", name) || !QueryValue(body, "p", password) || !QueryValue(body, "a", address) ||
         !FromHex(name, NAME_HEX_MAX, out.name) || !FromHex(password, PASSWORD_HEX_MAX, out.password) ||
-        address.size() > 15 || inet_pton(AF_INET, address.c_str(), &parsed) != 1)
+        !PeerAddress::Parse(address, out.address))
         return false;
-    out.address = ntohl(parsed.s_addr);
     return true;
 }
 

@@ -5,7 +5,6 @@
 // chat server keeps no accounts. Only the configured address may ask.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "PasswordGate.h"
@@ -14,13 +13,13 @@
 extern const char* const CHAT_AUTH_PATH;
 
 // A check as posted: "u=<name>&p=<password>&a=<address>", the name and
-// password in hex (any bytes travel), the address (dotted IPv4) the chat
+// password in hex (any bytes travel), the address (IPv4 or IPv6) the chat
 // user connects from, so that guessing over the chat is slowed per address
 // as it is on the web.
 struct ChatAuthRequest {
     std::string name;
     std::string password;
-    uint32_t address = 0;
+    PeerAddress address;
 };
 
 // False for anything but such a body within the name and password limits.

@@ -16,15 +16,15 @@ double MonotonicSeconds() {
 LoginGuard::LoginGuard(const LoginLimits& limits, size_t tableLimit)
     : mLimits(limits), mTableLimit(std::max<size_t>(tableLimit, 2)), mClock(MonotonicSeconds) {}
 
-bool LoginGuard::Waiting(uint32_t address, const std::string& name) {
+bool LoginGuard::Waiting(const PeerAddress& address, const std::string& name) {
     double now = mClock();
-    bool addressWaits = WaitingIn(mAddresses, address, now);
+    bool addressWaits = WaitingIn(mAddresses, address.LimitKey(), now);
     return WaitingIn(mNames, name, now) || addressWaits;
 }
 
-void LoginGuard::Wrong(uint32_t address, const std::string& name) {
+void LoginGuard::Wrong(const PeerAddress& address, const std::string& name) {
     double now = mClock();
-    Count(mAddresses, address, mLimits.addressTries, now);
+    Count(mAddresses, address.LimitKey(), mLimits.addressTries, now);
     Count(mNames, name, mLimits.accountTries, now);
 }
 

@@ -8,10 +8,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
+
+#include "PeerAddress.h"
 
 struct LoginLimits {
     int addressTries = 20;     // wrong passwords an address has without a wait
@@ -26,9 +27,9 @@ public:
 
     // True while the address or the name must wait: the password is then
     // not checked at all.
-    bool Waiting(uint32_t address, const std::string& name);
+    bool Waiting(const PeerAddress& address, const std::string& name);
     // The outcome of a check that was made.
-    void Wrong(uint32_t address, const std::string& name);
+    void Wrong(const PeerAddress& address, const std::string& name);
     void Right(const std::string& name);
 
     // Seconds on a monotonic clock; tests set their own.
@@ -54,6 +55,6 @@ private:
     LoginLimits mLimits;
     size_t mTableLimit;
     std::function<double()> mClock;
-    Table<uint32_t> mAddresses;
+    Table<PeerAddress> mAddresses;  // by LimitKey()
     Table<std::string> mNames;
 };

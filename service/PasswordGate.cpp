@@ -11,7 +11,7 @@ std::string PendingAnswer::Settle() {
     return finish();
 }
 
-PendingAnswer PasswordGate::Check(const RequestText& request, uint32_t address,
+PendingAnswer PasswordGate::Check(const RequestText& request, const PeerAddress& address,
                                   std::function<std::string(const std::string& uid)> then,
                                   std::function<void()> extraWork, bool anyCase) {
     const int function = request.function;

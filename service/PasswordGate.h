@@ -38,7 +38,7 @@ public:
     // work, but for the wait, which checks nothing). extraWork runs on the
     // worker after a right password. With anyCase the name matches an
     // account's in any ASCII case (AccountStore::FindLogin).
-    PendingAnswer Check(const RequestText& request, uint32_t address,
+    PendingAnswer Check(const RequestText& request, const PeerAddress& address,
                         std::function<std::string(const std::string& uid)> then,
                         std::function<void()> extraWork = nullptr, bool anyCase = false);
     // The stored form of password, made on the worker; then(hash) answers on

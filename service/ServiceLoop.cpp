@@ -1,13 +1,14 @@
 #include "ServiceLoop.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@ namespace {
 
 // Connections taken from a listener in one pass of the loop.
 const int ACCEPTS_A_PASS = 64;
+// Events taken from epoll in one pass.
+const int EVENTS_A_PASS = 256;
 // What may wait to be sent to one link: a reader slower than this is dropped
 // rather than grow the service.
 const size_t SEND_QUEUE_LIMIT = 1 << 20;
@@ -23,6 +26,12 @@ const size_t SEND_QUEUE_LIMIT = 1 << 20;
 // game link's session is kept alive and checked.
 const unsigned SESSION_SWEEP_SECONDS = 60;
 const int SESSION_CHECK_SECONDS = 30;
+// Tries at a free port shared by all of one host's listeners.
+const int PORT_TRIES = 16;
+// Epoll's tags beside the client ids (which are ints): a listener's index
+// above LISTENER_TAG, and the hash pool's wake-up.
+const uint64_t LISTENER_TAG = 1ull << 40;
+const uint64_t WAKE_TAG = 1ull << 41;
 
 unsigned NowSeconds() {
     timespec ts;
@@ -32,26 +41,62 @@ unsigned NowSeconds() {
 
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK); }
 
-// A non-blocking listener on host:port (port 0: any free one); -1 on failure.
-int OpenListener(const std::string& host, int port, int& boundPort) {
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(uint16_t(port));
-    if (inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1)
+// A non-blocking listener on address:port (port 0: any free one); -1 on
+// failure, with errno telling why. "::" takes IPv4 callers too.
+int OpenListener(const PeerAddress& address, int port, int& boundPort) {
+    sockaddr_storage storage = {};
+    socklen_t len = 0;
+    if (address.IsV4()) {
+        auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(uint16_t(port));
+        v4->sin_addr.s_addr = htonl(address.V4());
+        len = sizeof(*v4);
+    } else {
+        auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(uint16_t(port));
+        memcpy(v6->sin6_addr.s6_addr, address.Bytes().data(), 16);
+        len = sizeof(*v6);
+    }
+    int fd = socket(storage.ss_family, SOCK_STREAM, 0);
+    if (fd < 0)
         return -1;
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
+    int one = 1, v6only = address.IsNone() ? 0 : 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    socklen_t len = sizeof(addr);
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(fd, SOMAXCONN) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        if (fd >= 0)
-            close(fd);
+    if (!address.IsV4())
+        setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &v6only, sizeof(v6only));
+    if (bind(fd, reinterpret_cast<sockaddr*>(&storage), len) != 0 || listen(fd, SOMAXCONN) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&storage), &len) != 0) {
+        int error = errno;
+        close(fd);
+        errno = error;
         return -1;
     }
     SetNonBlocking(fd);
-    boundPort = ntohs(addr.sin_port);
+    boundPort = ntohs(storage.ss_family == AF_INET ? reinterpret_cast<sockaddr_in*>(&storage)->sin_port
+                                                   : reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port);
     return fd;
+}
+
+// The addresses a host setting listens on, and which of them the machine
+// may lack (IPv6 ones where it has no IPv6).
+struct Spot {
+    PeerAddress address;
+    bool optional;
+};
+
+std::vector<Spot> SpotsOf(const std::string& host) {
+    PeerAddress any6, loopback6, loopback4(INADDR_LOOPBACK), literal;
+    PeerAddress::Parse("::", any6);
+    PeerAddress::Parse("::1", loopback6);
+    if (host == "localhost")
+        return {{loopback4, false}, {loopback6, true}};
+    if (host == "any")
+        return {{any6, true}};
+    if (!PeerAddress::Parse(host, literal))
+        return {};
+    return {{literal, false}};
 }
 
 std::string HttpAnswer(const char* status, const std::string& body) {
@@ -67,18 +112,18 @@ ServiceLoop::ServiceLoop(const ServiceSettings& settings, AccountStore& store)
       mApi(store, settings.productId, settings.login),
       mChatAuth(mApi.Gate()),
       mPool(settings.hashWorkers, size_t(settings.hashQueue)) {
-    in_addr from = {};
-    if (inet_pton(AF_INET, settings.chatAuthFrom.c_str(), &from) == 1)
-        miChatAuthFrom = ntohl(from.s_addr);
+    PeerAddress::Parse(settings.chatAuthFrom, mChatAuthFrom);
+    miEpoll = epoll_create1(EPOLL_CLOEXEC);
 }
 
 ServiceLoop::~ServiceLoop() {
     for (auto& client : mClients)
-        close(client->fd);
-    if (miWebListener >= 0)
-        close(miWebListener);
-    if (miGameListener >= 0)
-        close(miGameListener);
+        if (client.second->fd >= 0)
+            close(client.second->fd);
+    for (const Listener& listener : mListeners)
+        close(listener.fd);
+    if (miEpoll >= 0)
+        close(miEpoll);
 }
 
 bool ServiceLoop::Listen() {
@@ -93,83 +138,136 @@ bool ServiceLoop::Listen() {
         files.rlim_cur = files.rlim_max == RLIM_INFINITY ? want : std::min(want, files.rlim_max);
         setrlimit(RLIMIT_NOFILE, &files);
     }
+    epoll_event wake = {};
+    wake.events = EPOLLIN;
+    wake.data.u64 = WAKE_TAG;
     int webPort = 0, gamePort = 0;
-    miWebListener = OpenListener(mSettings.webHost, mSettings.webPort, webPort);
-    miGameListener = OpenListener(mSettings.gameHost, mSettings.gamePort, gamePort);
-    if (miWebListener < 0 || miGameListener < 0)
+    if (miEpoll < 0 || epoll_ctl(miEpoll, EPOLL_CTL_ADD, mPool.WakeFd(), &wake) != 0 ||
+        !OpenListeners(mSettings.webHost, mSettings.webPort, true, webPort) ||
+        !OpenListeners(mSettings.gameHost, mSettings.gamePort, false, gamePort))
         return false;
+    for (size_t i = 0; i < mListeners.size(); ++i) {
+        epoll_event ready = {};
+        ready.events = EPOLLIN;
+        ready.data.u64 = LISTENER_TAG + i;
+        if (epoll_ctl(miEpoll, EPOLL_CTL_ADD, mListeners[i].fd, &ready) != 0)
+            return false;
+    }
     printf("zaxservice: web port %d\nzaxservice: game port %d\n", webPort, gamePort);
     fflush(stdout);
     return true;
 }
 
+// Every address of the host on one port. With port 0 the first listener
+// picks it, and the rest take the same; one of those taken by another
+// program means another try at a new port.
+bool ServiceLoop::OpenListeners(const std::string& host, int port, bool web, int& boundPort) {
+    std::vector<Spot> spots = SpotsOf(host);
+    for (int attempt = 0; attempt < PORT_TRIES && !spots.empty(); ++attempt) {
+        std::vector<int> opened;
+        int bound = port;
+        bool taken = false;
+        for (const Spot& spot : spots) {
+            int fd = OpenListener(spot.address, bound, bound);
+            if (fd >= 0)
+                opened.push_back(fd);
+            else if (!spot.optional || errno == EADDRINUSE)
+                taken = true;
+        }
+        // "any" on a machine without IPv6: every IPv4 address.
+        if (!taken && opened.empty() && host == "any") {
+            int fd = OpenListener(PeerAddress::Mapped(INADDR_ANY), bound, bound);
+            taken = fd < 0;
+            if (fd >= 0)
+                opened.push_back(fd);
+        }
+        if (!taken && !opened.empty()) {
+            for (int fd : opened)
+                mListeners.push_back({fd, web});
+            boundPort = bound;
+            return true;
+        }
+        for (int fd : opened)
+            close(fd);
+        if (port != 0)
+            return false;
+    }
+    return false;
+}
+
 void ServiceLoop::Run(const volatile std::sig_atomic_t& stop) {
+    epoll_event events[EVENTS_A_PASS];
     while (!stop) {
-        std::vector<pollfd> fds = {{miWebListener, POLLIN, 0}, {miGameListener, POLLIN, 0}};
-        for (auto& client : mClients)
-            fds.push_back({client->fd, short(client->out.empty() ? POLLIN : POLLIN | POLLOUT), 0});
-        // Waiting log lines go out when the output takes them, never before a
-        // client is served.
-        fds.push_back({mLog.Pending() ? mLog.Fd() : -1, POLLOUT, 0});
-        fds.push_back({mPool.WakeFd(), POLLIN, 0});
-        if (poll(fds.data(), fds.size(), 500) < 0 && errno != EINTR)
+        // Waiting log lines go out when the output takes them, never before
+        // a client is served: soon, while some wait.
+        int n = epoll_wait(miEpoll, events, EVENTS_A_PASS, mLog.Pending() ? 50 : 500);
+        if (n < 0 && errno != EINTR)
             return;
-        bool hashed = fds.back().revents & POLLIN;
-        fds.pop_back();
         mLog.Flush();
-        fds.pop_back();
-        if (fds[0].revents & POLLIN)
-            Accept(miWebListener, true);
-        if (fds[1].revents & POLLIN)
-            Accept(miGameListener, false);
-        // Clients accepted just now are not in fds: they wait for the next pass.
-        for (size_t i = 2; i < fds.size(); ++i) {
-            Client& client = *mClients[i - 2];
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
-                Read(client);
-            if (client.fd >= 0 && (fds[i].revents & POLLOUT))
-                Write(client);
+        bool hashed = false;
+        for (int i = 0; i < n; ++i) {
+            const uint64_t tag = events[i].data.u64;
+            if (tag == WAKE_TAG) {
+                hashed = true;
+            } else if (tag >= LISTENER_TAG) {
+                Accept(mListeners[size_t(tag - LISTENER_TAG)]);
+            } else if (Client* client = Find(int(tag))) {
+                if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR))
+                    Read(*client);
+                if (client->fd >= 0 && (events[i].events & EPOLLOUT))
+                    Write(*client);
+            }
         }
         if (hashed)
             FinishHashes();
-        KeepSessions(NowSeconds());
-        DropIdle(NowSeconds());
+        Sweep(NowSeconds());
+        Reap();
     }
+}
+
+ServiceLoop::Client* ServiceLoop::Find(int id) {
+    auto found = mClients.find(id);
+    return found == mClients.end() || found->second->fd < 0 ? nullptr : found->second.get();
 }
 
 // Takes what waits on the listener, a bounded number a pass; past the caps
 // a caller is told so and closed.
-void ServiceLoop::Accept(int listener, bool web) {
+void ServiceLoop::Accept(const Listener& listener) {
     for (int i = 0; i < ACCEPTS_A_PASS; ++i) {
-        sockaddr_in peer = {};
+        sockaddr_storage peer = {};
         socklen_t len = sizeof(peer);
-        int fd = accept(listener, reinterpret_cast<sockaddr*>(&peer), &len);
+        int fd = accept4(listener.fd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0)
             return;
-        SetNonBlocking(fd);
-        uint32_t address = ntohl(peer.sin_addr.s_addr);
+        PeerAddress address = PeerAddress::FromSocket(reinterpret_cast<sockaddr*>(&peer));
         if (!TakesAnother(address)) {
-            Refuse(fd, web);
+            Refuse(fd, listener.web);
             continue;
         }
         auto client = std::make_unique<Client>();
         client->fd = fd;
-        client->web = web;
+        client->web = listener.web;
         client->address = address;
         client->lastActive = NowSeconds();
         client->id = miNextId++;
         client->link.Bind(&mRooms, client->id);
-        mClients.push_back(std::move(client));
+        epoll_event ready = {};
+        ready.events = EPOLLIN;
+        ready.data.u64 = uint64_t(client->id);
+        if (epoll_ctl(miEpoll, EPOLL_CTL_ADD, fd, &ready) != 0) {
+            close(fd);
+            continue;
+        }
+        ++mPerAddress[address.LimitKey()];
+        mClients[client->id] = std::move(client);
     }
 }
 
-bool ServiceLoop::TakesAnother(uint32_t address) const {
+bool ServiceLoop::TakesAnother(const PeerAddress& address) const {
     if (mClients.size() >= size_t(mSettings.maxConnections))
         return false;
-    int fromAddress = 0;
-    for (const auto& client : mClients)
-        fromAddress += client->address == address;
-    return fromAddress < mSettings.perAddress;
+    auto held = mPerAddress.find(address.LimitKey());
+    return held == mPerAddress.end() || held->second < mSettings.perAddress;
 }
 
 // A refusal fits any socket's empty send buffer, so one try is enough.
@@ -189,8 +287,7 @@ void ServiceLoop::Read(Client& client) {
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
         return;
     if (n <= 0) {
-        close(client.fd);
-        client.fd = -1;
+        Close(client);
         return;
     }
     if (client.closing)
@@ -205,16 +302,16 @@ void ServiceLoop::Read(Client& client) {
     if (client.link.FramesHeard() != heard)
         client.lastActive = NowSeconds();
     DeliverRoomFrames();
-    if (client.fd >= 0 && !client.out.empty())
-        Write(client);
+    Queued(client);
 }
 
 // Hands the room board's frames to their links; a link gone drops its own.
 void ServiceLoop::DeliverRoomFrames() {
     for (auto& frame : mRooms.TakeOutbox()) {
-        for (auto& client : mClients) {
-            if (client->id == frame.first && client->fd >= 0 && !client->closing)
-                client->out += frame.second;
+        Client* client = Find(frame.first);
+        if (client && !client->closing) {
+            client->out += frame.second;
+            Queued(*client);
         }
     }
 }
@@ -229,7 +326,7 @@ void ServiceLoop::ServeWeb(Client& client) {
         return;
     RequestText text;
     if (parsed == eHttpOk && request.path == CHAT_AUTH_PATH) {
-        if (client.address == miChatAuthFrom && miChatAuthFrom != 0)
+        if (client.address == mChatAuthFrom && !mChatAuthFrom.IsNone())
             Answer(client, mChatAuth.Begin(request.query));
         else
             client.out = HttpAnswer("403 Forbidden", "");
@@ -262,72 +359,108 @@ void ServiceLoop::FinishHashes() {
         if (found == mHashing.end())
             continue;
         std::string reply = found->second.finish();
-        int id = found->second.clientId;
+        Client* client = Find(found->second.clientId);
         mHashing.erase(found);
-        for (auto& client : mClients) {
-            if (client->id == id && client->fd >= 0) {
-                client->out = HttpAnswer("200 OK", reply);
-                Write(*client);
-            }
+        if (client) {
+            client->out = HttpAnswer("200 OK", reply);
+            Queued(*client);
         }
     }
 }
 
+// What was queued for a client goes out as far as its socket takes it; the
+// rest waits for writability. A link that lets more pile up than the cap is
+// a reader too slow to keep: it is dropped.
+void ServiceLoop::Queued(Client& client) {
+    if (client.fd < 0)
+        return;
+    if (client.out.size() > SEND_QUEUE_LIMIT) {
+        Close(client);
+        return;
+    }
+    if (!client.out.empty())
+        Write(client);
+    if (client.fd < 0 || client.watchesOut == !client.out.empty())
+        return;
+    client.watchesOut = !client.out.empty();
+    epoll_event ready = {};
+    ready.events = client.watchesOut ? EPOLLIN | EPOLLOUT : EPOLLIN;
+    ready.data.u64 = uint64_t(client.id);
+    epoll_ctl(miEpoll, EPOLL_CTL_MOD, client.fd, &ready);
+}
+
 void ServiceLoop::Write(Client& client) {
-    ssize_t n = send(client.fd, client.out.data(), client.out.size(), MSG_NOSIGNAL);
+    ssize_t n = client.out.empty() ? 0 : send(client.fd, client.out.data(), client.out.size(), MSG_NOSIGNAL);
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
         return;
     if (n < 0) {
-        close(client.fd);
-        client.fd = -1;
+        Close(client);
         return;
     }
     client.out.erase(0, size_t(n));
-    if (client.out.empty() && client.closing) {
-        close(client.fd);
-        client.fd = -1;
+    if (client.out.empty() && client.closing)
+        Close(client);
+    else if (client.out.empty() && client.watchesOut)
+        Queued(client);
+}
+
+// Closed now; taken out of the loop's tables at the end of the pass, so that
+// no event of this pass finds a client freed under it.
+void ServiceLoop::Close(Client& client) {
+    assert(client.fd >= 0);
+    close(client.fd);  // also takes it out of the epoll set
+    client.fd = -1;
+    auto held = mPerAddress.find(client.address.LimitKey());
+    assert(held != mPerAddress.end());
+    if (--held->second == 0)
+        mPerAddress.erase(held);
+    mClosed.push_back(client.id);
+}
+
+// A closed game link leaves its room; what the room then tells the others
+// goes out.
+void ServiceLoop::Reap() {
+    while (!mClosed.empty()) {
+        std::vector<int> closed;
+        closed.swap(mClosed);
+        for (int id : closed) {
+            auto found = mClients.find(id);
+            if (found == mClients.end())
+                continue;
+            if (!found->second->web)
+                mRooms.Closed(id);
+            mClients.erase(found);
+        }
+        DeliverRoomFrames();
     }
 }
 
-// A logged-in game link keeps its account's web session alive while it plays;
-// one whose session has ended (a logout, a password changed elsewhere) is
-// closed, as its login would now be refused.
-void ServiceLoop::KeepSessions(unsigned now) {
+// Once a second: web callers get one deadline for the whole request; game
+// links must keep saying something the service knows; a logged-in game link
+// keeps its account's session alive while it plays, and one whose session
+// has ended (a logout, a password changed elsewhere) is closed, as its login
+// would now be refused.
+void ServiceLoop::Sweep(unsigned now) {
+    if (now == muSwept)
+        return;
+    muSwept = now;
     // Often enough that the session cannot run out between two checks.
     const unsigned every = unsigned(std::clamp(mSettings.sessionSeconds / 16, 1, SESSION_CHECK_SECONDS));
-    for (auto& client : mClients) {
-        if (client->web || client->fd < 0 || !client->link.IsLoggedIn() || now - client->sessionChecked < every)
+    for (auto& entry : mClients) {
+        Client& client = *entry.second;
+        unsigned limit = unsigned(client.web ? mSettings.requestSeconds : mSettings.idleSeconds);
+        if (client.fd < 0)
             continue;
-        client->sessionChecked = now;
-        if (!mStore.ActInSession(client->link.Uid())) {
-            close(client->fd);
-            client->fd = -1;
+        if (now - client.lastActive > limit) {
+            Close(client);
+        } else if (!client.web && client.link.IsLoggedIn() && now - client.sessionChecked >= every) {
+            client.sessionChecked = now;
+            if (!mStore.ActInSession(client.link.Uid()))
+                Close(client);
         }
     }
     if (now - muSessionsSwept >= SESSION_SWEEP_SECONDS) {
         muSessionsSwept = now;
         mStore.DropEndedSessions();
     }
-}
-
-// Web callers get one deadline for the whole request; game links must keep
-// saying something the service knows; a link that does not read what it is
-// sent is dropped before that grows without end.
-void ServiceLoop::DropIdle(unsigned now) {
-    for (auto& client : mClients) {
-        unsigned limit = unsigned(client->web ? mSettings.requestSeconds : mSettings.idleSeconds);
-        if (client->fd >= 0 && (now - client->lastActive > limit || client->out.size() > SEND_QUEUE_LIMIT)) {
-            close(client->fd);
-            client->fd = -1;
-        }
-    }
-    // A closed game link leaves its room.
-    for (auto& client : mClients) {
-        if (client->fd < 0 && !client->web)
-            mRooms.Closed(client->id);
-    }
-    mClients.erase(std::remove_if(mClients.begin(), mClients.end(),
-                                  [](const std::unique_ptr<Client>& c) { return c->fd < 0; }),
-                   mClients.end());
-    DeliverRoomFrames();
 }

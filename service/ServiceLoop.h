@@ -1,8 +1,10 @@
-// The service's one loop: two listening sockets (web API and game server) and
-// their connections, served with poll() on one thread. Web connections get
-// one answer and are closed; game links stay until either side ends them.
-// Password hashes are made on a pool of worker threads: the loop hands a
-// request's hash work over and sends its answer once the work is done.
+// The service's one loop: the listening sockets of the web API and the game
+// server (IPv4 and IPv6) and their connections, served with epoll on one
+// thread: nothing a pass does costs the number of connections held. Web
+// connections get one answer and are closed; game links stay until either
+// side ends them. Password hashes are made on a pool of worker threads: the
+// loop hands a request's hash work over and sends its answer once the work
+// is done.
 #pragma once
 
 #include <csignal>
@@ -17,6 +19,7 @@
 #include "ChatAuth.h"
 #include "GameLink.h"
 #include "HashPool.h"
+#include "PeerAddress.h"
 #include "RoomBoard.h"
 #include "ServiceLog.h"
 #include "ServiceSettings.h"
@@ -27,7 +30,7 @@ public:
     ServiceLoop(const ServiceSettings& settings, AccountStore& store);
     ~ServiceLoop();
 
-    // Opens both listeners and prints their ports; false on failure.
+    // Opens the listeners and prints their ports; false on failure.
     bool Listen();
     // Serves until stop becomes non-zero.
     void Run(const volatile std::sig_atomic_t& stop);
@@ -38,22 +41,31 @@ private:
         int id = 0;
         bool web = false;
         bool closing = false;  // close once out has gone
+        bool watchesOut = false;  // epoll asked for writability
         unsigned lastActive = 0;  // web: the connect; game: the last frame heard
         unsigned sessionChecked = 0;  // game: when its account's session was last seen live
-        uint32_t address = 0;
+        PeerAddress address;
         std::string in, out;
         GameLink link;
     };
+    struct Listener {
+        int fd;
+        bool web;
+    };
 
-    void Accept(int listener, bool web);
-    bool TakesAnother(uint32_t address) const;
+    bool OpenListeners(const std::string& host, int port, bool web, int& boundPort);
+    void Accept(const Listener& listener);
+    bool TakesAnother(const PeerAddress& address) const;
     void Refuse(int fd, bool web);
+    Client* Find(int id);
     void Read(Client& client);
     void ServeWeb(Client& client);
     void Answer(Client& client, PendingAnswer answer);
     void Write(Client& client);
-    void DropIdle(unsigned now);
-    void KeepSessions(unsigned now);
+    void Queued(Client& client);
+    void Close(Client& client);
+    void Reap();
+    void Sweep(unsigned now);
     void DeliverRoomFrames();
     void FinishHashes();
 
@@ -61,14 +73,19 @@ private:
     AccountStore& mStore;
     WebApi mApi;
     ChatAuth mChatAuth;
-    uint32_t miChatAuthFrom = 0;  // none when 0
+    PeerAddress mChatAuthFrom;  // none: no address may ask
     RoomBoard mRooms;
     ServiceLog mLog;
+    int miEpoll = -1;
     int miNextId = 1;
-    int miWebListener = -1;
-    int miGameListener = -1;
+    std::vector<Listener> mListeners;
+    unsigned muSwept = 0;
     unsigned muSessionsSwept = 0;
-    std::vector<std::unique_ptr<Client>> mClients;
+    std::unordered_map<int, std::unique_ptr<Client>> mClients;
+    // Open connections by LimitKey() of their address.
+    std::unordered_map<PeerAddress, int> mPerAddress;
+    // Clients closed this pass, taken out of mClients at its end.
+    std::vector<int> mClosed;
     // Requests whose hash work is queued or running, by ticket: the client
     // that asked, and what makes the answer once the work is done.
     struct Hashing {

@@ -1,6 +1,7 @@
 #include "ServiceSettings.h"
 
-#include <arpa/inet.h>
+#include "PeerAddress.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -43,10 +44,19 @@ bool ParseLimit(const char* text, int most, int& value) {
     return true;
 }
 
-// A dotted IPv4 address, or "none".
+// An IPv4 or IPv6 address, or "none".
 bool ParseAddressOrNone(const char* text, std::string& out) {
-    in_addr parsed = {};
-    if (strcmp(text, "none") != 0 && inet_pton(AF_INET, text, &parsed) != 1)
+    PeerAddress parsed;
+    if (strcmp(text, "none") != 0 && !PeerAddress::Parse(text, parsed))
+        return false;
+    out = text;
+    return true;
+}
+
+// An address to listen on, "localhost" or "any".
+bool ParseHost(const char* text, std::string& out) {
+    PeerAddress parsed;
+    if (strcmp(text, "localhost") != 0 && strcmp(text, "any") != 0 && !PeerAddress::Parse(text, parsed))
         return false;
     out = text;
     return true;
@@ -64,11 +74,11 @@ bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::stri
         const char* value = argv[++i];
         bool ok = true;
         if (flag == "--web-host")
-            out.webHost = value;
+            ok = ParseHost(value, out.webHost);
         else if (flag == "--web-port")
             ok = ParsePort(value, out.webPort);
         else if (flag == "--game-host")
-            out.gameHost = value;
+            ok = ParseHost(value, out.gameHost);
         else if (flag == "--game-port")
             ok = ParsePort(value, out.gamePort);
         else if (flag == "--db")

@@ -7,9 +7,13 @@
 #include "LoginGuard.h"
 
 struct ServiceSettings {
-    std::string webHost = "127.0.0.1";   // address the web API listens on
+    // The addresses the web API and the game server listen on: an IPv4 or
+    // IPv6 address ("::" takes both families), "localhost" (127.0.0.1, and
+    // ::1 where the machine has it) or "any" (every address of both
+    // families, IPv4 alone on a machine without IPv6).
+    std::string webHost = "localhost";
     int webPort = 8080;                  // 0: any free port
-    std::string gameHost = "127.0.0.1";  // address the game server listens on
+    std::string gameHost = "localhost";
     int gamePort = 5710;                 // 0: any free port
     std::string dbPath = "zaxservice.db";
     std::string productId = "1";         // the "i" every web request must carry
@@ -34,8 +38,8 @@ struct ServiceSettings {
     int idleSeconds = 60;
     int perAddress = 32;
     int maxConnections = 4096;
-    // The one address the chat server's password checks may come from
-    // (--chat-auth-from; "none" takes none).
+    // The one address (IPv4 or IPv6) the chat server's password checks may
+    // come from (--chat-auth-from; "none" takes none).
     std::string chatAuthFrom = "127.0.0.1";
     // A web session ends sessionSeconds after the last request made in it.
     int sessionSeconds = AccountStore::DEFAULT_SESSION_SECONDS;

@@ -21,6 +21,9 @@ public:
     }
     bool Bind(int index, int value) { return sqlite3_bind_int(mpStmt, index, value) == SQLITE_OK; }
     bool Bind(int index, long long value) { return sqlite3_bind_int64(mpStmt, index, value) == SQLITE_OK; }
+    bool BindBlob(int index, const void* data, int len) {
+        return sqlite3_bind_blob(mpStmt, index, data, len, SQLITE_TRANSIENT) == SQLITE_OK;
+    }
     int Step() { return sqlite3_step(mpStmt); }
     int Int(int index) { return sqlite3_column_int(mpStmt, index); }
     long long Int64(int index) { return sqlite3_column_int64(mpStmt, index); }

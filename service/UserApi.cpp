@@ -104,7 +104,7 @@ bool UserApi::Handles(int function) {
     }
 }
 
-PendingAnswer UserApi::Begin(const RequestText& request, uint32_t address) {
+PendingAnswer UserApi::Begin(const RequestText& request, const PeerAddress& address) {
     // The changes that the account's password allows, once it is checked.
     std::string (UserApi::*change)(const RequestText&, const std::string&) = nullptr;
     switch (request.function) {
@@ -267,7 +267,7 @@ std::string UserApi::ChangeName(const RequestText& request, const std::string& u
 // The new password ("np", the same again in "vp") is hashed on the worker
 // right after the old one is checked there. A session started from another
 // address, which the old password let in, ends with it.
-PendingAnswer UserApi::ChangePassword(const RequestText& request, uint32_t address) {
+PendingAnswer UserApi::ChangePassword(const RequestText& request, const PeerAddress& address) {
     const std::string fresh = request.Field("np");
     const bool acceptable = IsFormText(fresh) && fresh == request.Field("vp");
     const AccountStore::HashCost cost = mAccounts.Cost();

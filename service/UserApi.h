@@ -24,7 +24,7 @@ public:
     static bool Handles(int function);
     // The reply line to one request text of a function it handles, from
     // address; one that checks or sets a password waits on its hash work.
-    PendingAnswer Begin(const RequestText& request, uint32_t address);
+    PendingAnswer Begin(const RequestText& request, const PeerAddress& address);
     ProfileStore& Profiles() { return mProfiles; }
     // Makes the tables when the database has none; false on failure.
     bool Prepare() { return mProfiles.Ready() && mData.Ready(); }
@@ -34,7 +34,7 @@ private:
     PendingAnswer Register(const RequestText& request);
     std::string NameTaken(const std::string& name);
     std::string ChangeName(const RequestText& request, const std::string& uid);
-    PendingAnswer ChangePassword(const RequestText& request, uint32_t address);
+    PendingAnswer ChangePassword(const RequestText& request, const PeerAddress& address);
     std::string ChangeEmail(const RequestText& request, const std::string& uid);
     std::string RetrievePassword(const RequestText& request);
     std::string Terms(const RequestText& request);

@@ -48,7 +48,7 @@ std::string WebErrorReply(int function, int code) {
     return "f|" + std::to_string(function) + "|r|e|" + std::to_string(code) + "|";
 }
 
-PendingAnswer WebApi::Begin(const RequestText& request, uint32_t address) {
+PendingAnswer WebApi::Begin(const RequestText& request, const PeerAddress& address) {
     if (request.Field("i") != mProductId)
         return WebErrorReply(request.function, eWebErrorOther);
     // Setting the country is the one request whose first key is "g".
@@ -78,7 +78,7 @@ PendingAnswer WebApi::Begin(const RequestText& request, uint32_t address) {
     }
 }
 
-PendingAnswer WebApi::Login(const RequestText& request, uint32_t address) {
+PendingAnswer WebApi::Login(const RequestText& request, const PeerAddress& address) {
     return mGate.Check(request, address, [this, address](const std::string& uid) {
         // A new login ends the account's older session.
         int stamp = 0;

@@ -29,16 +29,16 @@ public:
 
     // The reply line (without line end) to one request text from address;
     // one that checks or sets a password waits on its hash work.
-    PendingAnswer Begin(const RequestText& request, uint32_t address);
+    PendingAnswer Begin(const RequestText& request, const PeerAddress& address);
     // The same with the hash work done at once.
-    std::string Answer(const RequestText& request, uint32_t address = 0) { return Begin(request, address).Settle(); }
+    std::string Answer(const RequestText& request, const PeerAddress& address = PeerAddress()) { return Begin(request, address).Settle(); }
     PasswordGate& Gate() { return mGate; }
     // Makes every table the answers read, so that a fresh database serves
     // every request from the first; false on failure.
     bool Prepare() { return mUser.Prepare() && mSocial.Prepare(); }
 
 private:
-    PendingAnswer Login(const RequestText& request, uint32_t address);
+    PendingAnswer Login(const RequestText& request, const PeerAddress& address);
     std::string Session(const RequestText& request, int function);
     std::string Ranking(const RequestText& request);
     std::string Avatar(const RequestText& request);

@@ -25,7 +25,7 @@ std::string Body(const std::string& name, const std::string& password, const std
     return "u=" + Hex(name) + "&p=" + Hex(password) + "&a=" + address;
 }
 
-TEST(ChatAuthParse, TakesHexNamesAndPasswordsAndADottedAddressOnly) {
+TEST(ChatAuthParse, TakesHexNamesAndPasswordsAndAnAddressOnly) {
     const struct {
         std::string body;
         bool ok;
@@ -33,8 +33,11 @@ TEST(ChatAuthParse, TakesHexNamesAndPasswordsAndADottedAddressOnly) {
         {Body("ann", "secret"), true},
         {Body("ann", "se|cr\net"), true},
         {"u=616e6E&p=73&a=1.2.3.4", true},
-        {Body("ann", "secret", "::1"), false},
+        {Body("ann", "secret", "::1"), true},
+        {Body("ann", "secret", "2001:db8::1:2"), true},
+        {Body("ann", "secret", "fe80::1%eth0"), false},
         {Body("ann", "secret", "1.2.3.4.5"), false},
+        {Body("ann", "secret", std::string(60, '1')), false},
         {Body("ann", "secret", ""), false},
         {Body("", "secret"), false},
         {Body("ann", ""), false},
@@ -53,6 +56,8 @@ TEST(ChatAuthParse, TakesHexNamesAndPasswordsAndADottedAddressOnly) {
     ASSERT_TRUE(ParseChatAuth(Body("ann", "se|cr\net", "10.0.0.9"), out));
     EXPECT_EQ(out.name, "ann");
     EXPECT_EQ(out.password, "se|cr\net");
+    EXPECT_EQ(out.address, 0x0A000009u);
+    ASSERT_TRUE(ParseChatAuth(Body("ann", "pw", "::ffff:10.0.0.9"), out));
     EXPECT_EQ(out.address, 0x0A000009u);
 }
 

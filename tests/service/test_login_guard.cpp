@@ -28,15 +28,15 @@ protected:
         ASSERT_TRUE(store.CreateAccount("ann", "secret"));
         api.Gate().Guard().SetClock([this] { return now; });
     }
-    std::string Ask(const std::string& text, uint32_t address = HOME) {
+    std::string Ask(const std::string& text, const PeerAddress& address = HOME) {
         RequestText request;
         EXPECT_TRUE(ParseRequestText(text, request)) << text;
         return api.Answer(request, address);
     }
-    std::string Login(const std::string& name, const std::string& password, uint32_t address = HOME) {
+    std::string Login(const std::string& name, const std::string& password, const PeerAddress& address = HOME) {
         return Ask("f|15|i|4711|u|" + name + "|p|" + password + "|n|0|", address);
     }
-    bool LoggedIn(const std::string& name, const std::string& password, uint32_t address = HOME) {
+    bool LoggedIn(const std::string& name, const std::string& password, const PeerAddress& address = HOME) {
         return Login(name, password, address).rfind("f|15|r|s|u|", 0) == 0;
     }
     TempDir dir;
@@ -131,6 +131,25 @@ TEST_F(LoginGuardTest, AnAddressTryingManyNamesWaits) {
     EXPECT_EQ(Ask("f|54|i|4711|u|ann|p|secret|nc|FR|"), "f|54|r|e|49|");
     now += 11;
     EXPECT_TRUE(LoggedIn("ann", "secret"));
+}
+
+// An IPv6 caller is counted by its /64 network, which one line holds whole;
+// an IPv4-mapped address is its IPv4 address.
+TEST_F(LoginGuardTest, AnIpv6NetworkCountsAsOneAddress) {
+    auto at = [](const char* text) {
+        PeerAddress address;
+        EXPECT_TRUE(PeerAddress::Parse(text, address)) << text;
+        return address;
+    };
+    const char* sameLine[] = {"2001:db8::1", "2001:db8::2", "2001:db8::ffff:1", "2001:db8::3", "2001:db8::4"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Login("nobody" + std::to_string(i), "guess", at(sameLine[i])), "f|15|r|e|49|");
+    EXPECT_FALSE(LoggedIn("ann", "secret", at("2001:db8::99")));
+    EXPECT_TRUE(LoggedIn("ann", "secret", at("2001:db8:0:1::1")));
+    for (int i = 0; i < 5; ++i)
+        Login("nobody" + std::to_string(i), "guess", at("::ffff:10.0.0.1"));
+    EXPECT_FALSE(LoggedIn("ann", "secret", at("10.0.0.1")));
+    EXPECT_TRUE(LoggedIn("ann", "secret", at("10.0.0.2")));
 }
 
 // The counts are forgotten once a name or address has long been quiet.

@@ -17,8 +17,6 @@
 
 namespace {
 
-std::string Handshake4(int v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-
 class ServiceLimitsTest : public ::testing::Test {
 protected:
     void Start(const std::vector<std::string>& flags) {
@@ -29,8 +27,7 @@ protected:
     // A link through the handshake.
     std::unique_ptr<RawLink> Link(const char* from = nullptr) {
         auto link = std::make_unique<RawLink>(service->GamePort(), from);
-        EXPECT_TRUE(link->Send("sw" + Handshake4(4321)) && link->Send("sr" + Handshake4(4321)));
-        EXPECT_EQ(link->Next(), "ss");
+        EXPECT_TRUE(link->Establish());
         return link;
     }
     TempDir dir;
@@ -106,7 +103,7 @@ TEST_F(ServiceLimitsTest, OneAddressCannotTakeEveryConnection) {
     bool again = false;
     for (int i = 0; i < 20 && !again; ++i) {
         RawLink next(service->GamePort());
-        again = next.Send("sw" + Handshake4(4321)) && next.Send("sr" + Handshake4(4321)) && next.Next() == "ss";
+        again = next.Establish();
     }
     EXPECT_TRUE(again);
 }
@@ -192,7 +189,7 @@ TEST_F(ServiceLimitsTest, AGameLinkEndsWithItsAccountsSession) {
     std::string uid = login.substr(11, idEnd - 11);
     std::string stamp = login.substr(idEnd + 3, login.find('|', idEnd + 3) - idEnd - 3);
     auto link = Link();
-    ASSERT_TRUE(link->Send("gri" + std::string(1, char(uid.size())) + uid + Handshake4(0)));
+    ASSERT_TRUE(link->Send("gri" + std::string(1, char(uid.size())) + uid + std::string(4, char(0))));
     ASSERT_EQ(link->Next(), "gris");
     const std::string product = OnlineService::PRODUCT_ID;
     ASSERT_EQ(ServiceWebReply(service->WebPort(), "f|17|i|" + product + "|u|" + uid + "|t|" + stamp + "|"),

@@ -66,6 +66,20 @@ TEST(ServiceSettingsTest, HashWorkersAndLoginLimitsHaveTheirFlags) {
     }
 }
 
+// A host is an IPv4 or IPv6 address, "localhost" (the default: both
+// loopbacks) or "any"; the chat server's address may be IPv6 too.
+TEST(ServiceSettingsTest, HostsAndTheChatAddressTakeBothFamilies) {
+    ServiceSettings s;
+    std::string error;
+    EXPECT_EQ(s.webHost, "localhost");
+    EXPECT_EQ(s.gameHost, "localhost");
+    ASSERT_TRUE(Parse({"--web-host", "::1", "--game-host", "any", "--chat-auth-from", "fe80::1"}, s, error)) << error;
+    EXPECT_EQ(s.webHost, "::1");
+    EXPECT_EQ(s.gameHost, "any");
+    EXPECT_EQ(s.chatAuthFrom, "fe80::1");
+    ASSERT_TRUE(Parse({"--web-host", "localhost", "--game-host", "::"}, s, error)) << error;
+}
+
 TEST(ServiceSettingsTest, TheHashCostDefaultsToTheInteractiveOne) {
     ServiceSettings s;
     std::string error;
@@ -82,6 +96,8 @@ TEST(ServiceSettingsTest, BadValuesAreRefusedWithTheFlagNamed) {
         {"--hash-mem-kib", "1e3"},      {"--hash-mem-kib", "18446744073709551615"},
         {"--request-seconds", "0"},     {"--idle-seconds", "86401"},   {"--per-address", "-1"},
         {"--max-connections", "x"},     {"--no-such-flag", "1"},       {"--db"},
+        {"--web-host", "example.org"},  {"--game-host", "::1x"},       {"--chat-auth-from", "localhost"},
+        {"--chat-auth-from", "1.2.3"},
     };
     for (const auto& args : cases) {
         ServiceSettings s;

@@ -122,6 +122,8 @@ int UnansweringListener(const char* address, int& port, std::vector<int>& filler
 }
 
 int RawConnect(int port, const char* from) {
+    if (from && strchr(from, ':'))
+        return RawConnect6(port, from);
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in src = {};
     src.sin_family = AF_INET;
@@ -139,6 +141,33 @@ int RawConnect(int port, const char* from) {
         return -1;
     }
     return fd;
+}
+
+int RawConnect6(int port, const char* from) {
+    sockaddr_in6 a = {};
+    a.sin6_family = AF_INET6;
+    a.sin6_port = htons(uint16_t(port));
+    a.sin6_addr = in6addr_loopback;
+    int fd = socket(AF_INET6, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    if (inet_pton(AF_INET6, from, &a.sin6_addr) != 1 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) < 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool HasIpv6Loopback() {
+    sockaddr_in6 a = {};
+    a.sin6_family = AF_INET6;
+    a.sin6_addr = in6addr_loopback;
+    int fd = socket(AF_INET6, SOCK_STREAM, 0);
+    bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+    if (fd >= 0)
+        close(fd);
+    return bound;
 }
 
 bool RawWrite(int fd, const void* data, int len) {

@@ -20,8 +20,13 @@ SocketPair MakeLoopbackPair();
 // Accepts one pending caller of a listening socket, waiting at most a second.
 int AcceptWithin(CommonSocket& listener, int ms = 1000);
 // A plain TCP connection to 127.0.0.1:port (blocking), -1 on failure; from
-// another loopback address when `from` names one.
+// another loopback address when `from` names one, and to an IPv6 address
+// (::1) when `from` is IPv6 text.
 int RawConnect(int port, const char* from = nullptr);
+// A plain TCP connection to the IPv6 address to, at port; -1 on failure.
+int RawConnect6(int port, const char* to);
+// Whether this machine has the IPv6 loopback (::1) to test over.
+bool HasIpv6Loopback();
 // A plain TCP socket listening on 127.0.0.1 at a free port, which port
 // receives; -1 on failure.
 int RawListen(int& port);

@@ -19,6 +19,11 @@ bool RawLink::Send(const std::string& body) {
     return miFd >= 0 && send(miFd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
 }
 
+bool RawLink::Establish() {
+    const std::string number = {0, 0, char(4321 >> 8), char(4321 & 0xff)};
+    return Send("sw" + number) && Send("sr" + number) && Next() == "ss";
+}
+
 std::string RawLink::Next() {
     for (int i = 0; i < 50; ++i) {
         if (!msIn.empty() && msIn.size() >= 1 + size_t(static_cast<unsigned char>(msIn[0]))) {

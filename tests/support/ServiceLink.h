@@ -13,6 +13,8 @@ public:
 
     void Close();
     bool Send(const std::string& body);
+    // The connect handshake ("s w", "s r" with one number, answered "s s").
+    bool Establish();
     // The next frame's body; "" when none comes within 5 s.
     std::string Next();
     // Nothing else came before the echo of a keep-alive sent now.
