@@ -137,7 +137,32 @@ bool AccountStore::UseDurableJournal() {
     return Exec(mode == "wal" ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=EXTRA");
 }
 
+bool AccountStore::BeginGroup() {
+    if (GroupOpen())
+        return true;
+    mbGroup = Exec("BEGIN IMMEDIATE");
+    return mbGroup;
+}
+
+bool AccountStore::GroupOpen() const { return mbGroup && mpDb && !sqlite3_get_autocommit(mpDb); }
+
+bool AccountStore::CommitGroup() {
+    if (!mbGroup)
+        return true;
+    bool open = GroupOpen();
+    mbGroup = false;
+    if (open && Exec("COMMIT"))
+        return true;
+    if (mpDb && !sqlite3_get_autocommit(mpDb))
+        Exec("ROLLBACK");
+    return false;
+}
+
+long long AccountStore::Changes() const { return mpDb ? sqlite3_total_changes64(mpDb) : 0; }
+
 void AccountStore::Close() {
+    if (mbGroup)
+        CommitGroup();
     if (mpDb)
         sqlite3_close(mpDb);
     mpDb = nullptr;

@@ -143,6 +143,18 @@ public:
     // The open database, for the stores that keep their tables beside these.
     sqlite3* Handle() const { return mpDb; }
 
+    // Writes grouped into one synced commit: what is written between
+    // BeginGroup and CommitGroup becomes durable at once, or not at all, so
+    // a write is answered only after CommitGroup said true. BeginGroup is
+    // true while a group is open (begun now or before).
+    bool BeginGroup();
+    bool CommitGroup();
+    // False once the database ended the open group itself (a full disk, an
+    // I/O error): what it held is gone.
+    bool GroupOpen() const;
+    // Rows changed so far, to tell whether a request wrote anything.
+    long long Changes() const;
+
 private:
     bool Exec(const char* sql);
     bool UseDurableJournal();
@@ -152,6 +164,7 @@ private:
     long long SessionSeen(const std::string& uid, int stamp, bool anyStamp, bool keep);
 
     sqlite3* mpDb = nullptr;
+    bool mbGroup = false;
     HashCost mHashCost = INTERACTIVE_COST;
     int miSessionSeconds = DEFAULT_SESSION_SECONDS;
     std::function<long long()> mClock;

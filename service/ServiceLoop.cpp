@@ -221,6 +221,7 @@ void ServiceLoop::Run(const volatile std::sig_atomic_t& stop) {
         if (hashed)
             FinishHashes();
         Sweep(NowSeconds());
+        Release();
         Reap();
     }
 }
@@ -293,6 +294,8 @@ void ServiceLoop::Read(Client& client) {
     if (client.closing)
         return;
     unsigned heard = client.link.FramesHeard();
+    mStore.BeginGroup();
+    const long long changes = mStore.Changes();
     if (client.web) {
         client.in.append(reinterpret_cast<char*>(buf), size_t(n));
         ServeWeb(client);
@@ -302,7 +305,38 @@ void ServiceLoop::Read(Client& client) {
     if (client.link.FramesHeard() != heard)
         client.lastActive = NowSeconds();
     DeliverRoomFrames();
+    Served(client, changes);
+}
+
+// A request that wrote waits for the commit of its group; one that only
+// read is answered now. When the database ended the group itself, what the
+// held requests wrote is gone: they learn it at once.
+void ServiceLoop::Served(Client& client, long long changesBefore) {
+    if (mStore.Changes() != changesBefore && !client.held) {
+        client.held = true;
+        mHeld.push_back(client.id);
+    }
     Queued(client);
+    if (!mStore.GroupOpen())
+        Release();
+}
+
+// The pass's writes committed (one sync for them all), then the answers
+// that waited for it go out; if the commit failed, the web requests among
+// them are answered 503, as nothing they wrote is kept.
+void ServiceLoop::Release() {
+    const bool committed = mStore.CommitGroup();
+    std::vector<int> held;
+    held.swap(mHeld);
+    for (int id : held) {
+        Client* client = Find(id);
+        if (!client)
+            continue;
+        client->held = false;
+        if (!committed && client->web)
+            client->out = HttpAnswer("503 Service Unavailable", "");
+        Queued(*client);
+    }
 }
 
 // Hands the room board's frames to their links; a link gone drops its own.
@@ -358,12 +392,16 @@ void ServiceLoop::FinishHashes() {
         auto found = mHashing.find(ticket);
         if (found == mHashing.end())
             continue;
+        mStore.BeginGroup();
+        const long long changes = mStore.Changes();
         std::string reply = found->second.finish();
         Client* client = Find(found->second.clientId);
         mHashing.erase(found);
         if (client) {
             client->out = HttpAnswer("200 OK", reply);
-            Queued(*client);
+            Served(*client, changes);
+        } else if (!mStore.GroupOpen()) {
+            Release();
         }
     }
 }
@@ -372,7 +410,7 @@ void ServiceLoop::FinishHashes() {
 // rest waits for writability. A link that lets more pile up than the cap is
 // a reader too slow to keep: it is dropped.
 void ServiceLoop::Queued(Client& client) {
-    if (client.fd < 0)
+    if (client.fd < 0 || client.held)
         return;
     if (client.out.size() > SEND_QUEUE_LIMIT) {
         Close(client);
@@ -444,6 +482,7 @@ void ServiceLoop::Sweep(unsigned now) {
     if (now == muSwept)
         return;
     muSwept = now;
+    mStore.BeginGroup();
     // Often enough that the session cannot run out between two checks.
     const unsigned every = unsigned(std::clamp(mSettings.sessionSeconds / 16, 1, SESSION_CHECK_SECONDS));
     for (auto& entry : mClients) {

@@ -4,7 +4,8 @@
 // connections get one answer and are closed; game links stay until either
 // side ends them. Password hashes are made on a pool of worker threads: the
 // loop hands a request's hash work over and sends its answer once the work
-// is done.
+// is done. The writes of one pass are one synced commit, and a request that
+// wrote is answered only after it.
 #pragma once
 
 #include <csignal>
@@ -42,6 +43,7 @@ private:
         bool web = false;
         bool closing = false;  // close once out has gone
         bool watchesOut = false;  // epoll asked for writability
+        bool held = false;  // what it is sent waits for the group's commit
         unsigned lastActive = 0;  // web: the connect; game: the last frame heard
         unsigned sessionChecked = 0;  // game: when its account's session was last seen live
         PeerAddress address;
@@ -63,6 +65,8 @@ private:
     void Answer(Client& client, PendingAnswer answer);
     void Write(Client& client);
     void Queued(Client& client);
+    void Served(Client& client, long long changesBefore);
+    void Release();
     void Close(Client& client);
     void Reap();
     void Sweep(unsigned now);
@@ -86,6 +90,8 @@ private:
     std::unordered_map<PeerAddress, int> mPerAddress;
     // Clients closed this pass, taken out of mClients at its end.
     std::vector<int> mClosed;
+    // Clients whose requests wrote: answered once the writes are committed.
+    std::vector<int> mHeld;
     // Requests whose hash work is queued or running, by ticket: the client
     // that asked, and what makes the answer once the work is done.
     struct Hashing {

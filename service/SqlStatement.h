@@ -38,21 +38,25 @@ private:
     sqlite3_stmt* mpStmt = nullptr;
 };
 
+// Inside a transaction already open (a group of writes) it is a savepoint:
+// all of it or none of it joins the group.
 class Transaction {
 public:
     // Takes the write lock at once, so nothing in it waits on another writer.
     explicit Transaction(sqlite3* db) : mpDb(db) {
-        mbOpen = db && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        mbNested = db && !sqlite3_get_autocommit(db);
+        mbOpen = db && sqlite3_exec(db, mbNested ? "SAVEPOINT part" : "BEGIN IMMEDIATE", nullptr, nullptr,
+                                    nullptr) == SQLITE_OK;
     }
     ~Transaction() {
         if (mbOpen)
-            sqlite3_exec(mpDb, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(mpDb, mbNested ? "ROLLBACK TO part; RELEASE part" : "ROLLBACK", nullptr, nullptr, nullptr);
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     bool Ok() const { return mbOpen; }
     bool Commit() {
-        if (!mbOpen || sqlite3_exec(mpDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (!mbOpen || sqlite3_exec(mpDb, mbNested ? "RELEASE part" : "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
         mbOpen = false;
         return true;
@@ -61,4 +65,5 @@ public:
 private:
     sqlite3* mpDb;
     bool mbOpen = false;
+    bool mbNested = false;
 };

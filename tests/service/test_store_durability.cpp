@@ -271,3 +271,27 @@ TEST_F(StoreDurabilityTest, ReadErrorsAreToldAndChangeNothing) {
               0);
     EXPECT_EQ(Count(Db(), "SELECT COUNT(*) FROM accounts"), 1);
 }
+
+// Writes grouped into one commit: a cut before the commit keeps none of
+// them, one after it all of them. A registration that fails inside the group
+// takes back only its own part.
+TEST_F(StoreDurabilityTest, AGroupOfWritesIsKeptWholeAtItsCommit) {
+    std::string before = dir.Path() + "before/";
+    std::filesystem::create_directories(before);
+    ASSERT_EQ(RunCut([&](AccountStore& s) {
+                  std::string uid;
+                  bool ok = s.Login("ann", "secret", uid) == AccountStore::eLoginOk && s.BeginGroup() &&
+                            s.PostScore(uid, 77) && s.CreateAccount("dee", "pw") && Answer(s, kRegisterCy) == kRegistered;
+                  // Taken again inside the group: refused, the rest kept.
+                  ok = ok && Answer(s, kRegisterCy).rfind("f|11|r|e|48|", 0) == 0 && s.GroupOpen();
+                  ok = ok && PowerCutVfs::Install().WriteCutImage(before);
+                  return ok && s.CommitGroup() && !s.GroupOpen();
+              }),
+              0);
+    EXPECT_EQ(Count(before + "accounts.db", "SELECT COUNT(*) FROM scores"), 0);
+    EXPECT_EQ(Count(before + "accounts.db", "SELECT COUNT(*) FROM accounts WHERE nickname = 'dee'"), 0);
+    EXPECT_EQ(CyRows(before + "accounts.db"), 0);
+    EXPECT_EQ(Count(cut + "accounts.db", "SELECT COUNT(*) FROM scores WHERE score = 77"), 1);
+    EXPECT_EQ(Count(cut + "accounts.db", "SELECT COUNT(*) FROM accounts WHERE nickname = 'dee'"), 1);
+    EXPECT_EQ(CyRows(cut + "accounts.db"), 111);
+}
