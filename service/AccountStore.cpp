@@ -108,6 +108,7 @@ bool AccountStore::Open(const std::string& path) {
            // The leaderboard reads the best scores and counts the better
            // ones: without this, each of its rows scanned every score.
            Exec("CREATE INDEX IF NOT EXISTS scores_by_score ON scores (score)") &&
+           PrepareTallies() &&
            Exec("CREATE TABLE IF NOT EXISTS friends ("
                 " uid TEXT NOT NULL REFERENCES accounts(uid),"
                 " friend TEXT NOT NULL REFERENCES accounts(uid),"
@@ -239,6 +240,40 @@ bool AccountStore::NameInUse(const std::string& nickname) {
     return find.Ok() && find.Bind(1, nickname) && find.Step() == SQLITE_ROW;
 }
 
+// A player's rank counts the better scores. Counting them row by row costs
+// the number of players, so the scores are also tallied: how many players
+// hold each score, and how many each band of SCORE_BAND scores. A rank then
+// reads at most the bands above its own and the scores above it in its band.
+// Triggers keep the tallies with every change of the scores; a file made
+// before them is tallied once when it is opened.
+bool AccountStore::PrepareTallies() {
+    bool made = false;
+    {
+        Statement probe(mpDb, "SELECT 1 FROM sqlite_master WHERE name = 'score_counts'");
+        if (!probe.Ok())
+            return false;
+        made = probe.Step() == SQLITE_ROW;
+    }
+    return Exec("CREATE TABLE IF NOT EXISTS score_counts (score INTEGER PRIMARY KEY, n INTEGER NOT NULL)") &&
+           Exec("CREATE TABLE IF NOT EXISTS score_bands (band INTEGER PRIMARY KEY, n INTEGER NOT NULL)") &&
+           Exec("CREATE TRIGGER IF NOT EXISTS scores_tally_in AFTER INSERT ON scores BEGIN"
+                " INSERT INTO score_counts VALUES (new.score, 1) ON CONFLICT(score) DO UPDATE SET n = n + 1;"
+                " INSERT INTO score_bands VALUES (new.score / 10000, 1) ON CONFLICT(band) DO UPDATE SET n = n + 1;"
+                " END") &&
+           Exec("CREATE TRIGGER IF NOT EXISTS scores_tally_out AFTER DELETE ON scores BEGIN"
+                " UPDATE score_counts SET n = n - 1 WHERE score = old.score;"
+                " UPDATE score_bands SET n = n - 1 WHERE band = old.score / 10000;"
+                " END") &&
+           Exec("CREATE TRIGGER IF NOT EXISTS scores_tally_change AFTER UPDATE OF score ON scores BEGIN"
+                " UPDATE score_counts SET n = n - 1 WHERE score = old.score;"
+                " UPDATE score_bands SET n = n - 1 WHERE band = old.score / 10000;"
+                " INSERT INTO score_counts VALUES (new.score, 1) ON CONFLICT(score) DO UPDATE SET n = n + 1;"
+                " INSERT INTO score_bands VALUES (new.score / 10000, 1) ON CONFLICT(band) DO UPDATE SET n = n + 1;"
+                " END") &&
+           (made || (Exec("INSERT INTO score_counts SELECT score, COUNT(*) FROM scores GROUP BY score") &&
+                     Exec("INSERT INTO score_bands SELECT score / 10000, COUNT(*) FROM scores GROUP BY score / 10000")));
+}
+
 // Sessions keep their last use and the address they began from; a file
 // made before those columns gains them, its sessions then ended.
 bool AccountStore::PrepareSessions() {
@@ -264,7 +299,7 @@ void AccountStore::SetSessionSeconds(int seconds) {
 }
 
 void AccountStore::SetQuotas(const Quotas& quotas) {
-    assert(quotas.pictures > 0 && quotas.messages > 0);
+    assert(quotas.pictures > 0 && quotas.messages > 0 && quotas.friends > 0 && quotas.storeKeys > 0);
     mQuotas = quotas;
 }
 
@@ -367,7 +402,9 @@ bool AccountStore::OwnScore(const std::string& uid, ScoreRow& row) {
     if (!mpDb)
         return false;
     Statement own(mpDb, "SELECT a.nickname, s.score,"
-                        " (SELECT COUNT(*) FROM scores b WHERE b.score > s.score) + 1"
+                        " (SELECT COALESCE(SUM(n), 0) FROM score_bands WHERE band > s.score / 10000) +"
+                        " (SELECT COALESCE(SUM(n), 0) FROM score_counts"
+                        "  WHERE score > s.score AND score < (s.score / 10000 + 1) * 10000) + 1"
                         " FROM scores s JOIN accounts a ON a.uid = s.uid WHERE s.uid = ?1");
     if (!own.Ok() || !own.Bind(1, uid) || own.Step() != SQLITE_ROW)
         return false;
@@ -380,10 +417,17 @@ bool AccountStore::AddFriend(const std::string& uid, const std::string& name) {
     if (!NicknameOf(uid, own))
         return false;
     Statement find(mpDb, "SELECT uid FROM accounts WHERE nickname = ?1");
-    if (!find.Ok() || !find.Bind(1, name) || find.Step() != SQLITE_ROW || find.Column(0) == uid)
+    if (!find.Ok() || !find.Bind(1, name) || find.Step() != SQLITE_ROW || find.Column(0) == uid ||
+        !FriendListTakes(uid, find.Column(0)))
         return false;
     Statement add(mpDb, "INSERT OR IGNORE INTO friends (uid, friend) VALUES (?1, ?2)");
     return add.Ok() && add.Bind(1, uid) && add.Bind(2, find.Column(0)) && add.Step() == SQLITE_DONE;
+}
+
+bool AccountStore::FriendListTakes(const std::string& uid, const std::string& friendUid) {
+    Statement count(mpDb, "SELECT COUNT(*), COALESCE(SUM(friend = ?2), 0) FROM friends WHERE uid = ?1");
+    return count.Ok() && count.Bind(1, uid) && count.Bind(2, friendUid) && count.Step() == SQLITE_ROW &&
+           (count.Int(1) > 0 || count.Int(0) < mQuotas.friends);
 }
 
 bool AccountStore::Friends(const std::string& uid, std::vector<std::string>& names) {

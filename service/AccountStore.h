@@ -107,11 +107,14 @@ public:
     int SessionSeconds() const { return miSessionSeconds; }
     void SetClock(std::function<long long()> clock) { mClock = std::move(clock); }
 
-    // What one account may keep: its own avatar pictures, and the messages
-    // in its in-box and in its sent box, each.
+    // What one account may keep: its own avatar pictures, the messages in
+    // its in-box and in its sent box, each, the names on its friend list and
+    // the keys it stores texts under.
     struct Quotas {
         int pictures = 16;
         int messages = 500;
+        int friends = 500;
+        int storeKeys = 100;
     };
     void SetQuotas(const Quotas& quotas);
     const Quotas& Quota() const { return mQuotas; }
@@ -119,10 +122,12 @@ public:
     bool PresenceOf(const std::string& nickname, bool& exists, bool& online);
 
     // Puts the account called name on the friend list of uid; false for an
-    // unknown name or the account itself.
+    // unknown name, the account itself or a full list.
     bool AddFriend(const std::string& uid, const std::string& name);
     // The nicknames on uid's friend list, in the order they were added.
     bool Friends(const std::string& uid, std::vector<std::string>& names);
+    // Whether uid's friend list holds friendUid or has room for one more.
+    bool FriendListTakes(const std::string& uid, const std::string& friendUid);
 
     // The avatar text of uid (a one-character avatar number, or '"' and a
     // picture in Base64); false for an unknown uid or an unacceptable text.
@@ -159,6 +164,7 @@ private:
     bool Exec(const char* sql);
     bool UseDurableJournal();
     bool PrepareSessions();
+    bool PrepareTallies();
     long long Now() const;
     // The session's last use (0: none live); keep refreshes it when stale.
     long long SessionSeen(const std::string& uid, int stamp, bool anyStamp, bool keep);

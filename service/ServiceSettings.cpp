@@ -121,6 +121,10 @@ bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::stri
             ok = ParseLimit(value, 1 << 16, out.quotas.pictures);
         else if (flag == "--message-quota")
             ok = ParseLimit(value, 1 << 20, out.quotas.messages);
+        else if (flag == "--friend-quota")
+            ok = ParseLimit(value, 1 << 20, out.quotas.friends);
+        else if (flag == "--store-key-quota")
+            ok = ParseLimit(value, 1 << 20, out.quotas.storeKeys);
         else
             ok = false;
         if (!ok) {

@@ -43,8 +43,10 @@ struct ServiceSettings {
     std::string chatAuthFrom = "127.0.0.1";
     // A web session ends sessionSeconds after the last request made in it.
     int sessionSeconds = AccountStore::DEFAULT_SESSION_SECONDS;
-    // Avatar pictures an account keeps (--picture-quota), and messages its
-    // in-box and its sent box hold each (--message-quota).
+    // Avatar pictures an account keeps (--picture-quota), messages its
+    // in-box and its sent box hold each (--message-quota), names on its
+    // friend list (--friend-quota) and keys it stores texts under
+    // (--store-key-quota).
     AccountStore::Quotas quotas;
 };
 
@@ -53,6 +55,7 @@ struct ServiceSettings {
 // --hash-queue, --login-address-tries, --login-account-tries,
 // --login-backoff-seconds, --login-backoff-max-seconds, --request-seconds,
 // --idle-seconds, --per-address, --max-connections, --chat-auth-from,
-// --session-seconds, --picture-quota, --message-quota); false with a message
+// --session-seconds, --picture-quota, --message-quota, --friend-quota,
+// --store-key-quota); false with a message
 // in error on a bad one.
 bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::string& error);

@@ -114,6 +114,10 @@ bool SocialStore::RequestFriend(const std::string& uid, const std::string& other
 
 bool SocialStore::AnswerFriend(const std::string& other, const std::string& asker, bool accept) {
     sqlite3* db = mAccounts.Database();
+    // An acceptance needs room on other's list; the request waits meanwhile.
+    std::string name;
+    if (accept && (!mAccounts.NicknameOf(asker, name) || !mAccounts.FriendListTakes(other, asker)))
+        return false;
     Statement take(db, "DELETE FROM friend_requests WHERE uid = ?1 AND other = ?2");
     if (!take.Ok() || !take.Bind(1, asker) || !take.Bind(2, other) || !Done(take) || sqlite3_changes(db) != 1)
         return false;

@@ -38,7 +38,8 @@ public:
     // the request waits for other's answer.
     bool RequestFriend(const std::string& uid, const std::string& other);
     // other answers the request of asker: accepted, asker goes on other's
-    // list; refused, other leaves asker's list. False without a request.
+    // list; refused, other leaves asker's list. False without a request, and
+    // for an acceptance while other's list is full.
     bool AnswerFriend(const std::string& other, const std::string& asker, bool accept);
     // Ends the friendship both ways, and any request between the two.
     bool RemoveFriend(const std::string& uid, const std::string& other);

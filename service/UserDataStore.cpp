@@ -32,6 +32,10 @@ bool UserDataStore::Get(const std::string& uid, const std::string& key, std::str
 bool UserDataStore::Put(const std::string& uid, const std::string& key, const std::string& value) {
     if (!Ready())
         return false;
+    Statement count(mAccounts.Handle(), "SELECT COUNT(*), COALESCE(SUM(key = ?2), 0) FROM user_data WHERE uid = ?1");
+    if (!count.Ok() || !count.Bind(1, uid) || !count.Bind(2, key) || count.Step() != SQLITE_ROW ||
+        (count.Int(1) == 0 && count.Int(0) >= mAccounts.Quota().storeKeys))
+        return false;
     Statement put(mAccounts.Handle(), "INSERT OR REPLACE INTO user_data (uid, key, value) VALUES (?1, ?2, ?3)");
     return put.Ok() && put.Bind(1, uid) && put.Bind(2, key) && put.Bind(3, value) && put.Step() == SQLITE_DONE;
 }

@@ -13,7 +13,8 @@ public:
 
     // The text uid keeps under key; empty when there is none.
     bool Get(const std::string& uid, const std::string& key, std::string& value);
-    // A later text under the same key replaces the earlier one.
+    // A later text under the same key replaces the earlier one; a new key
+    // past the account's quota of keys is refused.
     bool Put(const std::string& uid, const std::string& key, const std::string& value);
     // False when uid keeps nothing under key.
     bool Remove(const std::string& uid, const std::string& key);

@@ -21,12 +21,15 @@ TEST(ServiceSettingsTest, FlagsSetTheirValues) {
     ASSERT_TRUE(Parse({"--web-host", "0.0.0.0", "--web-port", "8080", "--game-port", "0", "--product", "4711",
                        "--hash-ops", "3", "--hash-mem-kib", "1024", "--request-seconds", "5", "--idle-seconds",
                        "30", "--per-address", "8", "--max-connections", "20000", "--session-seconds", "600",
-                       "--picture-quota", "4", "--message-quota", "50"},
+                       "--picture-quota", "4", "--message-quota", "50", "--friend-quota", "7", "--store-key-quota",
+                       "9"},
                       s, error))
         << error;
     EXPECT_EQ(s.sessionSeconds, 600);
     EXPECT_EQ(s.quotas.pictures, 4);
     EXPECT_EQ(s.quotas.messages, 50);
+    EXPECT_EQ(s.quotas.friends, 7);
+    EXPECT_EQ(s.quotas.storeKeys, 9);
     EXPECT_EQ(ServiceSettings().sessionSeconds, 3600);
     for (const char* bad : {"0", "2592001", "x"}) {
         ServiceSettings refused;

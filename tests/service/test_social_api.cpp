@@ -151,3 +151,24 @@ TEST_F(SocialApiTest, BoxesHoldTheirQuotaAndDeletedMessagesLeaveNothing) {
     EXPECT_EQ(Ask("94|m|-1|"), "f|94|r|s|");
     EXPECT_EQ(rows(), 0);
 }
+
+// A friend list holds its quota: a request or an acceptance that would
+// overfill one is refused, the request still waiting, and a removal makes
+// room again.
+TEST_F(SocialApiTest, FriendListsHoldTheirQuota) {
+    store.SetQuotas({16, 500, 1, 100});
+    ASSERT_TRUE(store.CreateAccount("cy", "secret"));
+    std::string bob, cy;
+    int bobStamp = 0, cyStamp = 0;
+    ASSERT_EQ(store.Login("bob", "secret", bob), AccountStore::eLoginOk);
+    ASSERT_EQ(store.Login("cy", "secret", cy), AccountStore::eLoginOk);
+    ASSERT_TRUE(store.StartSession(bob, bobStamp));
+    ASSERT_TRUE(store.StartSession(cy, cyStamp));
+    EXPECT_EQ(Ask("59|n|bob|m|hi|"), "f|59|r|s|");
+    EXPECT_EQ(Ask("59|n|cy|m|hi|"), "f|59|r|e|0|") << "ann's list is full";
+    EXPECT_EQ(AskAs(cy, "59|n|bob|m|hi|"), "f|59|r|s|");
+    EXPECT_EQ(AskAs(bob, "62|n|ann|c|1|"), "f|62|r|s|");
+    EXPECT_EQ(AskAs(bob, "62|n|cy|c|1|"), "f|62|r|e|0|") << "bob's list is full";
+    EXPECT_EQ(AskAs(bob, "60|n|ann|"), "f|60|r|s|");
+    EXPECT_EQ(AskAs(bob, "62|n|cy|c|1|"), "f|62|r|s|") << "the request waited";
+}

@@ -269,3 +269,16 @@ TEST_F(UserApiTest, ChoosingAnOwnAvatarKeepsIt) {
     ASSERT_TRUE(store.AvatarOf("ann", text));
     EXPECT_EQ(text, "7");
 }
+
+// An account keeps texts under at most its quota of keys; a kept key still
+// takes new texts, and a removed one makes room.
+TEST_F(UserApiTest, StoredTextsStopAtTheirQuotaOfKeys) {
+    StartSession();
+    store.SetQuotas({16, 500, 500, 2});
+    EXPECT_EQ(Own("66|k|a|d|1|"), "f|66|r|s|");
+    EXPECT_EQ(Own("66|k|b|d|1|"), "f|66|r|s|");
+    EXPECT_EQ(Own("66|k|c|d|1|"), "f|66|r|e|0|");
+    EXPECT_EQ(Own("66|k|b|d|2|"), "f|66|r|s|");
+    EXPECT_EQ(Own("72|k|a|"), "f|72|r|s|");
+    EXPECT_EQ(Own("66|k|c|d|1|"), "f|66|r|s|");
+}

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <sqlite3.h>
+#include <vector>
 
 #include "AccountStore.h"
 #include "support/QuickAccountStore.h"
@@ -225,4 +228,42 @@ TEST_F(WebApiTest, ACountryRequestNamesABoundedList) {
     EXPECT_EQ(Ask("g|54|i|4711|u|" + uid + "|nc|83|"), "f|54|r|s|");
     EXPECT_EQ(Ask(names(64)), "f|53|r|s|ann|VE|");
     EXPECT_EQ(Ask(names(65)), "f|53|r|e|0|");
+}
+
+// A player's rank is one more than the players with a better score, whether
+// those lie in the player's own band of scores or in the bands above, after
+// posts, changes across bands and ties alike; a file made before the tallies
+// gets them when it is opened.
+TEST_F(WebApiTest, OwnRanksCountTheBetterScoresInEveryBand) {
+    sqlite3* db = store.Handle();
+    const int scores[] = {5, 9999, 10000, 10000, 10001, 25000, 99999999, 0, 7};
+    std::vector<std::string> uids;
+    for (size_t i = 0; i < std::size(scores); ++i) {
+        std::string id = "r" + std::to_string(i);
+        std::string sql = "INSERT INTO accounts VALUES ('" + id + "', 'n" + id + "', '-')";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_TRUE(store.PostScore(id, scores[i]));
+        uids.push_back(id);
+    }
+    // Moves across bands, and back into a tie.
+    ASSERT_TRUE(store.PostScore("r0", 30000));
+    ASSERT_TRUE(store.PostScore("r0", 10000));
+    auto check = [&](const char* when) {
+        std::vector<AccountStore::ScoreRow> top;
+        ASSERT_TRUE(store.TopScores(50, top));
+        for (const std::string& id : uids) {
+            AccountStore::ScoreRow own;
+            ASSERT_TRUE(store.OwnScore(id, own)) << when << " " << id;
+            int better = 0;
+            for (const auto& row : top)
+                better += row.score > own.score;
+            EXPECT_EQ(own.rank, better + 1) << when << " " << id << " at " << own.score;
+        }
+    };
+    check("kept by the triggers");
+    // A file from before the tallies: they are made from its scores.
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE score_counts; DROP TABLE score_bands", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.Close();
+    ASSERT_TRUE(store.Open(dir.Path() + "accounts.db"));
+    check("made when opened");
 }
