@@ -75,8 +75,12 @@ TEST(ServiceConfigTest, TheFileInTheFolderPointsTheWebWorkerAtTheService) {
 TEST(ServiceConfigTest, TheGameAndTheServiceShareTheirDefaults) {
     ServiceConfig game;
     ServiceSettings service;
-    EXPECT_EQ(game.host, service.webHost);
-    EXPECT_EQ(game.host, service.gameHost);
+    // The service's "localhost" listens on 127.0.0.1 (and ::1 where there is one).
+    auto listensOn = [](const std::string& listen, const std::string& host) {
+        return listen == host || (listen == "localhost" && host == "127.0.0.1");
+    };
+    EXPECT_TRUE(listensOn(service.webHost, game.host)) << service.webHost << " / " << game.host;
+    EXPECT_TRUE(listensOn(service.gameHost, game.host)) << service.gameHost << " / " << game.host;
     EXPECT_EQ(game.webPort, service.webPort);
     EXPECT_EQ(game.gamePort, service.gamePort);
     EXPECT_EQ(game.productId, service.productId);
