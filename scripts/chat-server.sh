@@ -4,7 +4,9 @@
 # there; no system service is touched and no root is needed. Every account
 # of the service is a chat account with the same password: the server asks
 # the service (its "/chat-auth" path) at each chat login and keeps no
-# passwords of its own. Stop it with Ctrl-C or SIGTERM.
+# passwords of its own, and tells the service who is connected (its
+# "/chat-presence" path beside the check), which the friend lists show as
+# online. Stop it with Ctrl-C or SIGTERM.
 #
 # Usage: chat-server.sh FOLDER [--domain NAME] [--host ADDRESS] [--port N]
 #                              [--service-url URL]
@@ -13,7 +15,8 @@
 #   --host         the address it listens on (default 127.0.0.1)
 #   --port         its port (default 5222, the port the game uses)
 #   --service-url  the service's password check (default
-#                  http://127.0.0.1:8080/chat-auth: the service's web port)
+#                  http://127.0.0.1:8080/chat-auth: the service's web port);
+#                  presence goes to chat-presence beside it
 # On first start it makes an authority (FOLDER/certs/ca.pem, the game's
 # ChatCACert) and a certificate it signs for the domain (and for the host
 # when that is an address); put a certificate chain of your own at
@@ -68,7 +71,9 @@ if [ ! -f "$certs/$domain.crt" ] || [ ! -f "$certs/$domain.key" ]; then
   # sends it all.
   cat "$certs/$domain.pem" "$certs/ca.pem" >"$certs/$domain.crt"
 fi
-cp "$root/chat/mod_auth_zaxservice.lua" "$dir/modules/"
+cp "$root/chat/mod_auth_zaxservice.lua" "$root/chat/mod_zaxservice_presence.lua" "$dir/modules/"
+# Presence reports go to the service beside its password checks.
+presence_url=${service_url%/*}/chat-presence
 
 # Prosody refuses to run as root unless told to; an ordinary user needs no
 # such line.
@@ -87,8 +92,9 @@ c2s_ports = { $port }
 c2s_require_encryption = true
 authentication = "zaxservice"
 zaxservice_auth_url = "$service_url"
+zaxservice_presence_url = "$presence_url"
 storage = "internal"
-modules_enabled = { "roster", "saslauth", "tls", "disco", "presence", "ping" }
+modules_enabled = { "roster", "saslauth", "tls", "disco", "presence", "ping", "zaxservice_presence" }
 modules_disabled = { "s2s", "offline" }
 VirtualHost "$domain"
   ssl = { certificate = "$certs/$domain.crt", key = "$certs/$domain.key" }

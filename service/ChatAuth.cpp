@@ -3,6 +3,7 @@
 #include "WebRequest.h"
 
 const char* const CHAT_AUTH_PATH = "/chat-auth";
+const char* const CHAT_PRESENCE_PATH = "/chat-presence";
 
 namespace {
 

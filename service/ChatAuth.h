@@ -11,6 +11,8 @@
 
 // The path the chat server posts its checks to.
 extern const char* const CHAT_AUTH_PATH;
+// The path it posts the names with a live chat session to (see PresenceBoard).
+extern const char* const CHAT_PRESENCE_PATH;
 
 // A check as posted: "u=<name>&p=<password>&a=<address>", the name and
 // password in hex (any bytes travel), the address (IPv4 or IPv6) the chat

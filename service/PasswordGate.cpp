@@ -1,7 +1,9 @@
 #include "PasswordGate.h"
 
+#include <ctime>
 #include <memory>
 
+#include "ProfileStore.h"
 #include "WebApi.h"
 
 std::string PendingAnswer::Settle() {
@@ -30,21 +32,31 @@ PendingAnswer PasswordGate::Check(const RequestText& request, const PeerAddress&
     // same work as checking it, and the same answer.
     const bool known = found == AccountStore::eLoginOk;
     const AccountStore::HashCost cost = mAccounts.Cost();
+    // A temporary password mailed to the account is right too, and becomes
+    // its password.
+    std::string reset;
+    if (known && !ProfileStore(mAccounts).PasswordResetOf(uid, time(nullptr), reset))
+        return WebErrorReply(function, eWebErrorOther);
     auto right = std::make_shared<bool>(false);
+    auto byReset = std::make_shared<bool>(false);
     PendingAnswer answer;
-    answer.work = [known, cost, hash, password, right, extraWork] {
+    answer.work = [known, cost, hash, reset, password, right, byReset, extraWork] {
         std::string decoy;
         *right = known ? AccountStore::VerifyPassword(hash, password)
                        : (AccountStore::HashWith(cost, password, decoy), false);
+        if (!*right && !reset.empty())
+            *right = *byReset = AccountStore::VerifyPassword(reset, password);
         if (*right && extraWork)
             extraWork();
     };
-    answer.finish = [this, right, address, name, uid, function, then] {
+    answer.finish = [this, right, byReset, reset, address, name, uid, function, then] {
         if (!*right) {
             mGuard.Wrong(address, name);
             return WebErrorReply(function, eWebErrorBadLogin);
         }
         mGuard.Right(name);
+        if (*byReset && !ProfileStore(mAccounts).TakePasswordReset(uid, reset))
+            return WebErrorReply(function, eWebErrorOther);
         return then(uid);
     };
     return answer;

@@ -49,6 +49,11 @@ bool ProfileStore::Ready() {
               Exec("CREATE TABLE IF NOT EXISTS mails (uid TEXT NOT NULL, kind TEXT NOT NULL,"
                    " address TEXT, time TEXT NOT NULL)") &&
               Exec("CREATE TABLE IF NOT EXISTS texts (key TEXT PRIMARY KEY, value TEXT NOT NULL)") &&
+              Exec("CREATE TABLE IF NOT EXISTS trophy_texts (pid TEXT NOT NULL, id INTEGER NOT NULL,"
+                   " lang TEXT NOT NULL, name TEXT NOT NULL, description TEXT NOT NULL, PRIMARY KEY (pid, id, lang))") &&
+              Exec("CREATE TABLE IF NOT EXISTS stock_avatars (id TEXT PRIMARY KEY, picture TEXT NOT NULL)") &&
+              Exec("CREATE TABLE IF NOT EXISTS password_resets (uid TEXT PRIMARY KEY REFERENCES accounts(uid),"
+                   " hash TEXT NOT NULL, expires INTEGER NOT NULL)") &&
               AddLanguageColumn();
     return mbReady;
 }
@@ -130,11 +135,48 @@ bool ProfileStore::RecordMail(const std::string& uid, const std::string& kind, c
            add.Step() == SQLITE_DONE;
 }
 
-int ProfileStore::MailCount(const std::string& uid, const std::string& kind) {
+int ProfileStore::MailCount(const std::string& uid, const std::string& kind, long long since) {
     if (!Ready())
         return 0;
-    Statement count(mAccounts.Handle(), "SELECT COUNT(*) FROM mails WHERE uid = ?1 AND kind = ?2");
-    return count.Ok() && count.Bind(1, uid) && count.Bind(2, kind) && count.Step() == SQLITE_ROW ? count.Int(0) : 0;
+    // The times are kept as UTC text that sorts as it reads.
+    Statement count(mAccounts.Handle(), "SELECT COUNT(*) FROM mails WHERE uid = ?1 AND kind = ?2"
+                                        " AND time >= datetime(?3, 'unixepoch')");
+    return count.Ok() && count.Bind(1, uid) && count.Bind(2, kind) && count.Bind(3, since) &&
+                   count.Step() == SQLITE_ROW
+               ? count.Int(0)
+               : 0;
+}
+
+bool ProfileStore::PutPasswordReset(const std::string& uid, const std::string& hash, long long expires) {
+    if (!Ready())
+        return false;
+    Statement put(mAccounts.Handle(), "INSERT OR REPLACE INTO password_resets (uid, hash, expires) VALUES (?1, ?2, ?3)");
+    return put.Ok() && put.Bind(1, uid) && put.Bind(2, hash) && put.Bind(3, expires) && put.Step() == SQLITE_DONE;
+}
+
+bool ProfileStore::PasswordResetOf(const std::string& uid, long long now, std::string& hash) {
+    hash.clear();
+    if (!Ready())
+        return false;
+    Statement find(mAccounts.Handle(), "SELECT hash FROM password_resets WHERE uid = ?1 AND expires > ?2");
+    if (!find.Ok() || !find.Bind(1, uid) || !find.Bind(2, now))
+        return false;
+    int rc = find.Step();
+    if (rc == SQLITE_ROW)
+        hash = find.Column(0);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+bool ProfileStore::TakePasswordReset(const std::string& uid, const std::string& hash) {
+    Transaction take(mAccounts.Handle());
+    return take.Ok() && SetPasswordHash(uid, hash) && DropPasswordReset(uid) && take.Commit();
+}
+
+bool ProfileStore::DropPasswordReset(const std::string& uid) {
+    if (!Ready())
+        return false;
+    Statement drop(mAccounts.Handle(), "DELETE FROM password_resets WHERE uid = ?1");
+    return drop.Ok() && drop.Bind(1, uid) && drop.Step() == SQLITE_DONE;
 }
 
 bool ProfileStore::Rate(const std::string& rater, const std::string& target, int rating) {
@@ -217,17 +259,27 @@ bool ProfileStore::AddTrophy(const std::string& pid, const Trophy& t, const std:
            put.Bind(5, t.points) && put.Bind(6, t.extra) && put.Bind(7, picture) && put.Step() == SQLITE_DONE;
 }
 
-bool ProfileStore::Trophies(const std::string& pid, const std::string& uid, std::vector<Trophy>& trophies) {
+bool ProfileStore::AddTrophyText(const std::string& pid, int trophyId, const std::string& language,
+                                 const std::string& name, const std::string& description) {
+    if (!Ready())
+        return false;
+    Statement put(mAccounts.Handle(), "INSERT OR REPLACE INTO trophy_texts (pid, id, lang, name, description)"
+                                      " VALUES (?1, ?2, ?3, ?4, ?5)");
+    return put.Ok() && put.Bind(1, pid) && put.Bind(2, trophyId) && put.Bind(3, language) && put.Bind(4, name) &&
+           put.Bind(5, description) && put.Step() == SQLITE_DONE;
+}
+
+bool ProfileStore::Trophies(const std::string& pid, const std::string& uid, std::vector<Trophy>& trophies,
+                            const std::string& language) {
     trophies.clear();
     if (!Ready())
         return false;
     Statement list(mAccounts.Handle(),
-                   uid.empty() ? "SELECT id, name, description, points, extra FROM trophies WHERE pid = ?1"
-                                 " AND ?2 = '' ORDER BY id"
-                               : "SELECT t.id, t.name, t.description, t.points, t.extra FROM trophies t"
-                                 " JOIN user_trophies u ON u.pid = t.pid AND u.id = t.id"
-                                 " WHERE t.pid = ?1 AND u.uid = ?2 ORDER BY t.id");
-    if (!list.Ok() || !list.Bind(1, pid) || !list.Bind(2, uid))
+                   "SELECT t.id, COALESCE(x.name, t.name), COALESCE(x.description, t.description), t.points, t.extra"
+                   " FROM trophies t LEFT JOIN trophy_texts x ON x.pid = t.pid AND x.id = t.id AND x.lang = ?3"
+                   " WHERE t.pid = ?1 AND (?2 = '' OR EXISTS (SELECT 1 FROM user_trophies u"
+                   " WHERE u.pid = t.pid AND u.id = t.id AND u.uid = ?2)) ORDER BY t.id");
+    if (!list.Ok() || !list.Bind(1, pid) || !list.Bind(2, uid) || !list.Bind(3, language))
         return false;
     int rc;
     while ((rc = list.Step()) == SQLITE_ROW)
@@ -294,6 +346,36 @@ bool ProfileStore::CustomAvatarPicture(const std::string& id, std::string& pictu
         return false;
     Statement find(mAccounts.Handle(), "SELECT picture FROM custom_avatars"
                                        " WHERE id = CAST(?1 AS INTEGER) AND CAST(id AS TEXT) = ?1");
+    if (!find.Ok() || !find.Bind(1, id) || find.Step() != SQLITE_ROW)
+        return false;
+    picture = find.Column(0);
+    return true;
+}
+
+bool ProfileStore::AddStockAvatar(const std::string& id, const std::string& picture) {
+    if (!Ready())
+        return false;
+    Statement put(mAccounts.Handle(), "INSERT OR REPLACE INTO stock_avatars (id, picture) VALUES (?1, ?2)");
+    return put.Ok() && put.Bind(1, id) && put.Bind(2, picture) && put.Step() == SQLITE_DONE;
+}
+
+bool ProfileStore::StockAvatars(std::vector<std::string>& ids) {
+    ids.clear();
+    if (!Ready())
+        return false;
+    Statement list(mAccounts.Handle(), "SELECT id FROM stock_avatars ORDER BY rowid");
+    if (!list.Ok())
+        return false;
+    int rc;
+    while ((rc = list.Step()) == SQLITE_ROW)
+        ids.push_back(list.Column(0));
+    return rc == SQLITE_DONE;
+}
+
+bool ProfileStore::StockAvatarPicture(const std::string& id, std::string& picture) {
+    if (!Ready())
+        return false;
+    Statement find(mAccounts.Handle(), "SELECT picture FROM stock_avatars WHERE id = ?1");
     if (!find.Ok() || !find.Bind(1, id) || find.Step() != SQLITE_ROW)
         return false;
     picture = find.Column(0);

@@ -113,6 +113,7 @@ ServiceLoop::ServiceLoop(const ServiceSettings& settings, AccountStore& store)
       mChatAuth(mApi.Gate()),
       mPool(settings.hashWorkers, size_t(settings.hashQueue)) {
     PeerAddress::Parse(settings.chatAuthFrom, mChatAuthFrom);
+    mApi.Mail().Configure(settings.mailCommand, settings.mailFrom);
     miEpoll = epoll_create1(EPOLL_CLOEXEC);
 }
 
@@ -223,6 +224,8 @@ void ServiceLoop::Run(const volatile std::sig_atomic_t& stop) {
         Sweep(NowSeconds());
         Release();
         Reap();
+        if (int failed = mApi.Mail().Reap())
+            mLog.Line("zaxservice: " + std::to_string(failed) + " mail(s) not taken by the mail command");
     }
 }
 
@@ -302,6 +305,10 @@ void ServiceLoop::Read(Client& client) {
     } else if (!client.link.Receive(buf, size_t(n), mStore, client.out)) {
         client.closing = true;
     }
+    if (!client.web && client.present.empty() && client.link.IsLoggedIn()) {
+        client.present = client.link.Uid();
+        mApi.Presence().GameLinkUp(client.present);
+    }
     if (client.link.FramesHeard() != heard)
         client.lastActive = NowSeconds();
     DeliverRoomFrames();
@@ -359,11 +366,8 @@ void ServiceLoop::ServeWeb(Client& client) {
     if (parsed == eHttpIncomplete)
         return;
     RequestText text;
-    if (parsed == eHttpOk && request.path == CHAT_AUTH_PATH) {
-        if (client.address == mChatAuthFrom && !mChatAuthFrom.IsNone())
-            Answer(client, mChatAuth.Begin(request.query));
-        else
-            client.out = HttpAnswer("403 Forbidden", "");
+    if (parsed == eHttpOk && (request.path == CHAT_AUTH_PATH || request.path == CHAT_PRESENCE_PATH)) {
+        ServeChatServer(client, request);
     } else if (parsed == eHttpOk && DecodeWebRequest(request, text)) {
         mLog.Line("zaxservice: web function " + std::to_string(text.function));
         Answer(client, mApi.Begin(text, client.address));
@@ -371,6 +375,20 @@ void ServiceLoop::ServeWeb(Client& client) {
         client.out = HttpAnswer("400 Bad Request", "");
     }
     client.closing = true;
+}
+
+// The chat server's password checks and presence reports, taken only from
+// the one address named for it.
+void ServiceLoop::ServeChatServer(Client& client, const HttpRequest& request) {
+    std::vector<std::string> names;
+    if (client.address != mChatAuthFrom || mChatAuthFrom.IsNone())
+        client.out = HttpAnswer("403 Forbidden", "");
+    else if (request.path == CHAT_AUTH_PATH)
+        Answer(client, mChatAuth.Begin(request.query));
+    else if (ParseChatPresence(request.query, names) && mApi.Presence().TakeChatReport(names))
+        client.out = HttpAnswer("200 OK", "ok");
+    else
+        client.out = HttpAnswer("400 Bad Request", "");
 }
 
 // An answer ready now goes out; one that waits on its hash work is queued.
@@ -455,7 +473,7 @@ void ServiceLoop::Close(Client& client) {
     mClosed.push_back(client.id);
 }
 
-// A closed game link leaves its room; what the room then tells the others
+// A closed game link leaves its room and its account's presence; what the room then tells the others
 // goes out.
 void ServiceLoop::Reap() {
     while (!mClosed.empty()) {
@@ -467,6 +485,9 @@ void ServiceLoop::Reap() {
                 continue;
             if (!found->second->web)
                 mRooms.Closed(id);
+            // Its account is offline unless another link holds it.
+            if (!found->second->present.empty())
+                mApi.Presence().GameLinkDown(found->second->present);
             mClients.erase(found);
         }
         DeliverRoomFrames();

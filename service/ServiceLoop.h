@@ -47,6 +47,7 @@ private:
         unsigned lastActive = 0;  // web: the connect; game: the last frame heard
         unsigned sessionChecked = 0;  // game: when its account's session was last seen live
         PeerAddress address;
+        std::string present;  // game: the account its login made online
         std::string in, out;
         GameLink link;
     };
@@ -62,6 +63,7 @@ private:
     Client* Find(int id);
     void Read(Client& client);
     void ServeWeb(Client& client);
+    void ServeChatServer(Client& client, const HttpRequest& request);
     void Answer(Client& client, PendingAnswer answer);
     void Write(Client& client);
     void Queued(Client& client);

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
+
+#include "MailSender.h"
 
 namespace {
 
@@ -57,6 +60,14 @@ bool ParseAddressOrNone(const char* text, std::string& out) {
 bool ParseHost(const char* text, std::string& out) {
     PeerAddress parsed;
     if (strcmp(text, "localhost") != 0 && strcmp(text, "any") != 0 && !PeerAddress::Parse(text, parsed))
+        return false;
+    out = text;
+    return true;
+}
+
+// A program to run as it stands (no shell reads it): a path to an executable.
+bool ParseCommand(const char* text, std::string& out) {
+    if (strchr(text, '/') == nullptr || access(text, X_OK) != 0)
         return false;
     out = text;
     return true;
@@ -125,6 +136,12 @@ bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::stri
             ok = ParseLimit(value, 1 << 20, out.quotas.friends);
         else if (flag == "--store-key-quota")
             ok = ParseLimit(value, 1 << 20, out.quotas.storeKeys);
+        else if (flag == "--mail-command")
+            ok = ParseCommand(value, out.mailCommand);
+        else if (flag == "--catalogue")
+            out.cataloguePath = value;
+        else if (flag == "--mail-from")
+            ok = IsMailAddress(out.mailFrom = value);
         else
             ok = false;
         if (!ok) {

@@ -48,6 +48,14 @@ struct ServiceSettings {
     // friend list (--friend-quota) and keys it stores texts under
     // (--store-key-quota).
     AccountStore::Quotas quotas;
+    // The mail transfer agent (--mail-command: a sendmail-style program's
+    // path, run as "PATH -i -- ADDRESS" with the message on its input; none:
+    // no mail is sent) and the sender's address (--mail-from).
+    std::string mailCommand;
+    std::string mailFrom = "zaxservice@localhost";
+    // The game's catalogue file (--catalogue); empty: service_catalogue.txt
+    // beside the program, when it is there; "none": none.
+    std::string cataloguePath;
 };
 
 // Reads the flags (--web-host, --web-port, --game-host, --game-port, --db,
@@ -56,6 +64,7 @@ struct ServiceSettings {
 // --login-backoff-seconds, --login-backoff-max-seconds, --request-seconds,
 // --idle-seconds, --per-address, --max-connections, --chat-auth-from,
 // --session-seconds, --picture-quota, --message-quota, --friend-quota,
-// --store-key-quota); false with a message
+// --store-key-quota, --mail-command, --mail-from, --catalogue); false with
+// a message
 // in error on a bad one.
 bool ParseServiceSettings(int argc, char** argv, ServiceSettings& out, std::string& error);

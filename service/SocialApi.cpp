@@ -103,8 +103,8 @@ std::string SocialApi::Answer(const RequestText& request) {
 }
 
 // The count, then one record per friend: number, name, country,
-// reputation group, total trophy score (the trophies held), state (2 on line, 1 not; never 4,
-// which the game skips), current game, trophy, language, avatar id and its
+// reputation group, total trophy score (the trophies held), state (2 with a
+// live link to the service, 1 without; never 4, which the game skips), current game, trophy, language, avatar id and its
 // last update. From "a", at most "c" friends (none or 0: all).
 std::string SocialApi::FriendList(const std::string& uid, const RequestText& request) {
     std::vector<SocialStore::Friend> friends;
@@ -116,7 +116,7 @@ std::string SocialApi::FriendList(const std::string& uid, const RequestText& req
         char votes[64];
         snprintf(votes, sizeof votes, "%.1f,%d,%d", f.reputation, f.bad, f.good);
         reply += std::to_string(f.number) + "^" + f.name + "^" + (country ? country : "") + "^" + votes + "^" +
-                 std::to_string(f.trophies) + "^" + (f.online ? "2^" + mProductId : "1^") + "^0^" +
+                 std::to_string(f.trophies) + "^" + (mPresence.IsOnline(f.uid, f.name) ? "2^" + mProductId : "1^") + "^0^" +
                  (f.language.empty() ? "EN" : f.language) + "^" + f.avatarId + "^" + f.avatarTime + "|";
     }
     return reply;

@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "PresenceBoard.h"
 #include "SocialStore.h"
 #include "WebRequest.h"
 
 class SocialApi {
 public:
-    SocialApi(AccountStore& accounts, const std::string& productId)
-        : mAccounts(accounts), mStore(accounts), mProductId(productId) {}
+    // A friend is on line while presence says so.
+    SocialApi(AccountStore& accounts, const std::string& productId, const PresenceBoard& presence)
+        : mAccounts(accounts), mStore(accounts), mProductId(productId), mPresence(presence) {}
 
     // True for the functions answered here.
     static bool Answers(int function);
@@ -34,5 +36,6 @@ private:
     AccountStore& mAccounts;
     SocialStore mStore;
     std::string mProductId;
+    const PresenceBoard& mPresence;
     bool mbPrepared = false;
 };

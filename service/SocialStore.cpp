@@ -55,11 +55,11 @@ bool SocialStore::UidOf(const std::string& nickname, std::string& uid) {
 bool SocialStore::Friends(const std::string& uid, int from, int count, std::vector<Friend>& out) {
     out.clear();
     Statement list(mAccounts.Database(),
-                   "SELECT a.rowid, a.nickname, COALESCE(c.flag, 0), s.uid IS NOT NULL,"
+                   "SELECT a.rowid, a.nickname, COALESCE(c.flag, 0), a.uid,"
                    " (SELECT COUNT(*) FROM user_trophies t WHERE t.uid = f.friend),"
                    " COALESCE(p.avatar_id, ''), COALESCE(p.avatar_time, ''), COALESCE(p.language, '') FROM friends f"
                    " JOIN accounts a ON a.uid = f.friend LEFT JOIN countries c ON c.uid = f.friend"
-                   " LEFT JOIN sessions s ON s.uid = f.friend LEFT JOIN profiles p ON p.uid = f.friend"
+                   " LEFT JOIN profiles p ON p.uid = f.friend"
                    " WHERE f.uid = ?1 ORDER BY f.rowid"
                    " LIMIT ?3 OFFSET ?2");
     if (!list.Ok() || !list.Bind(1, uid) || !list.Bind(2, from < 0 ? 0 : from) || !list.Bind(3, count > 0 ? count : -1))
@@ -70,7 +70,7 @@ bool SocialStore::Friends(const std::string& uid, int from, int count, std::vect
         f.number = list.Int(0);
         f.name = list.Column(1);
         f.flag = list.Int(2);
-        f.online = list.Int(3) != 0;
+        f.uid = list.Column(3);
         f.trophies = list.Int(4);
         f.avatarId = list.Column(5);
         f.avatarTime = list.Column(6);

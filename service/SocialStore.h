@@ -19,10 +19,10 @@ public:
     bool UidOf(const std::string& nickname, std::string& uid);
 
     struct Friend {
+        std::string uid;
         int number = 0;
         std::string name;
         int flag = 0;
-        bool online = false;
         // The votes others gave: their average, the 1s and the 5s.
         double reputation = 0;
         int bad = 0;

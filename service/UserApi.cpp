@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include <ctime>
+#include <sodium.h>
+
 #include "CountryCodes.h"
 #include "SqlStatement.h"
 #include "VQZephnetRequestId.h"
@@ -27,6 +30,29 @@ const size_t AWARD_IDS_MAX = 256;
 const size_t PICTURE_MAX = 256 * 1024;
 // Longest text a user keeps under one key.
 const size_t STORE_TEXT_MAX = 16 * 1024;
+// A forgetful user gets at most this many temporary passwords a day, each
+// good for a day.
+const int PASSWORD_MAILS_A_DAY = 3;
+const long long PASSWORD_MAIL_SECONDS = 24 * 3600;
+const size_t TEMPORARY_PASSWORD_LENGTH = 10;
+
+// Letters and digits only, as the game's forms take them.
+std::string TemporaryPassword() {
+    static const char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
+    std::string password;
+    for (size_t i = 0; i < TEMPORARY_PASSWORD_LENGTH; i++)
+        password += kAlphabet[randombytes_uniform(sizeof kAlphabet - 1)];
+    return password;
+}
+
+std::string PasswordMailText(const std::string& name, const std::string& password) {
+    return "Hello " + name + ",\n\nsomeone, probably you, asked for a new password for your account \"" + name +
+           "\".\n\nYour temporary password: " + password +
+           "\n\nLog in with it within 24 hours: it then becomes your password, and you can change it on your"
+           " profile page. Until then your old password still works.\n\nIf you did not ask for it, ignore this"
+           " mail.\n";
+}
+
 // Update time of the built-in avatars, which never change.
 const char SYSTEM_AVATAR_TIME[] = "2010-01-01 00:00:00";
 const char DEFAULT_GAME_NAME[] = "zax";
@@ -112,6 +138,8 @@ PendingAnswer UserApi::Begin(const RequestText& request, const PeerAddress& addr
         return Register(request);
     case eChangePassword:
         return ChangePassword(request, address);
+    case eRetrievalPassword:
+        return RetrievePassword(request);
     case eChangeUserName:
         change = &UserApi::ChangeName;
         break;
@@ -130,8 +158,6 @@ PendingAnswer UserApi::Begin(const RequestText& request, const PeerAddress& addr
 
 std::string UserApi::Answer(const RequestText& request) {
     switch (request.function) {
-    case eRetrievalPassword:
-        return RetrievePassword(request);
     case eGetGeneralCondition:
         return Terms(request);
     default:
@@ -280,7 +306,8 @@ PendingAnswer UserApi::ChangePassword(const RequestText& request, const PeerAddr
         if (!acceptable)
             return WebErrorReply(eChangePassword, eWebErrorNoPassword);
         Transaction change(mAccounts.Handle());
-        bool changed = change.Ok() && mProfiles.SetPasswordHash(uid, *hash) &&
+        // A temporary password mailed before no longer works.
+        bool changed = change.Ok() && mProfiles.SetPasswordHash(uid, *hash) && mProfiles.DropPasswordReset(uid) &&
                        mAccounts.EndSessionElsewhere(uid, address) && change.Commit();
         return changed ? Head(eChangePassword) : WebErrorReply(eChangePassword, eWebErrorOther);
     }, work);
@@ -295,16 +322,35 @@ std::string UserApi::ChangeEmail(const RequestText& request, const std::string& 
     return mProfiles.PutProfile(uid, profile) ? Head(request.function) : WebErrorReply(request.function, eWebErrorOther);
 }
 
-// The mail is recorded, not sent. An unknown name is answered as a known
-// one, so that the answer tells no one which names exist.
-std::string UserApi::RetrievePassword(const RequestText& request) {
-    std::string uid;
+// Mails the named account a temporary password, good for a day, which
+// becomes its password at its first use (the old one works until then).
+// Without a mail command every name gets error 71, which the game shows as
+// "no mail can be sent". An unknown name, an account past its mails of the
+// day or one without a usable address is answered as a mailed one, after the
+// same hash work, so that the answer tells no one which names exist.
+PendingAnswer UserApi::RetrievePassword(const RequestText& request) {
+    if (!mMail.Configured())
+        return WebErrorReply(eRetrievalPassword, eWebErrorNoMail);
+    std::string uid, temporary = TemporaryPassword();
     ProfileStore::Profile profile;
-    if (!mProfiles.UidOf(request.Field("u"), uid))
-        return Head(eRetrievalPassword);
-    if (!mProfiles.GetProfile(uid, profile) || !mProfiles.RecordMail(uid, "password", profile.email))
+    const long long now = time(nullptr);
+    const bool known = mProfiles.UidOf(request.Field("u"), uid);
+    if (known && !mProfiles.GetProfile(uid, profile))
         return WebErrorReply(eRetrievalPassword, eWebErrorOther);
-    return Head(eRetrievalPassword);
+    const bool mails = known && IsMailAddress(profile.email) &&
+                       mProfiles.MailCount(uid, "password", now - PASSWORD_MAIL_SECONDS) < PASSWORD_MAILS_A_DAY;
+    return mGate.Hash(temporary, [this, mails, uid, temporary, now, email = profile.email](const std::string& hash) {
+        if (!mails)
+            return Head(eRetrievalPassword);
+        std::string name;
+        Transaction keep(mAccounts.Handle());
+        if (hash.empty() || !keep.Ok() || !mAccounts.NicknameOf(uid, name) ||
+            !mProfiles.PutPasswordReset(uid, hash, now + PASSWORD_MAIL_SECONDS) ||
+            !mProfiles.RecordMail(uid, "password", email) ||
+            !mMail.Send(email, "Your temporary password", PasswordMailText(name, temporary)) || !keep.Commit())
+            return WebErrorReply(eRetrievalPassword, eWebErrorOther);
+        return Head(eRetrievalPassword);
+    });
 }
 
 // The text in the asked language (English when there is none), then the
@@ -354,12 +400,13 @@ bool UserApi::GameRecords(const std::string& uid, size_t start, size_t count, st
     return true;
 }
 
-// "t|1" offline; "t|2|a|pid^name^trophies" for a user in this game.
+// "t|1" offline; "t|2|a|pid^name^trophies" for a user in this game: one
+// with a live link to the service, or the asker, who is asking.
 std::string UserApi::State(const RequestText& request, const std::string& uid) {
-    std::string target, prefix;
+    std::string target, prefix, nickname;
     if (!Target(request, uid, target, prefix))
         return WebErrorReply(eGetUserState, eWebErrorNoSuchUser);
-    if (!mAccounts.HasSession(target))
+    if (target != uid && (!mAccounts.NicknameOf(target, nickname) || !mPresence.IsOnline(target, nickname)))
         return Head(eGetUserState) + prefix + "t|1";
     std::vector<ProfileStore::Trophy> held;
     mProfiles.Trophies(mProductId, target, held);
@@ -548,7 +595,9 @@ std::string UserApi::TrophyList(const RequestText& request, const std::string& u
     if (held && !Target(request, uid, target, prefix))
         return WebErrorReply(request.function, eWebErrorNoSuchUser);
     std::vector<ProfileStore::Trophy> trophies;
-    if (!mProfiles.Trophies(Product(request), target, trophies))
+    ProfileStore::Profile asker;
+    // In the asker's language where the game has its texts.
+    if (!mProfiles.GetProfile(uid, asker) || !mProfiles.Trophies(Product(request), target, trophies, asker.language))
         return WebErrorReply(request.function, eWebErrorOther);
     std::vector<std::string> records;
     for (const auto& t : trophies)
@@ -564,10 +613,11 @@ std::string UserApi::GameIcon(const RequestText& request) {
     return Head(eGetGameIcon) + "d|" + picture + "|t|" + Flat(type) + "|n|" + Flat(pid);
 }
 
-// One leading character, then the picture in Base64.
+// One leading character, then the picture in Base64: a built-in avatar's
+// ('s' and digits) or an uploaded one's.
 std::string UserApi::DownloadAvatar(const RequestText& request) {
-    std::string picture;
-    if (!mProfiles.CustomAvatarPicture(request.Field("d"), picture))
+    std::string picture, id = request.Field("d");
+    if (IsSystemAvatar(id) ? !mProfiles.StockAvatarPicture(id, picture) : !mProfiles.CustomAvatarPicture(id, picture))
         return WebErrorReply(eDownloadAvatar, eWebErrorOther);
     return Head(eDownloadAvatar) + "\"" + picture;
 }
@@ -585,14 +635,18 @@ std::string UserApi::DeleteAvatar(const RequestText& request, const std::string&
     return Head(eDelCustomAvatar);
 }
 
-// "id^time^state" of each of the user's own avatars.
+// "id^time^state" of each of the user's own avatars, then of the built-in
+// ones.
 std::string UserApi::AvatarList(const std::string& uid) {
     std::vector<ProfileStore::CustomAvatar> avatars;
-    if (!mProfiles.CustomAvatars(uid, avatars))
+    std::vector<std::string> stock;
+    if (!mProfiles.CustomAvatars(uid, avatars) || !mProfiles.StockAvatars(stock))
         return WebErrorReply(eGetAvatarList, eWebErrorOther);
     std::vector<std::string> records;
     for (const auto& a : avatars)
         records.push_back(a.id + "^" + a.time + "^0");
+    for (const auto& id : stock)
+        records.push_back(id + "^" + SYSTEM_AVATAR_TIME + "^0");
     return Head(eGetAvatarList) + Join(records);
 }
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "AccountStore.h"
+#include "MailSender.h"
 #include "PasswordGate.h"
+#include "PresenceBoard.h"
 #include "ProfileStore.h"
 #include "UserDataStore.h"
 #include "WebRequest.h"
@@ -17,8 +19,11 @@
 class UserApi {
 public:
     // Passwords are checked and hashed through gate.
-    UserApi(AccountStore& accounts, const std::string& productId, PasswordGate& gate)
-        : mAccounts(accounts), mProfiles(accounts), mData(accounts), mProductId(productId), mGate(gate) {}
+    // Others are on line while presence says so; mail goes through mail.
+    UserApi(AccountStore& accounts, const std::string& productId, PasswordGate& gate, const PresenceBoard& presence,
+            MailSender& mail)
+        : mAccounts(accounts), mProfiles(accounts), mData(accounts), mProductId(productId), mGate(gate),
+          mPresence(presence), mMail(mail) {}
 
     // True for the function numbers this answers.
     static bool Handles(int function);
@@ -36,7 +41,7 @@ private:
     std::string ChangeName(const RequestText& request, const std::string& uid);
     PendingAnswer ChangePassword(const RequestText& request, const PeerAddress& address);
     std::string ChangeEmail(const RequestText& request, const std::string& uid);
-    std::string RetrievePassword(const RequestText& request);
+    PendingAnswer RetrievePassword(const RequestText& request);
     std::string Terms(const RequestText& request);
     std::string WithSession(const RequestText& request, const std::string& uid);
     std::string GameList(const RequestText& request, const std::string& uid);
@@ -76,6 +81,8 @@ private:
     UserDataStore mData;
     std::string mProductId;
     PasswordGate& mGate;
+    const PresenceBoard& mPresence;
+    MailSender& mMail;
 };
 
 // The service-text key of an advert's picture (request 89).

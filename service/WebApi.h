@@ -19,13 +19,15 @@ enum EWebError {
     eWebErrorBadLogin = 49,
     eWebErrorStateUnknown = 61,
     eWebErrorNoSuchUser = 67,
+    // No mail can be sent: the service has no mail transfer agent.
+    eWebErrorNoMail = 71,
 };
 
 class WebApi {
 public:
     WebApi(AccountStore& store, const std::string& productId, const LoginLimits& limits = LoginLimits())
-        : mStore(store), mProductId(productId), mGate(store, limits), mSocial(store, productId),
-          mUser(store, productId, mGate) {}
+        : mStore(store), mProductId(productId), mGate(store, limits), mSocial(store, productId, mPresence),
+          mUser(store, productId, mGate, mPresence, mMail) {}
 
     // The reply line (without line end) to one request text from address;
     // one that checks or sets a password waits on its hash work.
@@ -33,6 +35,10 @@ public:
     // The same with the hash work done at once.
     std::string Answer(const RequestText& request, const PeerAddress& address = PeerAddress()) { return Begin(request, address).Settle(); }
     PasswordGate& Gate() { return mGate; }
+    // Who has a live link: the loop reports game links and chat reports.
+    PresenceBoard& Presence() { return mPresence; }
+    // The mail transfer agent the service sends through (none at first).
+    MailSender& Mail() { return mMail; }
     // Makes every table the answers read, so that a fresh database serves
     // every request from the first; false on failure.
     bool Prepare() { return mUser.Prepare() && mSocial.Prepare(); }
@@ -50,6 +56,8 @@ private:
     AccountStore& mStore;
     std::string mProductId;
     PasswordGate mGate;
+    PresenceBoard mPresence;
+    MailSender mMail;
     SocialApi mSocial;
     UserApi mUser;
 };

@@ -1,7 +1,7 @@
 // zaxservice: the game's online service. One process serves the web API over
 // HTTP/1.1 and the game server's framed TCP link, with the accounts in SQLite.
 //   zaxservice [--web-port N] [--game-port N] [--web-host A] [--game-host A]
-//              [--db PATH] [--product ID] [--terms FILE|FOLDER]
+//              [--db PATH] [--product ID] [--terms FILE|FOLDER] [--catalogue FILE]
 //   zaxservice --db PATH --add-account NAME   (password on the first line of stdin)
 #include <csignal>
 #include <cstdio>
@@ -9,10 +9,12 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "AccountStore.h"
+#include "Catalogue.h"
 #include "ProfileStore.h"
 #include "ServiceLoop.h"
 #include "ServiceSettings.h"
@@ -66,6 +68,30 @@ bool LoadTerms(AccountStore& store, const std::string& path) {
     return true;
 }
 
+// The catalogue named, else the one the build puts beside the program (none
+// there: the service serves no trophies, built-in avatars or game icon);
+// "none" keeps what the database holds.
+bool TakeCatalogue(AccountStore& store, const ServiceSettings& settings) {
+    std::string path = settings.cataloguePath, error;
+    if (path == "none")
+        return true;
+    if (path.empty()) {
+        char self[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        std::string program = n > 0 ? std::string(self, size_t(n)) : std::string();
+        path = program.substr(0, program.rfind('/') + 1) + "service_catalogue.txt";
+        if (access(path.c_str(), F_OK) != 0) {
+            printf("zaxservice: no catalogue at %s: no trophies, built-in avatars or game icon\n", path.c_str());
+            return true;
+        }
+    }
+    if (!LoadCatalogue(store, settings.productId, path, error)) {
+        fprintf(stderr, "zaxservice: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +115,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "zaxservice: cannot take the terms from %s\n", settings.termsPath.c_str());
         return 1;
     }
+    if (!TakeCatalogue(store, settings))
+        return 1;
     signal(SIGTERM, OnStopSignal);
     signal(SIGINT, OnStopSignal);
     signal(SIGPIPE, SIG_IGN);

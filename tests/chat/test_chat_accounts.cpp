@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "ChatTestSupport.h"
@@ -153,4 +154,76 @@ TEST_F(ChatAccountsTest, APasswordChangeChangesTheChatsToo) {
     ASSERT_EQ(Web("f|50|i|" + i + "|u|eve|p|eve_old|np|eve_new|vp|eve_new|"), "f|50|r|s|");
     EXPECT_EQ(LogIn("eve", "eve_new"), "connected");
     EXPECT_EQ(LogIn("eve", "eve_old"), "disconnect");
+}
+
+// The friend list shows a friend on line while his chat session lives: the
+// chat server tells the service as he connects and as he leaves. A web
+// session alone does not count, and a restarted service shows no one on
+// line until the chat server says so again.
+TEST_F(ChatAccountsTest, AFriendIsOnLineWhileHisChatSessionLives) {
+    const std::string i = OnlineService::PRODUCT_ID;
+    ASSERT_TRUE(smService->AddAccount("gus", "gus_pw")) << smService->Output();
+    ASSERT_TRUE(smService->AddAccount("hal", "hal_pw")) << smService->Output();
+    auto logIn = [&i](const char* name, const char* password) {
+        const std::string reply = Web("f|15|i|" + i + "|u|" + name + "|p|" + password + "|n|0|t|0|");
+        const size_t at = reply.find("|u|");
+        return at == std::string::npos ? std::string() : reply.substr(at + 3, reply.find('|', at + 3) - at - 3);
+    };
+    std::string gus = logIn("gus", "gus_pw"), hal = logIn("hal", "hal_pw");
+    ASSERT_FALSE(gus.empty());
+    ASSERT_FALSE(hal.empty());
+    ASSERT_EQ(Web("f|59|i|" + i + "|u|" + gus + "|n|hal|"), "f|59|r|s|");
+    // "on", "off", or what the friend list said instead.
+    auto halState = [&i, &gus] {
+        const std::string list = Web("f|61|i|" + i + "|u|" + gus + "|a|0|c|0|");
+        return list.find("^hal^^0.0,0,0^0^2^") != std::string::npos   ? std::string("on")
+               : list.find("^hal^^0.0,0,0^0^1^") != std::string::npos ? std::string("off")
+                                                                      : list;
+    };
+    // Polls (at most 10 s) until hal's state is want.
+    auto becomes = [&halState](const std::string& want) {
+        for (int round = 0; round < 100; round++) {
+            if (halState() == want)
+                return true;
+            timespec t{0, 100 * 1000 * 1000};
+            nanosleep(&t, nullptr);
+        }
+        return halState() == want;
+    };
+    EXPECT_EQ(halState(), "off");  // his web session is no live link
+
+    RecordingObserver observer;
+    auto chat = std::make_unique<VQZephnetChat>();
+    auto connect = [&chat, &observer] {
+        chat = std::make_unique<VQZephnetChat>();
+        chat->SetServer("127.0.0.1");
+        chat->SetServerPort(smChat->Port());
+        chat->SetDomain("localhost");
+        chat->SetConferenceDomain("conference.localhost");
+        chat->SetCACertPath(smChat->CACert().c_str());
+        chat->RegisterChatObserver(&observer);
+        int before = observer.Count("connected");
+        return chat->Login("hal", "hal_pw") &&
+               PumpUntil({chat.get()}, [&observer, before] { return observer.Count("connected") > before; });
+    };
+    ASSERT_TRUE(connect()) << smChat->Log();
+    EXPECT_TRUE(becomes("on")) << smChat->Log();
+    chat->Logout();
+    chat.reset();
+    EXPECT_TRUE(becomes("off")) << smChat->Log();
+
+    // A restart forgets who was on line, however long their web sessions
+    // run: hal leaves the chat while the service is down, and the restarted
+    // one shows him off line until he connects again.
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(becomes("on"));
+    smService->AddFlags({"--web-port", std::to_string(smService->WebPort())});
+    smService->Stop();
+    chat->Logout();
+    chat.reset();
+    ASSERT_TRUE(smService->Start()) << smService->Output();
+    gus = logIn("gus", "gus_pw");
+    EXPECT_EQ(halState(), "off");
+    ASSERT_TRUE(connect());
+    EXPECT_TRUE(becomes("on")) << smChat->Log();
 }

@@ -1,5 +1,6 @@
 // The online service's readers of outside bytes: a web request (HTTP head,
-// query, blob text, request text), the chat server's password check, a game
+// query, blob text, request text), the chat server's password check and
+// presence report, the game's catalogue file, a game
 // link's frames, with an account
 // store in memory, and the room board's request and relay bodies.
 #include <sqlite3.h>
@@ -9,9 +10,11 @@
 #include <string>
 
 #include "AccountStore.h"
+#include "Catalogue.h"
 #include "ChatAuth.h"
 #include "support/QuickAccountStore.h"
 #include "GameLink.h"
+#include "PresenceBoard.h"
 #include "RoomBoard.h"
 #include "WebApi.h"
 #include "WebRequest.h"
@@ -72,6 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string answer = chat.Begin(request.query).Settle();
         assert(answer == "ok" || answer == "no");
     }
+    if (ParseHttpRequest(reinterpret_cast<const char*>(data), size, request) == eHttpOk &&
+        request.path == CHAT_PRESENCE_PATH) {
+        std::vector<std::string> names;
+        if (ParseChatPresence(request.query, names)) {
+            assert(names.size() <= PresenceBoard::CHAT_NAMES_MAX);
+            service.api->Presence().TakeChatReport(names);
+        }
+    }
+
+    Catalogue catalogue;
+    if (ParseCatalogue(std::string(reinterpret_cast<const char*>(data), size), catalogue))
+        assert(!catalogue.gameName.empty() && !catalogue.gameIcon.empty());
 
     GameLink link;
     std::string out;

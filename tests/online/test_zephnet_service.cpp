@@ -351,7 +351,7 @@ struct FriendChat : chatObserver {
 
 } // namespace
 
-// A friend logged in to this game gets the invitation over chat, from a chat
+// A friend on line in this game gets the invitation over chat, from a chat
 // task that logs in with the player's web login; the friend's own chat
 // client sees the player's name.
 TEST_F(ZephnetOnService, AFriendOnlineHereIsInvitedOverChat) {
@@ -363,6 +363,13 @@ TEST_F(ZephnetOnService, AFriendOnlineHereIsInvitedOverChat) {
     const std::string product = OnlineService::PRODUCT_ID;
     std::string reply = ServiceWebReply(service->WebPort(), "f|15|i|" + product + "|u|bob|p|b0b-pw|n|0|");
     ASSERT_EQ(reply.compare(0, 11, "f|15|r|s|u|"), 0) << reply;
+    // Bob is on line here while his game's link to the service lives.
+    const std::string bobUid = reply.substr(11, reply.find('|', 11) - 11);
+    RawLink bobLink(service->GamePort());
+    ASSERT_TRUE(bobLink.Send("sw" + Int(4321)) && bobLink.Send("sr" + Int(4321)));
+    ASSERT_EQ(bobLink.Next(), "ss");
+    ASSERT_TRUE(bobLink.Send("gri" + Str(bobUid) + Int(0)));
+    ASSERT_EQ(bobLink.Next(), "gris");
     FriendChat bob;
     vqlive::VQZephnetChat bobChat;
     LocalChat(&bobChat);

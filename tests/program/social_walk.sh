@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The social layer as a person walks it, against the online service and a
-# chat server of the check's own: Friends from the title, Register, the
+# chat server of the check's own: Friends from the title, Forgot with a name
+# (the service sends no mail, and says so), Register, the
 # terms page ticked and accepted, Carl's account made on the registration
 # form, his profile, logout; then, accepting the terms at each first login,
 # Ann's login typed on the keyboard, the social main menu, the friends list,
@@ -9,7 +10,8 @@
 # title. The program says which social screen takes the touches ("social
 # screen: <kind> depth <n>"), which item took a tap ("social click <id>"),
 # how long the text being typed is, and each frame the screen's sub-state.
-# Screenshots of the terms page, the filled registration form, Carl's
+# Screenshots of the filled forgotten-password form and its no-mail notice,
+# the terms page, the filled registration form, Carl's
 # profile, the login form, the main
 # menu, the friends list, the write view, the read message and the trophy
 # list go to <build dir>/program-shots/social_*.png.
@@ -198,6 +200,34 @@ write_layer_config
 # Friends opens the layer on its login form.
 tap_button 70 250 255
 wait_screen '4 depth 1' 150
+wait_sub ONLINE_LOGIN
+
+# Forgot: the form asks for the name and promises a temporary password; this
+# service has no mail command, so Go brings the notice that no mail can be
+# sent, whose closing returns to the form, and Back to the login.
+stap 257 367 281
+wait_sub ONLINE_FORGET
+stap 768 198 146
+type_text ann '4 depth 1'
+wait_sub ONLINE_FORGET
+# The typed name in its field, and the form's text below it.
+_forgot_filled() {
+  shows 95 130 40 20 30 "the typed name"
+  shows 20 180 300 40 200 "the form's text"
+}
+keep_shot social_forgot _forgot_filled
+stap 1 365 276
+wait_sub ONLINE_ERROR 120
+# The notice over the form: not the form alone.
+_no_mail() {
+  local differ
+  differ=$(compare -metric AE -fuzz 10% "$shots/social_forgot.png" "$work/shot.png" null: 2>&1 || true)
+  [ "${differ%%.*}" -gt 2000 ] || fail "no notice over the form ($differ pixels differ)"
+}
+keep_shot social_forgot_nomail _no_mail
+grep -aq 'Retrieval passowrd failed' "$work/out" || fail "the retrieval did not fail"
+tap_until_sub ONLINE_FORGET 200 160
+stap 0 40 276
 wait_sub ONLINE_LOGIN
 
 # The registration form filled in: the name and e-mail as typed, both

@@ -3,6 +3,7 @@
 // expects back. Every wait is on a frame or a reply, bounded.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <set>
 #include <sqlite3.h>
@@ -383,11 +384,16 @@ TEST_F(ServiceRoomsTest, FriendListsSurviveARestart) {
                 {"bob", "f|59|r|s|"}, {"carl", "f|59|r|s|"}};
     for (const Add& a : adds)
         EXPECT_EQ(Web("59", "ann", std::string("n|") + a.name + "|m|ZAX Friend!|"), a.reply) << a.name;
+    // bob plays (a game link logged in); carl has a web session alone.
+    auto bobLink = Login("bob");
     for (int run = 0; run < 2; ++run) {
-        // Number, name, country, reputation, score, state 2 (on line) and
-        // the game played, trophy, language, avatar.
+        // Number, name, country, reputation, score, state (2 on line, with
+        // the game played; 1 off line), trophy, language, avatar.
         const std::string online = std::string("^^0.0,0,0^0^2^") + OnlineService::PRODUCT_ID + "^0^EN^^|";
-        EXPECT_EQ(Web("61", "ann", "a|0|"), "f|61|r|s|c|2|l|1^bob" + online + "2^carl" + online) << run;
+        const std::string offline = "^^0.0,0,0^0^1^^0^EN^^|";
+        // After the restart no one is on line: the restart closed bob's link.
+        EXPECT_EQ(Web("61", "ann", "a|0|"), "f|61|r|s|c|2|l|1^bob" + (run == 0 ? online : offline) + "2^carl" + offline)
+            << run;
         EXPECT_EQ(Web("61", "bob", "a|0|"), "f|61|r|s|c|0|l|") << run;
         service->Stop();
         ASSERT_TRUE(service->Start()) << service->Output();
@@ -418,20 +424,22 @@ TEST_F(ServiceRoomsTest, TheLeaderboardHoldsFiftyRows) {
     EXPECT_EQ(reply.find("|51|p60|950|"), std::string::npos);
 }
 
+// A friend is on line while he has a live link to the service (here a game
+// link); a web session alone, which outlives its player, is none.
 TEST_F(ServiceRoomsTest, AFriendsStateSaysWhetherTheFriendIsLoggedInHere) {
     Uid("bob");
-    int stamp = 0;
-    ASSERT_TRUE(store.StartSession(Uid("bob"), stamp));
     const std::string product = OnlineService::PRODUCT_ID;
-    struct Case {
-        const char* name;
-        std::string reply;
-    } cases[] = {
-        // Product id, game name and trophies held: the game reads the first.
-        {"bob", "f|64|r|s|n|bob|t|2|a|" + product + "^zax^0"},
-        {"nobody", "f|64|r|e|67|"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Web("64", "ann", std::string("n|") + c.name + "|"), c.reply) << c.name;
+    EXPECT_EQ(Web("64", "ann", "n|bob|"), "f|64|r|s|n|bob|t|1");
+    auto link = Login("bob");
+    // Product id, game name and trophies held: the game reads the first.
+    EXPECT_EQ(Web("64", "ann", "n|bob|"), "f|64|r|s|n|bob|t|2|a|" + product + "^zax^0");
+    EXPECT_EQ(Web("64", "ann", "n|nobody|"), "f|64|r|e|67|");
     EXPECT_EQ(ServiceWebReply(service->WebPort(), "f|64|i|" + product + "|u|id-none|n|bob|"), "f|64|r|e|67|");
+    link.reset();
+    std::string reply;
+    for (int i = 0; i < 100 && (reply = Web("64", "ann", "n|bob|")) != "f|64|r|s|n|bob|t|1"; i++) {
+        timespec t{0, 50 * 1000 * 1000};
+        nanosleep(&t, nullptr);
+    }
+    EXPECT_EQ(reply, "f|64|r|s|n|bob|t|1") << "a closed link is off line";
 }

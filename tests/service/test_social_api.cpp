@@ -172,3 +172,82 @@ TEST_F(SocialApiTest, FriendListsHoldTheirQuota) {
     EXPECT_EQ(AskAs(bob, "60|n|ann|"), "f|60|r|s|");
     EXPECT_EQ(AskAs(bob, "62|n|cy|c|1|"), "f|62|r|s|") << "the request waited";
 }
+
+// A friend is on line only while he has a live link: a game link logged in,
+// or a chat session in the chat server's last report, which ages out. A web
+// session alone (one that outlived its player, or a restart) is none.
+TEST_F(SocialApiTest, AFriendIsOnLineWhileHeHasALiveLink) {
+    long long now = 1000;
+    PresenceBoard& presence = api.Presence();
+    presence.SetClock([&now] { return now; });
+    std::string bob;
+    int bobStamp = 0;
+    ASSERT_EQ(store.Login("bob", "secret", bob), AccountStore::eLoginOk);
+    ASSERT_TRUE(store.StartSession(bob, bobStamp));
+    ASSERT_EQ(Ask("59|n|bob|"), "f|59|r|s|");
+    auto state = [this] {
+        std::string list = Ask("61|a|0|c|0|");
+        return list.find("^0^1^^0^") != std::string::npos   ? "off"
+               : list.find("^0^2^4711^0^") != std::string::npos ? "on"
+                                                                : list.c_str();
+    };
+    auto stateAsked = [this] { return Ask("64|n|bob|"); };
+    EXPECT_STREQ(state(), "off");
+    EXPECT_EQ(stateAsked(), "f|64|r|s|n|bob|t|1");
+
+    presence.GameLinkUp(bob);
+    presence.GameLinkUp(bob);
+    EXPECT_STREQ(state(), "on");
+    EXPECT_EQ(stateAsked(), "f|64|r|s|n|bob|t|2|a|4711^zax^0");
+    presence.GameLinkDown(bob);
+    EXPECT_STREQ(state(), "on");  // his second link still holds him
+    presence.GameLinkDown(bob);
+    EXPECT_STREQ(state(), "off");
+
+    // The chat server lower-cases names.
+    ASSERT_TRUE(presence.TakeChatReport({"ann", "BOB"}));
+    EXPECT_STREQ(state(), "on");
+    now += PresenceBoard::CHAT_REPORT_LIFE_SECONDS;
+    EXPECT_STREQ(state(), "on");
+    now += 1;
+    EXPECT_STREQ(state(), "off");  // the chat server has stopped reporting
+    ASSERT_TRUE(presence.TakeChatReport({"bob"}));
+    EXPECT_STREQ(state(), "on");
+    ASSERT_TRUE(presence.TakeChatReport({}));
+    EXPECT_STREQ(state(), "off");
+    EXPECT_FALSE(presence.TakeChatReport(std::vector<std::string>(PresenceBoard::CHAT_NAMES_MAX + 1, "bob")));
+}
+
+TEST(ChatPresenceReport, TakesOnlyBoundedHexNames) {
+    const struct {
+        const char* body;
+        bool ok;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"n=", true, {}},
+        {"n=626f62", true, {"bob"}},
+        {"n=626f62,414E4E", true, {"bob", "ANN"}},
+        {"x=1&n=626f62", true, {"bob"}},
+        {"", false, {}},
+        {"n=626f6", false, {}},                // half a byte
+        {"n=626f62,,616e6e", false, {}},       // an empty name
+        {"n=626f62,", false, {}},
+        {"n=zz", false, {}},
+        {"n=626f62&n=616e6e", true, {"bob"}},  // the first counts
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> names;
+        EXPECT_EQ(ParseChatPresence(c.body, names), c.ok) << c.body;
+        if (c.ok) {
+            EXPECT_EQ(names, c.names) << c.body;
+        }
+    }
+    // A name longer than the service's names, and a list longer than its cap.
+    std::vector<std::string> names;
+    EXPECT_FALSE(ParseChatPresence("n=" + std::string(50, 'a'), names));
+    EXPECT_TRUE(ParseChatPresence("n=" + std::string(48, 'a'), names));
+    std::string many = "n=61";
+    for (size_t i = 0; i < PresenceBoard::CHAT_NAMES_MAX; i++)
+        many += ",61";
+    EXPECT_FALSE(ParseChatPresence(many, names));
+}

@@ -170,7 +170,7 @@ TEST_F(UserApiTest, AccountsChangeOnlyWithTheirPassword) {
         {"f|14|i|4711|u|ann|p|secret|nu|ann2|o|1|", "f|14|r|s|"},
         {"f|50|i|4711|u|ann2|p|secret|np|new1|vp|new2|", "f|50|r|e|47|"},
         {"f|50|i|4711|u|ann2|p|secret|np|new1|vp|new1|", "f|50|r|s|"},
-        {"f|52|i|4711|u|zed|", "f|52|r|s|"},  // as for a known name: names cannot be tried out
+        {"f|52|i|4711|u|zed|", "f|52|r|e|71|"},  // no mail command: no mail for any name
         {"f|98|i|4711|u|00000|l|DE|", "f|98|r|s|l||s||"},
     };
     for (const auto& c : cases)

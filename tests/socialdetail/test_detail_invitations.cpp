@@ -91,6 +91,8 @@ TEST_F(DetailInvitations, AnOnLineFriendIsInvitedToARoomAndThenToAGame) {
     bobChat.RegisterChatObserver(&bob);
     bobChat.RegisterChatRoomObserver(&bob);
     ASSERT_TRUE(bobChat.Login("bob", "pw"));
+    // The report the chat server's presence module makes of his session.
+    ASSERT_EQ(0u, ServiceHttpGet(service->WebPort(), "/chat-presence?n=626f62").find("HTTP/1.1 200"));
 
     ASSERT_TRUE(StartLoggedIn("ann"));
     LocalChat(VQLiveState::m_vq_chat);

@@ -83,9 +83,9 @@ TEST_F(SocialService, FriendRequestAcceptedAndListed) {
     bob->friends.sendConfirmUserFriend("ann", 1);
     ASSERT_EQ(bob->Await(bob->friends), "success 62 []");
     EXPECT_EQ(FriendNames(*bob), std::vector<std::string>{"ann"});
-    // Ann is logged in: on line, in this game.
-    EXPECT_EQ(bob->friends.GetState(0), 2);
-    EXPECT_STREQ(bob->friends.GetCurrentGame(0), OnlineService::PRODUCT_ID);
+    // Ann is logged in on the web alone: no live link, so off line.
+    EXPECT_EQ(bob->friends.GetState(0), 1);
+    EXPECT_STREQ(bob->friends.GetCurrentGame(0), "");
     EXPECT_EQ(FriendNames(*ann), std::vector<std::string>{"bob"});
     ann->friends.sendGetUserFriendsCount();
     ASSERT_EQ(ann->Await(ann->friends), "success 73 [1|]");

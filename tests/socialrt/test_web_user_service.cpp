@@ -139,16 +139,17 @@ TEST_F(WebUserService, RegisterLogInAndKeepAProfile) {
     EXPECT_TRUE(LogIn("bob", "pw2"));
 }
 
-TEST_F(WebUserService, AForgottenPasswordIsRecordedNotMailed) {
-    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendRetrievalPassword("ann"); }), "success 52 []");
-    // An unknown name is answered alike: the answer tells no one which names exist.
-    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendRetrievalPassword("nobody"); }), "success 52 []");
+// A service without a mail command says that no mail can be sent (error
+// 71, which the login screen shows so), for any name alike.
+TEST_F(WebUserService, AForgottenPasswordWithoutMailSaysSo) {
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendRetrievalPassword("ann"); }), "failure 52 71");
+    EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendRetrievalPassword("nobody"); }), "failure 52 71");
     QuickAccountStore store;
     ASSERT_TRUE(store.Open(dbPath));
     ProfileStore profiles(store);
     std::string uid;
     ASSERT_TRUE(profiles.UidOf("ann", uid));
-    EXPECT_EQ(profiles.MailCount(uid, "password"), 1);
+    EXPECT_EQ(profiles.MailCount(uid, "password"), 0);
 }
 
 TEST_F(WebUserService, GamesAndTrophies) {

@@ -1,5 +1,6 @@
 #include "OnlineService.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <memory>
 #include <netinet/in.h>
@@ -38,6 +39,10 @@ bool OnlineService::Start() {
         std::vector<std::string> args = {path,      "--web-port", "0",          "--game-port", "0", "--db",
                                          msDbPath,  "--product",  PRODUCT_ID,   "--hash-ops",  "1", "--hash-mem-kib",
                                          "8"};
+        // Tests seed their own trophies and avatars: the build's catalogue
+        // only when a test names one.
+        if (std::find(mFlags.begin(), mFlags.end(), "--catalogue") == mFlags.end())
+            args.insert(args.end(), {"--catalogue", "none"});
         args.insert(args.end(), mFlags.begin(), mFlags.end());
         std::vector<char*> argv;
         for (std::string& a : args)

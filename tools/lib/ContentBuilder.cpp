@@ -14,6 +14,7 @@
 #include "GlyphMapWriter.h"
 #include "PackWriter.h"
 #include "ResourceNames.h"
+#include "ServiceCatalogue.h"
 #include "SocialFontPack.h"
 #include "SocialResPack.h"
 #include "SocialTextPack.h"
@@ -183,6 +184,10 @@ bool ContentBuilder::Load(const std::string& dir, std::string* err) {
         if (lang != "EN" && FileExists(path) && !LoadTextTable(path, &mSocialOwnTexts[lang], err)) return false;
     }
     if (!LoadSocialFontList(dir + "/social/fonts.txt", mManifest.fontDirs, &mSocialFonts, err)) return false;
+    Bytes catalogue;
+    if (!ReadWholeFile(dir + "/service/catalogue.txt", &catalogue))
+        return (*err = "cannot read service/catalogue.txt", false);
+    mCatalogueSource.assign(catalogue.begin(), catalogue.end());
     Bytes menu;
     if (!ReadWholeFile(dir + "/social/menu.txt", &menu)) return (*err = "cannot read social/menu.txt", false);
     if (!ParseSocialFrames(std::string(menu.begin(), menu.end()), &mSocialFrames, err))
@@ -377,7 +382,8 @@ bool ContentBuilder::BuildSounds(const std::string& outDir, std::string* err) {
 bool ContentBuilder::BuildAll(const std::string& outDir, std::string* err) {
     return BuildPacks(outDir, err) && BuildTextPacks(outDir, err) && BuildGlyphMaps(outDir, err) &&
            BuildSounds(outDir, err) && BuildSocialStrings(outDir, err) && BuildSocialFonts(outDir, err) &&
-           BuildSocialResources(outDir, err) && BuildGapList(outDir, err) && BuildTerms(outDir, err);
+           BuildSocialResources(outDir, err) && BuildServiceCatalogue(outDir, err) && BuildGapList(outDir, err) &&
+           BuildTerms(outDir, err);
 }
 
 bool ContentBuilder::BuildTerms(const std::string& outDir, std::string* err) {
@@ -387,6 +393,15 @@ bool ContentBuilder::BuildTerms(const std::string& outDir, std::string* err) {
         const std::string path = folder + "/" + lang + ".txt";
         if (!WriteWholeFile(path, Bytes(text.begin(), text.end()))) return (*err = "cannot write " + path, false);
     }
+    return true;
+}
+
+bool ContentBuilder::BuildServiceCatalogue(const std::string& outDir, std::string* err) {
+    std::string text;
+    auto resolve = [this](const std::string& t, const std::string& lang) { return ResolveText(t, lang); };
+    if (!::BuildServiceCatalogue(mCatalogueSource, mArtist, resolve, &text, err)) return false;
+    const std::string path = outDir + "/service_catalogue.txt";
+    if (!WriteWholeFile(path, Bytes(text.begin(), text.end()))) return (*err = "cannot write " + path, false);
     return true;
 }
 

@@ -37,6 +37,8 @@ public:
     bool BuildSocialFonts(const std::string& outDir, std::string* err);
     // The social layer's sprites "menu" and "flag" in vql_res.pak.
     bool BuildSocialResources(const std::string& outDir, std::string* err);
+    // service_catalogue.txt: the online service's catalogue of this game.
+    bool BuildServiceCatalogue(const std::string& outDir, std::string* err);
     // content_gaps.txt: the placeholder frames, which the program reports
     // when a screen draws one.
     bool BuildGapList(const std::string& outDir, std::string* err);
@@ -79,5 +81,6 @@ private:
     std::vector<SocialFrameSpec> mSocialFrames;             // social/menu.txt
     std::vector<SoundSpec> mSounds;
     std::map<std::string, std::string> mTerms;              // terms/<lang>.txt, by language code
+    std::string mCatalogueSource;                           // service/catalogue.txt
     Artist mArtist;
 };
