@@ -4,6 +4,9 @@
 #include <cassert>
 #include <cstdint>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -98,7 +101,13 @@ bool AccountStore::Open(const std::string& path) {
         return false;
     }
     sqlite3_busy_timeout(mpDb, 2000);
-    return UseDurableJournal() && Exec("CREATE TABLE IF NOT EXISTS accounts ("
+    const bool onDisk = path != ":memory:" && !path.empty() && path.compare(0, 5, "file:") != 0;
+    mReservePath = onDisk ? path + "-reserve" : std::string();
+    mbTight = onDisk && !MakeReserve();
+    // A new file gives the pages that deletes free back to the file system
+    // when asked (Tend, on a full disk); an older one reuses them.
+    const std::string checkpoint = "PRAGMA wal_autocheckpoint=" + std::to_string(std::max(16LL, mllReserveBytes / 2 / 4096));
+    return Exec("PRAGMA auto_vacuum=INCREMENTAL") && UseDurableJournal() && Exec(checkpoint.c_str()) && Exec("CREATE TABLE IF NOT EXISTS accounts ("
                 " uid TEXT PRIMARY KEY,"
                 " nickname TEXT NOT NULL UNIQUE,"
                 " pwhash TEXT NOT NULL)") &&
@@ -154,9 +163,68 @@ bool AccountStore::CommitGroup() {
     mbGroup = false;
     if (open && Exec("COMMIT"))
         return true;
+    const bool full = (sqlite3_extended_errcode(mpDb) & 0xff) == SQLITE_FULL;
     if (mpDb && !sqlite3_get_autocommit(mpDb))
         Exec("ROLLBACK");
+    if (full || FreeBytes() < mllReserveBytes / 4)
+        GiveReserveBack();
     return false;
+}
+
+void AccountStore::SetReserveBytes(long long bytes) {
+    assert(bytes >= 64 * 1024 && !mpDb);
+    mllReserveBytes = bytes;
+}
+
+long long AccountStore::FreeBytes() const {
+    if (mReservePath.empty())
+        return mllReserveBytes * 4;
+    const size_t slash = mReservePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : mReservePath.substr(0, slash + 1);
+    struct statvfs disk = {};
+    if (statvfs(folder.c_str(), &disk) != 0)
+        return mllReserveBytes * 4;
+    return (long long)disk.f_bavail * (long long)disk.f_frsize;
+}
+
+// Room taken from the file system for good (not a sparse file).
+bool AccountStore::MakeReserve() {
+    if (mReservePath.empty())
+        return true;
+    int fd = open(mReservePath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool made = posix_fallocate(fd, 0, off_t(mllReserveBytes)) == 0 && fsync(fd) == 0;
+    close(fd);
+    if (!made)
+        unlink(mReservePath.c_str());
+    return made;
+}
+
+// The room goes to the database: what the log holds can be checkpointed
+// into it, and the log's own room is given back too.
+void AccountStore::GiveReserveBack() {
+    if (mReservePath.empty() || mbTight)
+        return;
+    mbTight = true;
+    unlink(mReservePath.c_str());
+    if (mpDb && sqlite3_get_autocommit(mpDb))
+        Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+void AccountStore::Tend() {
+    if (!mpDb || mReservePath.empty() || !sqlite3_get_autocommit(mpDb))
+        return;
+    if (!mbTight) {
+        // Filled by another program: the room is needed now.
+        if (FreeBytes() < mllReserveBytes / 4)
+            GiveReserveBack();
+        return;
+    }
+    Exec("PRAGMA incremental_vacuum");
+    Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (FreeBytes() >= 2 * mllReserveBytes && MakeReserve())
+        mbTight = false;
 }
 
 long long AccountStore::Changes() const { return mpDb ? sqlite3_total_changes64(mpDb) : 0; }
@@ -446,7 +514,7 @@ bool AccountStore::Friends(const std::string& uid, std::vector<std::string>& nam
 
 bool AccountStore::SetAvatar(const std::string& uid, const std::string& text) {
     std::string nickname;
-    if (text.empty() || text.size() > AVATAR_MAX_BYTES || !NicknameOf(uid, nickname))
+    if (mbTight || text.empty() || text.size() > AVATAR_MAX_BYTES || !NicknameOf(uid, nickname))
         return false;
     if (!FieldSafe(text))
         return false;

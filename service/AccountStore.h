@@ -160,6 +160,21 @@ public:
     // Rows changed so far, to tell whether a request wrote anything.
     long long Changes() const;
 
+    // A full disk must not lock users out of freeing space. A reserve file
+    // beside the database holds room for that: when a commit finds the disk
+    // full, or about once a second Tend finds it nearly full, the reserve is
+    // given back and the store turns tight. While tight, writes that grow an
+    // account's data (messages, pictures, stored texts) are refused, and
+    // deletes and logins go through. Tend, called outside any group, hands
+    // the pages deletes freed back to the file system and, once the disk
+    // has room for the reserve twice over, makes it again and ends tight.
+    static const long long DEFAULT_RESERVE_BYTES = 8 << 20;
+    // The reserve's size (before Open); the log is checkpointed at half of
+    // it, so that a checkpoint never needs more room than the reserve gave.
+    void SetReserveBytes(long long bytes);
+    bool Tight() const { return mbTight; }
+    void Tend();
+
 private:
     bool Exec(const char* sql);
     bool UseDurableJournal();
@@ -168,6 +183,9 @@ private:
     long long Now() const;
     // The session's last use (0: none live); keep refreshes it when stale.
     long long SessionSeen(const std::string& uid, int stamp, bool anyStamp, bool keep);
+    long long FreeBytes() const;
+    bool MakeReserve();
+    void GiveReserveBack();
 
     sqlite3* mpDb = nullptr;
     bool mbGroup = false;
@@ -175,4 +193,7 @@ private:
     int miSessionSeconds = DEFAULT_SESSION_SECONDS;
     std::function<long long()> mClock;
     Quotas mQuotas;
+    std::string mReservePath;  // empty: a database in memory, kept no reserve
+    long long mllReserveBytes = DEFAULT_RESERVE_BYTES;
+    bool mbTight = false;
 };

@@ -313,7 +313,7 @@ int ProfileStore::TrophyCount(const std::string& uid) {
 }
 
 bool ProfileStore::AddCustomAvatar(const std::string& uid, const std::string& picture, CustomAvatar& made) {
-    if (!Ready())
+    if (!Ready() || mAccounts.Tight())
         return false;
     // An account keeps at most its quota of pictures.
     Statement count(mAccounts.Handle(), "SELECT COUNT(*) FROM custom_avatars WHERE uid = ?1");

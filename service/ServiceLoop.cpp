@@ -503,6 +503,10 @@ void ServiceLoop::Sweep(unsigned now) {
     if (now == muSwept)
         return;
     muSwept = now;
+    // The disk's reserve is tended between groups: the writes so far are
+    // committed first.
+    Release();
+    mStore.Tend();
     mStore.BeginGroup();
     // Often enough that the session cannot run out between two checks.
     const unsigned every = unsigned(std::clamp(mSettings.sessionSeconds / 16, 1, SESSION_CHECK_SECONDS));

@@ -148,7 +148,7 @@ bool SocialStore::Send(const std::string& from, const std::string& to, int kind,
                        const std::string& body) {
     int sent = 0, received = 0;
     const int quota = mAccounts.Quota().messages;
-    if (!BoxCount(from, true, sent) || !BoxCount(to, false, received) || sent >= quota || received >= quota)
+    if (mAccounts.Tight() || !BoxCount(from, true, sent) || !BoxCount(to, false, received) || sent >= quota || received >= quota)
         return false;
     Statement add(mAccounts.Database(), "INSERT INTO messages (sender, recipient, kind, title, body, created)"
                                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");

@@ -30,7 +30,7 @@ bool UserDataStore::Get(const std::string& uid, const std::string& key, std::str
 }
 
 bool UserDataStore::Put(const std::string& uid, const std::string& key, const std::string& value) {
-    if (!Ready())
+    if (!Ready() || mAccounts.Tight())
         return false;
     Statement count(mAccounts.Handle(), "SELECT COUNT(*), COALESCE(SUM(key = ?2), 0) FROM user_data WHERE uid = ?1");
     if (!count.Ok() || !count.Bind(1, uid) || !count.Bind(2, key) || count.Step() != SQLITE_ROW ||
