@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -190,19 +191,25 @@ TEST_F(StoreDurabilityTest, RandomKillsLeaveWholeRegistrations) {
             }
             _exit(0);
         }
-        usleep(20000 + random() % 100000);
-        kill(child, SIGKILL);
+        // Killed once it has answered a few, however fast the machine
+        // is: the kill lands inside the next registration.
+        const int target = 1 + int(random() % 8);
+        auto answered = [&] {
+            std::string names = dir.Read("answered" + std::to_string(round));
+            return int(std::count(names.begin(), names.end(), '\n'));
+        };
         int status = 0;
+        for (int waited = 0; waited < 120000 && answered() < target && waitpid(child, &status, WNOHANG) == 0; ++waited)
+            usleep(500);
+        usleep(useconds_t(random() % 2000));
+        kill(child, SIGKILL);
         waitpid(child, &status, 0);
 
         EXPECT_EQ(Count(Db(), "SELECT COUNT(*) FROM accounts a WHERE a.nickname <> 'ann' AND (NOT EXISTS"
                               " (SELECT 1 FROM profiles p WHERE p.uid = a.uid) OR NOT EXISTS"
                               " (SELECT 1 FROM mails m WHERE m.uid = a.uid AND m.kind = 'welcome'))"),
                   0);
-        std::string names = dir.Read("answered" + std::to_string(round));
-        int lines = 0;
-        for (size_t at = 0; (at = names.find('\n', at)) != std::string::npos; ++at)
-            ++lines;
+        const int lines = answered();
         // Every answered registration is there; one more may have been
         // committed but killed before its answer was noted.
         const std::string mine = "SELECT COUNT(*) FROM accounts WHERE nickname LIKE 'r" + std::to_string(round) + "x%'";
