@@ -106,7 +106,7 @@ bool AccountStore::Open(const std::string& path) {
     mbTight = onDisk && !MakeReserve();
     // A new file gives the pages that deletes free back to the file system
     // when asked (Tend, on a full disk); an older one reuses them.
-    const std::string checkpoint = "PRAGMA wal_autocheckpoint=" + std::to_string(std::max(16LL, mllReserveBytes / 2 / 4096));
+    const std::string checkpoint = "PRAGMA wal_autocheckpoint=" + std::to_string(CheckpointPages());
     return Exec("PRAGMA auto_vacuum=INCREMENTAL") && UseDurableJournal() && Exec(checkpoint.c_str()) && Exec("CREATE TABLE IF NOT EXISTS accounts ("
                 " uid TEXT PRIMARY KEY,"
                 " nickname TEXT NOT NULL UNIQUE,"
@@ -169,6 +169,28 @@ bool AccountStore::CommitGroup() {
     if (full || FreeBytes() < mllReserveBytes / 4)
         GiveReserveBack();
     return false;
+}
+
+int AccountStore::CheckpointPages() const { return int(std::max(16LL, mllReserveBytes / 2 / 4096)); }
+
+bool AccountStore::DeferSyncs() {
+    Statement mode(mpDb, "PRAGMA journal_mode");
+    if (!mode.Ok() || mode.Step() != SQLITE_ROW || mode.Column(0) != "wal" || !Exec("PRAGMA synchronous=NORMAL"))
+        return false;
+    // Replaces the automatic checkpoint, which the log's syncer makes.
+    sqlite3_wal_hook(
+        mpDb,
+        [](void* store, sqlite3*, const char*, int pages) {
+            static_cast<AccountStore*>(store)->miLogPages = pages;
+            return SQLITE_OK;
+        },
+        this);
+    return true;
+}
+
+std::string AccountStore::LogPath() const {
+    const char* log = mpDb ? sqlite3_filename_wal(sqlite3_db_filename(mpDb, "main")) : nullptr;
+    return log ? log : "";
 }
 
 void AccountStore::SetReserveBytes(long long bytes) {

@@ -175,6 +175,16 @@ public:
     bool Tight() const { return mbTight; }
     void Tend();
 
+    // For a caller that syncs the log itself, off its thread (LogSync): a
+    // commit then only writes the log, and the log is checkpointed by that
+    // caller too, at CheckpointPages. False (commits stay synced) where
+    // the database keeps no write-ahead log.
+    bool DeferSyncs();
+    std::string LogPath() const;
+    int CheckpointPages() const;
+    // The pages in the log after the last commit.
+    int LogPages() const { return miLogPages; }
+
 private:
     bool Exec(const char* sql);
     bool UseDurableJournal();
@@ -196,4 +206,5 @@ private:
     std::string mReservePath;  // empty: a database in memory, kept no reserve
     long long mllReserveBytes = DEFAULT_RESERVE_BYTES;
     bool mbTight = false;
+    int miLogPages = 0;
 };

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -32,6 +33,9 @@ const int PORT_TRIES = 16;
 // above LISTENER_TAG, and the hash pool's wake-up.
 const uint64_t LISTENER_TAG = 1ull << 40;
 const uint64_t WAKE_TAG = 1ull << 41;
+const uint64_t SYNC_TAG = 1ull << 42;
+// Syncs waiting for the syncer: far more than the passes one sync lasts.
+const size_t SYNC_QUEUE_LIMIT = 1 << 16;
 
 unsigned NowSeconds() {
     timespec ts;
@@ -111,7 +115,8 @@ ServiceLoop::ServiceLoop(const ServiceSettings& settings, AccountStore& store)
       mStore(store),
       mApi(store, settings.productId, settings.login),
       mChatAuth(mApi.Gate()),
-      mPool(settings.hashWorkers, size_t(settings.hashQueue)) {
+      mPool(settings.hashWorkers, size_t(settings.hashQueue)),
+      mSyncer(1, SYNC_QUEUE_LIMIT) {
     PeerAddress::Parse(settings.chatAuthFrom, mChatAuthFrom);
     mApi.Mail().Configure(settings.mailCommand, settings.mailFrom);
     miEpoll = epoll_create1(EPOLL_CLOEXEC);
@@ -139,11 +144,18 @@ bool ServiceLoop::Listen() {
         files.rlim_cur = files.rlim_max == RLIM_INFINITY ? want : std::min(want, files.rlim_max);
         setrlimit(RLIMIT_NOFILE, &files);
     }
-    epoll_event wake = {};
-    wake.events = EPOLLIN;
+    if (mStore.DeferSyncs()) {
+        const std::string log = mStore.LogPath();
+        mLogSync = std::make_unique<LogSync>(log.substr(0, log.size() - 4), log, mStore.CheckpointPages());
+    }
+    mllSyncedChanges = mStore.Changes();
+    epoll_event wake = {}, synced = {};
+    wake.events = synced.events = EPOLLIN;
     wake.data.u64 = WAKE_TAG;
+    synced.data.u64 = SYNC_TAG;
     int webPort = 0, gamePort = 0;
     if (miEpoll < 0 || epoll_ctl(miEpoll, EPOLL_CTL_ADD, mPool.WakeFd(), &wake) != 0 ||
+        epoll_ctl(miEpoll, EPOLL_CTL_ADD, mSyncer.WakeFd(), &synced) != 0 ||
         !OpenListeners(mSettings.webHost, mSettings.webPort, true, webPort) ||
         !OpenListeners(mSettings.gameHost, mSettings.gamePort, false, gamePort))
         return false;
@@ -205,11 +217,13 @@ void ServiceLoop::Run(const volatile std::sig_atomic_t& stop) {
         if (n < 0 && errno != EINTR)
             return;
         mLog.Flush();
-        bool hashed = false;
+        bool hashed = false, synced = false;
         for (int i = 0; i < n; ++i) {
             const uint64_t tag = events[i].data.u64;
             if (tag == WAKE_TAG) {
                 hashed = true;
+            } else if (tag == SYNC_TAG) {
+                synced = true;
             } else if (tag >= LISTENER_TAG) {
                 Accept(mListeners[size_t(tag - LISTENER_TAG)]);
             } else if (Client* client = Find(int(tag))) {
@@ -219,6 +233,8 @@ void ServiceLoop::Run(const volatile std::sig_atomic_t& stop) {
                     Write(*client);
             }
         }
+        if (synced)
+            FinishSyncs();
         if (hashed)
             FinishHashes();
         Sweep(NowSeconds());
@@ -249,6 +265,10 @@ void ServiceLoop::Accept(const Listener& listener) {
             continue;
         }
         auto client = std::make_unique<Client>();
+        // Frames and answers go out as they are made, never held back to
+        // gather a full packet.
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
         client->fd = fd;
         client->web = listener.web;
         client->address = address;
@@ -319,31 +339,73 @@ void ServiceLoop::Read(Client& client) {
 // read is answered now. When the database ended the group itself, what the
 // held requests wrote is gone: they learn it at once.
 void ServiceLoop::Served(Client& client, long long changesBefore) {
-    if (mStore.Changes() != changesBefore && !client.held) {
+    if (mStore.Changes() != changesBefore) {
         client.held = true;
-        mHeld.push_back(client.id);
+        if (!client.grouped)
+            mHeld.push_back(client.id);
+        client.grouped = true;
     }
     Queued(client);
     if (!mStore.GroupOpen())
         Release();
 }
 
-// The pass's writes committed (one sync for them all), then the answers
-// that waited for it go out; if the commit failed, the web requests among
-// them are answered 503, as nothing they wrote is kept.
+// The pass's writes committed, then synced (one sync for them all) by the
+// syncer while the loop goes on; the answers that wait for them go out once
+// the sync is done. If the commit failed, the web requests among them are
+// answered 503 at once, as nothing they wrote is kept.
 void ServiceLoop::Release() {
-    const bool committed = mStore.CommitGroup();
+    bool committed = mStore.CommitGroup();
     std::vector<int> held;
     held.swap(mHeld);
-    for (int id : held) {
-        Client* client = Find(id);
-        if (!client)
-            continue;
-        client->held = false;
-        if (!committed && client->web)
-            client->out = HttpAnswer("503 Service Unavailable", "");
-        Queued(*client);
+    for (int id : held)
+        if (Client* client = Find(id))
+            client->grouped = false;
+    const bool changed = mStore.Changes() != mllSyncedChanges;
+    mllSyncedChanges = mStore.Changes();
+    if (committed && changed && mLogSync) {
+        auto synced = std::make_shared<bool>(false);
+        LogSync* sync = mLogSync.get();
+        const int pages = mStore.LogPages();
+        if (mSyncer.Submit(miNextSync, [synced, sync, pages] { *synced = sync->Sync(pages); })) {
+            for (int id : held)
+                if (Client* client = Find(id))
+                    client->syncTicket = miNextSync;
+            mSyncing[miNextSync++] = {std::move(held), synced};
+            return;
+        }
+        // No sync to be had: what was written is not told as kept.
+        committed = false;
     }
+    for (int id : held)
+        if (Client* client = Find(id); client && client->syncTicket == 0)
+            Unhold(*client, committed);
+}
+
+// The answers whose writes are on the disk now; a client that wrote again
+// meanwhile waits for the later sync.
+void ServiceLoop::FinishSyncs() {
+    for (int ticket : mSyncer.TakeDone()) {
+        auto found = mSyncing.find(ticket);
+        if (found == mSyncing.end())
+            continue;
+        Syncing syncing = std::move(found->second);
+        mSyncing.erase(found);
+        for (int id : syncing.clientIds) {
+            Client* client = Find(id);
+            if (client && client->syncTicket == ticket && !client->grouped)
+                Unhold(*client, *syncing.synced);
+        }
+    }
+}
+
+// A failed sync may have lost what was written: the web caller is told.
+void ServiceLoop::Unhold(Client& client, bool kept) {
+    client.held = false;
+    client.syncTicket = 0;
+    if (!kept && client.web)
+        client.out = HttpAnswer("503 Service Unavailable", "");
+    Queued(client);
 }
 
 // Hands the room board's frames to their links; a link gone drops its own.

@@ -4,8 +4,9 @@
 // connections get one answer and are closed; game links stay until either
 // side ends them. Password hashes are made on a pool of worker threads: the
 // loop hands a request's hash work over and sends its answer once the work
-// is done. The writes of one pass are one synced commit, and a request that
-// wrote is answered only after it.
+// is done. The writes of one pass are one commit, synced off the loop's
+// thread (LogSync): a request that wrote is answered only once its commit is
+// on the disk, and nothing else waits for that sync.
 #pragma once
 
 #include <csignal>
@@ -20,6 +21,7 @@
 #include "ChatAuth.h"
 #include "GameLink.h"
 #include "HashPool.h"
+#include "LogSync.h"
 #include "PeerAddress.h"
 #include "RoomBoard.h"
 #include "ServiceLog.h"
@@ -44,6 +46,8 @@ private:
         bool closing = false;  // close once out has gone
         bool watchesOut = false;  // epoll asked for writability
         bool held = false;  // what it is sent waits for the group's commit
+        bool grouped = false;  // it wrote in the group now open
+        int syncTicket = 0;  // the sync of its last write, while it runs
         unsigned lastActive = 0;  // web: the connect; game: the last frame heard
         unsigned sessionChecked = 0;  // game: when its account's session was last seen live
         PeerAddress address;
@@ -74,6 +78,8 @@ private:
     void Sweep(unsigned now);
     void DeliverRoomFrames();
     void FinishHashes();
+    void FinishSyncs();
+    void Unhold(Client& client, bool kept);
 
     const ServiceSettings& mSettings;
     AccountStore& mStore;
@@ -103,4 +109,15 @@ private:
     std::unordered_map<int, Hashing> mHashing;
     int miNextTicket = 1;
     HashPool mPool;
+    // The syncs of committed groups, by ticket: the clients whose answers
+    // wait for it, and whether it succeeded (set by the worker).
+    struct Syncing {
+        std::vector<int> clientIds;
+        std::shared_ptr<bool> synced;
+    };
+    std::unordered_map<int, Syncing> mSyncing;
+    int miNextSync = 1;
+    long long mllSyncedChanges = 0;
+    std::unique_ptr<LogSync> mLogSync;  // none: commits are synced as made
+    HashPool mSyncer;  // after mLogSync: its worker is ended first
 };

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "LogSync.h"
 #include "PowerCutVfs.h"
 #include "ProfileStore.h"
 #include "WebApi.h"
@@ -300,5 +301,32 @@ TEST_F(StoreDurabilityTest, AGroupOfWritesIsKeptWholeAtItsCommit) {
     EXPECT_EQ(CyRows(before + "accounts.db"), 0);
     EXPECT_EQ(Count(cut + "accounts.db", "SELECT COUNT(*) FROM scores WHERE score = 77"), 1);
     EXPECT_EQ(Count(cut + "accounts.db", "SELECT COUNT(*) FROM accounts WHERE nickname = 'dee'"), 1);
+    EXPECT_EQ(CyRows(cut + "accounts.db"), 111);
+}
+
+// The service's loop commits a group without waiting for the disk and
+// answers it once the log is synced off its thread: before that sync a cut
+// may lose the group, after it the group is kept.
+TEST_F(StoreDurabilityTest, ADeferredCommitIsKeptOnceItsLogIsSynced) {
+    const std::string unsynced = dir.Path() + "unsynced/";
+    std::filesystem::create_directories(unsynced);
+    EXPECT_EQ(InChild([&]() {
+                  PowerCutVfs& vfs = PowerCutVfs::Install();
+                  QuickAccountStore store;
+                  if (!store.Open(Db()) || !store.DeferSyncs())
+                      return 1;
+                  vfs.Settle();
+                  LogSync sync(Db(), store.LogPath(), store.CheckpointPages());
+                  store.BeginGroup();
+                  if (Answer(store, kRegisterCy) != kRegistered || !store.CommitGroup())
+                      return 2;
+                  vfs.WriteCutImage(unsynced);
+                  if (!sync.Sync(store.LogPages()))
+                      return 3;
+                  vfs.WriteCutImage(cut);
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(CyRows(unsynced + "accounts.db"), 0) << "the commit itself waited for the disk";
     EXPECT_EQ(CyRows(cut + "accounts.db"), 111);
 }
