@@ -532,6 +532,12 @@ private:
     void OpenOnlineAction();
     void OpenOnlineRoomList();
     void PaintOnlineSeat(const GameRoom& room, int j, int& invited);
+    // The creator's tap on a seat of the room: a free one opens the friend
+    // picker, a taken one kicks its player.
+    void HandleOnlineSeatTap(int seat);
+    // The friend picker over the room: its own close button, else its rows,
+    // pages and confirmation.
+    void HandleOnlineInvitePicker();
     void PaintOnlineRules(int x, int y0, int step);
     void PaintLoginKeyboard();
     void PaintRankRow(int r);

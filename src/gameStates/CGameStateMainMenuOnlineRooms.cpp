@@ -19,6 +19,7 @@
 namespace {
 const int kAnywhere = 0, kBack = 1, kRuleOk = 49, kFirstAction = 100, kRuleSwitch = 349, kRoomRow = 175;
 const int kNextPage = 290, kPrevPage = 291, kStart = 180, kStartPressed = 103, kSeat = 279, kFlagCell = 360;
+const int kPickerClose = 409;
 const int kRules = 5, kRoomsPerPage = 4, kListRefresh = 150;
 // The rules page's names, centred left of the switch tracks (from 252); the
 // room's, from the rules' plate's left edge (242) to its switches (362).
@@ -28,6 +29,7 @@ const int kRuleNameX = 130, kRuleNameWidth = 220, kRoomRuleWidth = 110;
 const int kGlyphMapPageDrop = 8;
 const int kRuleNames[kRules] = {23, 28, 29, 25, 26};
 const int kComputerText = 56, kInvitedText = 515, kScoreText = 418, kRoomClosedText = 569;
+const int kInviteConfirmText = 572;
 const int kWhite = (int)0xffffffff;
 
 Zephnet* Online() { return Zephnet::GetInstance(); }
@@ -52,6 +54,7 @@ GameInfo RulesInfo(const bool rules[kRules]) {
 }  // namespace
 
 void CGameStateMainMenu::EnterOnlineRoomInfo() {
+    mpGame->resetInviteData();
     if (mbCreateSever)
         Online()->CreateServer();
     else
@@ -367,6 +370,11 @@ void CGameStateMainMenu::HandleOnlineRoomInfoInput() {
             OpenOnlineRoomList();
         return;
     }
+    // While the friend picker is open the room's own buttons rest.
+    if (mpGame->tInviteFriendData.mbIsAddRequest) {
+        HandleOnlineInvitePicker();
+        return;
+    }
     if (mpGame->IsBnClick(kBack)) {
         if (mpMenuRoomInfo)
             ChooseBack(mpMenuRoomInfo);
@@ -375,10 +383,36 @@ void CGameStateMainMenu::HandleOnlineRoomInfoInput() {
     if (!mbCreateSever)
         return;
     for (int seat = 1; seat <= 3; seat++)
-        if (mpGame->IsBnClick(kSeat + seat))
-            Online()->KickOutPlayer(seat);
+        if (mpGame->IsBnClick(kSeat + seat)) {
+            HandleOnlineSeatTap(seat);
+            return;
+        }
     if (mpGame->IsBnClick(kStart) && Online()->GetmJoinedRoom().GetPlayerCount() > 1)
         Online()->SendStartGame();
+}
+
+void CGameStateMainMenu::HandleOnlineSeatTap(int seat) {
+    if (Online()->GetmJoinedRoom().GetPlayerType(seat) != PLAYER_NONE) {
+        Online()->KickOutPlayer(seat);
+        return;
+    }
+    Effect(23);
+    mpGame->resetInviteData();
+    mpGame->tInviteFriendData.mbIsAddRequest = true;
+    printf("\nonline room: friend picker, %d friends\n", getFriendCount());
+}
+
+void CGameStateMainMenu::HandleOnlineInvitePicker() {
+    CGame::stInviteFriend& picker = mpGame->tInviteFriendData;
+    if (!picker.mbPaintConfirm && mpGame->IsBnClick(kPickerClose)) {
+        Effect(21);
+        mpGame->resetInviteData();
+        printf("\nonline room: friend picker closed\n");
+        return;
+    }
+    mpGame->HandleInvite(picker);
+    if (!picker.mbIsAddRequest)
+        printf("\nonline room: invited %s\n", getFriend((int)picker.miWillInviteID));
 }
 
 // Says the joined room's seats when they change: "online room: ann bob - -"
@@ -422,6 +456,7 @@ void CGameStateMainMenu::LeaveOnlineRoom() {
     if (mpMenuRoomInfo)
         mpMenuRoomInfo->ResetShine();
     mpGame->ResetInviteFriendName();
+    mpGame->resetInviteData();
     OpenOnlineAction();
     Zephnet::ExitRoom();
 }
@@ -480,6 +515,8 @@ void CGameStateMainMenu::PaintOnlineRoomInfo() {
             PaintSpriteFrame(33, few ? 17 : 16, 0, 0);
     }
     PaintOnlineRules(248, 44 + PageDrop(), 48);
+    if (mpGame->tInviteFriendData.mbIsAddRequest)
+        mpGame->PaintInvite(mpGame->tInviteFriendData, MenuText(kInviteConfirmText));
     // The service's notice, painted over every online screen, says more.
     if (mbRoomClosedNotice && !OnlineScreenLost())
         DrawOnlineMessage(MenuText(kRoomClosedText));

@@ -1,15 +1,22 @@
 // The online rooms and the leaderboard against the service: the room list
 // paged four at a time, a room made by the rules screen with a guest kicked,
-// a guest told when its room goes away, and the leaderboard's pages and own
-// line.
+// a friend invited from a free seat through the friend picker, a guest told
+// when its room goes away, and the leaderboard's pages and own line.
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <string>
 
 #include "CMatchCanvas.h"
 #include "OnlineMenuFixture.h"
+#include "Zephnet/ZephnetFriends.h"
 
 using S = CGameState;
+
+namespace {
+const int kPickerClose = 409, kPickerRow = 410, kNo = 228, kYes = 229;
+}
 
 class OnlineRooms : public OnlineMenuFixture {
 protected:
@@ -34,6 +41,23 @@ protected:
         canvas.Clear();
         game->Paint();
         return canvas.HasText(text);
+    }
+    // Messages in the user's in-box on the service.
+    int InvitationsTo(const std::string& name) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        int n = -1;
+        if (sqlite3_open(DbPath().c_str(), &db) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM messages m JOIN accounts a ON a.uid = m.recipient"
+                                   " WHERE a.nickname = ?1", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 2000);
+            sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                n = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return n;
     }
     bool ArrowShown(int slot) {
         for (const CMatchCanvas::tOp& op : canvas.Find(CMatchCanvas::eAnim, 4))
@@ -109,6 +133,56 @@ TEST_F(OnlineRooms, TheCreatorKicksAGuestAndStartNeedsTwoPlayers) {
     EXPECT_EQ(menu->meMenuCtrlState, S::eMainMenu_OnlineRoomInfo);
 }
 
+// Bob is on Ann's friend list when she logs in. A tap on her room's free
+// seat opens the friend picker over the room, whose own buttons then rest;
+// its close button shuts it; Bob's row asks whether to invite him, No goes
+// back to the list and Yes invites him: the service gets the invitation
+// (Bob has no live link, so it goes as a message) and the seat shows him
+// as invited.
+TEST_F(OnlineRooms, AFreeSeatInvitesAFriendThroughThePicker) {
+    Sql("INSERT INTO friends (uid, friend) VALUES ('" + Uid("ann", "pw_123") + "', '" + Uid("bob", "bob_pw") + "')");
+    LogInAnn();
+    ASSERT_EQ(getFriendCount(), 1);
+    Tap(kCreate);
+    ASSERT_TRUE(InState(S::eMainMenu_OnlineRoomRule));
+    Tap(kRuleOk);
+    ASSERT_TRUE(InState(S::eMainMenu_OnlineRoomInfo));
+    ASSERT_TRUE(FramesUntil([this] { return Online()->GetData()->miPendingRequest == 0; }));
+    CGame::stInviteFriend& picker = game->tInviteFriendData;
+
+    Tap(kSeat + 1);
+    ASSERT_TRUE(picker.mbIsAddRequest);
+    EXPECT_EQ(picker.miMaxFriendNum, 1u);  // painted over the room
+    Tap(kBack);
+    Settle(40);
+    EXPECT_EQ(menu->meMenuCtrlState, S::eMainMenu_OnlineRoomInfo);
+    EXPECT_TRUE(picker.mbIsAddRequest);
+    Tap(kPickerClose);
+    EXPECT_FALSE(picker.mbIsAddRequest);
+    EXPECT_EQ(menu->meMenuCtrlState, S::eMainMenu_OnlineRoomInfo);
+
+    Tap(kSeat + 2);
+    ASSERT_TRUE(picker.mbIsAddRequest);
+    Tap(kPickerRow + 1);  // no friend on that row
+    EXPECT_FALSE(picker.mbPaintConfirm);
+    Tap(kPickerRow);
+    ASSERT_TRUE(picker.mbPaintConfirm);
+    Tap(kPickerClose);  // the confirmation hides the close button
+    EXPECT_TRUE(picker.mbPaintConfirm);
+    Tap(kNo);
+    EXPECT_FALSE(picker.mbPaintConfirm);
+    EXPECT_TRUE(picker.mbIsAddRequest);
+    EXPECT_EQ(game->getInvitedFriendNum(), 0);
+    Tap(kPickerRow);
+    Tap(kYes);
+    EXPECT_FALSE(picker.mbIsAddRequest);
+    ASSERT_EQ(game->getInvitedFriendNum(), 1);
+    EXPECT_STREQ(game->getInvitedFriend(0), "bob");
+    EXPECT_TRUE(Painted("Invited: bob"));
+    EXPECT_TRUE(FramesUntil([this] { return InvitationsTo("bob") == 1; }));
+    EXPECT_EQ(menu->meMenuCtrlState, S::eMainMenu_OnlineRoomInfo);
+}
+
 // A guest whose room goes away before the start, its maker removing it or
 // leaving, is told so on the room screen; a tap takes it to the action menu.
 class RoomGoesAway : public OnlineRooms, public testing::WithParamInterface<bool> {};
@@ -123,6 +197,8 @@ TEST_P(RoomGoesAway, TheGuestIsToldAndATapLeaves) {
     Tap(kRoomRow);
     ASSERT_TRUE(InState(S::eMainMenu_OnlineRoomInfo));
     ASSERT_TRUE(FramesUntil([this] { return std::string(Online()->GetName(1)) == "ann"; }));
+    Tap(kSeat + 2);  // a guest's tap on a free seat opens no picker
+    EXPECT_FALSE(game->tInviteFriendData.mbIsAddRequest);
     EXPECT_FALSE(PaintsText(569));
     ASSERT_TRUE(kicked ? bob.Kick("ann") : bob.Leave());
     ASSERT_TRUE(FramesUntil([this] { return Online()->IsKickOut(); }));
