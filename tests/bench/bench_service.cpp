@@ -173,6 +173,11 @@ bool Seed(const std::string& program, const std::string& db, int count, bool sco
     sqlite3* handle = nullptr;
     if (sqlite3_open(db.c_str(), &handle) != SQLITE_OK)
         return false;
+    // One transaction, no journal and no syncs, the whole file in memory
+    // until it is written: a million rows in seconds, not minutes. The
+    // service sets its own journal again when it opens the file.
+    sqlite3_exec(handle, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-2000000", nullptr,
+                 nullptr, nullptr);
     sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *account = nullptr, *session = nullptr, *score = nullptr;
     sqlite3_prepare_v2(handle, "INSERT INTO accounts (uid, nickname, pwhash) VALUES (?1, ?2, '-')", -1, &account,
