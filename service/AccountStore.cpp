@@ -11,7 +11,11 @@
 #include <sodium.h>
 #include <sqlite3.h>
 
+#include "LogSync.h"
+#include "ProfileStore.h"
+#include "SocialStore.h"
 #include "SqlStatement.h"
+#include "UserDataStore.h"
 
 namespace {
 
@@ -78,7 +82,7 @@ bool AccountStore::HashPassword(const std::string& password, std::string& hash) 
     return HashWith(mHashCost, password, hash);
 }
 
-bool AccountStore::HashWith(const HashCost& cost, const std::string& password, std::string& hash) {
+bool ServiceStore::HashWith(const HashCost& cost, const std::string& password, std::string& hash) {
     char text[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(text, password.data(), password.size(), cost.ops, cost.memBytes) != 0)
         return false;
@@ -86,9 +90,14 @@ bool AccountStore::HashWith(const HashCost& cost, const std::string& password, s
     return true;
 }
 
-bool AccountStore::VerifyPassword(const std::string& hash, const std::string& password) {
+bool ServiceStore::VerifyPassword(const std::string& hash, const std::string& password) {
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
+
+AccountStore::AccountStore()
+    : mpProfiles(std::make_unique<ProfileStore>(*this)),
+      mpSocial(std::make_unique<SocialStore>(*this)),
+      mpData(std::make_unique<UserDataStore>(*this)) {}
 
 AccountStore::~AccountStore() { Close(); }
 
@@ -101,6 +110,10 @@ bool AccountStore::Open(const std::string& path) {
         return false;
     }
     sqlite3_busy_timeout(mpDb, 2000);
+    // Parts that remember their tables are made, made anew for this file.
+    mpProfiles = std::make_unique<ProfileStore>(*this);
+    mpSocial = std::make_unique<SocialStore>(*this);
+    mpData = std::make_unique<UserDataStore>(*this);
     const bool onDisk = path != ":memory:" && !path.empty() && path.compare(0, 5, "file:") != 0;
     mReservePath = onDisk ? path + "-reserve" : std::string();
     mbTight = onDisk && !MakeReserve();
@@ -185,7 +198,17 @@ bool AccountStore::DeferSyncs() {
             return SQLITE_OK;
         },
         this);
+    const std::string log = LogPath();
+    mpLogSync = std::make_unique<LogSync>(log.substr(0, log.size() - 4), log, CheckpointPages());
     return true;
+}
+
+std::function<bool()> AccountStore::SyncWork() {
+    if (!mpLogSync)
+        return nullptr;
+    LogSync* sync = mpLogSync.get();
+    const int pages = miLogPages;
+    return [sync, pages] { return sync->Sync(pages); };
 }
 
 std::string AccountStore::LogPath() const {
@@ -254,6 +277,7 @@ long long AccountStore::Changes() const { return mpDb ? sqlite3_total_changes64(
 void AccountStore::Close() {
     if (mbGroup)
         CommitGroup();
+    mpLogSync.reset();
     if (mpDb)
         sqlite3_close(mpDb);
     mpDb = nullptr;
@@ -263,7 +287,7 @@ bool AccountStore::Exec(const char* sql) {
     return mpDb && sqlite3_exec(mpDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool AccountStore::IsAcceptableName(const std::string& name) {
+bool ServiceStore::IsAcceptableName(const std::string& name) {
     if (name.empty() || name.size() > NAME_MAX_BYTES)
         return false;
     return FieldSafe(name);
@@ -580,4 +604,133 @@ bool AccountStore::CountryOf(const std::string& nickname, int& flag) {
     if (rc == SQLITE_ROW)
         flag = find.Int(0);
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+namespace {
+
+class SqlAtomic : public ServiceStore::Atomic {
+public:
+    explicit SqlAtomic(sqlite3* db) : mChange(db) {}
+    bool Ok() const override { return mChange.Ok(); }
+    bool Commit() override { return mChange.Commit(); }
+
+private:
+    Transaction mChange;
+};
+
+}  // namespace
+
+std::unique_ptr<ServiceStore::Atomic> AccountStore::BeginAtomic() { return std::make_unique<SqlAtomic>(mpDb); }
+
+bool AccountStore::PrepareTables() { return mpProfiles->Ready() && mpData->Ready() && mpSocial->Prepare(); }
+
+// The other tables' requests, each to the store that keeps the table.
+bool AccountStore::UidOf(const std::string& nickname, std::string& uid) { return mpProfiles->UidOf(nickname, uid); }
+bool AccountStore::UserNumberOf(const std::string& uid, int& number) { return mpProfiles->UserNumberOf(uid, number); }
+bool AccountStore::Rename(const std::string& uid, const std::string& nickname) {
+    return mpProfiles->Rename(uid, nickname);
+}
+bool AccountStore::SetPasswordHash(const std::string& uid, const std::string& hash) {
+    return mpProfiles->SetPasswordHash(uid, hash);
+}
+bool AccountStore::PutPasswordReset(const std::string& uid, const std::string& hash, long long expires) {
+    return mpProfiles->PutPasswordReset(uid, hash, expires);
+}
+bool AccountStore::PasswordResetOf(const std::string& uid, long long now, std::string& hash) {
+    return mpProfiles->PasswordResetOf(uid, now, hash);
+}
+bool AccountStore::TakePasswordReset(const std::string& uid, const std::string& hash) {
+    return mpProfiles->TakePasswordReset(uid, hash);
+}
+bool AccountStore::DropPasswordReset(const std::string& uid) { return mpProfiles->DropPasswordReset(uid); }
+bool AccountStore::RecordMail(const std::string& uid, const std::string& kind, const std::string& address) {
+    return mpProfiles->RecordMail(uid, kind, address);
+}
+int AccountStore::MailCount(const std::string& uid, const std::string& kind, long long since) {
+    return mpProfiles->MailCount(uid, kind, since);
+}
+bool AccountStore::GetProfile(const std::string& uid, Profile& profile) { return mpProfiles->GetProfile(uid, profile); }
+bool AccountStore::PutProfile(const std::string& uid, const Profile& profile) {
+    return mpProfiles->PutProfile(uid, profile);
+}
+bool AccountStore::Rate(const std::string& rater, const std::string& target, int rating) {
+    return mpProfiles->Rate(rater, target, rating);
+}
+bool AccountStore::Reputation(const std::string& uid, double& average, int& bad, int& good) {
+    return mpProfiles->Reputation(uid, average, bad, good);
+}
+bool AccountStore::TouchGame(const std::string& uid, const std::string& pid) { return mpProfiles->TouchGame(uid, pid); }
+bool AccountStore::Games(const std::string& uid, std::vector<Game>& games) { return mpProfiles->Games(uid, games); }
+bool AccountStore::GameIcon(const std::string& pid, std::string& picture, std::string& type) {
+    return mpProfiles->GameIcon(pid, picture, type);
+}
+bool AccountStore::Trophies(const std::string& pid, const std::string& uid, std::vector<Trophy>& trophies,
+                            const std::string& language) {
+    return mpProfiles->Trophies(pid, uid, trophies, language);
+}
+bool AccountStore::Award(const std::string& uid, const std::string& pid, int trophyId) {
+    return mpProfiles->Award(uid, pid, trophyId);
+}
+bool AccountStore::TrophyIcon(const std::string& pid, int trophyId, std::string& picture) {
+    return mpProfiles->TrophyIcon(pid, trophyId, picture);
+}
+int AccountStore::TrophyCount(const std::string& uid) { return mpProfiles->TrophyCount(uid); }
+bool AccountStore::SetTrophyNumber(const std::string& uid, const std::string& pid, int number) {
+    return mpData->SetTrophyNumber(uid, pid, number);
+}
+bool AccountStore::TrophyNumber(const std::string& uid, const std::string& pid, int& number) {
+    return mpData->TrophyNumber(uid, pid, number);
+}
+bool AccountStore::AddCustomAvatar(const std::string& uid, const std::string& picture, CustomAvatar& made) {
+    return mpProfiles->AddCustomAvatar(uid, picture, made);
+}
+bool AccountStore::CustomAvatars(const std::string& uid, std::vector<CustomAvatar>& avatars) {
+    return mpProfiles->CustomAvatars(uid, avatars);
+}
+bool AccountStore::CustomAvatarPicture(const std::string& id, std::string& picture) {
+    return mpProfiles->CustomAvatarPicture(id, picture);
+}
+bool AccountStore::DeleteCustomAvatar(const std::string& uid, const std::string& id) {
+    return mpProfiles->DeleteCustomAvatar(uid, id);
+}
+bool AccountStore::StockAvatars(std::vector<std::string>& ids) { return mpProfiles->StockAvatars(ids); }
+bool AccountStore::StockAvatarPicture(const std::string& id, std::string& picture) {
+    return mpProfiles->StockAvatarPicture(id, picture);
+}
+bool AccountStore::GetText(const std::string& key, std::string& value) { return mpProfiles->GetText(key, value); }
+std::string AccountStore::TermsStamp() { return mpProfiles->TermsStamp(); }
+bool AccountStore::GetStoredText(const std::string& uid, const std::string& key, std::string& value) {
+    return mpData->Get(uid, key, value);
+}
+bool AccountStore::PutStoredText(const std::string& uid, const std::string& key, const std::string& value) {
+    return mpData->Put(uid, key, value);
+}
+bool AccountStore::RemoveStoredText(const std::string& uid, const std::string& key) {
+    return mpData->Remove(uid, key);
+}
+bool AccountStore::Friends(const std::string& uid, int from, int count, std::vector<Friend>& out) {
+    return mpSocial->Friends(uid, from, count, out);
+}
+bool AccountStore::FriendCount(const std::string& uid, int& count) { return mpSocial->FriendCount(uid, count); }
+bool AccountStore::RequestFriend(const std::string& uid, const std::string& other) {
+    return mpSocial->RequestFriend(uid, other);
+}
+bool AccountStore::AnswerFriend(const std::string& other, const std::string& asker, bool accept) {
+    return mpSocial->AnswerFriend(other, asker, accept);
+}
+bool AccountStore::RemoveFriend(const std::string& uid, const std::string& other) {
+    return mpSocial->RemoveFriend(uid, other);
+}
+bool AccountStore::SendMessage(const std::string& from, const std::string& to, int kind, const std::string& title,
+                               const std::string& body) {
+    return mpSocial->Send(from, to, kind, title, body);
+}
+bool AccountStore::ListMessages(const std::string& uid, bool sent, int kinds, std::vector<Message>& out) {
+    return mpSocial->List(uid, sent, kinds, out);
+}
+bool AccountStore::ReadMessage(const std::string& uid, bool sent, int id, Message& out) {
+    return mpSocial->Read(uid, sent, id, out);
+}
+bool AccountStore::DeleteMessage(const std::string& uid, bool sent, int id) {
+    return mpSocial->Delete(uid, sent, id);
 }

@@ -20,7 +20,7 @@ void AppendFrame(std::string& out, const std::string& body) {
     out += body;
 }
 
-bool GameLink::Receive(const unsigned char* data, size_t len, AccountStore& store, std::string& out) {
+bool GameLink::Receive(const unsigned char* data, size_t len, ServiceStore& store, std::string& out) {
     for (size_t i = 0; i < len; ++i) {
         mBuffer[miBuffered++] = data[i];
         if (miBuffered < 1 + int(mBuffer[0]))
@@ -33,7 +33,7 @@ bool GameLink::Receive(const unsigned char* data, size_t len, AccountStore& stor
     return true;
 }
 
-bool GameLink::HandleFrame(const unsigned char* body, int len, AccountStore& store, std::string& out) {
+bool GameLink::HandleFrame(const unsigned char* body, int len, ServiceStore& store, std::string& out) {
     if (len >= 1 && body[0] == 's') {
         ++muHeard;
         return HandleConnection(body, len, out);
@@ -74,7 +74,7 @@ bool GameLink::HandleConnection(const unsigned char* body, int len, std::string&
 // The login ("g r i", the user id as a string, then an integer), for an
 // account with a live web session; the room requests of a logged-in link go
 // to the board, all else is refused.
-void GameLink::HandleRequest(const unsigned char* body, int len, AccountStore& store, std::string& out) {
+void GameLink::HandleRequest(const unsigned char* body, int len, ServiceStore& store, std::string& out) {
     std::string reply = "gr";
     reply += char(body[2]);
     if (body[2] != 'i' && mpBoard && IsLoggedIn()) {

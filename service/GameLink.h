@@ -7,14 +7,14 @@
 
 #include <string>
 
-#include "AccountStore.h"
+#include "ServiceStore.h"
 #include "RoomBoard.h"
 
 class GameLink {
 public:
     // Takes bytes read from the game; the frames to send back are appended to
     // out. False when the link must be closed (after sending out).
-    bool Receive(const unsigned char* data, size_t len, AccountStore& store, std::string& out);
+    bool Receive(const unsigned char* data, size_t len, ServiceStore& store, std::string& out);
     // Frames of a kind the service knows, taken so far: what keeps a link
     // alive (an empty or unknown frame does not).
     unsigned FramesHeard() const { return muHeard; }
@@ -32,9 +32,9 @@ public:
     const std::string& Uid() const { return msUid; }
 
 private:
-    bool HandleFrame(const unsigned char* body, int len, AccountStore& store, std::string& out);
+    bool HandleFrame(const unsigned char* body, int len, ServiceStore& store, std::string& out);
     bool HandleConnection(const unsigned char* body, int len, std::string& out);
-    void HandleRequest(const unsigned char* body, int len, AccountStore& store, std::string& out);
+    void HandleRequest(const unsigned char* body, int len, ServiceStore& store, std::string& out);
 
     unsigned char mBuffer[256] = {};
     int miBuffered = 0;

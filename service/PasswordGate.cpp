@@ -3,7 +3,6 @@
 #include <ctime>
 #include <memory>
 
-#include "ProfileStore.h"
 #include "WebApi.h"
 
 std::string PendingAnswer::Settle() {
@@ -25,27 +24,27 @@ PendingAnswer PasswordGate::Check(const RequestText& request, const PeerAddress&
     if (mGuard.Waiting(address, name))
         return WebErrorReply(function, eWebErrorBadLogin);
     std::string uid, hash;
-    AccountStore::ELogin found = mAccounts.FindLogin(name, uid, hash, anyCase);
-    if (found == AccountStore::eLoginStoreError)
+    ServiceStore::ELogin found = mAccounts.FindLogin(name, uid, hash, anyCase);
+    if (found == ServiceStore::eLoginStoreError)
         return WebErrorReply(function, eWebErrorOther);
     // An unknown name hashes the password at the cost a stored one has: the
     // same work as checking it, and the same answer.
-    const bool known = found == AccountStore::eLoginOk;
-    const AccountStore::HashCost cost = mAccounts.Cost();
+    const bool known = found == ServiceStore::eLoginOk;
+    const ServiceStore::HashCost cost = mAccounts.Cost();
     // A temporary password mailed to the account is right too, and becomes
     // its password.
     std::string reset;
-    if (known && !ProfileStore(mAccounts).PasswordResetOf(uid, time(nullptr), reset))
+    if (known && !mAccounts.PasswordResetOf(uid, time(nullptr), reset))
         return WebErrorReply(function, eWebErrorOther);
     auto right = std::make_shared<bool>(false);
     auto byReset = std::make_shared<bool>(false);
     PendingAnswer answer;
     answer.work = [known, cost, hash, reset, password, right, byReset, extraWork] {
         std::string decoy;
-        *right = known ? AccountStore::VerifyPassword(hash, password)
-                       : (AccountStore::HashWith(cost, password, decoy), false);
+        *right = known ? ServiceStore::VerifyPassword(hash, password)
+                       : (ServiceStore::HashWith(cost, password, decoy), false);
         if (!*right && !reset.empty())
-            *right = *byReset = AccountStore::VerifyPassword(reset, password);
+            *right = *byReset = ServiceStore::VerifyPassword(reset, password);
         if (*right && extraWork)
             extraWork();
     };
@@ -55,7 +54,7 @@ PendingAnswer PasswordGate::Check(const RequestText& request, const PeerAddress&
             return WebErrorReply(function, eWebErrorBadLogin);
         }
         mGuard.Right(name);
-        if (*byReset && !ProfileStore(mAccounts).TakePasswordReset(uid, reset))
+        if (*byReset && !mAccounts.TakePasswordReset(uid, reset))
             return WebErrorReply(function, eWebErrorOther);
         return then(uid);
     };
@@ -64,11 +63,11 @@ PendingAnswer PasswordGate::Check(const RequestText& request, const PeerAddress&
 
 PendingAnswer PasswordGate::Hash(const std::string& password,
                                  std::function<std::string(const std::string& hash)> then) {
-    const AccountStore::HashCost cost = mAccounts.Cost();
+    const ServiceStore::HashCost cost = mAccounts.Cost();
     auto hash = std::make_shared<std::string>();
     PendingAnswer answer;
     answer.work = [cost, password, hash] {
-        if (!AccountStore::HashWith(cost, password, *hash))
+        if (!ServiceStore::HashWith(cost, password, *hash))
             hash->clear();
     };
     answer.finish = [hash, then] { return then(*hash); };

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "AccountStore.h"
+#include "ServiceStore.h"
 #include "LoginGuard.h"
 #include "WebRequest.h"
 
@@ -29,7 +29,7 @@ struct PendingAnswer {
 
 class PasswordGate {
 public:
-    PasswordGate(AccountStore& accounts, const LoginLimits& limits = LoginLimits())
+    PasswordGate(ServiceStore& accounts, const LoginLimits& limits = LoginLimits())
         : mAccounts(accounts), mGuard(limits) {}
 
     // Checks the name ("u") and password ("p") of a request from address;
@@ -37,7 +37,7 @@ public:
     // name or address that must wait all get error 49 (after the same hash
     // work, but for the wait, which checks nothing). extraWork runs on the
     // worker after a right password. With anyCase the name matches an
-    // account's in any ASCII case (AccountStore::FindLogin).
+    // account's in any ASCII case (ServiceStore::FindLogin).
     PendingAnswer Check(const RequestText& request, const PeerAddress& address,
                         std::function<std::string(const std::string& uid)> then,
                         std::function<void()> extraWork = nullptr, bool anyCase = false);
@@ -48,6 +48,6 @@ public:
     LoginGuard& Guard() { return mGuard; }
 
 private:
-    AccountStore& mAccounts;
+    ServiceStore& mAccounts;
     LoginGuard mGuard;
 };

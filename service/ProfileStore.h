@@ -14,34 +14,10 @@ class ProfileStore {
 public:
     explicit ProfileStore(AccountStore& accounts) : mAccounts(accounts) {}
 
-    struct Profile {
-        std::string email;
-        int emailFlag = 0;
-        std::string country;
-        std::string firstName;
-        std::string lastName;
-        int sex = 0;
-        std::string birthday;
-        std::string avatarId;
-        std::string avatarTime;
-        std::string language;  // as registered ("EN", ...); empty when unknown
-    };
-    struct Trophy {
-        int id = 0;
-        std::string name;
-        std::string description;
-        int points = 0;
-        std::string extra;
-    };
-    struct Game {
-        std::string pid;
-        std::string name;
-        int trophies = 0;
-    };
-    struct CustomAvatar {
-        std::string id;
-        std::string time;
-    };
+    using Profile = ServiceStore::Profile;
+    using Trophy = ServiceStore::Trophy;
+    using Game = ServiceStore::Game;
+    using CustomAvatar = ServiceStore::CustomAvatar;
 
     bool UidOf(const std::string& nickname, std::string& uid);
     // The account's small decimal user number.

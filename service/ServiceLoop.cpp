@@ -110,7 +110,7 @@ std::string HttpAnswer(const char* status, const std::string& body) {
 
 }  // namespace
 
-ServiceLoop::ServiceLoop(const ServiceSettings& settings, AccountStore& store)
+ServiceLoop::ServiceLoop(const ServiceSettings& settings, ServiceStore& store)
     : mSettings(settings),
       mStore(store),
       mApi(store, settings.productId, settings.login),
@@ -144,10 +144,7 @@ bool ServiceLoop::Listen() {
         files.rlim_cur = files.rlim_max == RLIM_INFINITY ? want : std::min(want, files.rlim_max);
         setrlimit(RLIMIT_NOFILE, &files);
     }
-    if (mStore.DeferSyncs()) {
-        const std::string log = mStore.LogPath();
-        mLogSync = std::make_unique<LogSync>(log.substr(0, log.size() - 4), log, mStore.CheckpointPages());
-    }
+    mbDeferredSyncs = mStore.DeferSyncs();
     mllSyncedChanges = mStore.Changes();
     epoll_event wake = {}, synced = {};
     wake.events = synced.events = EPOLLIN;
@@ -363,11 +360,10 @@ void ServiceLoop::Release() {
             client->grouped = false;
     const bool changed = mStore.Changes() != mllSyncedChanges;
     mllSyncedChanges = mStore.Changes();
-    if (committed && changed && mLogSync) {
+    if (committed && changed && mbDeferredSyncs) {
         auto synced = std::make_shared<bool>(false);
-        LogSync* sync = mLogSync.get();
-        const int pages = mStore.LogPages();
-        if (mSyncer.Submit(miNextSync, [synced, sync, pages] { *synced = sync->Sync(pages); })) {
+        std::function<bool()> sync = mStore.SyncWork();
+        if (sync && mSyncer.Submit(miNextSync, [synced, sync] { *synced = sync(); })) {
             for (int id : held)
                 if (Client* client = Find(id))
                     client->syncTicket = miNextSync;

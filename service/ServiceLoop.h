@@ -5,7 +5,7 @@
 // side ends them. Password hashes are made on a pool of worker threads: the
 // loop hands a request's hash work over and sends its answer once the work
 // is done. The writes of one pass are one commit, synced off the loop's
-// thread (LogSync): a request that wrote is answered only once its commit is
+// thread: a request that wrote is answered only once its commit is
 // on the disk, and nothing else waits for that sync.
 #pragma once
 
@@ -17,20 +17,19 @@
 #include <unordered_map>
 #include <vector>
 
-#include "AccountStore.h"
 #include "ChatAuth.h"
 #include "GameLink.h"
 #include "HashPool.h"
-#include "LogSync.h"
 #include "PeerAddress.h"
 #include "RoomBoard.h"
 #include "ServiceLog.h"
 #include "ServiceSettings.h"
+#include "ServiceStore.h"
 #include "WebApi.h"
 
 class ServiceLoop {
 public:
-    ServiceLoop(const ServiceSettings& settings, AccountStore& store);
+    ServiceLoop(const ServiceSettings& settings, ServiceStore& store);
     ~ServiceLoop();
 
     // Opens the listeners and prints their ports; false on failure.
@@ -82,7 +81,7 @@ private:
     void Unhold(Client& client, bool kept);
 
     const ServiceSettings& mSettings;
-    AccountStore& mStore;
+    ServiceStore& mStore;
     WebApi mApi;
     ChatAuth mChatAuth;
     PeerAddress mChatAuthFrom;  // none: no address may ask
@@ -118,6 +117,6 @@ private:
     std::unordered_map<int, Syncing> mSyncing;
     int miNextSync = 1;
     long long mllSyncedChanges = 0;
-    std::unique_ptr<LogSync> mLogSync;  // none: commits are synced as made
-    HashPool mSyncer;  // after mLogSync: its worker is ended first
+    bool mbDeferredSyncs = false;  // false: commits are synced as made
+    HashPool mSyncer;
 };

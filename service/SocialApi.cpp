@@ -68,9 +68,9 @@ std::string SocialApi::Answer(const RequestText& request) {
     std::string nickname;
     if (!Prepare())
         return WebErrorReply(request.function, eWebErrorOther);
-    if (!mAccounts.NicknameOf(uid, nickname))
+    if (!mStore.NicknameOf(uid, nickname))
         return WebErrorReply(request.function, eWebErrorNoSuchUser);
-    if (!mAccounts.ActInSession(uid))
+    if (!mStore.ActInSession(uid))
         return WebErrorReply(request.function, eWebErrorStateUnknown);
     switch (request.function) {
     case eAddUserFriend:
@@ -107,7 +107,7 @@ std::string SocialApi::Answer(const RequestText& request) {
 // live link to the service, 1 without; never 4, which the game skips), current game, trophy, language, avatar id and its
 // last update. From "a", at most "c" friends (none or 0: all).
 std::string SocialApi::FriendList(const std::string& uid, const RequestText& request) {
-    std::vector<SocialStore::Friend> friends;
+    std::vector<ServiceStore::Friend> friends;
     if (!mStore.Friends(uid, IntOr(request, "a", 0), IntOr(request, "c", 0), friends))
         return WebErrorReply(eGetUserFriends, eWebErrorOther);
     std::string reply = WebSuccessHead(eGetUserFriends) + "c|" + std::to_string(friends.size()) + "|l|";
@@ -136,7 +136,7 @@ std::string SocialApi::AddFriend(const std::string& uid, const RequestText& requ
     if (!mStore.UidOf(request.Field("n"), other))
         return WebErrorReply(eAddUserFriend, eWebErrorNoSuchUser);
     if (!RecordSafe(message) || !mStore.RequestFriend(uid, other) ||
-        !mStore.Send(uid, other, FRIEND_REQUEST_KIND, message, message))
+        !mStore.SendMessage(uid, other, FRIEND_REQUEST_KIND, message, message))
         return WebErrorReply(eAddUserFriend, eWebErrorOther);
     return WebSuccessHead(eAddUserFriend);
 }
@@ -162,8 +162,8 @@ std::string SocialApi::DeleteFriend(const std::string& uid, const RequestText& r
 // One record a kind, 1 to 32: the kind, then all, unread and read messages.
 std::string SocialApi::MessageCount(const std::string& uid, const RequestText& request, bool sent) {
     int function = sent ? eGetMySentMessageCount : eGetMessageCount, kinds = 0;
-    std::vector<SocialStore::Message> messages;
-    if (!KindsOf(request, kinds) || !mStore.List(uid, sent, kinds, messages))
+    std::vector<ServiceStore::Message> messages;
+    if (!KindsOf(request, kinds) || !mStore.ListMessages(uid, sent, kinds, messages))
         return WebErrorReply(function, eWebErrorOther);
     int counts[KIND_COUNT][2] = {};
     for (const auto& m : messages)
@@ -183,8 +183,8 @@ std::string SocialApi::MessageCount(const std::string& uid, const RequestText& r
 // time, read flag.
 std::string SocialApi::MessageHeaders(const std::string& uid, const RequestText& request, bool sent) {
     int function = sent ? eGetMySentMessageHeader : eGetMessageHeader, kinds = 0;
-    std::vector<SocialStore::Message> messages;
-    if (!KindsOf(request, kinds) || !mStore.List(uid, sent, kinds, messages))
+    std::vector<ServiceStore::Message> messages;
+    if (!KindsOf(request, kinds) || !mStore.ListMessages(uid, sent, kinds, messages))
         return WebErrorReply(function, eWebErrorOther);
     size_t from = size_t(std::max(IntOr(request, "a", 0), 0));
     int count = IntOr(request, "c", 0);
@@ -204,8 +204,8 @@ std::string SocialApi::MessageHeaders(const std::string& uid, const RequestText&
 
 std::string SocialApi::ReadMessage(const std::string& uid, const RequestText& request, bool sent) {
     int function = sent ? eReadMySentMessage : eReadMessage, id = 0;
-    SocialStore::Message message;
-    if (!ParseInt(request.Field("m"), id) || !mStore.Read(uid, sent, id, message))
+    ServiceStore::Message message;
+    if (!ParseInt(request.Field("m"), id) || !mStore.ReadMessage(uid, sent, id, message))
         return WebErrorReply(function, eWebErrorOther);
     return WebSuccessHead(function) + message.body + "|";
 }
@@ -218,14 +218,14 @@ std::string SocialApi::SendMessage(const std::string& uid, const RequestText& re
     if (!mStore.UidOf(request.Field("n"), to))
         return WebErrorReply(eOnlineMessage, eWebErrorNoSuchUser);
     bool kindOk = ParseInt(request.Field("t"), kind) && IsKind(kind) && kind != SERVICE_KIND;
-    if (!kindOk || body.empty() || !RecordSafe(title) || !RecordSafe(body) || !mStore.Send(uid, to, kind, title, body))
+    if (!kindOk || body.empty() || !RecordSafe(title) || !RecordSafe(body) || !mStore.SendMessage(uid, to, kind, title, body))
         return WebErrorReply(eOnlineMessage, eWebErrorOther);
     return WebSuccessHead(eOnlineMessage);
 }
 
 std::string SocialApi::DeleteMessage(const std::string& uid, const RequestText& request, bool sent) {
     int function = sent ? eDeleteMySentMessage : eDeleteMessage, id = 0;
-    if (!ParseInt(request.Field("m"), id) || !mStore.Delete(uid, sent, id))
+    if (!ParseInt(request.Field("m"), id) || !mStore.DeleteMessage(uid, sent, id))
         return WebErrorReply(function, eWebErrorOther);
     return WebSuccessHead(function);
 }

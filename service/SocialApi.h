@@ -5,21 +5,21 @@
 #include <string>
 
 #include "PresenceBoard.h"
-#include "SocialStore.h"
+#include "ServiceStore.h"
 #include "WebRequest.h"
 
 class SocialApi {
 public:
     // A friend is on line while presence says so.
-    SocialApi(AccountStore& accounts, const std::string& productId, const PresenceBoard& presence)
-        : mAccounts(accounts), mStore(accounts), mProductId(productId), mPresence(presence) {}
+    SocialApi(ServiceStore& store, const std::string& productId, const PresenceBoard& presence)
+        : mStore(store), mProductId(productId), mPresence(presence) {}
 
     // True for the functions answered here.
     static bool Answers(int function);
     // The reply line to one request text of those functions.
     std::string Answer(const RequestText& request);
     // Makes the tables when the database has none; false on failure.
-    bool Prepare() { return mbPrepared || (mbPrepared = mStore.Prepare()); }
+    bool Prepare() { return mbPrepared || (mbPrepared = mStore.PrepareTables()); }
 
 private:
     std::string FriendList(const std::string& uid, const RequestText& request);
@@ -33,8 +33,7 @@ private:
     std::string SendMessage(const std::string& uid, const RequestText& request);
     std::string DeleteMessage(const std::string& uid, const RequestText& request, bool sent);
 
-    AccountStore& mAccounts;
-    SocialStore mStore;
+    ServiceStore& mStore;
     std::string mProductId;
     const PresenceBoard& mPresence;
     bool mbPrepared = false;

@@ -18,18 +18,7 @@ public:
     // The account's user id and number for a nickname; false when none.
     bool UidOf(const std::string& nickname, std::string& uid);
 
-    struct Friend {
-        std::string uid;
-        int number = 0;
-        std::string name;
-        int flag = 0;
-        // The votes others gave: their average, the 1s and the 5s.
-        double reputation = 0;
-        int bad = 0;
-        int good = 0;
-        int trophies = 0;
-        std::string avatarId, avatarTime, language;
-    };
+    using Friend = ServiceStore::Friend;
     // uid's friends in the order they were added, skipping from and at most
     // count of them (count 0: all).
     bool Friends(const std::string& uid, int from, int count, std::vector<Friend>& out);
@@ -44,16 +33,7 @@ public:
     // Ends the friendship both ways, and any request between the two.
     bool RemoveFriend(const std::string& uid, const std::string& other);
 
-    struct Message {
-        int id = 0;
-        int kind = 0;
-        std::string title;
-        std::string body;
-        int otherNumber = 0;
-        std::string otherName;
-        std::string created;
-        bool read = false;
-    };
+    using Message = ServiceStore::Message;
     // False, and nothing sent, when the sender's sent box or the recipient's
     // in-box holds its quota already.
     bool Send(const std::string& from, const std::string& to, int kind, const std::string& title,

@@ -9,7 +9,6 @@
 #include <sodium.h>
 
 #include "CountryCodes.h"
-#include "SqlStatement.h"
 #include "VQZephnetRequestId.h"
 #include "WebApi.h"
 
@@ -165,12 +164,12 @@ std::string UserApi::Answer(const RequestText& request) {
     }
     std::string uid = request.Field("u"), nickname;
     // An avatar set by an unknown asker fails as the game has always seen it.
-    if (!mAccounts.NicknameOf(uid, nickname))
+    if (!mStore.NicknameOf(uid, nickname))
         return WebErrorReply(request.function,
                              request.function == eUploadUserPhoto ? eWebErrorOther : eWebErrorNoSuchUser);
-    if (!mAccounts.ActInSession(uid))
+    if (!mStore.ActInSession(uid))
         return WebErrorReply(request.function, eWebErrorStateUnknown);
-    mProfiles.TouchGame(uid, mProductId);
+    mStore.TouchGame(uid, mProductId);
     return WithSession(request, uid);
 }
 
@@ -203,7 +202,7 @@ std::string UserApi::WithSession(const RequestText& request, const std::string& 
     case eGetAPNSInfo: return Head(eGetAPNSInfo);  // no push notifications
     case eGetGameIcon: return GameIcon(request);
     case eGetAttention:
-        mProfiles.GetText("attention", text);
+        mStore.GetText("attention", text);
         return Head(eGetAttention) + text;
     case eDownloadAvatar: return DownloadAvatar(request);
     case eDelCustomAvatar: return DeleteAvatar(request, uid);
@@ -225,7 +224,7 @@ bool UserApi::Target(const RequestText& request, const std::string& uid, std::st
         return true;
     }
     prefix = "n|" + name + "|";
-    return AccountStore::IsAcceptableName(name) && mProfiles.UidOf(name, target);
+    return ServiceStore::IsAcceptableName(name) && mStore.UidOf(name, target);
 }
 
 // A free name is proposed with the error: the asked name with a number.
@@ -242,7 +241,7 @@ PendingAnswer UserApi::Register(const RequestText& request) {
     std::string taken = NameTaken(name);
     if (!taken.empty())
         return taken;
-    ProfileStore::Profile profile;
+    ServiceStore::Profile profile;
     profile.email = email;
     profile.emailFlag = flag != 0;
     profile.country = request.Field("c");
@@ -258,9 +257,9 @@ PendingAnswer UserApi::Register(const RequestText& request) {
             return WebErrorReply(eRegister, eWebErrorOther);
         // Account, profile and mail are one commit: a stop part way leaves
         // none of them and the name free.
-        Transaction registration(mAccounts.Handle());
-        if (!registration.Ok() || !mAccounts.InsertAccount(name, hash, uid) || !mProfiles.PutProfile(uid, profile) ||
-            !mProfiles.RecordMail(uid, "welcome", profile.email) || !registration.Commit())
+        auto registration = mStore.BeginAtomic();
+        if (!registration->Ok() || !mStore.InsertAccount(name, hash, uid) || !mStore.PutProfile(uid, profile) ||
+            !mStore.RecordMail(uid, "welcome", profile.email) || !registration->Commit())
             return WebErrorReply(eRegister, eWebErrorOther);
         return Head(eRegister);
     });
@@ -270,12 +269,12 @@ PendingAnswer UserApi::Register(const RequestText& request) {
 // asked one with a number); empty when the name is free. A name counts as
 // taken in any case: the chat knows it lower-cased.
 std::string UserApi::NameTaken(const std::string& name) {
-    if (!mAccounts.NameInUse(name))
+    if (!mStore.NameInUse(name))
         return "";
     std::string stem = name.substr(0, FORM_TEXT_MAX - 2);
     for (int n = 1; n < 100; n++) {
         std::string free = stem + std::to_string(n);
-        if (!mAccounts.NameInUse(free))
+        if (!mStore.NameInUse(free))
             return WebErrorReply(eRegister, ERROR_NAME_TAKEN) + "u|" + free + "|";
     }
     return WebErrorReply(eRegister, ERROR_NAME_TAKEN);
@@ -285,9 +284,9 @@ std::string UserApi::ChangeName(const RequestText& request, const std::string& u
     std::string name = request.Field("nu");
     if (!IsFormText(name))
         return WebErrorReply(eChangeUserName, eWebErrorNoUsername);
-    if (mAccounts.NameInUse(name))
+    if (mStore.NameInUse(name))
         return WebErrorReply(eChangeUserName, ERROR_NAME_TAKEN);
-    return mProfiles.Rename(uid, name) ? Head(eChangeUserName) : WebErrorReply(eChangeUserName, eWebErrorOther);
+    return mStore.Rename(uid, name) ? Head(eChangeUserName) : WebErrorReply(eChangeUserName, eWebErrorOther);
 }
 
 // The new password ("np", the same again in "vp") is hashed on the worker
@@ -296,30 +295,30 @@ std::string UserApi::ChangeName(const RequestText& request, const std::string& u
 PendingAnswer UserApi::ChangePassword(const RequestText& request, const PeerAddress& address) {
     const std::string fresh = request.Field("np");
     const bool acceptable = IsFormText(fresh) && fresh == request.Field("vp");
-    const AccountStore::HashCost cost = mAccounts.Cost();
+    const ServiceStore::HashCost cost = mStore.Cost();
     auto hash = std::make_shared<std::string>();
     auto work = [acceptable, cost, fresh, hash] {
-        if (acceptable && !AccountStore::HashWith(cost, fresh, *hash))
+        if (acceptable && !ServiceStore::HashWith(cost, fresh, *hash))
             hash->clear();
     };
     return mGate.Check(request, address, [this, acceptable, hash, address](const std::string& uid) {
         if (!acceptable)
             return WebErrorReply(eChangePassword, eWebErrorNoPassword);
-        Transaction change(mAccounts.Handle());
+        auto change = mStore.BeginAtomic();
         // A temporary password mailed before no longer works.
-        bool changed = change.Ok() && mProfiles.SetPasswordHash(uid, *hash) && mProfiles.DropPasswordReset(uid) &&
-                       mAccounts.EndSessionElsewhere(uid, address) && change.Commit();
+        bool changed = change->Ok() && mStore.SetPasswordHash(uid, *hash) && mStore.DropPasswordReset(uid) &&
+                       mStore.EndSessionElsewhere(uid, address) && change->Commit();
         return changed ? Head(eChangePassword) : WebErrorReply(eChangePassword, eWebErrorOther);
     }, work);
 }
 
 std::string UserApi::ChangeEmail(const RequestText& request, const std::string& uid) {
     std::string value = request.Field("ne");
-    ProfileStore::Profile profile;
-    if (value.empty() || !IsFieldText(value) || !mProfiles.GetProfile(uid, profile))
+    ServiceStore::Profile profile;
+    if (value.empty() || !IsFieldText(value) || !mStore.GetProfile(uid, profile))
         return WebErrorReply(request.function, eWebErrorOther);
     profile.email = value;
-    return mProfiles.PutProfile(uid, profile) ? Head(request.function) : WebErrorReply(request.function, eWebErrorOther);
+    return mStore.PutProfile(uid, profile) ? Head(request.function) : WebErrorReply(request.function, eWebErrorOther);
 }
 
 // Mails the named account a temporary password, good for a day, which
@@ -332,22 +331,22 @@ PendingAnswer UserApi::RetrievePassword(const RequestText& request) {
     if (!mMail.Configured())
         return WebErrorReply(eRetrievalPassword, eWebErrorNoMail);
     std::string uid, temporary = TemporaryPassword();
-    ProfileStore::Profile profile;
+    ServiceStore::Profile profile;
     const long long now = time(nullptr);
-    const bool known = mProfiles.UidOf(request.Field("u"), uid);
-    if (known && !mProfiles.GetProfile(uid, profile))
+    const bool known = mStore.UidOf(request.Field("u"), uid);
+    if (known && !mStore.GetProfile(uid, profile))
         return WebErrorReply(eRetrievalPassword, eWebErrorOther);
     const bool mails = known && IsMailAddress(profile.email) &&
-                       mProfiles.MailCount(uid, "password", now - PASSWORD_MAIL_SECONDS) < PASSWORD_MAILS_A_DAY;
+                       mStore.MailCount(uid, "password", now - PASSWORD_MAIL_SECONDS) < PASSWORD_MAILS_A_DAY;
     return mGate.Hash(temporary, [this, mails, uid, temporary, now, email = profile.email](const std::string& hash) {
         if (!mails)
             return Head(eRetrievalPassword);
         std::string name;
-        Transaction keep(mAccounts.Handle());
-        if (hash.empty() || !keep.Ok() || !mAccounts.NicknameOf(uid, name) ||
-            !mProfiles.PutPasswordReset(uid, hash, now + PASSWORD_MAIL_SECONDS) ||
-            !mProfiles.RecordMail(uid, "password", email) ||
-            !mMail.Send(email, "Your temporary password", PasswordMailText(name, temporary)) || !keep.Commit())
+        auto keep = mStore.BeginAtomic();
+        if (hash.empty() || !keep->Ok() || !mStore.NicknameOf(uid, name) ||
+            !mStore.PutPasswordReset(uid, hash, now + PASSWORD_MAIL_SECONDS) ||
+            !mStore.RecordMail(uid, "password", email) ||
+            !mMail.Send(email, "Your temporary password", PasswordMailText(name, temporary)) || !keep->Commit())
             return WebErrorReply(eRetrievalPassword, eWebErrorOther);
         return Head(eRetrievalPassword);
     });
@@ -357,11 +356,11 @@ PendingAnswer UserApi::RetrievePassword(const RequestText& request) {
 // stamp that changes with the terms.
 std::string UserApi::Terms(const RequestText& request) {
     std::string language = request.Field("l"), text, stamp;
-    if (!IsFormText(language) || !mProfiles.GetText("terms." + language, text))
+    if (!IsFormText(language) || !mStore.GetText("terms." + language, text))
         return WebErrorReply(eGetGeneralCondition, eWebErrorOther);
     if (text.empty())
-        mProfiles.GetText("terms.EN", text);
-    stamp = mProfiles.TermsStamp();
+        mStore.GetText("terms.EN", text);
+    stamp = mStore.TermsStamp();
     return Head(eGetGeneralCondition) + "l|" + Flat(text) + "|s|" + Flat(stamp) + "|";
 }
 
@@ -388,12 +387,12 @@ std::string UserApi::UsedApps(const std::string& uid) {
 }
 
 bool UserApi::GameRecords(const std::string& uid, size_t start, size_t count, std::vector<std::string>& records) {
-    std::vector<ProfileStore::Game> games;
+    std::vector<ServiceStore::Game> games;
     records.clear();
-    if (!mProfiles.Games(uid, games))
+    if (!mStore.Games(uid, games))
         return false;
     for (size_t i = start; i < games.size() && (count == 0 || records.size() < count); i++) {
-        const ProfileStore::Game& game = games[i];
+        const ServiceStore::Game& game = games[i];
         std::string name = game.name == game.pid && game.pid == mProductId ? DEFAULT_GAME_NAME : game.name;
         records.push_back(Flat(game.pid) + "^" + Flat(name) + "^" + std::to_string(game.trophies));
     }
@@ -406,10 +405,10 @@ std::string UserApi::State(const RequestText& request, const std::string& uid) {
     std::string target, prefix, nickname;
     if (!Target(request, uid, target, prefix))
         return WebErrorReply(eGetUserState, eWebErrorNoSuchUser);
-    if (target != uid && (!mAccounts.NicknameOf(target, nickname) || !mPresence.IsOnline(target, nickname)))
+    if (target != uid && (!mStore.NicknameOf(target, nickname) || !mPresence.IsOnline(target, nickname)))
         return Head(eGetUserState) + prefix + "t|1";
-    std::vector<ProfileStore::Trophy> held;
-    mProfiles.Trophies(mProductId, target, held);
+    std::vector<ServiceStore::Trophy> held;
+    mStore.Trophies(mProductId, target, held);
     return Head(eGetUserState) + prefix + "t|2|a|" + mProductId + "^" + DEFAULT_GAME_NAME + "^" +
            std::to_string(held.size());
 }
@@ -420,7 +419,7 @@ std::string UserApi::Reputation(const RequestText& request, const std::string& u
     int bad = 0, good = 0;
     if (!Target(request, uid, target, prefix))
         return WebErrorReply(eGetReputation, eWebErrorNoSuchUser);
-    if (!mProfiles.Reputation(target, average, bad, good))
+    if (!mStore.Reputation(target, average, bad, good))
         return WebErrorReply(eGetReputation, eWebErrorOther);
     char value[32];
     snprintf(value, sizeof(value), "%.1f", average);
@@ -432,7 +431,7 @@ std::string UserApi::Rate(const RequestText& request, const std::string& uid) {
     int rating = 0;
     if (!Target(request, uid, target, prefix) || prefix.empty())
         return WebErrorReply(ePointUserReputation, eWebErrorNoSuchUser);
-    if (!ParseInt(request.Field("r"), rating) || !mProfiles.Rate(uid, target, rating))
+    if (!ParseInt(request.Field("r"), rating) || !mStore.Rate(uid, target, rating))
         return WebErrorReply(ePointUserReputation, eWebErrorOther);
     return Head(ePointUserReputation);
 }
@@ -444,11 +443,11 @@ std::string UserApi::ScoreOrTrophy(const RequestText& request, const std::string
     if (!Target(request, uid, target, prefix))
         return WebErrorReply(request.function, eWebErrorNoSuchUser);
     int value = -1;
-    if (request.function == eGetUserTrophy && mData.TrophyNumber(target, mProductId, value) && value < 0)
-        value = mProfiles.TrophyCount(target);
+    if (request.function == eGetUserTrophy && mStore.TrophyNumber(target, mProductId, value) && value < 0)
+        value = mStore.TrophyCount(target);
     if (request.function == eGetUserBestScore) {
-        AccountStore::ScoreRow row;
-        value = mAccounts.OwnScore(target, row) ? row.score : -1;
+        ServiceStore::ScoreRow row;
+        value = mStore.OwnScore(target, row) ? row.score : -1;
     }
     return Head(request.function) + prefix + std::to_string(value);
 }
@@ -456,10 +455,10 @@ std::string UserApi::ScoreOrTrophy(const RequestText& request, const std::string
 // Own: "a|<id>|t|<time>"; someone else's: "n|<name>|d|<id>|t|<time>|".
 std::string UserApi::Photo(const RequestText& request, const std::string& uid) {
     std::string target, prefix;
-    ProfileStore::Profile profile;
+    ServiceStore::Profile profile;
     if (!Target(request, uid, target, prefix))
         return WebErrorReply(eGetUserPhoto, eWebErrorNoSuchUser);
-    if (!mProfiles.GetProfile(target, profile))
+    if (!mStore.GetProfile(target, profile))
         return WebErrorReply(eGetUserPhoto, eWebErrorOther);
     if (prefix.empty())
         return Head(eGetUserPhoto) + "a|" + profile.avatarId + "|t|" + profile.avatarTime;
@@ -473,18 +472,18 @@ std::string UserApi::Photo(const RequestText& request, const std::string& uid) {
 // the own picture.
 std::string UserApi::UploadPhoto(const RequestText& request, const std::string& uid) {
     std::string value = request.Field("d"), gameText = value;
-    ProfileStore::Profile profile;
-    ProfileStore::CustomAvatar own;
-    if (value.empty() || !mProfiles.GetProfile(uid, profile))
+    ServiceStore::Profile profile;
+    ServiceStore::CustomAvatar own;
+    if (value.empty() || !mStore.GetProfile(uid, profile))
         return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
     if (value[0] == '"') {
-        if (!IsBase64(value.substr(1)) || !mProfiles.AddCustomAvatar(uid, value.substr(1), own))
+        if (!IsBase64(value.substr(1)) || !mStore.AddCustomAvatar(uid, value.substr(1), own))
             return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
     } else if (IsSystemAvatar(value)) {
         own = {value, SYSTEM_AVATAR_TIME};
     } else if (OwnAvatar(uid, value, own)) {
         std::string picture;
-        if (mProfiles.CustomAvatarPicture(own.id, picture))
+        if (mStore.CustomAvatarPicture(own.id, picture))
             gameText = "\"" + picture;
     } else if (value.size() == 1) {
         own = {};
@@ -494,16 +493,16 @@ std::string UserApi::UploadPhoto(const RequestText& request, const std::string& 
     profile.avatarId = own.id;
     profile.avatarTime = own.time;
     // The game's own avatar text follows where it can hold the value.
-    bool game = mAccounts.SetAvatar(uid, gameText);
+    bool game = mStore.SetAvatar(uid, gameText);
     if (value.size() == 1 && own.id.empty() && !game)
         return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
-    return mProfiles.PutProfile(uid, profile) ? Head(eUploadUserPhoto) : WebErrorReply(eUploadUserPhoto, eWebErrorOther);
+    return mStore.PutProfile(uid, profile) ? Head(eUploadUserPhoto) : WebErrorReply(eUploadUserPhoto, eWebErrorOther);
 }
 
-bool UserApi::OwnAvatar(const std::string& uid, const std::string& id, ProfileStore::CustomAvatar& found) {
-    std::vector<ProfileStore::CustomAvatar> own;
-    mProfiles.CustomAvatars(uid, own);
-    auto at = std::find_if(own.begin(), own.end(), [&](const ProfileStore::CustomAvatar& a) { return a.id == id; });
+bool UserApi::OwnAvatar(const std::string& uid, const std::string& id, ServiceStore::CustomAvatar& found) {
+    std::vector<ServiceStore::CustomAvatar> own;
+    mStore.CustomAvatars(uid, own);
+    auto at = std::find_if(own.begin(), own.end(), [&](const ServiceStore::CustomAvatar& a) { return a.id == id; });
     if (at == own.end())
         return false;
     found = *at;
@@ -514,27 +513,27 @@ bool UserApi::OwnAvatar(const std::string& uid, const std::string& id, ProfileSt
 // e-mail address stays private.
 std::string UserApi::Info(const RequestText& request, const std::string& uid) {
     std::string target, prefix, nickname;
-    ProfileStore::Profile p;
+    ServiceStore::Profile p;
     int number = 0;
     double average = 0;
     int bad = 0, good = 0;
     if (!Target(request, uid, target, prefix))
         return WebErrorReply(eGetUserInfo, eWebErrorNoSuchUser);
-    if (!mAccounts.NicknameOf(target, nickname) || !mProfiles.UserNumberOf(target, number) ||
-        !mProfiles.GetProfile(target, p) || !mProfiles.Reputation(target, average, bad, good))
+    if (!mStore.NicknameOf(target, nickname) || !mStore.UserNumberOf(target, number) ||
+        !mStore.GetProfile(target, p) || !mStore.Reputation(target, average, bad, good))
         return WebErrorReply(eGetUserInfo, eWebErrorOther);
     bool own = target == uid;
     std::string reply = Head(eGetUserInfo) + prefix + "un|" + std::to_string(number) + "|u|" + nickname + "|e|" +
                         (own ? p.email : "") + "|ef|" + std::to_string(p.emailFlag) + "|c|" + p.country + "|a|" +
                         p.avatarId + "|at|" + p.avatarTime + "|r|" + std::to_string(int(average)) + "|fn|" +
                         p.firstName + "|ln|" + p.lastName + "|s|" + std::to_string(p.sex) + "|b|" + p.birthday +
-                        "|ot|0|tt|" + std::to_string(mProfiles.TrophyCount(target));
+                        "|ot|0|tt|" + std::to_string(mStore.TrophyCount(target));
     return reply;
 }
 
 std::string UserApi::UpdateInfo(const RequestText& request, const std::string& uid) {
-    ProfileStore::Profile p;
-    if (!mProfiles.GetProfile(uid, p))
+    ServiceStore::Profile p;
+    if (!mStore.GetProfile(uid, p))
         return WebErrorReply(eUpdateUserInfo, eWebErrorOther);
     const std::pair<const char*, std::string*> texts[] = {
         {"email", &p.email}, {"country", &p.country}, {"firstname", &p.firstName},
@@ -553,13 +552,13 @@ std::string UserApi::UpdateInfo(const RequestText& request, const std::string& u
         if (it != request.fields.end() && !ParseInt(it->second, *number.second))
             return WebErrorReply(eUpdateUserInfo, eWebErrorOther);
     }
-    return mProfiles.PutProfile(uid, p) ? Head(eUpdateUserInfo) : WebErrorReply(eUpdateUserInfo, eWebErrorOther);
+    return mStore.PutProfile(uid, p) ? Head(eUpdateUserInfo) : WebErrorReply(eUpdateUserInfo, eWebErrorOther);
 }
 
 std::string UserApi::TrophyIcon(const RequestText& request) {
     std::string picture;
     int id = 0;
-    if (!ParseInt(request.Field("t"), id) || !mProfiles.TrophyIcon(mProductId, id, picture))
+    if (!ParseInt(request.Field("t"), id) || !mStore.TrophyIcon(mProductId, id, picture))
         return WebErrorReply(eGetTrophyIcon, eWebErrorOther);
     return Head(eGetTrophyIcon) + picture;
 }
@@ -580,11 +579,11 @@ std::string UserApi::Award(const RequestText& request, const std::string& uid) {
     }
     if (ids.empty() || ids.size() > AWARD_IDS_MAX)
         return WebErrorReply(eAwardTrophy, eWebErrorOther);
-    Transaction award(mAccounts.Handle());
-    bool held = award.Ok();
+    auto award = mStore.BeginAtomic();
+    bool held = award->Ok();
     for (size_t i = 0; held && i < ids.size(); i++)
-        held = mProfiles.Award(uid, mProductId, ids[i]);
-    return held && award.Commit() ? Head(eAwardTrophy) : WebErrorReply(eAwardTrophy, eWebErrorOther);
+        held = mStore.Award(uid, mProductId, ids[i]);
+    return held && award->Commit() ? Head(eAwardTrophy) : WebErrorReply(eAwardTrophy, eWebErrorOther);
 }
 
 // "id^name^description^points^extra" records: all of a game's (86) or
@@ -594,10 +593,10 @@ std::string UserApi::TrophyList(const RequestText& request, const std::string& u
     bool held = request.function == eGetUserGameTrophyList;
     if (held && !Target(request, uid, target, prefix))
         return WebErrorReply(request.function, eWebErrorNoSuchUser);
-    std::vector<ProfileStore::Trophy> trophies;
-    ProfileStore::Profile asker;
+    std::vector<ServiceStore::Trophy> trophies;
+    ServiceStore::Profile asker;
     // In the asker's language where the game has its texts.
-    if (!mProfiles.GetProfile(uid, asker) || !mProfiles.Trophies(Product(request), target, trophies, asker.language))
+    if (!mStore.GetProfile(uid, asker) || !mStore.Trophies(Product(request), target, trophies, asker.language))
         return WebErrorReply(request.function, eWebErrorOther);
     std::vector<std::string> records;
     for (const auto& t : trophies)
@@ -608,7 +607,7 @@ std::string UserApi::TrophyList(const RequestText& request, const std::string& u
 
 std::string UserApi::GameIcon(const RequestText& request) {
     std::string pid = Product(request), picture, type;
-    if (!mProfiles.GameIcon(pid, picture, type))
+    if (!mStore.GameIcon(pid, picture, type))
         return WebErrorReply(eGetGameIcon, eWebErrorOther);
     return Head(eGetGameIcon) + "d|" + picture + "|t|" + Flat(type) + "|n|" + Flat(pid);
 }
@@ -617,20 +616,20 @@ std::string UserApi::GameIcon(const RequestText& request) {
 // ('s' and digits) or an uploaded one's.
 std::string UserApi::DownloadAvatar(const RequestText& request) {
     std::string picture, id = request.Field("d");
-    if (IsSystemAvatar(id) ? !mProfiles.StockAvatarPicture(id, picture) : !mProfiles.CustomAvatarPicture(id, picture))
+    if (IsSystemAvatar(id) ? !mStore.StockAvatarPicture(id, picture) : !mStore.CustomAvatarPicture(id, picture))
         return WebErrorReply(eDownloadAvatar, eWebErrorOther);
     return Head(eDownloadAvatar) + "\"" + picture;
 }
 
 std::string UserApi::DeleteAvatar(const RequestText& request, const std::string& uid) {
     std::string id = request.Field("d");
-    ProfileStore::Profile profile;
-    if (!mProfiles.DeleteCustomAvatar(uid, id) || !mProfiles.GetProfile(uid, profile))
+    ServiceStore::Profile profile;
+    if (!mStore.DeleteCustomAvatar(uid, id) || !mStore.GetProfile(uid, profile))
         return WebErrorReply(eDelCustomAvatar, eWebErrorOther);
     if (profile.avatarId == id) {
         profile.avatarId.clear();
         profile.avatarTime.clear();
-        mProfiles.PutProfile(uid, profile);
+        mStore.PutProfile(uid, profile);
     }
     return Head(eDelCustomAvatar);
 }
@@ -638,9 +637,9 @@ std::string UserApi::DeleteAvatar(const RequestText& request, const std::string&
 // "id^time^state" of each of the user's own avatars, then of the built-in
 // ones.
 std::string UserApi::AvatarList(const std::string& uid) {
-    std::vector<ProfileStore::CustomAvatar> avatars;
+    std::vector<ServiceStore::CustomAvatar> avatars;
     std::vector<std::string> stock;
-    if (!mProfiles.CustomAvatars(uid, avatars) || !mProfiles.StockAvatars(stock))
+    if (!mStore.CustomAvatars(uid, avatars) || !mStore.StockAvatars(stock))
         return WebErrorReply(eGetAvatarList, eWebErrorOther);
     std::vector<std::string> records;
     for (const auto& a : avatars)
@@ -655,11 +654,11 @@ std::string UserApi::AvatarList(const std::string& uid) {
 // else the game's flag.
 std::string UserApi::Country(const RequestText& request, const std::string& uid) {
     std::string target, prefix, nickname;
-    ProfileStore::Profile profile;
+    ServiceStore::Profile profile;
     int flag = 0;
-    if (!Target(request, uid, target, prefix) || !mAccounts.NicknameOf(target, nickname))
+    if (!Target(request, uid, target, prefix) || !mStore.NicknameOf(target, nickname))
         return WebErrorReply(eGetCountry, eWebErrorNoSuchUser);
-    if (!mProfiles.GetProfile(target, profile) || !mAccounts.CountryOf(nickname, flag))
+    if (!mStore.GetProfile(target, profile) || !mStore.CountryOf(nickname, flag))
         return WebErrorReply(eGetCountry, eWebErrorOther);
     std::string country = profile.country.empty() ? IndexToCountry(flag) : profile.country;
     return Head(eGetCountry) + nickname + "|" + Flat(country) + "|";
@@ -669,14 +668,14 @@ std::string UserApi::Country(const RequestText& request, const std::string& uid)
 // profile's country, and the game's flag when the code is one it knows.
 std::string UserApi::ChangeCountry(const RequestText& request, const std::string& uid) {
     std::string country = request.Field("nc");
-    ProfileStore::Profile profile;
-    if (country.empty() || !IsFieldText(country) || !mProfiles.GetProfile(uid, profile))
+    ServiceStore::Profile profile;
+    if (country.empty() || !IsFieldText(country) || !mStore.GetProfile(uid, profile))
         return WebErrorReply(eChangeCountry, eWebErrorOther);
     profile.country = country;
     int flag = CountryToIndex(country.c_str());
-    if (country == IndexToCountry(flag) && !mAccounts.SetCountry(uid, flag))
+    if (country == IndexToCountry(flag) && !mStore.SetCountry(uid, flag))
         return WebErrorReply(eChangeCountry, eWebErrorOther);
-    return mProfiles.PutProfile(uid, profile) ? Head(eChangeCountry) : WebErrorReply(eChangeCountry, eWebErrorOther);
+    return mStore.PutProfile(uid, profile) ? Head(eChangeCountry) : WebErrorReply(eChangeCountry, eWebErrorOther);
 }
 
 // The public user number of the named user: the user id is the key to the
@@ -686,7 +685,7 @@ std::string UserApi::UserNumber(const RequestText& request, const std::string& u
     int number = 0;
     if (request.Field("n").empty() || !Target(request, uid, target, prefix))
         return WebErrorReply(eGetUserUID, eWebErrorNoSuchUser);
-    if (!mProfiles.UserNumberOf(target, number))
+    if (!mStore.UserNumberOf(target, number))
         return WebErrorReply(eGetUserUID, eWebErrorOther);
     return Head(eGetUserUID) + prefix + "un|" + std::to_string(number) + "|";
 }
@@ -698,21 +697,21 @@ std::string UserApi::StoreData(const RequestText& request, const std::string& ui
         return WebErrorReply(eGetUserStoreData, eWebErrorOther);
     if (!Target(request, uid, target, prefix))
         return WebErrorReply(eGetUserStoreData, eWebErrorNoSuchUser);
-    if (!mData.Get(target, key, value))
+    if (!mStore.GetStoredText(target, key, value))
         return WebErrorReply(eGetUserStoreData, eWebErrorOther);
     return Head(eGetUserStoreData) + prefix + value;
 }
 
 std::string UserApi::SetStoreData(const RequestText& request, const std::string& uid) {
     std::string key = request.Field("k"), value = request.Field("d");
-    if (!IsStoreKey(key) || request.fields.count("d") == 0 || !IsFieldText(value, STORE_TEXT_MAX) || !mData.Put(uid, key, value))
+    if (!IsStoreKey(key) || request.fields.count("d") == 0 || !IsFieldText(value, STORE_TEXT_MAX) || !mStore.PutStoredText(uid, key, value))
         return WebErrorReply(eSetUserStoreData, eWebErrorOther);
     return Head(eSetUserStoreData);
 }
 
 std::string UserApi::DeleteStoreData(const RequestText& request, const std::string& uid) {
     std::string key = request.Field("k");
-    if (!IsStoreKey(key) || !mData.Remove(uid, key))
+    if (!IsStoreKey(key) || !mStore.RemoveStoredText(uid, key))
         return WebErrorReply(eDelUserStoreData, eWebErrorOther);
     return Head(eDelUserStoreData);
 }
@@ -720,7 +719,7 @@ std::string UserApi::DeleteStoreData(const RequestText& request, const std::stri
 // The number request 79 answers for this game from now on.
 std::string UserApi::SetTrophyNumber(const RequestText& request, const std::string& uid) {
     int number = 0;
-    if (!ParseInt(request.Field("d"), number) || number < 0 || !mData.SetTrophyNumber(uid, mProductId, number))
+    if (!ParseInt(request.Field("d"), number) || number < 0 || !mStore.SetTrophyNumber(uid, mProductId, number))
         return WebErrorReply(eSetUserTrophy, eWebErrorOther);
     return Head(eSetUserTrophy);
 }
@@ -729,7 +728,7 @@ std::string UserApi::SetTrophyNumber(const RequestText& request, const std::stri
 std::string UserApi::AdvertPicture(const RequestText& request) {
     std::string picture;
     int id = 0;
-    if (!ParseInt(request.Field("a"), id) || !mProfiles.GetText(AdvertPictureKey(id), picture) || picture.empty())
+    if (!ParseInt(request.Field("a"), id) || !mStore.GetText(AdvertPictureKey(id), picture) || picture.empty())
         return WebErrorReply(eGetAdvAttachment, eWebErrorOther);
     return Head(eGetAdvAttachment) + picture;
 }

@@ -8,31 +8,27 @@
 #include <string>
 #include <vector>
 
-#include "AccountStore.h"
 #include "MailSender.h"
 #include "PasswordGate.h"
 #include "PresenceBoard.h"
-#include "ProfileStore.h"
-#include "UserDataStore.h"
+#include "ServiceStore.h"
 #include "WebRequest.h"
 
 class UserApi {
 public:
     // Passwords are checked and hashed through gate.
     // Others are on line while presence says so; mail goes through mail.
-    UserApi(AccountStore& accounts, const std::string& productId, PasswordGate& gate, const PresenceBoard& presence,
+    UserApi(ServiceStore& store, const std::string& productId, PasswordGate& gate, const PresenceBoard& presence,
             MailSender& mail)
-        : mAccounts(accounts), mProfiles(accounts), mData(accounts), mProductId(productId), mGate(gate),
-          mPresence(presence), mMail(mail) {}
+        : mStore(store), mProductId(productId), mGate(gate), mPresence(presence), mMail(mail) {}
 
     // True for the function numbers this answers.
     static bool Handles(int function);
     // The reply line to one request text of a function it handles, from
     // address; one that checks or sets a password waits on its hash work.
     PendingAnswer Begin(const RequestText& request, const PeerAddress& address);
-    ProfileStore& Profiles() { return mProfiles; }
     // Makes the tables when the database has none; false on failure.
-    bool Prepare() { return mProfiles.Ready() && mData.Ready(); }
+    bool Prepare() { return mStore.PrepareTables(); }
 
 private:
     std::string Answer(const RequestText& request);
@@ -60,7 +56,7 @@ private:
     std::string Rate(const RequestText& request, const std::string& uid);
     std::string Photo(const RequestText& request, const std::string& uid);
     std::string UploadPhoto(const RequestText& request, const std::string& uid);
-    bool OwnAvatar(const std::string& uid, const std::string& id, ProfileStore::CustomAvatar& found);
+    bool OwnAvatar(const std::string& uid, const std::string& id, ServiceStore::CustomAvatar& found);
     std::string Info(const RequestText& request, const std::string& uid);
     std::string UpdateInfo(const RequestText& request, const std::string& uid);
     std::string TrophyIcon(const RequestText& request);
@@ -76,9 +72,7 @@ private:
     bool Target(const RequestText& request, const std::string& uid, std::string& target, std::string& prefix);
     std::string Product(const RequestText& request) const;
 
-    AccountStore& mAccounts;
-    ProfileStore mProfiles;
-    UserDataStore mData;
+    ServiceStore& mStore;
     std::string mProductId;
     PasswordGate& mGate;
     const PresenceBoard& mPresence;

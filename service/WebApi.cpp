@@ -26,7 +26,7 @@ const int COUNTRY_NAMES_MAX = 64;
 // The highest whole score kept: years of hands at the most a hand scores.
 const int SCORE_MAX = 99999999;
 
-std::string RowText(const AccountStore::ScoreRow& row) {
+std::string RowText(const ServiceStore::ScoreRow& row) {
     return std::to_string(row.rank) + "|" + row.nickname + "|" + std::to_string(row.score) + "|";
 }
 
@@ -84,7 +84,7 @@ PendingAnswer WebApi::Login(const RequestText& request, const PeerAddress& addre
         int stamp = 0;
         if (!mStore.StartSession(uid, stamp, address))
             return WebErrorReply(eLogin, eWebErrorOther);
-        return Head(eLogin) + "u|" + uid + "|t|" + std::to_string(stamp) + "|gct|" + mUser.Profiles().TermsStamp() +
+        return Head(eLogin) + "u|" + uid + "|t|" + std::to_string(stamp) + "|gct|" + mStore.TermsStamp() +
                "|";
     });
 }
@@ -124,8 +124,8 @@ std::string WebApi::Ranking(const RequestText& request) {
     int wanted = RANKING_ROWS;
     if (!request.Field("p").empty() && !ParseInt(request.Field("p"), wanted))
         return WebErrorReply(eFunRanking, eWebErrorOther);
-    AccountStore::ScoreRow own;
-    std::vector<AccountStore::ScoreRow> rows;
+    ServiceStore::ScoreRow own;
+    std::vector<ServiceStore::ScoreRow> rows;
     if (!mStore.TopScores(std::clamp(wanted, 0, RANKING_ROWS), rows))
         return WebErrorReply(eFunRanking, eWebErrorOther);
     std::string reply = Head(eFunRanking) + (mStore.OwnScore(request.Field("u"), own) ? "y|" + RowText(own) : "n|");
@@ -186,7 +186,7 @@ std::string WebApi::Avatar(const RequestText& request) {
     int error = 0;
     if (!MayAct(request, eWebErrorNoSuchUser, error))
         return WebErrorReply(eGetUserPhoto, error);
-    if (!AccountStore::IsAcceptableName(name))
+    if (!ServiceStore::IsAcceptableName(name))
         return WebErrorReply(eGetUserPhoto, eWebErrorNoSuchUser);
     if (!mStore.AvatarOf(name, text))
         return WebErrorReply(eGetUserPhoto, eWebErrorOther);

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "AccountStore.h"
 #include "PasswordGate.h"
 #include "SocialApi.h"
 #include "UserApi.h"
@@ -25,7 +24,7 @@ enum EWebError {
 
 class WebApi {
 public:
-    WebApi(AccountStore& store, const std::string& productId, const LoginLimits& limits = LoginLimits())
+    WebApi(ServiceStore& store, const std::string& productId, const LoginLimits& limits = LoginLimits())
         : mStore(store), mProductId(productId), mGate(store, limits), mSocial(store, productId, mPresence),
           mUser(store, productId, mGate, mPresence, mMail) {}
 
@@ -53,7 +52,7 @@ private:
     std::string Countries(const RequestText& request);
     bool MayAct(const RequestText& request, int unknown, int& error);
 
-    AccountStore& mStore;
+    ServiceStore& mStore;
     std::string mProductId;
     PasswordGate mGate;
     PresenceBoard mPresence;
