@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <lzo/lzo1x.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "ResourceHash.h"
 
@@ -124,8 +127,69 @@ void CResFile::PrintInfo() {
 
 void CResFile::Initialize(const char* packedFile) {
     meResFileState = eResLoading;
+    // A pack found inside another open pack has no file of its own to go back to.
+    bool onDisk = !InOpenPack(packedFile);
     snprintf(ResFileName, sizeof(ResFileName), "%s", packedFile);
     Read<CResFile>(packedFile, this, nullptr, -1);
+    if (onDisk)
+        LeaveOnDisk(packedFile);
+}
+
+bool CResFile::InOpenPack(const char* name) {
+    for (const CResFile& pack : _resPack)
+        if (pack.ResFileName[0] && pack.FindRecord(name))
+            return true;
+    return false;
+}
+
+// Once its table is read, a pack's records are read from its file when they
+// are wanted: the whole file is not kept in memory. The file stays open, so a
+// file replaced later does not mix with the table; a file that is no longer
+// the one just read (another length or table) leaves the pack in memory.
+void CResFile::LeaveOnDisk(const char* packedFile) {
+    char path[512];
+    if (!m_file || m_recordNumber <= 0 || !CFileStream::ResourcePath(packedFile, path, sizeof(path)))
+        return;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st;
+    size_t table = 4 + (size_t(m_recordNumber) + 1) * sizeof(Record);
+    std::vector<char> head(table);
+    if (fstat(fd, &st) != 0 || st.st_size != m_file->getLength() ||
+        pread(fd, head.data(), table, 0) != ssize_t(table) || memcmp(head.data(), m_file->getData(), table) != 0) {
+        close(fd);
+        return;
+    }
+    m_fd = fd;
+    m_length = m_file->getLength();
+    m_file->SetNeedFreeBuffer(true);
+    delete m_file;
+    m_file = nullptr;
+}
+
+// Bytes [offset, offset + size) of the pack, from memory or from its file.
+bool CResFile::ReadBytes(unsigned int offset, void* out, unsigned int size) const {
+    if ((unsigned long long)offset + size > (unsigned long long)PackLength())
+        return false;
+    if (m_file) {
+        memcpy(out, m_file->getData() + offset, size);
+        return true;
+    }
+    unsigned int done = 0;
+    while (done < size) {
+        ssize_t got = pread(m_fd, static_cast<char*>(out) + done, size - done, off_t(offset) + done);
+        if (got <= 0)
+            return false;
+        done += unsigned(got);
+    }
+    return true;
+}
+
+long long CResFile::PackLength() const {
+    if (m_file)
+        return m_file->getLength();
+    return m_fd >= 0 ? m_length : 0;
 }
 
 void CResFile::LoadFile(void* object, CFileStream* pFS) {
@@ -190,6 +254,10 @@ void CResFile::DropTable() {
         delete m_file;
         m_file = nullptr;
     }
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+    m_length = 0;
 }
 
 void CResFile::Close() {
@@ -200,7 +268,7 @@ void CResFile::Close() {
 }
 
 const CResFile::Record* CResFile::FindRecord(const char* pName) const {
-    if (!m_file || m_recordNumber <= 0 || !m_records)
+    if (PackLength() <= 0 || m_recordNumber <= 0 || !m_records)
         return nullptr;
     unsigned int hash = ComputeHash(pName);
     int lo = 0, hi = m_recordNumber - 1;
@@ -220,11 +288,14 @@ const CResFile::Record* CResFile::GetRecord(int i) const {
     return (m_records && i >= 0 && i < m_recordNumber) ? &m_records[i] : nullptr;
 }
 
+// A size word that cannot be read counts as too large, so the record is refused.
 unsigned int CResFile::GetRecordSize(const void* hRecord) const {
     const Record* p = static_cast<const Record*>(hRecord);
     assert(p >= m_records && p < m_records + m_recordNumber);
-    m_file->SetPosition(int(p->m_offset));
-    return m_file->ReadUIntLE();
+    unsigned char word[4];
+    if (!ReadBytes(p->m_offset, word, sizeof(word)))
+        return ~0u;
+    return unsigned(word[0]) | unsigned(word[1]) << 8 | unsigned(word[2]) << 16 | unsigned(word[3]) << 24;
 }
 
 unsigned int CResFile::GetRecordPackedSize(const void* hRecord) const {
@@ -239,7 +310,16 @@ int CResFile::ReadRecord(const void* hRecord, void* pBuf, unsigned int len) cons
     unsigned int unpacked = GetRecordSize(p);
     if (unpacked > len || unpacked > kMaxUnpackedSize || !LzoReady())
         return -1;
-    const unsigned char* src = reinterpret_cast<const unsigned char*>(m_file->getData()) + p->m_offset + 4;
+    const unsigned char* src = nullptr;
+    std::vector<unsigned char> read;
+    if (m_file) {
+        src = reinterpret_cast<const unsigned char*>(m_file->getData()) + p->m_offset + 4;
+    } else {
+        read.resize(packed ? packed : 1);
+        if (!ReadBytes(p->m_offset + 4, read.data(), packed))
+            return -1;
+        src = read.data();
+    }
     lzo_uint out = len;
     int r = lzo1x_decompress_safe(src, packed, static_cast<unsigned char*>(pBuf), &out, nullptr);
     if (r != LZO_E_OK || out != unpacked)

@@ -10,6 +10,10 @@
 // opened as an empty pack. Text packs rely on this when they are opened as
 // packs: their two unused bytes at offset 2 hold 0x7FFF, which makes the count
 // far larger than the file.
+//
+// A pack opened from its file keeps only its table in memory and reads each
+// record from the file when it is wanted; one found inside another pack, or
+// handed over as bytes, is kept whole.
 #pragma once
 
 #include "CStream.h"
@@ -71,6 +75,10 @@ private:
     bool TableIsSound() const;
     bool IsTextPack() const;
     void DropTable();
+    static bool InOpenPack(const char* name);
+    void LeaveOnDisk(const char* packedFile);
+    bool ReadBytes(unsigned int offset, void* out, unsigned int size) const;
+    long long PackLength() const;
     static bool InList(const char* name, const char* const* list, int n);
     void ReadFromPack(const Record* rec, const char* name, FileLoadFunc f, void* object, void* data) const;
 
@@ -80,7 +88,9 @@ private:
     EResFileState meResFileState = eResEmpty;
     int m_recordNumber = 0;
     Record* m_records = nullptr;
-    CMemoryStream* m_file = nullptr;
+    CMemoryStream* m_file = nullptr;  // the whole pack, until it is read from its file
+    int m_fd = -1;                    // the pack's file, once its table is read
+    long long m_length = 0;           // that file's length
 };
 
 // Loads a resource into object through T::LoadFile(object, CFileStream*).

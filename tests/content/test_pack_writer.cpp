@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "CResFile.h"
 
 #include "ContentTestData.h"
@@ -29,6 +31,7 @@ protected:
         testing::internal::GetCapturedStdout();
         return slot;
     }
+    std::string PackPath() const { return mDir.Path() + "p.bin"; }
     // The record of a name as the game reads it; empty when the pack lacks it.
     static Bytes Record(int slot, const std::string& name) {
         sHanded.clear();
@@ -62,6 +65,43 @@ TEST_F(PackInGame, GameFindsEveryRecordByItsName) {
     EXPECT_EQ(Record(slot, "/title.bsprite"), B("layout"));
     EXPECT_EQ(Record(slot, "a\\b"), B("slash"));
     EXPECT_TRUE(Record(slot, "a\\B").empty());
+}
+
+// An open pack reads its records from its file: a file cut short under it
+// refuses the records it no longer holds (reads that come up short end), and
+// one replaced by a new file leaves the open pack reading the old one.
+TEST_F(PackInGame, RecordsComeFromTheFileThePackOpened) {
+    PackWriter pack;
+    std::string err;
+    Bytes big(4000);
+    for (size_t i = 0; i < big.size(); i++) big[i] = uint8_t(i * 7 + i / 13);
+    ASSERT_TRUE(pack.Add("a", B("first"), &err)) << err;
+    ASSERT_TRUE(pack.Add("big", big, &err)) << err;
+    int slot = Open(pack);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(Record(slot, "big"), big);
+
+    std::string path = PackPath();
+    PackWriter other;
+    ASSERT_TRUE(other.Add("a", B("other"), &err)) << err;
+    Bytes otherFile = other.Build();
+    FILE* f = fopen((path + ".new").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(otherFile.data(), 1, otherFile.size(), f);
+    fclose(f);
+    ASSERT_EQ(rename((path + ".new").c_str(), path.c_str()), 0);
+    EXPECT_EQ(Record(slot, "a"), B("first"));
+    EXPECT_EQ(Record(slot, "big"), big);
+    CResFile::UnloadAllPack();
+
+    slot = Open(pack);
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(truncate(path.c_str(), 40), 0);
+    testing::internal::CaptureStdout();
+    Bytes cut = Record(slot, "big");
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(cut.empty());
+    EXPECT_NE(said.find("Bad record big in pack p.bin"), std::string::npos) << said;
 }
 
 TEST(PackWriter, RefusesTwoNamesWithOneHash) {
