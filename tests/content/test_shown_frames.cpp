@@ -215,6 +215,33 @@ TEST(WordPictures, WordsFitTheirPicturesInEveryLanguage) {
     EXPECT_GT(checked, 400);
 }
 
+// A button's symbol lies inside its picture, with a margin, at the sizes
+// the social screens draw it: a tick cut off at a 25-pixel box's edge reads
+// as a stroke.
+TEST(ButtonMarks, LieInsideTheirPictures) {
+    const struct {
+        const char* name;
+        int w, h;
+    } cases[] = {{"yes", 25, 25}, {"yes", 63, 45}, {"no", 18, 18}, {"no", 63, 45}, {"bin", 60, 60},
+                 {"bin", 69, 71}, {"reply", 60, 60}, {"back", 62, 32}, {"go", 52, 32}};
+    Artist artist;
+    for (const auto& c : cases) {
+        PictureSpec spec;
+        spec.kind = "mark", spec.text = c.name, spec.w = c.w, spec.h = c.h, spec.colour = 0xFFFFFFFF;
+        Image img;
+        ASSERT_TRUE(artist.Paint(spec, &img)) << c.name;
+        int painted = 0, onEdge = 0;
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < img.Width(); ++x) {
+                if (img.At(x, y).a == 0) continue;
+                ++painted;
+                onEdge += x == 0 || y == 0 || x == img.Width() - 1 || y == img.Height() - 1;
+            }
+        EXPECT_GT(painted, c.w) << c.name << " " << c.w << "x" << c.h;
+        EXPECT_EQ(onEdge, 0) << c.name << " " << c.w << "x" << c.h << " touches the picture's edge";
+    }
+}
+
 TEST(Placeholder, IsAnUndescribedOrUnletteredFrame) {
     FrameSpec undescribed;
     EXPECT_TRUE(IsPlaceholder(undescribed));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -93,6 +94,31 @@ TEST_F(SocialResPack, FramesKeepTheSizesAndPlacesTheScreensUse) {
     }
 }
 
+// A box's buttons lie inside the box, clear of its edge: the invitation
+// pop-up's and the confirmation's.
+TEST_F(SocialResPack, BoxButtonsLieInsideTheirBox) {
+    const struct {
+        int box, buttons[2];
+    } cases[] = {{105, {107, 109}}, {135, {136, 138}}};
+    RecordingGraphics g;
+    g.SetClip(0, 0, 400, 320);
+    for (const auto& c : cases) {
+        g.regions.clear();
+        menu->PaintFrame(&g, c.box, 0, 0, 0);
+        ASSERT_GE(g.regions.size(), 1u) << c.box;
+        const RecordedRegion box = g.regions[0];
+        for (int button : c.buttons) {
+            g.regions.clear();
+            menu->PaintFrame(&g, button, 0, 0, 0);
+            ASSERT_GE(g.regions.size(), 1u) << button;
+            const RecordedRegion& b = g.regions[0];
+            EXPECT_TRUE(b.x > box.x && b.y > box.y && b.x + b.w < box.x + box.w && b.y + b.h < box.y + box.h)
+                << "button " << button << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h << " leaves box "
+                << c.box << " at " << box.x << "," << box.y << " " << box.w << "x" << box.h;
+        }
+    }
+}
+
 // The main menu's background carries the six entries' icons, each where its
 // entry's touch rectangle lies, over the panel.
 TEST_F(SocialResPack, MenuBackgroundCarriesAnIconAtEachEntry) {
@@ -113,6 +139,27 @@ TEST_F(SocialResPack, MenuBackgroundCarriesAnIconAtEachEntry) {
         EXPECT_EQ(icon->w, 69);
         EXPECT_EQ(icon->h, 71);
     }
+}
+
+// A letter on a picture is a word in some language: a symbol (a tick, a
+// delete button) is a drawn mark, and words come from the text packs.
+TEST(SocialMenuSource, NoPictureIsLetteredWithALoneLetter) {
+    std::ifstream in(std::string(ZAX_SOURCE_DIR) + "tools/content/social/menu.txt");
+    std::string line;
+    int pictures = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string frame, kind, x, y, w, h, colour, text;
+        fields >> frame >> kind >> x >> y >> w >> h >> colour >> text;
+        ++pictures;
+        if (kind == "mark" || kind == "emblem")
+            continue;
+        EXPECT_FALSE(text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0])))
+            << "frame " << frame << " is lettered \"" << text << "\"";
+    }
+    EXPECT_GT(pictures, 100);
 }
 
 TEST_F(SocialResPack, EveryCountryHasAFlagOf78By53) {

@@ -119,7 +119,7 @@ void Bust(Image& img, int x, int y, int size, Rgba c) {
 // The symbol an entry of the social menu shows, in the middle of its tile:
 // cup, bust, door, letter, bubble or pair; and the words-free marks of the
 // social buttons that carry no title in any language: back, go, reply, yes
-// (a tick) and no (a cross); and the padlock of what is locked. False for any other name.
+// (a tick), no (a cross) and bin (delete); and the padlock of what is locked. False for any other name.
 bool PaintEmblemSymbol(Image& img, const std::string& name) {
     const Rgba white{255, 255, 255, 255}, gold{255, 208, 64, 255};
     const int cx = img.Width() / 2, cy = img.Height() / 2;
@@ -170,9 +170,19 @@ bool PaintEmblemSymbol(Image& img, const std::string& name) {
         img.Fill(cx - w / 2, bodyTop, w, top + h - bodyTop, white);
         Ellipse(img, cx, bodyTop + (top + h - bodyTop) / 2, std::max(1, h / 12), std::max(1, h / 12),
                 Rgba{32, 32, 32, 255});
-    } else if (name == "yes") {
-        Stroke(img, cx - 13, cy, cx - 4, cy + 10, white);
-        Stroke(img, cx - 4, cy + 10, cx + 14, cy - 12, white);
+    } else if (name == "yes") { // a tick, shrunk to fit a small box
+        const double k = std::min(1.0, std::min(img.Width(), img.Height()) / 36.0);
+        const auto at = [&](int v) { return int(std::lround(v * k)); };
+        Stroke(img, cx - at(13), cy, cx - at(4), cy + at(10), white);
+        Stroke(img, cx - at(4), cy + at(10), cx + at(14), cy - at(12), white);
+    } else if (name == "bin") { // a waste bin: handle, lid, and a ribbed body narrowing to its foot
+        const int top = cy - 20, body = top + 11, foot = body + 30;
+        Outline(img, cx - 6, top, 12, 6, white);
+        img.Fill(cx - 17, top + 5, 34, 4, white);
+        Stroke(img, cx - 13, body, cx - 10, foot, white);
+        Stroke(img, cx + 13, body, cx + 10, foot, white);
+        Stroke(img, cx - 10, foot, cx + 10, foot, white);
+        for (int dx : {-6, 0, 5}) img.Fill(cx + dx, body + 5, 2, 20, white);
     } else if (name == "refresh") { // a ring turning clockwise, its arrow's head at the top
         const int r = std::min(cx, cy) - 5;
         for (int a = 40; a <= 330; a += 4) {
@@ -183,9 +193,10 @@ bool PaintEmblemSymbol(Image& img, const std::string& name) {
     } else if (name == "colours") { // four dots of paint: the text colour choice
         const Rgba dots[] = {{230, 70, 60, 255}, {250, 210, 60, 255}, {70, 180, 90, 255}, {70, 120, 230, 255}};
         for (int k = 0; k < 4; ++k) Ellipse(img, cx + (k % 2 ? 6 : -6), cy + (k / 2 ? 6 : -6), 5, 5, dots[k]);
-    } else if (name == "no") {
-        Stroke(img, cx - 11, cy - 11, cx + 11, cy + 11, white);
-        Stroke(img, cx - 11, cy + 11, cx + 11, cy - 11, white);
+    } else if (name == "no") { // a cross, shrunk to fit a small mark
+        const int r = int(11 * std::min(1.0, std::min(img.Width(), img.Height()) / 36.0));
+        Stroke(img, cx - r, cy - r, cx + r, cy + r, white);
+        Stroke(img, cx - r, cy + r, cx + r, cy - r, white);
     } else {
         return false;
     }
