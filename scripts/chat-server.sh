@@ -101,6 +101,10 @@ VirtualHost "$domain"
 Component "conference.$domain" "muc"
   muc_room_locking = false
   muc_room_default_public = true
+  -- A room names its occupants by their accounts, so that an invitation
+  -- names the inviter by the account the server logged in, not by a
+  -- nickname any occupant may pick.
+  muc_room_default_public_jids = true
 CFG
 echo "chat server: domain $domain, rooms conference.$domain, $host port $port"
 echo "chat server: authority $certs/ca.pem"

@@ -217,7 +217,7 @@ TEST_F(ChatServerTest, InvitationCarriesTheInviterNameOnlyWhenItIsTheInviter) {
     const struct {
         const char* name;
         const char* shown;
-    } cases[] = {{"Alice", "Alice (?)"}, {"Mallory", "alice (?)"}, {"", "alice (?)"}};
+    } cases[] = {{"Alice", "Alice"}, {"Mallory", "alice"}, {"", "alice"}};
     for (const auto& c : cases) {
         int before = bob->observer.Count("invitation");
         room->Invite("bob", "join us", c.name);

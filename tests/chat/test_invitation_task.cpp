@@ -107,8 +107,9 @@ TEST_F(InvitationTask, AFriendOnlineHereGetsTheRoomInvitationWithTheInvitersName
     ChatEvent invitation = bob.Last("invitation");
     EXPECT_EQ(invitation.args[0].rfind("-gameinv-@", 0), 0u) << invitation.args[0];
     EXPECT_EQ(invitation.args[2], getInviteFriendString("bob"));
-    // The room names the inviter by its nickname: shown as not verified.
-    EXPECT_EQ(invitation.args[4], "ann (?)");
+    // The room names the inviter by the account it logged in as: shown
+    // plainly.
+    EXPECT_EQ(invitation.args[4], "ann");
 }
 
 TEST_F(InvitationTask, ATaskWhoseLoginFailsIsFreedAtTheNextUpdate) {

@@ -389,8 +389,8 @@ TEST_F(ZephnetOnService, AFriendOnlineHereIsInvitedOverChat) {
         return !bob.inviters.empty();
     })) << chatServer.Log();
     ASSERT_EQ(bob.inviters.size(), 1u);
-    // The room names the inviter by its nickname: shown as not verified.
-    EXPECT_EQ(bob.inviters[0], "ann (?)");
+    // The room names the inviter by the account it logged in as.
+    EXPECT_EQ(bob.inviters[0], "ann");
     EXPECT_EQ(bob.rooms[0].rfind("-gameinv-@", 0), 0u) << bob.rooms[0];
     EXPECT_EQ(bob.reasons[0], getInviteFriendString("bob"));
     EXPECT_TRUE(ZephnetUpdateUntil([] { return !ChatTaskBusy(0); }));

@@ -115,8 +115,8 @@ TEST_F(DetailInvitations, AnOnLineFriendIsInvitedToARoomAndThenToAGame) {
     ASSERT_EQ(VQLIVE_STATE_CHAT, app->GetCurState()->State());
     EXPECT_EQ(Detail::FRIENDS_DETAIL, page->GetSubState());
     EXPECT_EQ(0u, bob.rooms[0].rfind("1-ann@", 0)) << bob.rooms[0];
-    // The room names the inviter by its nickname: shown as not verified.
-    EXPECT_EQ("ann (?)", bob.inviters[0]);
+    // The room names the inviter by the account it logged in as.
+    EXPECT_EQ("ann", bob.inviters[0]);
     EXPECT_EQ(vqlive::GetString(159, 0), bob.reasons[0]);
 
     app->PopVQLiveState(true);
@@ -152,7 +152,7 @@ TEST_F(DetailInvitations, AnOnLineFriendIsInvitedToARoomAndThenToAGame) {
         usleep(2000);
     }
     ASSERT_EQ(2u, bob.inviters.size()) << chat.Log();
-    EXPECT_EQ("ann (?)", bob.inviters[1]);
+    EXPECT_EQ("ann", bob.inviters[1]);
     EXPECT_EQ(0u, bob.rooms[1].rfind("-gameinv-@", 0)) << bob.rooms[1];
     EXPECT_EQ(getInviteFriendString("bob"), bob.reasons[1]);
 }

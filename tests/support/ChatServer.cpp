@@ -122,7 +122,8 @@ bool ChatServer::WriteConfig() {
         "VirtualHost \"localhost\"\n"
         "Component \"conference.localhost\" \"muc\"\n"
         "    muc_room_locking = false\n"
-        "    muc_room_default_public = true\n";
+        "    muc_room_default_public = true\n"
+        "    muc_room_default_public_jids = true\n";
     msConfig = mDir.Write("prosody.cfg.lua", cfg);
     mDir.Write("data/.keep", "");
     mDir.Write("certs/.keep", "");
