@@ -3,18 +3,23 @@
 # chat server of the check's own: Friends from the title, Forgot with a name
 # (the service sends no mail, and says so), Register, the
 # terms page ticked and accepted, Carl's account made on the registration
-# form, his profile, logout; then, accepting the terms at each first login,
-# Ann's login typed on the keyboard, the social main menu, the friends list,
-# a message written to Bob; logout, Bob's login, his in-box holding Ann's
-# message, reading it, the trophy list, logout, and Back to the game's
-# title. The program says which social screen takes the touches ("social
+# form, his profile and its avatar page, logout; then, accepting the terms
+# at each first login, Ann's login typed on the keyboard, the social main
+# menu, the friends list, Bob added to it, his page, its vote and the
+# comparison of their trophies, a message written to Bob, its notice and
+# the sent box; logout, Back to the game's title and Friends again; Bob's
+# login on a fresh login form ("Remember me" ticked), his in-box holding
+# Ann's message, reading it, the trophy list, and the leaderboard, which
+# leaves the layer for the game's board of the online service. The program
+# says which social screen takes the touches ("social
 # screen: <kind> depth <n>"), which item took a tap ("social click <id>"),
 # how long the text being typed is, and each frame the screen's sub-state.
 # Screenshots of the filled forgotten-password form and its no-mail notice,
-# the terms page, the filled registration form, Carl's
-# profile, the login form, the main
-# menu, the friends list, the write view, the read message and the trophy
-# list go to <build dir>/program-shots/social_*.png.
+# the terms page, the filled registration form, Carl's profile and avatar
+# page, the login form (and a fresh one, its box ticked), the main menu, the
+# friends list, Bob's page, the vote, the comparison, the write view, the
+# sent notice, the sent box, the read message, the trophy list and the
+# leaderboard go to <build dir>/program-shots/social_*.png.
 # Usage: social_walk.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -58,6 +63,7 @@ start_service() {
   service_pid=$!
   within 60 grep -q '^zaxservice: game port' "$work/service.out" || fail "the service did not start"
   web_port=$(sed -n 's/^zaxservice: web port \([0-9]*\)$/\1/p' "$work/service.out")
+  game_port=$(sed -n 's/^zaxservice: game port \([0-9]*\)$/\1/p' "$work/service.out")
 }
 
 # The layer's settings in the program's folder, read when the layer opens:
@@ -66,6 +72,7 @@ write_layer_config() {
   cat >"$work/app/oconf.bar" <<EOF
 TGI:$product
 ZephnetURL:http://127.0.0.1:$web_port/ope/GenericZephnet_v1.php
+ZephnetGamePort:$game_port
 ZNPHPVerNo:3
 ChatServer:127.0.0.1
 ChatDomian:localhost
@@ -130,8 +137,9 @@ accept_terms() {
 
 # From the login form to the main menu as NAME with PASSWORD; SHOT: a
 # screenshot of the filled form (login_filled); SUB: the menu's sub-state then
-# (MAIN_NORMAL when not given). This device has not shown the service's
-# terms to NAME yet, so the login asks to accept them first.
+# (MAIN_NORMAL when not given); TEST: the screenshot's test when not
+# login_filled. This device has not shown the service's terms to NAME yet,
+# so the login asks to accept them first.
 log_in() {
   wait_sub ONLINE_LOGIN
   stap 259 211 118
@@ -139,7 +147,7 @@ log_in() {
   stap 260 211 175
   type_text "$2" '4 depth 1'
   wait_sub ONLINE_LOGIN
-  [ -z "${3:-}" ] || keep_shot "$3" login_filled
+  [ -z "${3:-}" ] || keep_shot "$3" "${5:-login_filled}"
   stap 256 178 281
   wait_sub ONLINE_PROTOCOL 180
   accept_terms
@@ -175,6 +183,28 @@ login_filled() {
   shows 110 182 80 14 20 "the masked password"
 }
 
+# Fails unless channel C (r, g or b) of the last screenshot's pixel at
+# window (X, Y) is brighter than the other two: WHAT shows there.
+brightest() {
+  local r g b ok
+  read -r r g b <<<"$(shot_pixel "$2" "$3")"
+  case $1 in
+    r) ok=$((r > g && r > b)) ;;
+    g) ok=$((g > r && g > b)) ;;
+  esac
+  [ "$ok" = 1 ] || fail "$4: pixel ($2, $3) is $r $g $b, not mostly $1"
+}
+
+# The filled form with the white tick in the "Remember me" box (its
+# picture at 58, 210, 25 x 25; the empty box's rim is grey).
+login_filled_ticked() {
+  local n
+  login_filled
+  n=$(convert "$work/shot.png" -crop 25x25+138+210 +repage -colorspace Gray -threshold 95% \
+    -format '%[fx:int(mean*w*h+0.5)]' info:)
+  [ "$n" -ge 20 ] || fail "no tick in Remember me: $n white pixels"
+}
+
 # Taps (X, Y) until the screen paints the sub-state SUB.
 tap_until_sub() {
   for _ in $(seq 1 20); do
@@ -194,8 +224,11 @@ back_to_screen() {
 # account is there as soon as he registers.
 start_service
 start_chat "$work/chat" --service-url "http://127.0.0.1:$web_port/chat-auth"
-first_title "$1"
+# The settings are in the folder before the program starts: the game's own
+# online screens read them at its start.
+app_folder "$1"
 write_layer_config
+first_title "$1"
 
 # Friends opens the layer on its login form.
 tap_button 70 250 255
@@ -267,6 +300,10 @@ wait_sub ONLINE_ERROR 120
 stap 1792 267 204
 wait_screen '1 depth 3' 180
 keep_shot social_profile shows 195 145 40 20 30 "Carl's name"
+# His avatar page: the stock avatars to pick from; Back to the profile.
+tap_until_sub PROFILE_SEL_AVATAR 183 93
+keep_shot social_profile_avatars
+tap_until_sub PROFILE_EDIT 40 276
 back_to_screen '3 depth 2'
 log_out
 
@@ -291,10 +328,34 @@ EOF
 }
 keep_shot social_menu _menu_shown
 
-# The friends list, and back to the menu.
+# The friends list; Bob added by his name, and his page from his row.
 stap 1029 290 131
 wait_screen '2 depth 3' 120
 keep_shot social_friends shows 140 32 50 16 30 "the list's title"
+tap_until '^social screen: 7 ' 367 32
+type_text bob '2 depth 3'
+wait_for 'VQLiveStateFriends\] Add friend OK' 60
+tap_until_sub FRIENDS_DETAIL 200 83
+keep_shot social_friend_detail shows 214 15 40 20 30 "Bob's name"
+# His reputation opens the vote; a tap beside it closes it.
+tap_until_sub FRIENDS_EVALUATE 185 58
+# The vote's two buttons, green and red, inside its panel.
+_vote_shown() {
+  brightest g 261 190 "the vote's good button"
+  brightest r 377 190 "the vote's bad button"
+}
+keep_shot social_evaluate _vote_shown
+tap_until_sub FRIENDS_DETAIL 50 150
+# Compare: his records beside Ann's; Back to his page, and to the list.
+tap_until_sub FRIENDS_COMPARE 317 274
+# Both names over their records.
+_compared() {
+  shows 198 68 40 20 30 "Ann's name"
+  shows 325 68 40 20 30 "Bob's name"
+}
+keep_shot social_compare _compared
+tap_until_sub FRIENDS_DETAIL 40 276
+tap_until_sub FRIENDS_LIST 40 276
 back_to_screen '3 depth 2'
 
 # The in-box, Write, the recipient and the body typed, Send.
@@ -315,16 +376,28 @@ _message_written() {
 }
 keep_shot social_write _message_written
 # Send: the in-box is fetched anew, then a notice says the message went;
-# a tap closes it.
+# a tap closes it. The sent box holds the message to Bob.
 stap 1 365 276
 wait_sub MESSAGE_ERROR 120
+keep_shot social_sent_notice shows 215 165 200 20 100 "the notice's text"
 tap_until_sub MESSAGE_BOX 200 160
+tap_until_sub MESSAGE_SENDBOX 363 280
+keep_shot social_sent_box shows 115 75 40 15 20 "the recipient"
+tap_until_sub MESSAGE_BOX 40 276
 back_to_screen '3 depth 2'
 log_out
 
+# Back on the login form leaves the layer for the game's screens; Friends
+# opens it again.
+tap_until '\[VQLiveStateLogin\] Back: leave' 40 276
+click 72 371 291 '19 '
+back_to '0 title'
+tap_button 70 250 255
+wait_screen '4 depth 1' 150
+
 # Bob's menu opens on a notice of one new message; a tap on it opens the
 # in-box, which holds Ann's message: its row, tapped until it opens.
-log_in bob bobpass '' MAIN_NOTIFY
+log_in bob bobpass social_login_remembered MAIN_NOTIFY login_filled_ticked
 keep_shot social_notice
 tap_until '^social screen: 8 ' 240 160
 wait_sub MESSAGE_BOX 120
@@ -353,11 +426,11 @@ _not_the_menu() {
 }
 keep_shot social_trophies _not_the_menu
 back_to_screen '3 depth 2'
-log_out
 
-# Back on the login form leaves the layer for the game's screens.
-tap_until '\[VQLiveStateLogin\] Back: leave' 40 276
-click 72 371 291 '19 '
-back_to '0 title'
+# The leaderboard leaves the layer for the game's own board of the online
+# service, Bob logged in to it with his account.
+stap 1030 330 295
+wait_for '^online board: page 0 ' 120
+keep_shot social_leaderboard
 close_app
 echo "social walk: ok"

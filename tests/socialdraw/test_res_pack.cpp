@@ -74,6 +74,7 @@ TEST_F(SocialResPack, FramesKeepTheSizesAndPlacesTheScreensUse) {
         {136, 236, 182, 63, 45},  // the confirm buttons
         {138, 101, 182, 63, 45},
         {227, 0, 0, 64, 64},      // the default avatar
+        {36, 99, 75, 280, 170},   // the vote's panel: its touch area, its buttons inside
     };
     RecordingGraphics g;
     g.SetClip(0, 0, 400, 320);

@@ -838,7 +838,8 @@ void VQLiveStateFriendDetail::PaintEvaluate() {
     CVQLiveASprite* menu = m_pHandler->GetASprite(0);
     for (int frame = 35; frame <= 37; ++frame)
         menu->PaintFrame(g, frame, 0, 0, 0);
-    m_pHandler->GetFont(1)->DrawString(g, Text(kRateTitle), 200, 100, kCentre);
+    // The panel (99 to 379) is the vote's touch area, centred on its buttons.
+    m_pHandler->GetFont(1)->DrawString(g, Text(kRateTitle), 239, 100, kCentre);
     const int counts[] = {m_vq_user->getUserGoodReputationCount(), m_vq_user->getUserBadReputationCount()};
     const int xs[] = {182, 298};
     for (int i = 0; i < 2; ++i) {

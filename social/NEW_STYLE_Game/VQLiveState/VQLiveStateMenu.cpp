@@ -471,7 +471,8 @@ void VQLiveStateMenu::PaintReputationDetail() {
     CVQLiveASprite* sprite = m_pHandler->GetASprite(0);
     for (int frame : {35, 36, 37})
         sprite->PaintFrame(g, frame, 0, 0, 0);
-    DrawMenuText(169, 2, 200, 100, 3);
+    // Centred over the vote buttons, in the middle of the panel.
+    DrawMenuText(169, 2, 239, 100, 3);
     const int votes[2][2] = {{m_vq_user->getUserGoodReputationCount(), 182},
                              {m_vq_user->getUserBadReputationCount(), 298}};
     for (const auto& v : votes) {
