@@ -208,7 +208,8 @@ std::function<bool()> AccountStore::SyncWork() {
         return nullptr;
     LogSync* sync = mpLogSync.get();
     const int pages = miLogPages;
-    return [sync, pages] { return sync->Sync(pages); };
+    const long long commit = sync->Committed();
+    return [sync, commit, pages] { return sync->SyncFor(commit, pages); };
 }
 
 std::string AccountStore::LogPath() const {

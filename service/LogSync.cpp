@@ -65,3 +65,14 @@ bool LogSync::Sync(int logPages) {
     }
     return true;
 }
+
+bool LogSync::SyncFor(long long commit, int logPages) {
+    if (mllSynced >= commit)
+        return true;
+    // Read before the sync: every commit counted by then has been written.
+    const long long covered = mllCommitted.load();
+    if (!Sync(logPages))
+        return false;
+    mllSynced = covered;
+    return true;
+}

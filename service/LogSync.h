@@ -7,6 +7,7 @@
 // pages, so that the loop never waits on that either.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <sys/types.h>
 
@@ -24,10 +25,18 @@ public:
     // Everything committed before the call is on the disk once it is true;
     // logPages: the pages the log held after the last commit.
     bool Sync(int logPages);
+    // Counts a commit (on the committing thread) and gives its number.
+    long long Committed() { return ++mllCommitted; }
+    // Sync for commit number `commit`: at once true when a sync made since
+    // it already took it, so that the syncs queued behind a slow one cost
+    // one sync together.
+    bool SyncFor(long long commit, int logPages);
 
 private:
     std::string mDbPath, mLogPath, mFolder;
     int miCheckpointPages;
     ino_t mSyncedLog = 0;  // the log file whose folder entry was synced
     sqlite3* mpCheckpointer = nullptr;
+    std::atomic<long long> mllCommitted{0};
+    long long mllSynced = 0;  // the worker's own
 };
