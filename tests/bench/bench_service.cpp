@@ -4,7 +4,8 @@
 //             what another user's web request costs meanwhile;
 //   logins:   right-password logins a second at the default hash cost;
 //   web:      web reads (keep-alives) and writes (score posts) a second;
-//   relay:    relay latency p50/p99 at 100 rooms x 20 messages a second;
+//   relay:    relay latency p50/p99 at 100 rooms x 20 messages a second,
+//             alone and while web callers write;
 //   guessing: another user's request p50/p99 while two callers guess one
 //             account's password at full speed (the limits on guessing off,
 //             so that every guess costs a hash);
@@ -393,43 +394,76 @@ void Relay(const std::string& program, int seconds) {
             host.Next() != "grss" || host.Next().empty() || guest.Next().empty())
             return void(printf("relay: room %d cannot start\n", r));
     }
-    std::vector<double> ms;
-    int lost = 0, sent = 0;
-    Clock::time_point start = Clock::now();
-    const double every = 50.0;  // ms between one room's messages
-    std::vector<double> due(rooms);
-    for (int r = 0; r < rooms; ++r)
-        due[size_t(r)] = every * r / rooms;
-    std::vector<pollfd> hosts(rooms);
-    for (int r = 0; r < rooms; ++r)
-        hosts[size_t(r)] = {links[size_t(2 * r)].fd, POLLIN, 0};
-    while (MsSince(start) < seconds * 1000.0) {
-        for (int r = 0; r < rooms; ++r) {
-            if (MsSince(start) < due[size_t(r)])
+    // One measured run: each room's guest sends 20 times a second, its send
+    // time inside; the host's arrival times.
+    auto measure = [&](int& lost) {
+        std::vector<double> ms;
+        int sent = 0;
+        Clock::time_point start = Clock::now();
+        const double every = 50.0;  // ms between one room's messages
+        std::vector<double> due(rooms);
+        for (int r = 0; r < rooms; ++r)
+            due[size_t(r)] = every * r / rooms;
+        std::vector<pollfd> hosts(rooms);
+        for (int r = 0; r < rooms; ++r)
+            hosts[size_t(r)] = {links[size_t(2 * r)].fd, POLLIN, 0};
+        while (MsSince(start) < seconds * 1000.0) {
+            for (int r = 0; r < rooms; ++r) {
+                if (MsSince(start) < due[size_t(r)])
+                    continue;
+                due[size_t(r)] += every;
+                double stamp = MsSince(start);
+                std::string message(reinterpret_cast<const char*>(&stamp), sizeof stamp);
+                sent += links[size_t(2 * r + 1)].Send("gg" + std::string(1, '\0') + '\1' + char(message.size()) +
+                                                      message);
+            }
+            if (poll(hosts.data(), hosts.size(), 1) <= 0)
                 continue;
-            due[size_t(r)] += every;
-            double stamp = MsSince(start);
-            std::string message(reinterpret_cast<const char*>(&stamp), sizeof stamp);
-            sent += links[size_t(2 * r + 1)].Send("gg" + std::string(1, '\0') + '\1' + char(message.size()) + message);
-        }
-        if (poll(hosts.data(), hosts.size(), 1) <= 0)
-            continue;
-        for (int r = 0; r < rooms; ++r) {
-            if (!(hosts[size_t(r)].revents & POLLIN))
-                continue;
-            std::string body;
-            while (links[size_t(2 * r)].Next(body, 0)) {
-                double stamp = 0;
-                if (body.size() == 5 + sizeof stamp && body.compare(0, 2, "gg") == 0) {
-                    memcpy(&stamp, body.data() + 5, sizeof stamp);
-                    ms.push_back(MsSince(start) - stamp);
+            for (int r = 0; r < rooms; ++r) {
+                if (!(hosts[size_t(r)].revents & POLLIN))
+                    continue;
+                std::string body;
+                while (links[size_t(2 * r)].Next(body, 0)) {
+                    double stamp = 0;
+                    if (body.size() == 5 + sizeof stamp && body.compare(0, 2, "gg") == 0) {
+                        memcpy(&stamp, body.data() + 5, sizeof stamp);
+                        ms.push_back(MsSince(start) - stamp);
+                    }
                 }
             }
         }
-    }
-    lost = sent - int(ms.size());
-    printf("relay: %d rooms x %.0f messages a second: %s, %d not arrived by the end\n", rooms, 1000.0 / every,
-           Spread(ms).c_str(), lost);
+        // What is still on its way arrives now, not counted.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (int r = 0; r < rooms; ++r) {
+            std::string body;
+            while (links[size_t(2 * r)].Next(body, 0))
+                ;
+        }
+        lost = sent - int(ms.size());
+        return ms;
+    };
+    int lost = 0;
+    std::vector<double> ms = measure(lost);
+    printf("relay: %d rooms x 20 messages a second: %s, %d not arrived by the end\n", rooms, Spread(ms).c_str(),
+           lost);
+    fflush(stdout);
+    // The same while web callers write (score posts) as fast as they are
+    // answered: each pass of the service's loop then commits and syncs.
+    std::atomic<bool> stop{false};
+    std::atomic<int> writes{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 8; ++w)
+        writers.emplace_back([&, w] {
+            for (int n = 0; !stop; ++n)
+                writes += Reply(service.webPort, Text("0", "u|id-p" + std::to_string(w) + "|s|" + std::to_string(n) + "|"),
+                                1 + w) == "f|0|r|s|";
+        });
+    ms = measure(lost);
+    stop = true;
+    for (auto& writer : writers)
+        writer.join();
+    printf("relay: the same while 8 callers post scores (%.0f writes a second): %s, %d not arrived by the end\n",
+           writes / double(seconds), Spread(ms).c_str(), lost);
     for (Link& link : links)
         close(link.fd);
 }
