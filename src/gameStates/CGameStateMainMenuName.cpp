@@ -240,7 +240,9 @@ void CGameStateMainMenu::paintNameSelect() {
         panel->PaintFrame(mbCapsLock ? (french ? 7 : 2) : (french ? 6 : 1), 0, 0, 0, 0, 0);
     if (ASprite* keys = ASprite::gSprite[98]) {
         keys->PaintFrame(mpGame->LightSelectBn(kBackspaceKey, 0) ? 2 : 0, 0, 0, 0, 0, 0);
-        keys->PaintFrame(mpGame->LightSelectBn(kCapsKey, 0) ? 3 : 1, 0, 0, 0, 0, 0);
+        // The caps picture is placed for the login keyboard's offset; its
+        // key here is the same button, at 339,243.
+        keys->PaintFrame(mpGame->LightSelectBn(kCapsKey, 0) ? 3 : 1, 74, 42, 0, 0, 0);
     }
     mpGame->paintOkBn();
     bool warning = mbHaveSameID || mbIllegalName;

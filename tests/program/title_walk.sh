@@ -3,9 +3,9 @@
 # screen's Back leads back: no screen without a way out. The program says
 # which screen shows ("main menu: screen <sub-state> <menu>"); each tap is
 # repeated until the program reports the button clicked, then the check waits
-# for the screen it leads to. Screenshots of the social layer's first
-# screen, the language screen, the options and the profile erase question go
-# to <build dir>/program-shots/.
+# for the screen it leads to. Screenshots of the name entry of the first
+# start, the social layer's first screen, the language screen, the options
+# and the profile erase question go to <build dir>/program-shots/.
 # Usage: title_walk.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -13,7 +13,21 @@ source "$(dirname "$0")/lib/hand.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 
-first_title "$1"
+# The first start asks for the player's name.
+xvfb_start
+app_start "$1"
+leave_title 'name entry'
+# The caps key's arrow on its key, right of M (at 339,243, 60 x 29), not
+# over J and K.
+_caps_on_its_key() {
+  local n
+  n=$(convert "$work/shot.png" -crop 40x20+429+247 +repage -colorspace Gray -threshold 78% \
+    -format '%[fx:int(mean*w*h+0.5)]' info:)
+  [ "$n" -ge 15 ] || fail "no caps arrow on its key: $n light pixels"
+}
+keep_shot title_walk_name_entry _caps_on_its_key
+make_profile
+wait_for '^main menu: screen 0 title$'
 
 # The title's rows: quick play (difficulty), single player (game mode),
 # multiplayer (and its one-device seats), Friends (the social layer); the
