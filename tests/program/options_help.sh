@@ -2,7 +2,8 @@
 # A new player's way through the options and the help: the music slider
 # dragged to its end, the orientation panel, the help turned a page and left
 # for the options, and German chosen on the language screen, which brings the
-# title back in German, and the German help. Each step waits for what the program says; a
+# title back in German, the German slider and orientation panel, and the
+# German help. Each step waits for what the program says; a
 # screenshot of every screen goes to <build dir>/program-shots/.
 # Usage: options_help.sh <zax binary> <build dir>
 set -euo pipefail
@@ -51,6 +52,13 @@ wait_count '^main menu: screen 0 title$' $((titles + 1)) 60
 keep_shot title_german
 click 76 371 230 '0 options'
 keep_shot options_german
+# The music slider and the orientation panel in German.
+tap_then 295 375 75 '^options: music volume slider$'
+keep_shot options_music_slider_de
+tap_then 297 200 240 '^options: volumes 100 '
+tap_then 418 370 230 '^options: orientation panel$'
+keep_shot options_orientation_de
+tap_then 1 37 300 '^options: orientation panel closed$'
 # The help in German: its page of texts in German words too.
 click 72 371 291 '11 '
 keep_shot help_german
