@@ -410,9 +410,13 @@ void CGameStateMainMenu::HandleOnlineInvitePicker() {
         printf("\nonline room: friend picker closed\n");
         return;
     }
+    bool asking = picker.mbPaintConfirm;
     mpGame->HandleInvite(picker);
+    const char* chosen = getFriend((int)picker.miWillInviteID);
     if (!picker.mbIsAddRequest)
-        printf("\nonline room: invited %s\n", getFriend((int)picker.miWillInviteID));
+        printf("\nonline room: invited %s\n", chosen);
+    else if (picker.mbPaintConfirm != asking)
+        printf("\nonline room: %s %s\n", asking ? "not inviting" : "inviting", chosen);
 }
 
 // Says the joined room's seats when they change: "online room: ann bob - -"

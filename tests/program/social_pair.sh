@@ -21,6 +21,7 @@ source "$(dirname "$0")/lib/xvfb.sh"
 source "$(dirname "$0")/lib/hand.sh"
 source "$(dirname "$0")/lib/chat.sh"
 source "$(dirname "$0")/lib/twoscreens.sh"
+source "$(dirname "$0")/lib/social.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 chat_pid=""
@@ -40,113 +41,6 @@ social_cleanup() {
   online_cleanup
 }
 trap social_cleanup EXIT
-
-# The application folder with the social layer's settings: the service's
-# address and the chat server with its authority.
-make_app() {
-  local zax f
-  zax=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-  mkdir -p "$work/app"
-  for f in "$(dirname "$zax")"/*; do
-    case "$f" in *.sav | *.lock | "$zax" | */oconf.bar) continue ;; esac
-    ln -s "$f" "$work/app/"
-  done
-  cp "$zax" "$work/app/zax"
-  cat >"$work/app/oconf.bar" <<EOF
-TGI:1
-ZephnetURL:http://127.0.0.1:8080/ope/GenericZephnet_v1.php
-ZNPHPVerNo:3
-ChatServer:127.0.0.1
-ChatDomian:localhost
-ChatRoomDomian:conference.localhost
-ChatCACert:$top/chat/certs/ca.pem
-EOF
-}
-
-# True when channel C (r, g or b) of the last screenshot's pixel at window
-# (X, Y) is brighter than the other two.
-mostly() {
-  local r g b
-  read -r r g b <<<"$(shot_pixel "$2" "$3")"
-  case $1 in
-    r) [ "$r" -gt "$g" ] && [ "$r" -gt "$b" ] ;;
-    g) [ "$g" -gt "$r" ] && [ "$g" -gt "$b" ] ;;
-    b) [ "$b" -gt "$r" ] && [ "$b" -gt "$g" ] ;;
-  esac
-}
-
-# Fails unless mostly C at (X, Y): WHAT says what shows there.
-brightest() { mostly "$1" "$2" "$3" || fail "$4: pixel ($2, $3) is $(shot_pixel "$2" "$3"), not mostly $1"; }
-
-# True once the profile's last said state is STATE.
-profile_shows() { [ "$(grep -a '^PROFILE_' "$work/out" | tail -n 1)" = "$1" ]; }
-
-# Waits until the service has answered web function N.
-wait_for_function() {
-  within 60 grep -q "^zaxservice: web function $1\$" "$top/service.out" \
-    || fail "the service never had web function $1"
-}
-
-# Fails unless the service holds one picture of Ann's own, a 64 x 64 RGBA
-# PNG (width, height, bit depth 8, colour type 6 in its header).
-uploaded_avatar() {
-  local header
-  header=$(sqlite3 "$top/service.db" "SELECT c.picture FROM custom_avatars c JOIN accounts a ON a.uid = c.uid
-    WHERE a.nickname = 'ann'" | base64 -d | head -c 26 | od -An -tu1 | tr -s ' \n' ' ')
-  [ "$header" = " 137 80 78 71 13 10 26 10 0 0 0 13 73 72 68 82 0 0 0 64 0 0 0 64 8 6 " ] \
-    || fail "the service holds no 64 x 64 RGBA avatar for ann: '$header'"
-}
-
-# Social keyboard key centres (the English letter page; the German one
-# differs only in y and z): "X Y".
-social_key() {
-  local rows=(qwertyuiop asdfghjkl zxcvbnm) lefts=(3 23 63) r i
-  for r in 0 1 2; do
-    i=$(expr index "${rows[r]}" "$1") || true
-    if [ "$i" -gt 0 ]; then
-      echo $((lefts[r] + 40 * (i - 1) + 18)) $((162 + 40 * r + 18))
-      return
-    fi
-  done
-  fail "no social key for $1"
-}
-
-# Opens the text entry with a tap at (X, Y), types TEXT a key at a time,
-# each checked against the length the entry says, and takes it with OK.
-social_type() {
-  local text=$1 k
-  tap_until '^VQLiveStateEdit$' "$2" "$3"
-  for ((k = 0; k < ${#text}; k++)); do
-    tap_until "^social entry: $((k + 1)) characters\$" $(social_key "${text:k:1}")
-  done
-  tap_until '^social entry: done$' 352 300
-}
-
-# From the title to the social menu, logged in as NAME with PASSWORD, the
-# chat logged in too.
-social_log_in() {
-  tap_button 70 250 255
-  wait_for '^ONLINE_LOGIN$' 150
-  social_type "$1" 211 118
-  social_type "$2" 211 175
-  tap_until '^ONLINE_PROCESS$' 178 281
-  wait_for 'Login chat server OK' 60
-  wait_for '^MAIN_NORMAL$' 60
-}
-
-# Bob's program, at the title, from an application folder like Ann's; a
-# fresh folder starts in the language of the locale, German.
-start_second_in() {
-  as b
-  mkdir -p "$work"
-  make_app "$1"
-  export XDG_DATA_HOME=$work/home
-  xvfb_start
-  zax_locale=de app_start "$1"
-  leave_title 'name entry'
-  make_profile
-  wait_for '^main menu: screen 0 title$'
-}
 
 start_chat "$top/chat"
 start_service "$1" "$2" "ann annpass" "bob bobpass"
@@ -229,7 +123,7 @@ wait_count '^PROFILE_SEL_AVATAR$' $((frames + 2))
 # The new avatar, the photo's orange-to-purple gradient, next to the photo
 # cell.
 keep_shot social_avatar_page brightest r 166 195 "the uploaded avatar"
-uploaded_avatar
+uploaded_avatar ann
 # Bob leaves the room too and opens his in-box: Ann's friend request, tapped,
 # opens the question whether to take her as a friend, titled with her name.
 as b
