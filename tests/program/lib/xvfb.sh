@@ -188,6 +188,9 @@ alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended$(_unfinished)"; 
 # What the program said it drew unfinished before it ended, if anything.
 _unfinished() {
   local line
+  # The program ends at once on unfinished content: while it runs, its whole
+  # output need not be read again on every poll.
+  [ -z "$pid" ] || ! kill -0 "$pid" 2>/dev/null || return 0
   line=$(grep -a -m1 '^unfinished: ' "$work/out" 2>/dev/null) || return 0
   echo " on unfinished content (${line#unfinished: })"
 }
