@@ -392,8 +392,10 @@ log_out
 tap_until '\[VQLiveStateLogin\] Back: leave' 40 276
 click 72 371 291 '19 '
 back_to '0 title'
+# The login form's last line is still the newest: wait for a new one.
+logins=$(seen '^social screen: 4 depth 1$')
 tap_button 70 250 255
-wait_screen '4 depth 1' 150
+wait_count '^social screen: 4 depth 1$' $((logins + 1)) 150
 
 # Bob's menu opens on a notice of one new message; a tap on it opens the
 # in-box, which holds Ann's message: its row, tapped until it opens.
