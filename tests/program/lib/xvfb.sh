@@ -173,8 +173,8 @@ app_start() {
   : >"$work/out"
   LC_ALL=${zax_locale:-${LC_ALL:-}} ZAX_STOP_ON_UNFINISHED=1 stdbuf -o0 "$work/app/zax" >"$work/out" 2>"$work/err" &
   pid=$!
-  within 60 eval "_new_window >/dev/null" || fail "no window"
-  wid=$(_new_window)
+  # Taken as it is found: a second search may miss it for a moment.
+  within 60 eval 'wid=$(_new_window)' || fail "no window"
 }
 
 # The program's window: the first one that is not $zax_other_wid (a window
