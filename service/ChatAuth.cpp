@@ -13,29 +13,6 @@ const size_t PASSWORD_HEX_MAX = 2 * 63;
 // The function number the answers carry inside; it never reaches the wire.
 const int CHAT_CHECK = -1;
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool FromHex(const std::string& hex, size_t limit, std::string& out) {
-    if (hex.empty() || hex.size() > limit || hex.size() % 2)
-        return false;
-    out.clear();
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        out += char(high * 16 + low);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool ParseChatAuth(const std::string& body, ChatAuthRequest& out) {

@@ -23,29 +23,6 @@ std::string Lower(const std::string& text) {
     return out;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool FromHex(const std::string& hex, std::string& out) {
-    if (hex.empty() || hex.size() > NAME_HEX_MAX || hex.size() % 2)
-        return false;
-    out.clear();
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        out += char(high * 16 + low);
-    }
-    return true;
-}
-
 }  // namespace
 
 PresenceBoard::PresenceBoard() : mClock(MonotonicSeconds) {}
@@ -88,7 +65,7 @@ bool ParseChatPresence(const std::string& body, std::vector<std::string>& names)
         size_t comma = list.find(',', pos);
         std::string name;
         if (names.size() >= PresenceBoard::CHAT_NAMES_MAX ||
-            !FromHex(list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos), name))
+            !FromHex(list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos), NAME_HEX_MAX, name))
             return false;
         names.push_back(name);
         if (comma == std::string::npos)

@@ -194,3 +194,26 @@ bool DecodeWebRequest(const HttpRequest& request, RequestText& out) {
         return false;
     return ParseRequestText(text, out);
 }
+
+static int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool FromHex(const std::string& hex, size_t limit, std::string& out) {
+    if (hex.empty() || hex.size() > limit || hex.size() % 2)
+        return false;
+    out.clear();
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        out += char(high * 16 + low);
+    }
+    return true;
+}

@@ -44,6 +44,10 @@ struct RequestText {
 // false for anything else.
 bool ParseInt(const std::string& text, int& value);
 
+// The text written as hex digits (either case), at most limit digits; false
+// on an empty, odd, overlong or non-hex one.
+bool FromHex(const std::string& hex, size_t limit, std::string& out);
+
 // Splits a request text; false unless it starts with "f" or "g" and a
 // function number and every field is ended by "|".
 bool ParseRequestText(const std::string& text, RequestText& out);
