@@ -28,6 +28,8 @@ void RecordingObserver::Add(const char* kind, std::initializer_list<const char*>
 }
 
 void SentCounter::handleLog(gloox::LogLevel, gloox::LogArea area, const std::string& message) {
+    if (area == gloox::LogAreaXmlIncoming)
+        ++received;
     if (area != gloox::LogAreaXmlOutgoing)
         return;
     if (message == " ")

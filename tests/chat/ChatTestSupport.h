@@ -70,6 +70,7 @@ private:
 class SentCounter : public gloox::LogHandler {
 public:
     int keepAlives = 0;
+    int received = 0;  // incoming stanzas, when registered for them too
     std::vector<std::string> sent;
     void handleLog(gloox::LogLevel, gloox::LogArea area, const std::string& message) override;
 };

@@ -289,11 +289,18 @@ TEST_F(ChatServerTest, KeepAliveGoesOnlyAfterTheIntervalIsExceeded) {
     auto m = Make();
     m->chat->SetClock(TestClock);
     ASSERT_TRUE(m->chat->Login("dave", kPassword));
-    m->chat->GetClient()->logInstance().registerLogHandler(gloox::LogLevelDebug, gloox::LogAreaXmlOutgoing, &m->sent);
+    m->chat->GetClient()->logInstance().registerLogHandler(
+        gloox::LogLevelDebug, gloox::LogAreaXmlOutgoing | gloox::LogAreaXmlIncoming, &m->sent);
     Member* p = m.get();
     ASSERT_TRUE(PumpUntil({p->chat.get()}, [p] { return p->observer.Count("connected") > 0; }));
     gNow = 5000 + 180000;
+    int heard = m->sent.received;
     m->chat->Update();
+    EXPECT_EQ(0, m->sent.keepAlives);
+    // The idle link was just asked for a ping: let its answer arrive in real
+    // time before the clock jumps again, or a busy server's late answer
+    // would read as a lost link.
+    ASSERT_TRUE(PumpUntil({p->chat.get()}, [&] { return m->sent.received > heard; }));
     EXPECT_EQ(0, m->sent.keepAlives);
     gNow = 5000 + 180001;
     m->chat->Update();
@@ -306,6 +313,7 @@ TEST_F(ChatServerTest, KeepAliveGoesOnlyAfterTheIntervalIsExceeded) {
     m->chat->Update();
     EXPECT_EQ(2, m->sent.keepAlives);
     // Once disconnected, Update neither polls nor keeps alive.
+    ASSERT_NE(nullptr, m->chat->GetClient());
     m->chat->GetClient()->disconnect();
     gNow += 10 * 180001;
     m->chat->Update();
