@@ -561,7 +561,11 @@ bool AccountStore::Friends(const std::string& uid, std::vector<std::string>& nam
 
 bool AccountStore::SetAvatar(const std::string& uid, const std::string& text) {
     std::string nickname;
-    if (mbTight || text.empty() || text.size() > AVATAR_MAX_BYTES || !NicknameOf(uid, nickname))
+    if (text.empty()) {
+        Statement remove(mpDb, "DELETE FROM avatars WHERE uid = ?1");
+        return remove.Ok() && remove.Bind(1, uid) && remove.Step() == SQLITE_DONE;
+    }
+    if (mbTight || text.size() > AVATAR_MAX_BYTES || !NicknameOf(uid, nickname))
         return false;
     if (!FieldSafe(text))
         return false;

@@ -123,6 +123,7 @@ public:
 
     // The avatar text of uid (a one-character avatar number, or '"' and a
     // picture in Base64); false for an unknown uid or an unacceptable text.
+    // An empty text removes it, also on a full disk.
     bool SetAvatar(const std::string& uid, const std::string& text) override;
     // The avatar text of the account called nickname; empty when it has none.
     bool AvatarOf(const std::string& nickname, std::string& text) override;

@@ -468,10 +468,10 @@ std::string UserApi::Photo(const RequestText& request, const std::string& uid) {
 // '"' and a picture in Base64 makes a new avatar of the user's own; an id
 // picks a built-in avatar ('s' and digits) or one of the user's own (their
 // ids are numbers too: an own id is looked for before a game avatar
-// number, one character). The game's avatar text follows: the number, or
-// the own picture.
+// number, one character). The game's own number is kept only while no
+// picture is chosen: the game is sent the chosen picture (WebApi).
 std::string UserApi::UploadPhoto(const RequestText& request, const std::string& uid) {
-    std::string value = request.Field("d"), gameText = value;
+    std::string value = request.Field("d");
     ServiceStore::Profile profile;
     ServiceStore::CustomAvatar own;
     if (value.empty() || !mStore.GetProfile(uid, profile))
@@ -481,20 +481,12 @@ std::string UserApi::UploadPhoto(const RequestText& request, const std::string& 
             return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
     } else if (IsSystemAvatar(value)) {
         own = {value, SYSTEM_AVATAR_TIME};
-    } else if (OwnAvatar(uid, value, own)) {
-        std::string picture;
-        if (mStore.CustomAvatarPicture(own.id, picture))
-            gameText = "\"" + picture;
-    } else if (value.size() == 1) {
-        own = {};
-    } else {
+    } else if (!OwnAvatar(uid, value, own) && value.size() != 1) {
         return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
     }
     profile.avatarId = own.id;
     profile.avatarTime = own.time;
-    // The game's own avatar text follows where it can hold the value.
-    bool game = mStore.SetAvatar(uid, gameText);
-    if (value.size() == 1 && own.id.empty() && !game)
+    if (!mStore.SetAvatar(uid, own.id.empty() ? value : ""))
         return WebErrorReply(eUploadUserPhoto, eWebErrorOther);
     return mStore.PutProfile(uid, profile) ? Head(eUploadUserPhoto) : WebErrorReply(eUploadUserPhoto, eWebErrorOther);
 }

@@ -20,6 +20,9 @@ enum {
 
 // Rows a leaderboard holds at most.
 const int RANKING_ROWS = 50;
+// Longest picture text the game's avatar answer carries: the game reads a
+// whole response of at most 25,599 bytes, head and reply line together.
+const size_t GAME_PICTURE_MAX = 24 * 1024;
 // Names one country request asks about at most: the game asks about the
 // players of one leaderboard.
 const int COUNTRY_NAMES_MAX = 64;
@@ -190,5 +193,22 @@ std::string WebApi::Avatar(const RequestText& request) {
         return WebErrorReply(eGetUserPhoto, eWebErrorNoSuchUser);
     if (!mStore.AvatarOf(name, text))
         return WebErrorReply(eGetUserPhoto, eWebErrorOther);
+    ChosenPicture(name, text);
     return Head(eGetUserPhoto) + "n|" + name + "|d|" + (text.empty() ? "" : text + "|");
+}
+
+// The avatar chosen on the social layer's profile, an own picture or a
+// built-in one, goes to the game as the picture itself ('"' and Base64):
+// the game's one-byte avatar numbers would put line breaks into the reply.
+// A picture larger than the game reads whole goes as no avatar. Without a
+// choice there (or with its picture gone) text stays the game's own.
+void WebApi::ChosenPicture(const std::string& name, std::string& text) {
+    std::string uid, picture;
+    ServiceStore::Profile profile;
+    if (!mStore.UidOf(name, uid) || uid.empty() || !mStore.GetProfile(uid, profile) || profile.avatarId.empty())
+        return;
+    const std::string& id = profile.avatarId;
+    bool found = id[0] == 's' ? mStore.StockAvatarPicture(id, picture) : mStore.CustomAvatarPicture(id, picture);
+    if (found)
+        text = picture.size() <= GAME_PICTURE_MAX ? "\"" + picture : "";
 }

@@ -47,6 +47,7 @@ private:
     std::string Session(const RequestText& request, int function);
     std::string Ranking(const RequestText& request);
     std::string Avatar(const RequestText& request);
+    void ChosenPicture(const std::string& name, std::string& text);
     std::string SetCountry(const RequestText& request);
     std::string PostScore(const RequestText& request);
     std::string Countries(const RequestText& request);

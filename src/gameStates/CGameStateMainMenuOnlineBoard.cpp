@@ -15,6 +15,7 @@
 #include "CTouchScreen.h"
 #include "CVQLiveGraphicsGL.h"
 #include "FrameClock.h"
+#include "FrameDraw.h"
 #include "Graphics.h"
 #include "Zephnet/Zephnet.h"
 #include "Zephnet/ZephnetAvatars.h"
@@ -60,6 +61,9 @@ void paintCGLImage(vqlive::CGLImage* image, int x, int y, bool maybeRot) {
     // frames: made at the first picture, as their 1.3 MB of batches are
     // cleared when made, which a player who never goes online never needs.
     static vqlive::CVQLiveGraphicsGL _g;
+    // Drawn by GL at once, outside a recorded frame's list: without this the
+    // list, drawn at the frame's end, would paint the seat or row over it.
+    FrameDraw::getInstance()->DirectDraw();
     float sx = 30.0f / image->GetWidth(), sy = 30.0f / image->GetHeight();
     glPushMatrix();
     glScalef(sx, sy, 1);

@@ -97,6 +97,17 @@ social_type_open() {
 
 _friends() { [ "$(sqlite3 "$top/service.db" "SELECT COUNT(*) FROM friends")" = 2 ]; }
 
+# Ann's photo beside her seat of the room, on either program: orange above
+# purple, where a built-in avatar is a tile of one colour with a dark bust.
+photo_on_seat() {
+  local r g b
+  read -r r g b <<<"$(shot_pixel 157 52)"
+  [ "$g" -gt 60 ] && [ "$r" -gt "$g" ] && [ "$g" -gt "$b" ] \
+    || fail "$1: ($r $g $b) at (157, 52) is not the orange of Ann's photo"
+  read -r r g b <<<"$(shot_pixel 157 70)"
+  [ "$b" -gt "$g" ] && [ "$r" -gt "$g" ] || fail "$1: ($r $g $b) at (157, 70) is not the purple of Ann's photo"
+}
+
 start_chat "$top/chat"
 start_empty_service "$1" "$2"
 make_app "$1"
@@ -238,10 +249,10 @@ keep_shot newusers_game_invitation_de
 tap_until 'Accept invitation' 305 245
 wait_for '^main menu: screen 29 ' 120
 wait_for '^online room: ann bob - -$' 120
-keep_shot newusers_room_de
+keep_shot newusers_room_de photo_on_seat newusers_room_de
 as a
 wait_for '^online room: ann bob - -$' 120
-keep_shot newusers_room
+keep_shot newusers_room photo_on_seat newusers_room
 
 # Ann starts; the hand is dealt and played until a card has gone down.
 _played() { [ "$(seen 'client play a card')" -gt 0 ]; }

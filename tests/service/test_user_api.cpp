@@ -251,7 +251,7 @@ TEST_F(UserApiTest, SocialCountryRequestsBesideTheGames) {
 }
 
 // Own avatars have numbers for ids, as the game's avatar numbers are: a
-// chosen own avatar stays chosen (and the game's text becomes its picture).
+// chosen own avatar stays chosen.
 TEST_F(UserApiTest, ChoosingAnOwnAvatarKeepsIt) {
     StartSession();
     ASSERT_EQ(Own("71|d|\"iVBORw0KGgo=|"), "f|71|r|s|");
@@ -260,14 +260,44 @@ TEST_F(UserApiTest, ChoosingAnOwnAvatarKeepsIt) {
     ASSERT_EQ(Own("71|d|s3|"), "f|71|r|s|");
     ASSERT_EQ(Own("71|d|1|"), "f|71|r|s|");
     EXPECT_EQ(Own("70|"), made);
-    std::string text;
-    ASSERT_TRUE(store.AvatarOf("ann", text));
-    EXPECT_EQ(text, "\"iVBORw0KGgo=");
-    // A one-character number that is no own avatar's stays the game's.
+    // A one-character number that is no own avatar's is the game's.
     ASSERT_EQ(Own("71|d|7|"), "f|71|r|s|");
     EXPECT_EQ(Own("70|"), "f|70|r|s|a||t|");
-    ASSERT_TRUE(store.AvatarOf("ann", text));
-    EXPECT_EQ(text, "7");
+}
+
+// The game asks for a player's avatar by name (70 with "d"), for the seats
+// of a room or a leaderboard's rows: it gets the picture the player chose
+// on the profile, own or built-in, else the game's own number; a picture
+// larger than the game reads whole, or a deleted one, goes as none.
+TEST_F(UserApiTest, TheGameSeesTheChosenAvatar) {
+    StartSession();
+    ProfileStore profiles(store);
+    ASSERT_TRUE(profiles.AddStockAvatar("s3", "c3RvY2s="));
+    // A photo as the layer uploads one: larger than a game number's text.
+    const std::string photo(6000, 'A'), huge(24 * 1024 + 4, 'B');
+    const struct {
+        std::string request, text;
+    } steps[] = {
+        {"71|d|\"" + photo + "|", "\"" + photo},  // uploaded: own avatar 1
+        {"71|d|s3|", "\"c3RvY2s="},
+        {"71|d|7|", "7"},
+        {"71|d|1|", "\"" + photo},
+        {"102|d|1|", ""},                          // the chosen one deleted
+        {"71|d|7|", "7"},
+        {"71|d|\"" + huge + "|", ""},            // own avatar 2
+    };
+    std::string bobUid;
+    int stamp = 0;
+    ASSERT_EQ(store.Login("bob", "secret", bobUid), AccountStore::eLoginOk);
+    ASSERT_TRUE(store.StartSession(bobUid, stamp));
+    for (const auto& step : steps) {
+        std::string cut = step.request.substr(0, 12);
+        ASSERT_EQ(Own(step.request), "f|" + step.request.substr(0, step.request.find('|')) + "|r|s|") << cut;
+        std::string expected = "f|70|r|s|n|ann|d|" + (step.text.empty() ? "" : step.text + "|");
+        EXPECT_EQ(Ask("f|70|i|4711|u|" + uid + "|n|ann|d|1|"), expected) << "after " << cut;
+        // Another player asks the same.
+        EXPECT_EQ(Ask("f|70|i|4711|u|" + bobUid + "|n|ann|d|1|"), expected) << "after " << cut;
+    }
 }
 
 // An account keeps texts under at most its quota of keys; a kept key still
