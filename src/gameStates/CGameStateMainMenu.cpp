@@ -8,17 +8,23 @@
 #include "CGame.h"
 #include "CGameProfile.h"
 #include "CMenu.h"
+#include "cString.h"
 
 char CGameStateMainMenu::CharItems[kWheelGlyphs + 1] = "{[}ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 float CGameStateMainMenu::mfCharItem[kWheelGlyphs] = {};
 int CGameStateMainMenu::M1A_SELECT_PROFILE_STEP = 0;
+
+namespace {
+// The first profile's preset name in the menu's language.
+const int kPresetNameText = 573;
+}  // namespace
 
 CGameStateMainMenu::CGameStateMainMenu(CGame* pGame, EState eState) : CGameState(pGame, eState, POOL_LEVEL_BOTTOM) {
     if (sUserProfile* u = User())
         u->miCurState = GameStateMainMenu;
     printf("\n---------------cGameStateMainMenu");
     mbHaveBG = true;
-    PresetName("OWNER");
+    PresetDefaultName();
     clearLoginData();
     miRandCover = rand() % 4;
     // The keypad glyph wheel: 29 glyphs on a circle of radius 100 around
@@ -93,6 +99,14 @@ void CGameStateMainMenu::PresetName(const char* name) {
     for (int i = miEnterPos; i < kNameLen; i++)
         EnterName[i] = '_';
     EnterName[kNameLen] = '\0';
+}
+
+// Read from the language's own pack: the menus are made before the menu
+// texts are loaded.
+void CGameStateMainMenu::PresetDefaultName() {
+    const int lang = g_LanguageInternalId >= 0 && g_LanguageInternalId < LANG_COUNT ? g_LanguageInternalId : LANG_EN;
+    cString texts(langTextFilename[lang]);
+    PresetName(texts.GetCount() > kPresetNameText ? texts.GetString(kPresetNameText) : "");
 }
 
 sUserProfile* CGameStateMainMenu::User() const {

@@ -139,6 +139,8 @@ public:
     void DeleteSpaceBlank(char* userName);
     void ModifyUserName(char* userName);
     void PresetName(const char* name);
+    // The preset name of a first profile, in the menu's language.
+    void PresetDefaultName();
 
     // ---- Colour and icon (CGameStateMainMenuIcon.cpp) ------------------------
     void HandleColorInput();

@@ -189,7 +189,7 @@ void CGameStateMainMenu::Initialize() {
 void CGameStateMainMenu::ResetNameFields() {
     mpMenu = mpMenuMain;
     miProfileAction = EProAction_None;
-    PresetName("OWNER");
+    PresetDefaultName();
     mbPressMenuKey = mbNoWifi = mbNoBluetooth = false;
     mfLightChangeAngle = 0;
     miDeskLightTexColor = 0xFFFFFF;

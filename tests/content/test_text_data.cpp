@@ -218,6 +218,25 @@ TEST(TextData, ComputerPlayersHaveDifferentNames) {
     }
 }
 
+// The first profile's preset name is a word of the language (Japanese and
+// Korean keep the loanword), made only of what the name keys type: one to
+// ten capitals.
+TEST(TextData, PresetProfileNameIsTypeableInEveryLanguage) {
+    const int kPresetName = 573;
+    std::set<std::string> names;
+    for (const Lang& l : kLangs) {
+        std::vector<std::string> t = Texts(l);
+        ASSERT_GT(int(t.size()), kPresetName) << l.pack;
+        const std::string& name = t[kPresetName];
+        EXPECT_TRUE(!name.empty() && name.size() <= 10 &&
+                    std::all_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+            << l.pack << ": " << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 5u);  // Japanese and Korean keep the English word
+    EXPECT_EQ(Texts(kLangs[2])[kPresetName], "BESITZER");
+}
+
 TEST(TextData, LatinTextsUseOnlyCharactersTheFontsDraw) {
     std::set<char32_t> drawable;
     for (char c : FONT_CharTable) drawable.insert((unsigned char)c);

@@ -46,6 +46,18 @@ TEST_F(MenuState, OpenedAtNameEntryPresetsTheDefaultName) {
     EXPECT_EQ(m->miEnterPos, 5);
 }
 
+// A German first start presets the German word, and the language's packs
+// are named before the splash screen loads them.
+TEST_F(MenuState, NameEntryPresetsTheNameInTheMenusLanguage) {
+    g_LanguageInternalId = LANG_DE;
+    game->GetLanguageName();
+    CGameStateMainMenu* m = Enter(S::eMainMenu_NameInput);
+    g_LanguageInternalId = LANG_EN;
+    ASSERT_NE(m, nullptr);
+    EXPECT_STREQ(m->EnterName, "BESITZER");  // (ended by the painter)
+    EXPECT_EQ(m->miEnterPos, 8);
+}
+
 TEST_F(MenuState, SetInitStateOnlyRecordsTheShellsTarget) {
     CGameStateMainMenu* m = Enter();
     Frame();

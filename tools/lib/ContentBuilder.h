@@ -17,7 +17,7 @@
 #include "TextTable.h"
 
 // Number of texts in every text pack: ids 0 to kTextCount - 1.
-const int kTextCount = 573;
+const int kTextCount = 574;
 
 class ContentBuilder {
 public:
