@@ -1,4 +1,5 @@
 #include "Artist.h"
+#include "FlagPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -315,25 +316,17 @@ void Artist::PaintBack(Image& img) const {
     if (w >= 24) Letter(img, "ZAX", w >= 48 ? 1 : 0, ArgbToRgba(0xFFF0C020), true);
 }
 
-// A flag in the game's look: three bands in colours drawn from the country's
-// name, upright or lying as the name falls, with its first two letters over
-// them and a dark rim; index 0 is the unknown country's grey flag with "?".
-void Artist::PaintFlag(Image& img, int index, const std::string& name) const {
+// A country's flag as its design in the flags source paints it, in a dark
+// rim; a country without one (0, unknown) is a grey flag with "?".
+void Artist::PaintFlag(Image& img, int index) const {
     const int w = img.Width(), h = img.Height();
-    uint32_t hash = 2166136261u;
-    for (char c : name) hash = (hash ^ uint8_t(c)) * 16777619u;
-    const bool upright = hash & 1;
-    for (int band = 0; band < 3; ++band) {
-        const uint32_t k = hash >> (band * 8 + 1);
-        const Rgba c = index == 0 ? Rgba{120, 120, 130, 255}
-                                  : Rgba{uint8_t(40 + (k & 0xBF)), uint8_t(40 + ((k >> 3) & 0xBF)),
-                                         uint8_t(40 + ((k >> 5) & 0xBF)), 255};
-        if (upright)
-            img.Fill(band * w / 3, 0, w / 3 + 1, h, c);
-        else
-            img.Fill(0, band * h / 3, w, h / 3 + 1, c);
+    auto design = mFlags.find(index);
+    if (design != mFlags.end()) {
+        PaintFlagDesign(design->second, &img);
+    } else {
+        img.Fill(0, 0, w, h, Rgba{120, 120, 130, 255});
+        Letter(img, "?", 1, Rgba{255, 255, 255, 255}, true);
     }
-    Letter(img, index == 0 ? "?" : name.substr(0, 2), 1, Rgba{255, 255, 255, 255}, true);
     const Rgba rim{30, 30, 40, 255};
     img.Fill(0, 0, w, 1, rim);
     img.Fill(0, h - 1, w, 1, rim);
@@ -463,8 +456,8 @@ bool Artist::PaintKind(const PictureSpec& s, Image& img) const {
     } else if (s.kind == "emblem") { // a tile with the symbol named by the text
         RoundBox(img, c, 10, true);
         return PaintEmblemSymbol(img, s.text);
-    } else if (s.kind == "flag") { // country s.value's flag; the text is its name
-        PaintFlag(img, s.value, s.text);
+    } else if (s.kind == "flag") { // country s.value's flag
+        PaintFlag(img, s.value);
     } else if (s.kind == "avatar") {
         PaintAvatar(img, s.value);
     } else if (s.kind == "waitdots") {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "FlagPainter.h"
 #include "FontRasterizer.h"
 #include "Image.h"
 
@@ -16,8 +17,8 @@ struct PictureSpec {
     uint32_t colour = 0xFF3A5A8C; // ARGB
     std::string text;             // UTF-8
     int value = 0;                // card type 0 to 14 for "card"; piece 0 to 8 for "tile"; the picture for
-                                  // "scene"; 1 for a bare "tablepic"; the country (0: none) for "flag",
-                                  // whose text is the country's name; the avatar 0 to 31 for "avatar";
+                                  // "scene"; 1 for a bare "tablepic"; the country (0: none) for "flag";
+                                  // the avatar 0 to 31 for "avatar";
                                   // the lit dot 0 to 7 for "waitdots"
     bool turned = false;          // painted w x h on its side, then turned a quarter left
 };
@@ -30,6 +31,8 @@ public:
     // Opens the fonts the pictures are lettered with: a bold Latin face and a
     // face with Japanese and Korean glyphs.
     bool Open(const std::string& latinBold, const std::string& cjk, std::string* err);
+    // The country flags' designs, by country number.
+    void SetFlags(const FlagDesigns& flags) { mFlags = flags; }
     // False for an unknown kind.
     bool Paint(const PictureSpec& spec, Image* out) const;
     // Width a label needs for its text.
@@ -45,7 +48,7 @@ private:
     void PaintCard(Image& img, const PictureSpec& s) const;
     void PaintBack(Image& img) const;
     void PaintWheel(Image& img, int value) const;
-    void PaintFlag(Image& img, int index, const std::string& name) const;
+    void PaintFlag(Image& img, int index) const;
     void PaintKeys(Image& img, const PictureSpec& s) const;
     bool PaintKind(const PictureSpec& s, Image& img) const;
     void PaintTablePicture(Image& img, uint32_t colour, bool bare) const;
@@ -57,6 +60,7 @@ private:
 
     std::unique_ptr<FontRasterizer> mLatin[4]; // small, medium, large, huge
     std::unique_ptr<FontRasterizer> mCjk[4];
+    FlagDesigns mFlags;
 };
 
 // Card colours by the game's colour number 1 to 4 (blue, green, red, yellow).

@@ -196,6 +196,12 @@ bool ContentBuilder::Load(const std::string& dir, std::string* err) {
     Bytes sounds;
     if (!ReadWholeFile(dir + "/sounds.txt", &sounds)) return (*err = "cannot read sounds.txt", false);
     if (!ParseSounds(std::string(sounds.begin(), sounds.end()), &mSounds, err)) return false;
+    Bytes flagText;
+    FlagDesigns flags;
+    if (!ReadWholeFile(dir + "/flags.txt", &flagText)) return (*err = "cannot read flags.txt", false);
+    if (!ParseFlags(std::string(flagText.begin(), flagText.end()), &flags, err))
+        return (*err = "flags.txt: " + *err, false);
+    mArtist.SetFlags(flags);
     FontSpec label, cjk;
     return ResolveFont("label", &label, err) && ResolveFont("cjk", &cjk, err) &&
            mArtist.Open(label.file, cjk.file, err);
@@ -240,8 +246,6 @@ bool ContentBuilder::FramePictures(const SpriteSpec& s, const std::string& lang,
         p.value = fs.value;
         p.turned = fs.turned;
         p.text = IsPlaceholder(fs) ? SpriteStem(s.id) + " " + std::to_string(f) : ResolveText(fs.text, lang);
-        // A flag is drawn from its country's name, as the social layer's are.
-        if (p.kind == "flag") p.text = CountryName(mSocialTexts, p.value);
         if (p.kind == "label") p.w = std::max(p.w, mArtist.LabelWidth(p.text));
         Image img;
         if (!mArtist.Paint(p, &img))
@@ -435,7 +439,7 @@ bool ContentBuilder::BuildSocialResources(const std::string& outDir, std::string
         if (!mTexts.count(lang)) return (*err = "social menu frame " + std::to_string(f.frame) + ": no language " + lang, false);
         f.picture.text = t[1] == 's' ? SocialText(atoi(t.c_str() + 2), lang) : ResolveText(t.substr(0, slash), lang);
     }
-    if (!BuildSocialResPack(mArtist, frames, mSocialTexts, &pak, err)) return false;
+    if (!BuildSocialResPack(mArtist, frames, &pak, err)) return false;
     if (!WriteWholeFile(path, pak)) return (*err = "cannot write " + path, false);
     return true;
 }

@@ -12,7 +12,6 @@ namespace {
 const int kBandMax = 255;
 const int kFlagW = 78, kFlagH = 53;
 const int kCountries = 83;        // flags 1 to 83
-const int kFirstCountryText = 52;  // the name of flag k is text 51 + k
 
 // A sprite of frames, each one or more pictures at their places, cut into
 // bands.
@@ -74,12 +73,11 @@ bool Finish(const SpriteBuild& b, const std::string& name, VqlPackWriter& pack, 
 }
 
 // A flag as the artist paints the game's flags; frame 0 is the unknown flag.
-Image Flag(const Artist& artist, int index, const std::string& name) {
+Image Flag(const Artist& artist, int index) {
     PictureSpec flag;
     flag.kind = "flag";
     flag.w = kFlagW, flag.h = kFlagH;
     flag.value = index;
-    flag.text = name;
     Image img;
     artist.Paint(flag, &img);
     return img;
@@ -87,10 +85,6 @@ Image Flag(const Artist& artist, int index, const std::string& name) {
 
 }  // namespace
 
-std::string CountryName(const TextTable& texts, int index) {
-    auto name = index >= 1 && index <= kCountries ? texts.find(kFirstCountryText + index - 1) : texts.end();
-    return name != texts.end() ? name->second : "";
-}
 
 bool ParseSocialFrames(const std::string& text, std::vector<SocialFrameSpec>* out, std::string* err) {
     std::istringstream lines(text);
@@ -119,7 +113,7 @@ bool ParseSocialFrames(const std::string& text, std::vector<SocialFrameSpec>* ou
     return true;
 }
 
-bool BuildSocialResPack(const Artist& artist, const std::vector<SocialFrameSpec>& menu, const TextTable& texts,
+bool BuildSocialResPack(const Artist& artist, const std::vector<SocialFrameSpec>& menu,
                         Bytes* pak, std::string* err) {
     SpriteBuild menuSprite;
     for (const SocialFrameSpec& f : menu) {
@@ -130,7 +124,7 @@ bool BuildSocialResPack(const Artist& artist, const std::vector<SocialFrameSpec>
     }
     SpriteBuild flags;
     for (int k = 0; k <= kCountries; ++k) {
-        AddFrame(flags, k, Flag(artist, k, CountryName(texts, k)), 0, 0);
+        AddFrame(flags, k, Flag(artist, k), 0, 0);
     }
     VqlPackWriter pack;
     if (!Finish(menuSprite, "menu", pack, err) || !Finish(flags, "flag", pack, err))

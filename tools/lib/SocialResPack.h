@@ -21,11 +21,7 @@ struct SocialFrameSpec {
 // "line N: reason".
 bool ParseSocialFrames(const std::string& text, std::vector<SocialFrameSpec>* out, std::string* err);
 
-// The name of country `index` (1 to 83) in the social layer's texts; "" for
-// none (index 0) or one the texts lack.
-std::string CountryName(const TextTable& texts, int index);
-
 // Frames not listed are empty. Pictures over 255 pixels high are cut into
 // bands so that no module is 256 high or more.
-bool BuildSocialResPack(const Artist& artist, const std::vector<SocialFrameSpec>& menu, const TextTable& texts,
+bool BuildSocialResPack(const Artist& artist, const std::vector<SocialFrameSpec>& menu,
                         Bytes* pak, std::string* err);
