@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ASprite.h"
 #include "CGLImage.h"
 #include "CGame.h"
 #include "CGameStateMainMenu.h"
@@ -30,6 +31,9 @@ const int kScreenW = 400;
 // The own line's middle; Japanese and Korean pages, laid out from half a
 // line higher, this much lower.
 const int kOwnLineY = 260, kGlyphMapPageDrop = 8;
+// The column heads: the players' from its x, the scores' ending at its x,
+// the countries' over the flags, at least a word's gap from each other.
+const int kPlayerHeadX = 105, kItalianPlayerHeadX = 95, kScoreHeadRight = 329, kFlagsX = 240, kHeadGap = 16;
 
 Zephnet* Online() { return Zephnet::GetInstance(); }
 
@@ -41,6 +45,21 @@ void CutName(char* out, size_t size, const char* name) {
         snprintf(out, size, "%.5s.", name);
     else
         snprintf(out, size, "%s", name);
+}
+
+int MenuTextWidth(const char* text) {
+    ASprite* font = fontManager::getInstance()->obtain(fontManager::fontMenu);
+    return font && text ? font->GetStringWidth(text, -1) >> 16 : 0;
+}
+
+// The middle of the country head `width` wide between the player head
+// ending at playerRight and the score head starting at scoreLeft: over the
+// flags, or as near them as the gaps allow; midway when both are short.
+int CountryHeadX(int playerRight, int scoreLeft, int width) {
+    const int lo = playerRight + kHeadGap + width / 2, hi = scoreLeft - kHeadGap - (width + 1) / 2;
+    if (lo > hi)
+        return (playerRight + scoreLeft) / 2;
+    return kFlagsX < lo ? lo : kFlagsX > hi ? hi : kFlagsX;
 }
 
 // Replaces the first '_' of `text` by `value` into out.
@@ -231,10 +250,14 @@ void CGameStateMainMenu::PaintOnlineHightScore() {
     PaintSpriteFrame(73, 0, 0, 0);
     PaintSpriteFrame(73, 1, 0, 0);
     int headY = g_LanguageInternalId == LANG_JP ? 62 : 52;
-    CMatchCanvas::Page(fontManager::fontMenu, MenuText(55), kWhite, g_LanguageInternalId == LANG_IT ? 95 : 105,
-                       headY, 200, Graphics::LEFT | Graphics::VCENTER);
-    CMatchCanvas::Text(fontManager::fontMenu, MenuText(516), kWhite, 233, headY, Graphics::HV_CENTER);
-    CMatchCanvas::Text(fontManager::fontMenu, MenuText(164), kWhite, 329, headY, Graphics::RIGHT | Graphics::VCENTER);
+    const int playerX = g_LanguageInternalId == LANG_IT ? kItalianPlayerHeadX : kPlayerHeadX;
+    const int countryX = CountryHeadX(playerX + MenuTextWidth(MenuText(55)),
+                                      kScoreHeadRight - MenuTextWidth(MenuText(164)), MenuTextWidth(MenuText(516)));
+    CMatchCanvas::Page(fontManager::fontMenu, MenuText(55), kWhite, playerX, headY, 200,
+                       Graphics::LEFT | Graphics::VCENTER);
+    CMatchCanvas::Text(fontManager::fontMenu, MenuText(516), kWhite, countryX, headY, Graphics::HV_CENTER);
+    CMatchCanvas::Text(fontManager::fontMenu, MenuText(164), kWhite, kScoreHeadRight, headY,
+                       Graphics::RIGHT | Graphics::VCENTER);
     if (!Online()->HasRanking()) {
         PaintLoginPic((int)g_dwCurrentFrm);
         DrawCover(33, 1, 12, kBack);

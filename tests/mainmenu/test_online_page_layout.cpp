@@ -311,7 +311,11 @@ TEST_F(OnlinePageLayout, OnlineTextsFitTheirBoxesInEveryLanguage) {
                                                             << Show(inks[0]);
             heads.push_back(inks[0]);
         }
-        EXPECT_LE(heads[0].x1 + 4, heads[1].x0) << "language " << language;
-        EXPECT_LE(heads[1].x1 + 4, heads[2].x0) << "language " << language;
+        // A clear gap between heads: a word's width apart, not a letter's.
+        const int kHeadGap = 14;
+        EXPECT_LE(heads[0].x1 + kHeadGap, heads[1].x0)
+            << "language " << language << ": " << Show(heads[0]) << " " << Show(heads[1]);
+        EXPECT_LE(heads[1].x1 + kHeadGap, heads[2].x0)
+            << "language " << language << ": " << Show(heads[1]) << " " << Show(heads[2]);
     }
 }
