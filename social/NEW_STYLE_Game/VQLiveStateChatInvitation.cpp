@@ -47,8 +47,10 @@ const int kPanelBorder = 106;
 const int kTitleFont = 1;
 const int kLabelFont = 3;
 const int kReasonFont = 6;
-const int kNameFont = 12;
 const int kReasonWrap = 254;
+// The "From:" line: the label, then the inviter's name in the same letters
+// a space after it, cut short of the panel's right edge.
+const int kFromX = 130, kFromY = 139, kPanelRight = 350, kNameMargin = 12;
 
 }  // namespace
 
@@ -354,8 +356,12 @@ void VQLiveStateChatInvitation::Paint() {
     snprintf(title, sizeof title, "%s%d", vqlive::GetString(IsGameInvitation(inv->room) ? kGameTitle : kChatTitle, -1),
              m_iTop + 1);
     m_pHandler->GetFont(kTitleFont)->DrawString(g, title, 240, 96, 3);
-    m_pHandler->GetFont(kLabelFont)->DrawString(g, vqlive::GetString(kFromLabel, -1), 130, 139, 36);
-    m_pHandler->GetFont(kNameFont)->DrawString(g, inv->invitor, 164, 139, 36, 165);
+    CVQLiveFont* label = m_pHandler->GetFont(kLabelFont);
+    const char* from = vqlive::GetString(kFromLabel, -1);
+    label->DrawString(g, from, kFromX, kFromY, 36);
+    label->UpdateStringSize((std::string(from) + " ").c_str(), false);
+    const int nameX = kFromX + label->GetStringSize();
+    label->DrawString(g, inv->invitor, nameX, kFromY, 36, kPanelRight - kNameMargin - nameX);
     const std::string reason = ReadersReason(inv->room, inv->reason, m_pHandler->GetLanguage());
     CVQLiveFont* reasonFont = m_pHandler->GetFont(kReasonFont);
     reasonFont->InitPage(reason.c_str(), kReasonWrap);

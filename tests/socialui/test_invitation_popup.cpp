@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +103,33 @@ TEST_F(InvitationPopUp, RefusingShowsTheNextNewestUntilNoneIsLeft) {
     EXPECT_EQ(app->GetCurState()->State(), VQLIVE_STATE_MENU);
     EXPECT_EQ(app->m_pInvitation, nullptr);
     EXPECT_TRUE(g_starts.empty());
+}
+
+// The inviter's name on the "From:" line is written in the line's letters,
+// after the label, and a long one is cut short of the panel's right edge
+// (x 350).
+TEST_F(InvitationPopUp, TheInvitersNameIsInTheLinesLettersInsideThePanel) {
+    Start();
+    Invite("a@conf", "bartholomewmaximilianus@host");
+    Frames(1);
+    VQLiveStateChatInvitation* p = Shown();
+    ASSERT_NE(p, nullptr);
+    PaintPass([&] { p->Paint(); });
+    // The light pixels of the line (y 125 to 153) from x 180 to the panel's
+    // rim (x 346): the name.
+    const std::vector<uint32_t> screen = Gl().ReadLogicalScreen();
+    int left = 400, right = 0, top = 320, bottom = 0;
+    for (int y = 125; y < 153; ++y)
+        for (int x = 180; x < 346; ++x) {
+            const uint32_t c = screen[size_t(y) * 400 + x];
+            if (((c >> 16) & 0xFF) < 0xB0 || ((c >> 8) & 0xFF) < 0xB0 || (c & 0xFF) < 0xB0) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_LT(left, right) << "no name drawn";
+    EXPECT_LE(right, 338);
+    EXPECT_GT(right, 300);  // cut, not left short
+    EXPECT_GE(bottom - top + 1, 9) << "the name's letters are " << bottom - top + 1 << " pixels high";
 }
 
 TEST(GameInvitation, OnlyTheRoomPrefixMakesOne) {
