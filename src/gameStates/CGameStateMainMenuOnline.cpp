@@ -146,12 +146,15 @@ void CGameStateMainMenu::StartWebLogin() {
 
 // An empty form filled from the social layer's saved login: with a password
 // the web login starts at once, with a name alone the password field waits.
+// The remember-me box shows whether the password is kept, so that a login
+// typed again after a failed one replaces the kept password.
 void CGameStateMainMenu::FillFromSavedLogin() {
     clearLoginData();
     char name[256], password[256];
     if (!SavedLogin(name, password))
         return;
     namePos = CopyField(nameLogin, name);
+    mpGame->mbRememberMe = password[0] != 0;
     if (password[0]) {
         pswPos = CopyField(pswLogin, password);
         StartWebLogin();

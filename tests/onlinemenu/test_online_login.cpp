@@ -135,7 +135,7 @@ TEST_F(OnlineLogin, ARememberedLoginSkipsTheFormOnTheNextEntry) {
     TapOnline();
     EXPECT_STREQ(menu->nameLogin, "ann");
     EXPECT_STREQ(menu->pswLogin, "pw_123");
-    EXPECT_FALSE(menu->mpGame->mbRememberMe);
+    EXPECT_TRUE(menu->mpGame->mbRememberMe);  // the box shows what is stored
     ASSERT_TRUE(FramesUntil([this] { return menu->meMenuCtrlState == S::eMainMenu_OnlineAction; }));
     EXPECT_STREQ(Online()->GetLocalNickName(), "ann");
 }
@@ -158,6 +158,7 @@ TEST_F(OnlineLogin, ASavedNameAloneFillsTheNameAndSelectsThePassword) {
     EXPECT_STREQ(menu->nameLogin, "ann");
     EXPECT_EQ(menu->pswPos, 0);
     EXPECT_FALSE(menu->mbSelectLoginName);
+    EXPECT_FALSE(menu->mpGame->mbRememberMe);
     EXPECT_EQ(WebResult(), ZN_RESULT_NONE);
     Type("pw_123");
     Tap(kLogin);

@@ -7,8 +7,9 @@
 # at each first login, Ann's login typed on the keyboard, the social main
 # menu, the friends list, Bob added to it, his page, its vote and the
 # comparison of their trophies, a message written to Bob, its notice and
-# the sent box; logout, Back to the game's title and Friends again; Bob's
-# login on a fresh login form ("Remember me" ticked), his in-box holding
+# the sent box; logout, Back to the game's title and Friends again; a fresh
+# login form showing "Remember me" off, as Ann's logout left the saved
+# login; Bob ticks it and logs in, his in-box holding
 # Ann's message, reading it, the trophy list, and the leaderboard, which
 # leaves the layer for the game's board of the online service. The program
 # says which social screen takes the touches ("social
@@ -16,7 +17,8 @@
 # how long the text being typed is, and each frame the screen's sub-state.
 # Screenshots of the filled forgotten-password form and its no-mail notice,
 # the terms page, the filled registration form, Carl's profile and avatar
-# page, the login form (and a fresh one, its box ticked), the main menu, the
+# page, the login form (a fresh one with its box off, and Bob's filled one
+# with the box ticked), the main menu, the
 # friends list, Bob's page, the vote, the comparison, the write view, the
 # sent notice, the sent box, the read message, the trophy list and the
 # leaderboard go to <build dir>/program-shots/social_*.png.
@@ -195,14 +197,19 @@ brightest() {
   [ "$ok" = 1 ] || fail "$4: pixel ($2, $3) is $r $g $b, not mostly $1"
 }
 
-# The filled form with the white tick in the "Remember me" box (its
-# picture at 58, 210, 25 x 25; the empty box's rim is grey).
+# White pixels of the tick in the "Remember me" box (its picture at 58,
+# 210, 25 x 25; the empty box's rim is grey).
+_tick() {
+  convert "$work/shot.png" -crop 25x25+138+210 +repage -colorspace Gray -threshold 95% \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# The filled form with the tick.
 login_filled_ticked() {
-  local n
   login_filled
-  n=$(convert "$work/shot.png" -crop 25x25+138+210 +repage -colorspace Gray -threshold 95% \
-    -format '%[fx:int(mean*w*h+0.5)]' info:)
-  [ "$n" -ge 20 ] || fail "no tick in Remember me: $n white pixels"
+  [ "$(_tick)" -ge 20 ] || fail "no tick in Remember me: $(_tick) white pixels"
+}
+login_unticked() {
+  [ "$(_tick)" -lt 5 ] || fail "Remember me ticked after a logout: $(_tick) white pixels"
 }
 
 # Taps (X, Y) until the screen paints the sub-state SUB.
@@ -397,6 +404,11 @@ logins=$(seen '^social screen: 4 depth 1$')
 tap_button 70 250 255
 wait_count '^social screen: 4 depth 1$' $((logins + 1)) 150
 
+# The fresh form shows the saved login as Ann's logout left it: not to be
+# remembered. Bob ticks the box.
+wait_sub ONLINE_LOGIN
+keep_shot social_login_fresh login_unticked
+stap 261 163 222
 # Bob's menu opens on a notice of one new message; a tap on it opens the
 # in-box, which holds Ann's message: its row, tapped until it opens.
 log_in bob bobpass social_login_remembered MAIN_NOTIFY login_filled_ticked

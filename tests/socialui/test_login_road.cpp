@@ -157,8 +157,54 @@ TEST_F(LoginRoad, SavedLoginLogsInByItselfOnlyWithRememberMe) {
             EXPECT_STREQ("ann", Login()->GetUserName());
             EXPECT_STREQ("", Login()->GetPassword());
         }
+        // The box shows what was saved.
+        EXPECT_EQ(remember, VQLiveState::m_bAutoLogin);
         CloseApp();
     }
+}
+
+// A logout forgets the login; the form shows that, also when the layer
+// opens again, and a login as the form stands keeps no password. Ticked
+// again, the next login is kept and logs in by itself at the next opening.
+TEST_F(LoginRoad, FormShowsTheStoredRememberMeAndTheLoginKeepsIt) {
+    auto saved = [](std::string* name, std::string* password) {
+        char n[32] = "", p[32] = "";
+        const bool ok = CVQLive::ReadUserInfo(n, sizeof n, p, sizeof p, nullptr);
+        *name = n, *password = p;
+        return ok;
+    };
+    std::string name, password;
+    Open();
+    EXPECT_TRUE(VQLiveState::m_bAutoLogin);  // nothing saved yet: offered
+    ASSERT_TRUE(LogInByHand("ann", "annpass"));
+    ASSERT_TRUE(saved(&name, &password));
+    EXPECT_EQ("annpass", password);
+    ASSERT_TRUE(MenuIdle());
+    TapItem(ItemRect(MainMenu()->GetMainMenu(), Menu::kLogout));
+    ASSERT_TRUE(PumpUntil([this] { return CurrentIs(VQLIVE_STATE_LOGIN); }));
+    EXPECT_FALSE(VQLiveState::m_bAutoLogin);
+    CloseApp();
+    Open();
+    EXPECT_FALSE(VQLiveState::m_bAutoLogin);
+    ASSERT_TRUE(LogInByHand("ann", "annpass"));
+    ASSERT_TRUE(saved(&name, &password));
+    EXPECT_EQ("ann", name);
+    EXPECT_EQ("", password);
+    CloseApp();
+    Open();
+    ASSERT_FALSE(PumpUntil([this] { return CurrentIs(VQLIVE_STATE_MENU); }, 400));
+    EXPECT_STREQ("ann", Login()->GetUserName());
+    TapItem(ItemRect(Login()->GetForm(), Login::kRememberBox));
+    EXPECT_TRUE(VQLiveState::m_bAutoLogin);
+    TypeInto(Login::kPasswordField, "annpass");
+    TapItem(ItemRect(Login()->GetForm(), Login::kLoginButton));
+    ASSERT_TRUE(PumpUntil([this] { return CurrentIs(VQLIVE_STATE_MENU); }));
+    ASSERT_TRUE(saved(&name, &password));
+    EXPECT_EQ("annpass", password);
+    CloseApp();
+    Open();
+    EXPECT_TRUE(PumpUntil([this] { return CurrentIs(VQLIVE_STATE_MENU); }, 5000));
+    EXPECT_TRUE(VQLiveState::m_bAutoLogin);
 }
 
 // On the way every form's items carry their titles; only the accept button

@@ -186,7 +186,7 @@ VQLiveStateLogin::VQLiveStateLogin(VQLiveStateHandler* handler)
     SetSubState(ONLINE_LOGIN);
     if (!m_pMessageBox)
         m_pMessageBox = new CVQLiveMessageBox("", "");
-    LoadProfile();
+    const bool saved = LoadProfile();
     SetRememberMe(m_szPassword[0] != '\0');
     // Only a login saved with remember-me brings its password back.
     if (m_bAutoLogin && m_szUserName[0]) {
@@ -195,7 +195,9 @@ VQLiveStateLogin::VQLiveStateLogin(VQLiveStateHandler* handler)
     } else {
         ClearText(m_szPassword, kFieldBytes);
     }
-    SetRememberMe(true);
+    // The box shows what is stored, so that a login keeps what it shows:
+    // offered before any login was saved, off after a logout forgot one.
+    SetRememberMe(!saved || m_bAutoLogin);
     m_pConfirmMenu = CVQLiveMessageBox::GenerateConfirmMenu(this);
     BuildProtocolMenu();
 }
@@ -270,8 +272,8 @@ void VQLiveStateLogin::SetEmailFlag(bool on) {
         SetCheckBox(m_pRegisterMenu->GetItemById(kEmailBox), on);
 }
 
-void VQLiveStateLogin::LoadProfile() {
-    CVQLive::ReadUserInfo(m_szUserName, kFieldBytes, m_szPassword, kFieldBytes, &m_iLoginStamp);
+bool VQLiveStateLogin::LoadProfile() {
+    return CVQLive::ReadUserInfo(m_szUserName, kFieldBytes, m_szPassword, kFieldBytes, &m_iLoginStamp);
 }
 
 void VQLiveStateLogin::SaveProfile() { CVQLive::SaveUserInfo(m_bAutoLogin, m_szUserName, m_szPassword, m_iLoginStamp); }

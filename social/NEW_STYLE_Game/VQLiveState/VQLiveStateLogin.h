@@ -83,7 +83,8 @@ public:
     void SetSubState(OnlineSubState s);
     void SetRememberMe(bool on);
     void SetEmailFlag(bool on);
-    void LoadProfile();
+    // False when no login is saved.
+    bool LoadProfile();
     void SaveProfile();
     void SendCreate();
     // Uploads the flagged trophies of list (request 85): their points, or -1
