@@ -16,9 +16,11 @@
 # player in a network namespace of its own linked to a bridge in the check's
 # namespace, so that each has an address, hears the room broadcast and may
 # hold the game's fixed port. Screenshots of Ann's room with all four seats
-# taken, Bob's notice and his table after the take-over go to <build
-# dir>/program-shots/ (lan_screens_host_room_fr, lan_screens_notice,
-# lan_screens_after), the very ones judged.
+# taken, Bob's room as he joined it, his notice and his table after the
+# take-over go to <build dir>/program-shots/ (lan_screens_host_room_fr,
+# lan_screens_guest_room, lan_screens_notice, lan_screens_after), the very
+# ones judged. The German pass (ZAX_CHECK_LOCALE=de) runs both programs in
+# German, its shots named with "_de".
 # Usage: lan_screens.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -158,7 +160,14 @@ light_in() {
 }
 
 lan_bridge
-start_both "$1" fr en
+# The German pass (ZAX_CHECK_LOCALE=de) runs both programs in German; every
+# shot is named by its program's language (shot_name), not by the pass.
+if [ -n "${ZAX_CHECK_LOCALE:-}" ]; then
+  start_both "$1" "$ZAX_CHECK_LOCALE" "$ZAX_CHECK_LOCALE"
+else
+  start_both "$1" fr en
+fi
+shot_suffix=""
 lan_link 0 "$a_pid"
 lan_link 1 "$b_pid"
 start_device
@@ -178,6 +187,8 @@ click 191 235 140 '22 '
 # A row takes a tap once the room is listed on it.
 tap_until '^main menu: screen 23 ' 198 66
 wait_for '^room: seats H([^)]*) H([^)]*) E E '
+# Bob's view of the room as a guest.
+keep_shot "$(shot_name lan_screens_guest_room)"
 device_said ' listed '
 echo join >&"$dev_in"
 device_said ' seat 2$'
@@ -189,9 +200,9 @@ as b
 tap_until '^room: seats H([^)]*) H([^)]*)+ H(Wilhe.)+ C ' 356 297
 as a
 wait_for '^room: seats H([^)]*) H([^)]*)+ H(Wilhe.)+ C '
-# Ann's room in French: the guests' names, Wilhelmina's cut to its first
-# five letters, and "Ordinateur", drawn smaller, end before the seats'
-# buttons.
+# Ann's room in French (German in the German pass): the guests' names,
+# Wilhelmina's cut to its first five letters, and "Ordinateur", drawn
+# smaller, end before the seats' buttons.
 keep_shot "$(shot_name lan_screens_host_room)" seat_names_shown
 tap_button 180 356 297
 for p in a b; do
@@ -215,7 +226,7 @@ echo "Ann killed after $SECONDS s"
 as b
 wait_for '^lan: host lost, seat 1 hosts$' 60
 wait_for '^lan: this device hosts the match$' 30
-burst_keep lan_screens_notice notice_shown
+burst_keep "$(shot_name lan_screens_notice)" notice_shown
 before=$(tables '^lan: host lost')
 [ "$(wc -l <<<"$before")" -ge 3 ] || fail "Bob printed few tables before the take-over: $before"
 as a
@@ -228,5 +239,5 @@ taken=$(pile)
 played=$(seen 'client play a card')
 _goes_on() { _pile_at_least $((taken + 2)) && [ "$(seen 'client play a card')" -gt "$played" ]; }
 play_until_both _goes_on 300 b
-keep_shot lan_screens_after table_shown
+keep_shot "$(shot_name lan_screens_after)" table_shown
 echo "lan screens: ok ($(pile) cards on the pile)"
