@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -127,10 +128,7 @@ bool AccountStore::Open(const std::string& path) {
            Exec("CREATE TABLE IF NOT EXISTS scores ("
                 " uid TEXT PRIMARY KEY REFERENCES accounts(uid),"
                 " score INTEGER NOT NULL)") &&
-           // The leaderboard reads the best scores and counts the better
-           // ones: without this, each of its rows scanned every score.
-           Exec("CREATE INDEX IF NOT EXISTS scores_by_score ON scores (score)") &&
-           PrepareTallies() &&
+           PrepareRanks() &&
            Exec("CREATE TABLE IF NOT EXISTS friends ("
                 " uid TEXT NOT NULL REFERENCES accounts(uid),"
                 " friend TEXT NOT NULL REFERENCES accounts(uid),"
@@ -355,38 +353,79 @@ bool AccountStore::NameInUse(const std::string& nickname) {
     return find.Ok() && find.Bind(1, nickname) && find.Step() == SQLITE_ROW;
 }
 
-// A player's rank counts the better scores. Counting them row by row costs
-// the number of players, so the scores are also tallied: how many players
-// hold each score, and how many each band of SCORE_BAND scores. A rank then
-// reads at most the bands above its own and the scores above it in its band.
-// Triggers keep the tallies with every change of the scores; a file made
-// before them is tallied once when it is opened.
-bool AccountStore::PrepareTallies() {
-    bool made = false;
-    {
-        Statement probe(mpDb, "SELECT 1 FROM sqlite_master WHERE name = 'score_counts'");
-        if (!probe.Ok())
-            return false;
-        made = probe.Step() == SQLITE_ROW;
+// The leaderboard must not read every score. Each score row carries its
+// player's name, and an index in the board's order (best first, equal
+// scores by name) hands out the best rows at once. A rank is one more than
+// the better scores, counted from tallies: how many players hold each
+// score, and each run of 2^8, 2^16 and 2^24 scores (scores shifted by 2^31,
+// so that the runs of a file's old negative scores order too). A rank then
+// sums at most 255 tallies a level. Triggers keep names and tallies in step
+// with every write; a file made before them gets them when it is opened.
+namespace {
+
+const int RANK_LEVELS = 4;
+const int RANK_LEVEL_BITS = 8;
+const long long RANK_SHIFT = 1LL << 31;
+
+// The tallies' rows for one score at every level, as SQL over the score
+// expression `value`, counted with `delta` (+1 or -1).
+std::string TallyRows(const std::string& value, int delta) {
+    std::string sql;
+    for (int level = 0; level < RANK_LEVELS; ++level) {
+        const std::string run =
+            "((" + value + " + " + std::to_string(RANK_SHIFT) + ") >> " + std::to_string(level * RANK_LEVEL_BITS) + ")";
+        sql += " INSERT INTO score_tally VALUES (" + std::to_string(level) + ", " + run + ", " +
+               std::to_string(delta) + ") ON CONFLICT(level, run) DO UPDATE SET n = n + (" + std::to_string(delta) +
+               ");";
     }
-    return Exec("CREATE TABLE IF NOT EXISTS score_counts (score INTEGER PRIMARY KEY, n INTEGER NOT NULL)") &&
-           Exec("CREATE TABLE IF NOT EXISTS score_bands (band INTEGER PRIMARY KEY, n INTEGER NOT NULL)") &&
-           Exec("CREATE TRIGGER IF NOT EXISTS scores_tally_in AFTER INSERT ON scores BEGIN"
-                " INSERT INTO score_counts VALUES (new.score, 1) ON CONFLICT(score) DO UPDATE SET n = n + 1;"
-                " INSERT INTO score_bands VALUES (new.score / 10000, 1) ON CONFLICT(band) DO UPDATE SET n = n + 1;"
-                " END") &&
-           Exec("CREATE TRIGGER IF NOT EXISTS scores_tally_out AFTER DELETE ON scores BEGIN"
-                " UPDATE score_counts SET n = n - 1 WHERE score = old.score;"
-                " UPDATE score_bands SET n = n - 1 WHERE band = old.score / 10000;"
-                " END") &&
-           Exec("CREATE TRIGGER IF NOT EXISTS scores_tally_change AFTER UPDATE OF score ON scores BEGIN"
-                " UPDATE score_counts SET n = n - 1 WHERE score = old.score;"
-                " UPDATE score_bands SET n = n - 1 WHERE band = old.score / 10000;"
-                " INSERT INTO score_counts VALUES (new.score, 1) ON CONFLICT(score) DO UPDATE SET n = n + 1;"
-                " INSERT INTO score_bands VALUES (new.score / 10000, 1) ON CONFLICT(band) DO UPDATE SET n = n + 1;"
-                " END") &&
-           (made || (Exec("INSERT INTO score_counts SELECT score, COUNT(*) FROM scores GROUP BY score") &&
-                     Exec("INSERT INTO score_bands SELECT score / 10000, COUNT(*) FROM scores GROUP BY score / 10000")));
+    return sql;
+}
+
+}  // namespace
+
+bool AccountStore::PrepareRanks() {
+    bool named = false, tallied = false;
+    {
+        Statement column(mpDb, "SELECT 1 FROM pragma_table_info('scores') WHERE name = 'nickname'");
+        Statement table(mpDb, "SELECT 1 FROM sqlite_master WHERE name = 'score_tally'");
+        if (!column.Ok() || !table.Ok())
+            return false;
+        named = column.Step() == SQLITE_ROW;
+        tallied = table.Step() == SQLITE_ROW;
+    }
+    // The tallies of an earlier form, and its index by score alone, go.
+    if (!Exec("DROP TRIGGER IF EXISTS scores_tally_in") || !Exec("DROP TRIGGER IF EXISTS scores_tally_out") ||
+        !Exec("DROP TRIGGER IF EXISTS scores_tally_change") || !Exec("DROP TABLE IF EXISTS score_counts") ||
+        !Exec("DROP TABLE IF EXISTS score_bands") || !Exec("DROP INDEX IF EXISTS scores_by_score"))
+        return false;
+    if (!named && (!Exec("ALTER TABLE scores ADD COLUMN nickname TEXT") ||
+                   !Exec("UPDATE scores SET nickname = (SELECT nickname FROM accounts a WHERE a.uid = scores.uid)")))
+        return false;
+    const std::string in = "CREATE TRIGGER IF NOT EXISTS scores_rank_in AFTER INSERT ON scores BEGIN" +
+                           TallyRows("new.score", 1) + " END";
+    const std::string out = "CREATE TRIGGER IF NOT EXISTS scores_rank_out AFTER DELETE ON scores BEGIN" +
+                            TallyRows("old.score", -1) + " END";
+    const std::string change = "CREATE TRIGGER IF NOT EXISTS scores_rank_change AFTER UPDATE OF score ON scores BEGIN" +
+                               TallyRows("old.score", -1) + TallyRows("new.score", 1) + " END";
+    if (!Exec("CREATE INDEX IF NOT EXISTS scores_by_rank ON scores (score DESC, nickname)") ||
+        // A row written without its name (by hand, or by a tool) gets it.
+        !Exec("CREATE TRIGGER IF NOT EXISTS scores_name_in AFTER INSERT ON scores WHEN new.nickname IS NULL BEGIN"
+              " UPDATE scores SET nickname = (SELECT nickname FROM accounts WHERE uid = new.uid)"
+              " WHERE uid = new.uid; END") ||
+        !Exec("CREATE TRIGGER IF NOT EXISTS scores_name_change AFTER UPDATE OF nickname ON accounts BEGIN"
+              " UPDATE scores SET nickname = new.nickname WHERE uid = new.uid; END") ||
+        !Exec("CREATE TABLE IF NOT EXISTS score_tally (level INTEGER NOT NULL, run INTEGER NOT NULL,"
+              " n INTEGER NOT NULL, PRIMARY KEY (level, run)) WITHOUT ROWID") ||
+        !Exec(in.c_str()) || !Exec(out.c_str()) || !Exec(change.c_str()))
+        return false;
+    for (int level = 0; !tallied && level < RANK_LEVELS; ++level) {
+        const std::string fill = "INSERT INTO score_tally SELECT " + std::to_string(level) + ", (score + " +
+                                 std::to_string(RANK_SHIFT) + ") >> " + std::to_string(level * RANK_LEVEL_BITS) +
+                                 " AS run, COUNT(*) FROM scores GROUP BY run";
+        if (!Exec(fill.c_str()))
+            return false;
+    }
+    return true;
 }
 
 // Sessions keep their last use and the address they began from; a file
@@ -491,39 +530,56 @@ bool AccountStore::PostScore(const std::string& uid, int score) {
     std::string nickname;
     if (!NicknameOf(uid, nickname))
         return false;
-    Statement upsert(mpDb, "INSERT INTO scores (uid, score) VALUES (?1, ?2)"
+    Statement upsert(mpDb, "INSERT INTO scores (uid, score, nickname) VALUES (?1, ?2, ?3)"
                            " ON CONFLICT(uid) DO UPDATE SET score = excluded.score");
-    return upsert.Ok() && upsert.Bind(1, uid) && upsert.Bind(2, score) && upsert.Step() == SQLITE_DONE;
+    return upsert.Ok() && upsert.Bind(1, uid) && upsert.Bind(2, score) && upsert.Bind(3, nickname) &&
+           upsert.Step() == SQLITE_DONE;
 }
 
-// A row's rank is one more than the number of better scores.
+// The rows come in the index's order, so a row's rank is one more than the
+// rows before it with a better score.
 bool AccountStore::TopScores(int count, std::vector<ScoreRow>& rows) {
     rows.clear();
     if (!mpDb)
         return false;
-    Statement top(mpDb, "SELECT a.nickname, s.score,"
-                        " (SELECT COUNT(*) FROM scores b WHERE b.score > s.score) + 1"
-                        " FROM scores s JOIN accounts a ON a.uid = s.uid"
-                        " ORDER BY s.score DESC, a.nickname LIMIT ?1");
+    Statement top(mpDb, "SELECT nickname, score FROM scores INDEXED BY scores_by_rank"
+                        " ORDER BY score DESC, nickname LIMIT ?1");
     if (!top.Ok() || !top.Bind(1, count))
         return false;
     int rc;
-    while ((rc = top.Step()) == SQLITE_ROW)
-        rows.push_back({top.Int(2), top.Column(0), top.Int(1)});
+    while ((rc = top.Step()) == SQLITE_ROW) {
+        ScoreRow row{int(rows.size()) + 1, top.Column(0), top.Int(1)};
+        if (!rows.empty() && rows.back().score == row.score)
+            row.rank = rows.back().rank;
+        rows.push_back(row);
+    }
     return rc == SQLITE_DONE;
 }
 
+// The better scores: at each level the tallied runs above the score's own
+// run within the run of the level above (at the top level, all above).
 bool AccountStore::OwnScore(const std::string& uid, ScoreRow& row) {
     if (!mpDb)
         return false;
-    Statement own(mpDb, "SELECT a.nickname, s.score,"
-                        " (SELECT COALESCE(SUM(n), 0) FROM score_bands WHERE band > s.score / 10000) +"
-                        " (SELECT COALESCE(SUM(n), 0) FROM score_counts"
-                        "  WHERE score > s.score AND score < (s.score / 10000 + 1) * 10000) + 1"
-                        " FROM scores s JOIN accounts a ON a.uid = s.uid WHERE s.uid = ?1");
+    Statement own(mpDb, "SELECT nickname, score FROM scores WHERE uid = ?1");
     if (!own.Ok() || !own.Bind(1, uid) || own.Step() != SQLITE_ROW)
         return false;
-    row = {own.Int(2), own.Column(0), own.Int(1)};
+    row.nickname = own.Column(0);
+    row.score = own.Int(1);
+    Statement better(mpDb, "SELECT COALESCE(SUM(n), 0) FROM score_tally WHERE level = ?1 AND run > ?2 AND run < ?3");
+    long long count = 0;
+    const long long key = row.score + RANK_SHIFT;
+    for (int level = 0; level < RANK_LEVELS; ++level) {
+        const long long run = key >> (level * RANK_LEVEL_BITS);
+        const long long end =
+            level + 1 < RANK_LEVELS ? ((run >> RANK_LEVEL_BITS) + 1) << RANK_LEVEL_BITS : std::numeric_limits<long long>::max();
+        if (!better.Ok() || !better.Bind(1, level) || !better.Bind(2, run) || !better.Bind(3, end) ||
+            better.Step() != SQLITE_ROW)
+            return false;
+        count += better.Int64(0);
+        better.Reset();
+    }
+    row.rank = int(count) + 1;
     return true;
 }
 

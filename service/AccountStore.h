@@ -229,7 +229,7 @@ private:
     bool Exec(const char* sql);
     bool UseDurableJournal();
     bool PrepareSessions();
-    bool PrepareTallies();
+    bool PrepareRanks();
     long long Now() const;
     // The session's last use (0: none live); keep refreshes it when stale.
     long long SessionSeen(const std::string& uid, int stamp, bool anyStamp, bool keep);

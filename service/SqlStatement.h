@@ -25,6 +25,8 @@ public:
         return sqlite3_bind_blob(mpStmt, index, data, len, SQLITE_TRANSIENT) == SQLITE_OK;
     }
     int Step() { return sqlite3_step(mpStmt); }
+    // Ready to step again, to be bound anew.
+    void Reset() { sqlite3_reset(mpStmt); }
     int Int(int index) { return sqlite3_column_int(mpStmt, index); }
     long long Int64(int index) { return sqlite3_column_int64(mpStmt, index); }
     double Real(int index) { return sqlite3_column_double(mpStmt, index); }

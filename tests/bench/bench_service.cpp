@@ -523,7 +523,8 @@ void Board(const std::string& program, int scores) {
         if (reply.rfind("f|12|r|s|y|", 0) == 0)
             ms.push_back(MsSince(asked));
     }
-    printf("board: leaderboard among %d scores (seeded in %.0f s): %s\n", scores, seeded, Spread(ms).c_str());
+    printf("board: leaderboard among %d scores (seeded in %.0f s): %s; the first %.2f ms\n", scores, seeded,
+           Spread(ms).c_str(), ms.empty() ? 0.0 : ms[0]);
 }
 
 }  // namespace
@@ -558,6 +559,9 @@ int main(int argc, char** argv) {
     }
     printf("program: %s\n", program.c_str());
     fflush(stdout);
+    // The request texts' encoding sets itself up on first use: not a cost
+    // of the first timed request.
+    ServiceApiTarget(Text("16", "u|id-p0|t|1|"));
     const std::pair<const char*, std::function<void()>> sections[] = {
         {"held", [&] { Held(program, links); }},
         {"logins", [&] { Logins(program, seconds); }},

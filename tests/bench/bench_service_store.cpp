@@ -79,7 +79,7 @@ void BM_Leaderboard(benchmark::State& state) {
     for (int64_t i = 0; i < state.range(0); ++i) {
         std::string id = std::to_string(i);
         std::string sql = "INSERT INTO accounts VALUES ('u" + id + "', 'n" + id + "', '-');"
-                          "INSERT INTO scores VALUES ('u" + id + "', " + std::to_string((i * 7919) % 100003) + ")";
+                          "INSERT INTO scores (uid, score) VALUES ('u" + id + "', " + std::to_string((i * 7919) % 100003) + ")";
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);

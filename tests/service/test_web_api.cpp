@@ -2,8 +2,10 @@
 // account store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <sqlite3.h>
 #include <vector>
 
@@ -230,40 +232,113 @@ TEST_F(WebApiTest, ACountryRequestNamesABoundedList) {
     EXPECT_EQ(Ask(names(65)), "f|53|r|e|0|");
 }
 
-// A player's rank is one more than the players with a better score, whether
-// those lie in the player's own band of scores or in the bands above, after
-// posts, changes across bands and ties alike; a file made before the tallies
-// gets them when it is opened.
-TEST_F(WebApiTest, OwnRanksCountTheBetterScoresInEveryBand) {
-    sqlite3* db = store.Handle();
-    const int scores[] = {5, 9999, 10000, 10000, 10001, 25000, 99999999, 0, 7};
-    std::vector<std::string> uids;
-    for (size_t i = 0; i < std::size(scores); ++i) {
-        std::string id = "r" + std::to_string(i);
-        std::string sql = "INSERT INTO accounts VALUES ('" + id + "', 'n" + id + "', '-')";
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        ASSERT_TRUE(store.PostScore(id, scores[i]));
-        uids.push_back(id);
-    }
-    // Moves across bands, and back into a tie.
-    ASSERT_TRUE(store.PostScore("r0", 30000));
-    ASSERT_TRUE(store.PostScore("r0", 10000));
-    auto check = [&](const char* when) {
-        std::vector<AccountStore::ScoreRow> top;
-        ASSERT_TRUE(store.TopScores(50, top));
-        for (const std::string& id : uids) {
-            AccountStore::ScoreRow own;
-            ASSERT_TRUE(store.OwnScore(id, own)) << when << " " << id;
-            int better = 0;
-            for (const auto& row : top)
-                better += row.score > own.score;
-            EXPECT_EQ(own.rank, better + 1) << when << " " << id << " at " << own.score;
+namespace {
+
+// The leaderboard checked against a plain count: a rank is one more than the
+// better scores, the best rows come best first with equal scores by name.
+class RankTest : public WebApiTest {
+protected:
+    // Accounts "r0".."rN" (named "nr0"..), each posting scores[i].
+    void Post(const std::vector<long long>& scores) {
+        sqlite3* db = store.Handle();
+        for (size_t i = 0; i < scores.size(); ++i) {
+            const std::string id = "r" + std::to_string(i);
+            if (!posted.count(id)) {
+                std::string sql = "INSERT OR IGNORE INTO accounts VALUES ('" + id + "', 'n" + id + "', '-')";
+                ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            }
+            ASSERT_TRUE(store.PostScore(id, int(scores[i])));
+            posted[id] = scores[i];
         }
-    };
-    check("kept by the triggers");
-    // A file from before the tallies: they are made from its scores.
-    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE score_counts; DROP TABLE score_bands", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void Check(const std::string& when) {
+        std::vector<std::pair<long long, std::string>> order;
+        for (const auto& entry : posted)
+            order.push_back({entry.second, "n" + entry.first});
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+        auto rankOf = [&](long long score) {
+            int better = 0;
+            for (const auto& row : order)
+                better += row.first > score;
+            return better + 1;
+        };
+        for (const auto& entry : posted) {
+            AccountStore::ScoreRow own;
+            ASSERT_TRUE(store.OwnScore(entry.first, own)) << when << " " << entry.first;
+            EXPECT_EQ(own.score, entry.second) << when;
+            EXPECT_EQ(own.nickname, "n" + entry.first) << when;
+            EXPECT_EQ(own.rank, rankOf(entry.second)) << when << " " << entry.first << " at " << entry.second;
+        }
+        std::vector<AccountStore::ScoreRow> top;
+        ASSERT_TRUE(store.TopScores(5, top));
+        ASSERT_EQ(top.size(), std::min<size_t>(5, order.size())) << when;
+        for (size_t i = 0; i < top.size(); ++i) {
+            EXPECT_EQ(top[i].nickname, order[i].second) << when << " row " << i;
+            EXPECT_EQ(top[i].score, order[i].first) << when << " row " << i;
+            EXPECT_EQ(top[i].rank, rankOf(order[i].first)) << when << " row " << i;
+        }
+    }
+    std::map<std::string, long long> posted;
+};
+
+}  // namespace
+
+// Scores on each side of every run the tallies count (2^8, 2^16, 2^24 past
+// the shift by 2^31), ties, the highest score, and moves across runs and
+// back into a tie.
+TEST_F(RankTest, RanksCountTheBetterScoresAcrossEveryRunAndTie) {
+    Post({0, 1, 255, 256, 257, 65535, 65536, 65536, 16777215, 16777216, 16777216, 99999999, 7, 7, 7, 0});
+    Check("posted");
+    Post({65536, 1, 255, 16777217, 257, 0, 99999999, 65536});
+    Check("moved");
+}
+
+// A deleted score leaves the ranks and the board; a renamed player keeps
+// the place under the new name.
+TEST_F(RankTest, DeletesAndRenamesKeepTheBoardInStep) {
+    Post({300, 300, 20, 70000, 5});
+    ASSERT_EQ(sqlite3_exec(store.Handle(), "DELETE FROM scores WHERE uid IN ('r1', 'r3')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    posted.erase("r1");
+    posted.erase("r3");
+    Check("deleted");
+    ASSERT_TRUE(store.Rename("r0", "nr9"));
+    std::vector<AccountStore::ScoreRow> top;
+    ASSERT_TRUE(store.TopScores(5, top));
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[0].nickname, "nr9");
+    AccountStore::ScoreRow own;
+    ASSERT_TRUE(store.OwnScore("r0", own));
+    EXPECT_EQ(own.nickname, "nr9");
+    EXPECT_EQ(own.rank, 1);
+}
+
+// A file from before: scores without names (and negative ones, which were
+// kept then), the earlier tallies and index. Opened, it gets names, tallies
+// and the index, and ranks as a fresh one.
+TEST_F(RankTest, AFileFromBeforeGetsNamesAndTalliesWhenOpened) {
     store.Close();
-    ASSERT_TRUE(store.Open(dir.Path() + "accounts.db"));
-    check("made when opened");
+    const std::string path = dir.Path() + "old.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    std::string sql = "CREATE TABLE accounts (uid TEXT PRIMARY KEY, nickname TEXT NOT NULL UNIQUE, pwhash TEXT NOT NULL);"
+                      "CREATE TABLE scores (uid TEXT PRIMARY KEY REFERENCES accounts(uid), score INTEGER NOT NULL);"
+                      "CREATE INDEX scores_by_score ON scores (score);"
+                      "CREATE TABLE score_counts (score INTEGER PRIMARY KEY, n INTEGER NOT NULL);"
+                      "CREATE TABLE score_bands (band INTEGER PRIMARY KEY, n INTEGER NOT NULL);";
+    const long long scores[] = {40, -3, -2147483647, 40, 2147483647, 0, 12};
+    for (size_t i = 0; i < std::size(scores); ++i) {
+        const std::string id = "r" + std::to_string(i);
+        sql += "INSERT INTO accounts VALUES ('" + id + "', 'n" + id + "', '-');"
+               "INSERT INTO scores VALUES ('" + id + "', " + std::to_string(scores[i]) + ");";
+        posted[id] = scores[i];
+    }
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(store.Open(path));
+    Check("opened");
+    Post({-1, 40});
+    Check("posted after");
 }
