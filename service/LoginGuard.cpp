@@ -18,36 +18,76 @@ LoginGuard::LoginGuard(const LoginLimits& limits, size_t tableLimit)
 
 bool LoginGuard::Waiting(const PeerAddress& address, const std::string& name) {
     double now = mClock();
-    bool addressWaits = WaitingIn(mAddresses, address.LimitKey(), now);
-    return WaitingIn(mNames, name, now) || addressWaits;
+    bool addressWaits = WaitingIn(mAddresses, address.LimitKey(), mLimits.addressTries, now);
+    return WaitingIn(mNames, name, mLimits.accountTries, now) || addressWaits;
+}
+
+void LoginGuard::Begin(const PeerAddress& address, const std::string& name) {
+    double now = mClock();
+    Entry(mAddresses, address.LimitKey(), now).pending++;
+    Entry(mNames, name, now).pending++;
 }
 
 void LoginGuard::Wrong(const PeerAddress& address, const std::string& name) {
     double now = mClock();
+    End(mAddresses, address.LimitKey());
+    End(mNames, name);
     Count(mAddresses, address.LimitKey(), mLimits.addressTries, now);
     Count(mNames, name, mLimits.accountTries, now);
 }
 
-void LoginGuard::Right(const std::string& name) { mNames.erase(name); }
+// The name's wrong passwords are forgotten; checks of it still running stay counted.
+void LoginGuard::Right(const PeerAddress& address, const std::string& name) {
+    End(mAddresses, address.LimitKey());
+    End(mNames, name);
+    auto found = mNames.find(name);
+    if (found != mNames.end() && found->second.pending == 0)
+        mNames.erase(found);
+    else if (found != mNames.end())
+        found->second = Record{0, found->second.pending, 0, found->second.last};
+}
 
-// A count is forgotten four longest waits after its last wrong password.
+void LoginGuard::Abandoned(const PeerAddress& address, const std::string& name) {
+    End(mAddresses, address.LimitKey());
+    End(mNames, name);
+}
+
+// A count is forgotten four longest waits after its last wrong password
+// (unless checks are running). Past the free tries, a check waits for the
+// back-off and for the checks still running.
 template <class Key>
-bool LoginGuard::WaitingIn(Table<Key>& table, const Key& key, double now) {
+bool LoginGuard::WaitingIn(Table<Key>& table, const Key& key, int freeTries, double now) {
     auto found = table.find(key);
     if (found == table.end())
         return false;
-    if (now - found->second.last > 4.0 * mLimits.backoffMaxSeconds) {
+    const Record& record = found->second;
+    if (record.pending == 0 && now - record.last > 4.0 * mLimits.backoffMaxSeconds) {
         table.erase(found);
         return false;
     }
-    return now < found->second.until;
+    return now < record.until || (record.pending > 0 && record.wrong + record.pending >= freeTries);
+}
+
+template <class Key>
+LoginGuard::Record& LoginGuard::Entry(Table<Key>& table, const Key& key, double now) {
+    if (!table.count(key))
+        Bound(table, now);
+    Record& record = table[key];
+    record.last = std::max(record.last, now);
+    return record;
+}
+
+// A record forgotten meanwhile (the table full) has nothing to end.
+template <class Key>
+void LoginGuard::End(Table<Key>& table, const Key& key) {
+    auto found = table.find(key);
+    if (found != table.end() && found->second.pending > 0)
+        found->second.pending--;
 }
 
 template <class Key>
 void LoginGuard::Count(Table<Key>& table, const Key& key, int freeTries, double now) {
-    if (!table.count(key))
-        Bound(table, now);
-    Record& record = table[key];
+    Record& record = Entry(table, key, now);
     record.wrong++;
     record.last = now;
     if (record.wrong > freeTries)

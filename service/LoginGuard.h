@@ -3,7 +3,9 @@
 // has some wrong passwords free; each wrong one past those closes it to
 // password checks for a wait that doubles with every further wrong one, up
 // to a longest wait. A right password clears its name's count, not its
-// address's. Both tables are bounded: past their size the entry heard from
+// address's. A check not yet finished counts as a wrong password until it
+// is: guesses sent at once cannot pass the free ones before their hashes
+// are done. Both tables are bounded: past their size the entry heard from
 // least recently is forgotten.
 #pragma once
 
@@ -28,9 +30,14 @@ public:
     // True while the address or the name must wait: the password is then
     // not checked at all.
     bool Waiting(const PeerAddress& address, const std::string& name);
+    // A check begins (after Waiting said false); each one that begins ends
+    // with exactly one of Wrong, Right and Abandoned.
+    void Begin(const PeerAddress& address, const std::string& name);
     // The outcome of a check that was made.
     void Wrong(const PeerAddress& address, const std::string& name);
-    void Right(const std::string& name);
+    void Right(const PeerAddress& address, const std::string& name);
+    // A check that was never made (no worker took it).
+    void Abandoned(const PeerAddress& address, const std::string& name);
 
     // Seconds on a monotonic clock; tests set their own.
     void SetClock(std::function<double()> clock) { mClock = std::move(clock); }
@@ -38,6 +45,7 @@ public:
 private:
     struct Record {
         int wrong = 0;
+        int pending = 0;   // checks begun and not ended
         double until = 0;  // no check before this
         double last = 0;   // the last wrong password
     };
@@ -45,7 +53,11 @@ private:
     using Table = std::unordered_map<Key, Record>;
 
     template <class Key>
-    bool WaitingIn(Table<Key>& table, const Key& key, double now);
+    bool WaitingIn(Table<Key>& table, const Key& key, int freeTries, double now);
+    template <class Key>
+    Record& Entry(Table<Key>& table, const Key& key, double now);
+    template <class Key>
+    void End(Table<Key>& table, const Key& key);
     template <class Key>
     void Count(Table<Key>& table, const Key& key, int freeTries, double now);
     double Wait(int past) const;

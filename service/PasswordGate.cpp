@@ -1,9 +1,20 @@
 #include "PasswordGate.h"
 
+
 #include <ctime>
 #include <memory>
 
 #include "WebApi.h"
+
+std::string PendingAnswer::AddressOwner(const PeerAddress& address) { return "a " + address.LimitKey().Text(); }
+
+// Names differing in case are one account's to the chat server.
+std::string PendingAnswer::AccountOwner(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return "n " + lower;
+}
 
 std::string PendingAnswer::Settle() {
     if (!work)
@@ -38,7 +49,10 @@ PendingAnswer PasswordGate::Check(const RequestText& request, const PeerAddress&
         return WebErrorReply(function, eWebErrorOther);
     auto right = std::make_shared<bool>(false);
     auto byReset = std::make_shared<bool>(false);
+    mGuard.Begin(address, name);
     PendingAnswer answer;
+    answer.owners = {PendingAnswer::AddressOwner(address), PendingAnswer::AccountOwner(name)};
+    answer.abandon = [this, address, name] { mGuard.Abandoned(address, name); };
     answer.work = [known, cost, hash, reset, password, right, byReset, extraWork] {
         std::string decoy;
         *right = known ? ServiceStore::VerifyPassword(hash, password)
@@ -53,7 +67,7 @@ PendingAnswer PasswordGate::Check(const RequestText& request, const PeerAddress&
             mGuard.Wrong(address, name);
             return WebErrorReply(function, eWebErrorBadLogin);
         }
-        mGuard.Right(name);
+        mGuard.Right(address, name);
         if (*byReset && !mAccounts.TakePasswordReset(uid, reset))
             return WebErrorReply(function, eWebErrorOther);
         return then(uid);

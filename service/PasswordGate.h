@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ServiceStore.h"
 #include "LoginGuard.h"
@@ -18,6 +19,12 @@ struct PendingAnswer {
     std::string text;
     std::function<void()> work;            // touches only what it owns
     std::function<std::string()> finish;   // on the loop, after work
+    // On the loop, instead of finish, when the work is never run (no
+    // worker would take it): what the answer began is undone.
+    std::function<void()> abandon;
+    // Who the work is for (the caller's address, the account), so that no
+    // one caller takes every worker; empty: the loop names the caller.
+    std::vector<std::string> owners;
 
     PendingAnswer() = default;
     // Not explicit: every reply line is an answer ready now.
@@ -25,6 +32,9 @@ struct PendingAnswer {
     bool Waits() const { return bool(work); }
     // Does the work here and now: the answer in one call, as tests and tools take it.
     std::string Settle();
+    // What names a caller's address and an account as owners of hash work.
+    static std::string AddressOwner(const PeerAddress& address);
+    static std::string AccountOwner(const std::string& name);
 };
 
 class PasswordGate {
@@ -37,7 +47,8 @@ public:
     // name or address that must wait all get error 49 (after the same hash
     // work, but for the wait, which checks nothing). extraWork runs on the
     // worker after a right password. With anyCase the name matches an
-    // account's in any ASCII case (ServiceStore::FindLogin).
+    // account's in any ASCII case (ServiceStore::FindLogin). A check counts
+    // against the limits on guessing from the moment it is queued.
     PendingAnswer Check(const RequestText& request, const PeerAddress& address,
                         std::function<std::string(const std::string& uid)> then,
                         std::function<void()> extraWork = nullptr, bool anyCase = false);

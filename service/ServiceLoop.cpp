@@ -36,6 +36,12 @@ const uint64_t WAKE_TAG = 1ull << 41;
 const uint64_t SYNC_TAG = 1ull << 42;
 // Syncs waiting for the syncer: far more than the passes one sync lasts.
 const size_t SYNC_QUEUE_LIMIT = 1 << 16;
+// Of the hash queue, what one caller or one account may hold: a flood from
+// one address leaves room for everyone else's logins.
+const int HASH_SHARES = 8;
+// The hash workers yield to the loop: a hash is a tenth of a second of a
+// core, and the loop's requests are a fraction of a millisecond.
+const int HASH_NICENESS = 10;
 
 unsigned NowSeconds() {
     timespec ts;
@@ -115,7 +121,8 @@ ServiceLoop::ServiceLoop(const ServiceSettings& settings, ServiceStore& store)
       mStore(store),
       mApi(store, settings.productId, settings.login),
       mChatAuth(mApi.Gate()),
-      mPool(settings.hashWorkers, size_t(settings.hashQueue)),
+      mPool(settings.hashWorkers, size_t(settings.hashQueue), size_t(std::max(1, settings.hashQueue / HASH_SHARES)),
+            HASH_NICENESS),
       mSyncer(1, SYNC_QUEUE_LIMIT) {
     PeerAddress::Parse(settings.chatAuthFrom, mChatAuthFrom);
     mApi.Mail().Configure(settings.mailCommand, settings.mailFrom);
@@ -449,16 +456,23 @@ void ServiceLoop::ServeChatServer(Client& client, const HttpRequest& request) {
         client.out = HttpAnswer("400 Bad Request", "");
 }
 
-// An answer ready now goes out; one that waits on its hash work is queued.
+// An answer ready now goes out; one that waits on its hash work is queued,
+// as the caller's when it names no owner.
 void ServiceLoop::Answer(Client& client, PendingAnswer answer) {
     if (!answer.Waits()) {
         client.out = HttpAnswer("200 OK", answer.text);
-    } else if (mPool.Submit(miNextTicket, std::move(answer.work))) {
-        mHashing[miNextTicket++] = {client.id, std::move(answer.finish)};
-    } else {
-        // Every worker busy and the queue full: the overload's refusal.
-        client.out = HttpAnswer("503 Service Unavailable", "");
+        return;
     }
+    if (answer.owners.empty())
+        answer.owners.push_back(PendingAnswer::AddressOwner(client.address));
+    if (mPool.Submit(miNextTicket, std::move(answer.work), answer.owners)) {
+        mHashing[miNextTicket++] = {client.id, std::move(answer.finish)};
+        return;
+    }
+    // The queue full, or the caller's share of it: the overload's refusal.
+    if (answer.abandon)
+        answer.abandon();
+    client.out = HttpAnswer("503 Service Unavailable", "");
 }
 
 // The answers whose hash work is done. Each is made even when its caller has

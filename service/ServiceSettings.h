@@ -23,7 +23,8 @@ struct ServiceSettings {
     AccountStore::HashCost hashCost = AccountStore::INTERACTIVE_COST;
     // Hashing runs on hashWorkers threads beside the loop (--hash-workers);
     // past hashQueue requests waiting for one (--hash-queue), a request that
-    // needs a hash is answered 503.
+    // needs a hash is answered 503, as it is past an eighth of hashQueue
+    // (at least one) queued or running for its address or its account.
     int hashWorkers = 4;
     int hashQueue = 64;
     // Guessing passwords: wrong ones free an address (--login-address-tries)

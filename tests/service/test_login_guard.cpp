@@ -164,3 +164,42 @@ TEST_F(LoginGuardTest, AQuietNameIsForgotten) {
     EXPECT_EQ(Login("ann", "guess", THIRD), "f|15|r|e|49|");
     EXPECT_TRUE(LoggedIn("ann", "secret", THIRD));
 }
+
+// Guesses sent at once, before any is answered, count as wrong ones while
+// their hashes are at work: past the free tries the next is refused before
+// a hash is queued, for the name and for the address alike; a check that
+// no worker took gives its try back.
+TEST_F(LoginGuardTest, GuessesAtWorkCountBeforeTheirHashesAreDone) {
+    auto begin = [&](const std::string& name, const PeerAddress& from) {
+        RequestText request;
+        EXPECT_TRUE(ParseRequestText("f|15|i|4711|u|" + name + "|p|guess|n|0|", request));
+        return api.Begin(request, from);
+    };
+    // The name: two free tries, each from an address of its own.
+    PendingAnswer first = begin("ann", 100), second = begin("ann", 101);
+    ASSERT_TRUE(first.Waits());
+    ASSERT_TRUE(second.Waits());
+    PendingAnswer third = begin("ann", 102);
+    EXPECT_FALSE(third.Waits());
+    EXPECT_EQ(third.text, "f|15|r|e|49|");
+    second.abandon();
+    PendingAnswer again = begin("ann", 103);
+    ASSERT_TRUE(again.Waits());
+    EXPECT_EQ(first.Settle(), "f|15|r|e|49|");
+    EXPECT_EQ(again.Settle(), "f|15|r|e|49|");
+    // Both free tries spent and none at work: one more may be checked, and
+    // while it is, no other.
+    PendingAnswer past = begin("ann", 104);
+    ASSERT_TRUE(past.Waits());
+    EXPECT_FALSE(begin("ann", 105).Waits());
+    EXPECT_EQ(past.Settle(), "f|15|r|e|49|");
+    EXPECT_FALSE(begin("ann", 106).Waits());  // now the back-off
+    // The address: four free tries over any names.
+    std::vector<PendingAnswer> atWork;
+    for (int i = 0; i < 4; ++i) {
+        atWork.push_back(begin("nobody" + std::to_string(i), HOME));
+        ASSERT_TRUE(atWork.back().Waits()) << i;
+    }
+    EXPECT_FALSE(begin("nobody9", HOME).Waits());
+    EXPECT_TRUE(begin("nobody9", OTHER).Waits());
+}
