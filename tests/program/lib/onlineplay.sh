@@ -102,7 +102,7 @@ check_board() {
 # The results as each program counted them: "<name> <score>..." best first.
 counted() { grep -a '^score board: counted' "$work/out" | tail -n 1 | cut -d' ' -f4-; }
 
-_posted() { [ "$(sqlite3 "$top/service.db" "SELECT score FROM scores JOIN accounts USING (uid) WHERE nickname = '$winner'")" = "$points" ]; }
+_posted() { [ "$(sqlite3 "$top/service.db" "SELECT score FROM scores JOIN accounts USING (uid) WHERE accounts.nickname = '$winner'")" = "$points" ]; }
 
 play_to_board() {
   local prefix=$1 ann_saw
