@@ -228,7 +228,8 @@ TEST_F(ProfileAvatar, FolderListOpensOnTheSecondTap) {
 }
 
 // The picked photo reaches the service as a 64 x 64 RGBA PNG, and the
-// avatar page then lists it.
+// avatar page then lists it as the chosen avatar, which the service made it:
+// the page's header, the user record and the shared picture all follow.
 TEST_F(ProfileAvatar, APhotoIsUploadedAsA64PxRgbaPng) {
     WritePhotos();
     ASSERT_TRUE(LogIn("ann"));
@@ -258,6 +259,11 @@ TEST_F(ProfileAvatar, APhotoIsUploadedAsA64PxRgbaPng) {
     EXPECT_EQ(64, h);
     EXPECT_EQ(6, type);  // RGBA
     EXPECT_FALSE(p->GetPicture(0)->IsNull());
+    EXPECT_EQ(1, p->GetSelItem());
+    EXPECT_EQ(own[0], p->GetPickedAvatarId());
+    EXPECT_EQ(own[0], VQLiveState::m_vq_user->getAvatarId());
+    ASSERT_NE(nullptr, g_pAvatarImage);
+    EXPECT_FALSE(g_pAvatarImage->IsNull());
 }
 
 // With ten own avatars the user first picks one to delete. A photo that
@@ -307,5 +313,7 @@ TEST_F(ProfileAvatar, ReplacePageDeletesOnlyWhenThePhotoIsReady) {
         ASSERT_EQ(10u, after.size());
         EXPECT_EQ(after.end(), std::find(after.begin(), after.end(), before[3]));
         EXPECT_EQ(before.end(), std::find(before.begin(), before.end(), after.back()));
+        EXPECT_EQ(after.back(), p->GetPickedAvatarId());
+        EXPECT_EQ(after.back(), VQLiveState::m_vq_user->getAvatarId());
     }
 }

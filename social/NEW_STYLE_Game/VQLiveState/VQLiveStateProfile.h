@@ -176,6 +176,7 @@ private:
     void OnReplaceTap(int x, int y);
     void EndDeleteQuestion(bool yes);
     void OnUploadOk();
+    void AdoptUploadedAvatar();
 
     bool HandleEventMain(vqlive::_event event);
     bool HandleEventChangePwd(vqlive::_event event);
@@ -294,4 +295,10 @@ private:
     int m_iReplaceTapX, m_iReplaceTapY;
     // The request 71 value, made before anything is deleted or sent.
     std::string m_strUploadPayload;
+    // The service makes an uploaded photo the avatar: the ids listed before
+    // the upload tell the new one in the next list, and the shared avatar
+    // picture follows once that one is downloaded.
+    std::vector<std::string> m_vecIdsBeforeUpload;
+    bool m_bAdoptUpload = false;
+    std::string m_strAwaitedAvatar;
 };

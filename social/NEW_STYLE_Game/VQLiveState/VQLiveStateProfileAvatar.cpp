@@ -14,6 +14,7 @@
 #include "VQLiveMenu.h"
 #include "VQLiveStateHandler.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -101,7 +102,13 @@ void VQLiveStateProfile::OnDownloadOk(char* data, int length) {
     m_iDownloadIndex = -1;
     m_iDownloadTries = 0;
     if (i >= 0 && i < m_iPictureCount && !m_ppPictures[i]) {
-        m_ppPictures[i] = PicFromReply(data, length, m_vq_user->getUserAvatarId(i));
+        const char* id = m_vq_user->getUserAvatarId(i);
+        m_ppPictures[i] = PicFromReply(data, length, id);
+        if (SameId(id, m_strAwaitedAvatar.c_str())) {
+            m_strAwaitedAvatar.clear();
+            vqlive::DeleteAndClear(g_pAvatarImage);
+            g_pAvatarImage = LoadPicFromLocal(id);
+        }
     }
     CheckAvatarList();
 }
@@ -135,8 +142,28 @@ void VQLiveStateProfile::SearchAvatarList(bool& foundPicked, bool& foundChosen) 
     }
 }
 
+// The own avatar that the last list did not have is the uploaded one: it
+// becomes the chosen and the picked avatar, as the service made it.
+void VQLiveStateProfile::AdoptUploadedAvatar() {
+    m_bAdoptUpload = false;
+    for (int i = 0; i < m_vq_user->getNumberAvatarList(); ++i) {
+        const char* id = m_vq_user->getUserAvatarId(i);
+        if (!id || !*id || id[0] == 's' ||
+            std::find(m_vecIdsBeforeUpload.begin(), m_vecIdsBeforeUpload.end(), id) != m_vecIdsBeforeUpload.end())
+            continue;
+        snprintf(m_szAvatarId, sizeof m_szAvatarId, "%s", id);
+        snprintf(m_szPickedAvatarId, sizeof m_szPickedAvatarId, "%s", id);
+        m_vq_user->setAvatarId(id);
+        m_strAwaitedAvatar = id;
+        break;
+    }
+    m_vecIdsBeforeUpload.clear();
+}
+
 void VQLiveStateProfile::OnAvatarListOk() {
     vqlive::ZN_DEBUG_OUT("[VQLiveStateProfile] Load avatar info list OK!\n");
+    if (m_bAdoptUpload)
+        AdoptUploadedAvatar();
     bool foundPicked = false, foundChosen = false;
     SearchAvatarList(foundPicked, foundChosen);
     if (!foundChosen) {

@@ -363,6 +363,12 @@ void VQLiveStateProfile::StartUpload() {
 
 void VQLiveStateProfile::OnUploadOk() {
     vqlive::ZN_DEBUG_OUT("[VQLiveStateProfile] Upload avatar OK!\n");
+    m_vecIdsBeforeUpload.clear();
+    for (int i = 0; i < m_vq_user->getNumberAvatarList(); ++i) {
+        const char* id = m_vq_user->getUserAvatarId(i);
+        m_vecIdsBeforeUpload.push_back(id ? id : "");
+    }
+    m_bAdoptUpload = true;
     m_vq_user->sendGetAvatarList();
     m_bUploading = false;
     LoadAvatarListFromLocal();
