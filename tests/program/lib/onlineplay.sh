@@ -104,6 +104,22 @@ counted() { grep -a '^score board: counted' "$work/out" | tail -n 1 | cut -d' ' 
 
 _posted() { [ "$(sqlite3 "$top/service.db" "SELECT score FROM scores JOIN accounts USING (uid) WHERE accounts.nickname = '$winner'")" = "$points" ]; }
 
+# The winner's points on the service and on both programs' leaderboards.
+board_shows_points() {
+  local prefix=$1
+  within 30 _posted || fail "the service holds no score $points for $winner"
+  click 102 218 254 '35 '
+  wait_for "^online board: page 0 .* $winner $points" 60
+  keep_shot "$(shot_name "${prefix}leaderboard")" check_board "$(shot_name "${prefix}leaderboard")"
+  if [ "$a_lang" != "$b_lang" ]; then
+    as b
+    click 102 218 254 '35 '
+    wait_for "^online board: page 0 .* $winner $points" 60
+    keep_shot "$(shot_name "${prefix}leaderboard")" check_board "$(shot_name "${prefix}leaderboard")"
+    as a
+  fi
+}
+
 play_to_board() {
   local prefix=$1 ann_saw
   start_room
@@ -125,7 +141,10 @@ play_to_board() {
   wait_for '^score board: counted' 120
   [ "$(counted)" = "$ann_saw" ] || fail "Ann's results: $ann_saw; Bob's: $(counted)"
   [ "$a_lang" = "$b_lang" ] || keep_shot "$(shot_name "${prefix}results")" check_results "$(shot_name "${prefix}results")"
-  [ "$points" -gt 0 ] || fail "the winner $winner has no points: $ann_saw"
+  # A loser left with only cards worth nothing gives the winner 0: every
+  # row then shows 0, the board cannot tell the winner, and no score is
+  # looked for on the service.
+  [ "$points" -ge 0 ] || fail "the winner $winner has negative points: $ann_saw"
   echo "results: $ann_saw"
 
   # Leaving the results posts the winner's points; Ann opens the
@@ -136,17 +155,7 @@ play_to_board() {
     [ "$(seen '^score board: leaving to')" -gt 0 ] || tap_until '^score board: leaving to' 200 160
     wait_for '^main menu: screen 31 '
   done
-  within 30 _posted || fail "the service holds no score $points for $winner"
-  click 102 218 254 '35 '
-  wait_for "^online board: page 0 .* $winner $points" 60
-  keep_shot "$(shot_name "${prefix}leaderboard")" check_board "$(shot_name "${prefix}leaderboard")"
-  if [ "$a_lang" != "$b_lang" ]; then
-    as b
-    click 102 218 254 '35 '
-    wait_for "^online board: page 0 .* $winner $points" 60
-    keep_shot "$(shot_name "${prefix}leaderboard")" check_board "$(shot_name "${prefix}leaderboard")"
-    as a
-  fi
+  [ "$points" -gt 0 ] && board_shows_points "$prefix"
   keep_output
   close_app
   as b
