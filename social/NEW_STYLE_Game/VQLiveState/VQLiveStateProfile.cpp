@@ -363,11 +363,16 @@ void VQLiveStateProfile::OnChangeNameOk() {
     ContinueAfterName();
 }
 
+// The user's own picture, shown by the menus and the chat, from the local copy.
+void VQLiveStateProfile::ShowOwnAvatar(const char* id) {
+    vqlive::DeleteAndClear(g_pAvatarImage);
+    g_pAvatarImage = LoadPicFromLocal(id);
+}
+
 void VQLiveStateProfile::OnChangeAvatarOk() {
     ZN_DEBUG_OUT("[VQLiveStateProfile] Change avatar OK!\n");
     const char* id = m_vq_user->getUserAvatarId(m_iAvatarIndex);
-    vqlive::DeleteAndClear(g_pAvatarImage);
-    g_pAvatarImage = LoadPicFromLocal(id);
+    ShowOwnAvatar(id);
     // The record takes the chosen id until request 81 reads it back.
     m_vq_user->setAvatarId(id);
     m_vq_user->sendGetUserInfo(nullptr);

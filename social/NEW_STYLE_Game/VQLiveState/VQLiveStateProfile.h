@@ -177,6 +177,7 @@ private:
     void EndDeleteQuestion(bool yes);
     void OnUploadOk();
     void AdoptUploadedAvatar();
+    void ShowOwnAvatar(const char* id);
 
     bool HandleEventMain(vqlive::_event event);
     bool HandleEventChangePwd(vqlive::_event event);

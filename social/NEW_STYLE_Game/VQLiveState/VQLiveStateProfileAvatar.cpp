@@ -106,8 +106,7 @@ void VQLiveStateProfile::OnDownloadOk(char* data, int length) {
         m_ppPictures[i] = PicFromReply(data, length, id);
         if (SameId(id, m_strAwaitedAvatar.c_str())) {
             m_strAwaitedAvatar.clear();
-            vqlive::DeleteAndClear(g_pAvatarImage);
-            g_pAvatarImage = LoadPicFromLocal(id);
+            ShowOwnAvatar(id);
         }
     }
     CheckAvatarList();
