@@ -49,7 +49,7 @@ close_loading 2
 keep_shot ingame_chooser
 # The tile the carousel has come to rest on, by the last one centred (0 is
 # the random tile).
-_centred() { [ "$(grep -a '^chooser: tile' "$work/out" | tail -n 1)" = "chooser: tile $1 centred" ]; }
+_centred() { count_of '^chooser: tile'; [ "$zax_last" = "chooser: tile $1 centred" ]; }
 drag 280 185 240 185 200 185 160 185 120 185
 within 30 _centred 2 || fail "the second table never came to the middle"
 keep_shot ingame_chooser_locked

@@ -49,7 +49,14 @@ tables() {
 }
 # Cards on the pile in the last table printed.
 pile() { tables | tail -n 1 | sed -n 's/.* discard \([0-9]*\) .*/\1/p'; }
-_pile_at_least() { [ "$(pile)" -ge "$1" ] 2>/dev/null; }
+# The same without starting a process: it is polled.
+_pile_at_least() {
+  local n
+  count_of '^lan table: '
+  [[ $zax_last =~ \ discard\ ([0-9]+)\  ]] || return 1
+  n=${BASH_REMATCH[1]}
+  [ "$n" -ge "$1" ]
+}
 
 # The players of the programs named do what their programs ask until the
 # command UNTIL holds, LIMIT seconds at most.
@@ -80,7 +87,7 @@ start_device() {
   within 30 grep -q ' ready$' "$top/device.out" || fail "the device did not start"
   lan_link 2 "$dev_pid"
 }
-device_said() { within "${2:-60}" grep -q -- "$1" "$top/device.out" || fail "the device never said: $1"; }
+device_said() { within "${2:-60}" has_line "$1" "$top/device.out" || fail "the device never said: $1"; }
 lan_cleanup() {
   [ -z "$dev_pid" ] || stop_process "$dev_pid"
   online_cleanup
@@ -237,7 +244,7 @@ echo "take-over after $SECONDS s, the same $(wc -l <<<"$before") tables on both 
 as b
 taken=$(pile)
 played=$(seen 'client play a card')
-_goes_on() { _pile_at_least $((taken + 2)) && [ "$(seen 'client play a card')" -gt "$played" ]; }
+_goes_on() { _pile_at_least $((taken + 2)) && _seen_more 'client play a card' "$played"; }
 play_until_both _goes_on 300 b
 keep_shot "$(shot_name lan_screens_after)" table_shown
 echo "lan screens: ok ($(pile) cards on the pile)"

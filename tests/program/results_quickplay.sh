@@ -78,7 +78,7 @@ elif _counted_before_tap; then
 else
   fail "one tap on the counting board left it"
 fi
-_board_moved() { [ "$(clicks 0)" -gt "$1" ] || [ "$(seen 'score board: leaving')" -gt 0 ]; }
+_board_moved() { _seen_more '^click bn 0$' "$1" || _seen_more 'score board: leaving' 0; }
 for i in $(seq 1 30); do
   [ "$(seen 'score board: leaving')" -gt 0 ] && break
   n=$(clicks 0)

@@ -51,7 +51,7 @@ esac
 pass_controls
 
 # Two goes taken, then the player's third go waits when the window closes.
-_advised() { [ -n "$(_advice)" ]; }
+_advised() { _advice_now; [ -n "$advice_now" ]; }
 _my_go() { _my_turn && _advised; }
 play_until _two_turns 300
 within 300 _my_go || fail "the player's go never came round again"
@@ -78,7 +78,8 @@ keep_shot "${shot_prefix}_menu"
 tap_button 110 250 81
 within 60 _advised || fail "the player's go did not go on after the resume"
 keep_shot "${shot_prefix}_hand" alive
-marks=$(_marks)
+_marks
+marks=$zax_n
 _take_go
 within 30 _moved "$marks" || fail "the resumed hand took no go"
 alive

@@ -255,7 +255,7 @@ wait_for '^online room: ann bob - -$' 120
 keep_shot newusers_room photo_on_seat newusers_room
 
 # Ann starts; the hand is dealt and played until a card has gone down.
-_played() { [ "$(seen 'client play a card')" -gt 0 ]; }
+_played() { _seen_more 'client play a card' 0; }
 _over() {
   local was=$current n=0
   as a; _played && n=1

@@ -84,13 +84,13 @@ EOF
 }
 
 # The social screen taking the touches, as last said: "<kind> depth <n>".
-screen() { grep -a '^social screen: ' "$work/out" | tail -n 1 | cut -d' ' -f3-; }
-_screen_is() { [ "$(screen)" = "$1" ]; }
+screen() { count_of '^social screen: '; echo "${zax_last#social screen: }"; }
+_screen_is() { count_of '^social screen: '; [ "${zax_last#social screen: }" = "$1" ]; }
 wait_screen() { within "${2:-60}" _screen_is "$1" || fail "the social screen is '$(screen)', not '$1'"; }
 
 # The sub-state the current screen painted last.
-sub_state() { grep -a '^[A-Z][A-Z_]*$' "$work/out" | tail -n 1; }
-_sub_is() { [ "$(sub_state)" = "$1" ]; }
+sub_state() { count_of '^[A-Z][A-Z_]*$'; echo "$zax_last"; }
+_sub_is() { count_of '^[A-Z][A-Z_]*$'; [ "$zax_last" = "$1" ]; }
 wait_sub() { within "${2:-60}" _sub_is "$1" || fail "the screen shows '$(sub_state)', not '$1'"; }
 
 # Taps (X, Y) until item ID takes it.

@@ -36,6 +36,7 @@ close_app
 cp -r "$work/app" "$work/saves"
 start_fails() {
   local rc=0
+  zax_forget "$work/out"
   timeout 60 "$work/app/zax" >"$work/out" 2>"$work/err" || rc=$?
   [ "$rc" = 1 ] || fail "exit status $rc with $1 $2"
   grep -aq "The game's data file $work/app/$1 is $2: rebuild the game" "$work/out" || fail "$1 not named as $2"

@@ -34,8 +34,11 @@
 #   _my_turn           whether the last turn announced is the player's
 #   _advice            the program's last advice on its player's go, without
 #                      "hand: "; none once a card or a draw has gone
-#   _asks              how many lines of advice asked for something to be done
-#   _marks, _moved M   how many lines mark a go as taken; whether more than M
+#                      (_advice_now sets advice_now to it instead)
+#   _asks              sets zax_n to how many lines of advice asked for
+#                      something to be done
+#   _marks, _moved M   sets zax_n to how many lines mark a go as taken;
+#                      whether more than M
 #   _follow ADVICE     does what ADVICE says, once
 #   _take_go [OVER]    follows the advice until the program says more, at most
 #                      five tries; stops once the command OVER holds; keeps the
@@ -78,7 +81,7 @@ drag() { drag_by 0.4 "$@"; }
 
 clicks() { seen "^click bn $1\$"; }
 
-_seen_more() { [ "$(seen "$1")" -gt "$2" ]; }
+_seen_more() { count_of "$1"; [ "$zax_n" -gt "$2" ]; }
 
 # A tap that lands while a screen is still coming or going is not taken, and
 # nothing is printed for it: it is tapped again once the program has had time
@@ -113,7 +116,7 @@ click() {
 
 back_to() { click 1 37 300 "$1"; }
 
-_state_at_least() { [ "$(seen "current game state is : ----------$1")" -gt "$2" ]; }
+_state_at_least() { count_of "current game state is : ----------$1"; [ "$zax_n" -gt "$2" ]; }
 
 # The loading screen takes a tap once loading is over. BEFORE, when given, is
 # the count of the state's lines from before the loading screen came up.
@@ -162,23 +165,28 @@ first_quick_play() {
 
 # The player's turn: the last turn the program announced is the bottom
 # seat's (0).
-_my_turn() { [ "$(grep -a '^client: turn to' "$work/out" | tail -n 1)" = "client: turn to 0" ]; }
+_my_turn() { count_of '^client: turn to'; [ "$zax_last" = "client: turn to 0" ]; }
 
 # The program's last word on its player's go ("hand: ..."), none once a card
 # or a draw has gone after it (a chosen card goes again by itself when the
 # turn comes back), and the lines that ask for something to be done (the
 # others say how a press is going).
-_advice() {
-  awk '/^hand: /{ last = substr($0, 7) } /client play a card|player request draw/{ last = "" } END { print last }' "$work/out"
+_advice_now() {
+  count_of '^hand: \|client play a card\|player request draw'
+  case $zax_last in
+    *"client play a card"* | *"player request draw"*) advice_now="" ;;
+    *) advice_now=${zax_last#hand: } ;;
+  esac
 }
-_advice_is() { [ "$(_advice)" = "$1" ]; }
-_asks() { seen '^hand: \(playable\|scroll\|colour\|target\|answer\|call\|draw\)'; }
+_advice() { _advice_now; echo "$advice_now"; }
+_advice_is() { _advice_now; [ "$advice_now" = "$1" ]; }
+_asks() { count_of '^hand: \(playable\|scroll\|colour\|target\|answer\|call\|draw\)'; }
 
 # Lines after which a go counts as taken: any word on the go, a card sent,
-# a draw asked for, the turn passed on, or the end of the hand. (One grep:
-# it is polled, and a process costs on a loaded machine.)
-_marks() { seen '^hand: \|client play a card\|player request draw one card\|^client: turn to\|save last winner\|^score board: scores'; }
-_moved() { [ "$(_marks)" -gt "$1" ]; }
+# a draw asked for, the turn passed on, or the end of the hand. (One
+# pattern: it is polled.)
+_marks() { count_of '^hand: \|client play a card\|player request draw one card\|^client: turn to\|save last winner\|^score board: scores'; }
+_moved() { _marks; [ "$zax_n" -gt "$1" ]; }
 
 _at() { echo "$(_win_x "$1") $(_win_y "$2")"; }
 
@@ -232,9 +240,11 @@ _take_go() {
   played=$(seen 'client play a card')
   for _ in 1 2 3 4 5; do
     "$over" && break
-    advice=$(_advice)
+    _advice_now
+    advice=$advice_now
     [ -n "$advice" ] || break
-    marks=$(_marks)
+    _marks
+    marks=$zax_n
     echo "${current:-} $SECONDS $(seen ''): $advice" >&2
     _follow "$advice"
     within 10 _moved "$marks" && break
@@ -262,13 +272,16 @@ play_until() {
     kill -0 "$pid" 2>/dev/null || fail "the program ended during the hand"
     [ $((SECONDS - start)) -lt "$limit" ] \
       || fail "$done_when did not come in $limit s ($(seen 'client play a card') cards played)"
-    n=$(_asks)
-    m=$(_marks)
+    _asks
+    n=$zax_n
+    _marks
+    m=$zax_n
     [ "$m" = "$marks" ] || { marks=$m; still=$SECONDS; }
     if [ "$n" -gt "$asked" ] || [ $((SECONDS - still)) -ge 10 ]; then
       asked=$n
       _take_go "$done_when"
-      marks=$(_marks)
+      _marks
+      marks=$zax_n
       still=$SECONDS
     else
       pause 0.1
@@ -276,15 +289,27 @@ play_until() {
   done
 }
 
-turns() { echo $(($(seen 'client play a card id') + $(seen 'player request draw one card'))); }
-_two_turns() { [ "$(turns)" -ge 2 ]; }
+_turns() {
+  local played
+  count_of 'client play a card id'
+  played=$zax_n
+  count_of 'player request draw one card'
+  turns=$((played + zax_n))
+}
+turns() { _turns; echo "$turns"; }
+_two_turns() { _turns; [ "$turns" -ge 2 ]; }
 
 play_hand() {
   local start=$SECONDS ends boards
   ends=$(seen 'save last winner')
   boards=$(seen 'score board: scores')
   # The hand is over once the end is printed or the results screen has begun.
-  _hand_over() { [ "$(seen 'save last winner')" != "$ends" ] || [ "$(seen 'score board: scores')" != "$boards" ]; }
+  _hand_over() {
+    count_of 'save last winner'
+    [ "$zax_n" != "$ends" ] && return 0
+    count_of 'score board: scores'
+    [ "$zax_n" != "$boards" ]
+  }
   pass_controls
   play_until _hand_over "$1" "$2"
   hand_seconds=$((SECONDS - start))

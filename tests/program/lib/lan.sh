@@ -18,6 +18,7 @@ fi
 
 source "$(dirname "${BASH_SOURCE[0]}")/members.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/pause.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/output.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lanlink.sh"
 work=$(mktemp -d)
 declare -a pids=() ins=()
@@ -44,8 +45,8 @@ fail() {
 wait_line() {
   local i=$1 pattern=$2 seconds=${3:-60} line
   for _ in $(seq $((seconds * 10))); do
-    line=$(grep -m1 -e "$pattern" "$work/out$i" 2>/dev/null || true)
-    [ -n "$line" ] && { echo "$line"; return 0; }
+    zax_scan "$pattern" "$work/out$i"
+    [ "$zax_n" -gt 0 ] && { grep -m1 -e "$pattern" "$work/out$i"; return 0; }
     kill -0 "${pids[$i]}" 2>/dev/null || fail "${names[$i]} ended while waiting for '$pattern'"
     pause 0.1
   done
@@ -79,6 +80,7 @@ lan_bridge
 # would stay in the check's own namespace and leave the device without one.
 start_device() {
   local i=$1 fd
+  zax_forget "$work/out$i"
   mkfifo "$work/in$i"
   unshare -n bash -c 'echo unshared; read -r _; exec "$0" "$1" "$2"' "$device" "${names[$i]}" "${rate:-30}" \
     <"$work/in$i" >"$work/out$i" 2>"$work/err$i" &

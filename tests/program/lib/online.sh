@@ -37,6 +37,7 @@ ip link set lo up || { echo "FAIL: the namespace's loopback cannot be set up"; e
 
 source "$(dirname "${BASH_SOURCE[0]}")/members.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/pause.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/output.sh"
 work=$(mktemp -d)
 declare -a pids=() ins=() names=()
 service_pid=""
@@ -73,7 +74,8 @@ _count() { grep -c -e "$2" "$work/out$1" 2>/dev/null || true; }
 wait_count() {
   local i=$1 pattern=$2 n=$3 seconds=${4:-60}
   for _ in $(seq $((seconds * 10))); do
-    [ "$(_count "$i" "$pattern")" -ge "$n" ] && return 0
+    zax_scan "$pattern" "$work/out$i"
+    [ "$zax_n" -ge "$n" ] && return 0
     kill -0 "${pids[$i]}" 2>/dev/null || fail "${names[$i]} ended while waiting for '$pattern'"
     pause 0.1
   done
@@ -117,6 +119,7 @@ start_service() {
 start_member() {
   local i=$1 kind=$2 fd
   names[$i]=$3
+  zax_forget "$work/out$i"
   mkfifo "$work/in$i"
   "$bin/zax_online_$kind" "$3" "$password" "$game_port" "$web_port" "$product" "$rate" \
     <"$work/in$i" >"$work/out$i" 2>"$work/err$i" &

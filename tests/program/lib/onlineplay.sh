@@ -29,7 +29,7 @@ program_output() {
   tail -n 20 "$top/service.out" 2>/dev/null || true
 }
 
-_over_here() { [ "$(seen 'save last winner\|score board: scores')" -gt 0 ]; }
+_over_here() { count_of 'save last winner\|score board: scores'; [ "$zax_n" -gt 0 ]; }
 _over() {
   local was=$current over=0
   as a; _over_here && over=$((over + 1))
@@ -50,7 +50,8 @@ play_both() {
     for p in a b; do
       as "$p"
       alive
-      n=$(_asks)
+      _asks
+      n=$zax_n
       [ "$n" -gt "${asked[$p]}" ] || continue
       asked[$p]=$n
       table_shot=${table_shots[$p]}

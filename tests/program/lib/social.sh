@@ -58,10 +58,10 @@ mostly() {
 
 brightest() { mostly "$1" "$2" "$3" || fail "$4: pixel ($2, $3) is $(shot_pixel "$2" "$3"), not mostly $1"; }
 
-profile_shows() { [ "$(grep -a '^PROFILE_' "$work/out" | tail -n 1)" = "$1" ]; }
+profile_shows() { count_of '^PROFILE_'; [ "$zax_last" = "$1" ]; }
 
 wait_for_function() {
-  within 60 grep -q "^zaxservice: web function $1\$" "$top/service.out" \
+  within 60 has_line "^zaxservice: web function $1\$" "$top/service.out" \
     || fail "the service never had web function $1"
 }
 
@@ -121,13 +121,13 @@ start_second_in() {
   wait_for '^main menu: screen 0 title$'
 }
 
-sub_state() { grep -a '^[A-Z][A-Z_]*$' "$work/out" | tail -n 1; }
-_sub_is() { [ "$(sub_state)" = "$1" ]; }
+sub_state() { count_of '^[A-Z][A-Z_]*$'; echo "$zax_last"; }
+_sub_is() { count_of '^[A-Z][A-Z_]*$'; [ "$zax_last" = "$1" ]; }
 wait_sub() { within "${2:-60}" _sub_is "$1" || fail "the screen shows '$(sub_state)', not '$1'"; }
 
 stap() { tap_until "^social click $1\$" "$2" "$3"; }
 
 # The social screen taking the touches, as last said: "<kind> depth <n>".
-screen() { grep -a '^social screen: ' "$work/out" | tail -n 1 | cut -d' ' -f3-; }
-_screen_is() { [ "$(screen)" = "$1" ]; }
+screen() { count_of '^social screen: '; echo "${zax_last#social screen: }"; }
+_screen_is() { count_of '^social screen: '; [ "${zax_last#social screen: }" = "$1" ]; }
 wait_screen() { within "${2:-60}" _screen_is "$1" || fail "the social screen is '$(screen)', not '$1'"; }

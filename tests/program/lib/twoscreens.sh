@@ -55,7 +55,7 @@ start_service() {
   done
   "$service" --db "$top/service.db" --hash-ops 1 --hash-mem-kib 8 >"$top/service.out" 2>&1 &
   service_pid=$!
-  within 30 grep -q 'zaxservice: game port' "$top/service.out" || fail "the service did not start"
+  within 30 has_line 'zaxservice: game port' "$top/service.out" || fail "the service did not start"
 }
 
 # The program whose output, window, process and X server the helpers use:

@@ -44,6 +44,9 @@
 #   close_app         closes the window as a window manager's close button does
 #                     and checks that the program ends with exit code 0
 #   seen TEXT         how many lines of the output match TEXT (a grep pattern)
+#   count_of TEXT     the same without starting a process, for polls: sets
+#                     zax_n to the count and zax_last to the last such line
+#                     (lib/output.sh)
 #   wait_count TEXT N [SECONDS]
 #                     waits until N lines match TEXT, SECONDS at most (default
 #                     60)
@@ -83,6 +86,7 @@ fi
 zax_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 source "$zax_lib/pause.sh"
+source "$zax_lib/output.sh"
 pid=""
 xvfb=""
 wid=""
@@ -170,6 +174,7 @@ app_folder() {
 
 app_start() {
   app_folder "$1"
+  zax_forget "$work/out"
   : >"$work/out"
   LC_ALL=${zax_locale:-${LC_ALL:-}} ZAX_STOP_ON_UNFINISHED=1 stdbuf -o0 "$work/app/zax" >"$work/out" 2>"$work/err" &
   pid=$!
@@ -278,12 +283,23 @@ close_app() {
   [ "$rc" = 0 ] || fail "exit code $rc after closing the window$(_unfinished)"
 }
 
-seen() { grep -ac -- "$1" "$work/out" || true; }
+# A command substitution is a shell of its own, which reads through grep.
+seen() {
+  if [ "$BASHPID" = "$zax_rd_pid" ]; then
+    count_of "$1"
+    echo "$zax_n"
+  else
+    grep -ac -- "$1" "$work/out" || true
+  fi
+}
+
+count_of() { zax_scan "$1" "$work/out"; }
 
 # A wait on the output ends as soon as the program has stopped on something
 # unfinished.
 _seen_at_least() {
-  [ "$(seen "$1")" -ge "$2" ] && return 0
+  count_of "$1"
+  [ "$zax_n" -ge "$2" ] && return 0
   [ -z "$(_unfinished)" ] || fail "the program ended$(_unfinished)"
   return 1
 }
