@@ -451,9 +451,12 @@ TEST_F(MatchSaveTest, AQuitSavesOnlyAHandInProgressThatTheTableHasCaughtUpWith) 
         match->meIGMBakState = c.back;
         Server::miServerCardID = 17;
         Client::miClientCardID = 17 - c.tableBehind;
+        // What it says is read after the capture ends: a failure reported
+        // inside it would be captured with it and never shown.
         testing::internal::CaptureStdout();
-        EXPECT_TRUE(match->SaveOnQuit(profile));
+        const bool ok = match->SaveOnQuit(profile);
         std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(ok) << said;
         EXPECT_EQ(User().mbHaveMatchSave, c.saved);
         EXPECT_EQ(said.find("\nmatch saved: hand ") != std::string::npos, c.saved) << said;
     }

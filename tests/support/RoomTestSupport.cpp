@@ -13,6 +13,7 @@
 #include "HeadlessMatch.h"
 #include "Memory.h"
 #include "NetTestSupport.h"
+#include "TempDir.h"
 #include "cString.h"
 
 Message ReadBack(const std::vector<unsigned char>& wire, int* code) {
@@ -24,6 +25,16 @@ Message ReadBack(const std::vector<unsigned char>& wire, int* code) {
         *code = c;
     return in;
 }
+
+// Save files go to a folder of the process's own, never to the build's data
+// folder: test programs and devices run side by side, and two of them saving
+// the same files at once made one of the saves fail.
+namespace {
+const char* PrivateSaveFolder() {
+    static TempDir folder;
+    return folder.Path().c_str();
+}
+}  // namespace
 
 CGame* OpenTestGame(const char* appName) {
     OpenPoolsOnce();
@@ -38,6 +49,7 @@ CGame* OpenTestGame(const char* appName) {
     snprintf(path, sizeof(path), "%s%s", ZAX_APP_DIR, appName);
     setApplicationPath(path);
     CopyApplicationPath();
+    snprintf(sav_path, sizeof(sav_path), "%s", PrivateSaveFolder());
     CGameState::m_textString = new cString("text_menu_en.bin");
     return game;
 }
