@@ -54,7 +54,7 @@ std::string PasswordMailText(const std::string& name, const std::string& passwor
 
 // Update time of the built-in avatars, which never change.
 const char SYSTEM_AVATAR_TIME[] = "2010-01-01 00:00:00";
-const char DEFAULT_GAME_NAME[] = "zax";
+const char DEFAULT_GAME_NAME[] = "ZAX";
 
 std::string Head(int function) { return "f|" + std::to_string(function) + "|r|s|"; }
 

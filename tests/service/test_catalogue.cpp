@@ -92,7 +92,7 @@ TEST(CatalogueService, AFreshServiceServesTheCatalogue) {
     // Awarded trophies are held, and count in the game list.
     EXPECT_EQ(web("f|85|i|" + i + "|u|" + ann + "|t|1,5|"), "f|85|r|s|");
     EXPECT_EQ(web("f|87|i|" + i + "|u|" + ann + "|").substr(0, 31), "f|87|r|s|1^Win your first hand^");
-    EXPECT_EQ(web("f|63|i|" + i + "|u|" + ann + "|d|0|l|0|"), "f|63|r|s|" + i + "^zax^2");
+    EXPECT_EQ(web("f|63|i|" + i + "|u|" + ann + "|d|0|l|0|"), "f|63|r|s|" + i + "^ZAX^2");
 
     EXPECT_EQ(web("f|84|i|" + i + "|u|" + ann + "|t|10|").substr(0, 9 + kPng.size()), "f|84|r|s|" + kPng);
     const std::string icon = web("f|90|i|" + i + "|u|" + ann + "|");

@@ -432,7 +432,7 @@ TEST_F(ServiceRoomsTest, AFriendsStateSaysWhetherTheFriendIsLoggedInHere) {
     EXPECT_EQ(Web("64", "ann", "n|bob|"), "f|64|r|s|n|bob|t|1");
     auto link = Login("bob");
     // Product id, game name and trophies held: the game reads the first.
-    EXPECT_EQ(Web("64", "ann", "n|bob|"), "f|64|r|s|n|bob|t|2|a|" + product + "^zax^0");
+    EXPECT_EQ(Web("64", "ann", "n|bob|"), "f|64|r|s|n|bob|t|2|a|" + product + "^ZAX^0");
     EXPECT_EQ(Web("64", "ann", "n|nobody|"), "f|64|r|e|67|");
     EXPECT_EQ(ServiceWebReply(service->WebPort(), "f|64|i|" + product + "|u|id-none|n|bob|"), "f|64|r|e|67|");
     link.reset();

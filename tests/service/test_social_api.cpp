@@ -198,7 +198,7 @@ TEST_F(SocialApiTest, AFriendIsOnLineWhileHeHasALiveLink) {
     presence.GameLinkUp(bob);
     presence.GameLinkUp(bob);
     EXPECT_STREQ(state(), "on");
-    EXPECT_EQ(stateAsked(), "f|64|r|s|n|bob|t|2|a|4711^zax^0");
+    EXPECT_EQ(stateAsked(), "f|64|r|s|n|bob|t|2|a|4711^ZAX^0");
     presence.GameLinkDown(bob);
     EXPECT_STREQ(state(), "on");  // his second link still holds him
     presence.GameLinkDown(bob);

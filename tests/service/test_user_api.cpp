@@ -63,10 +63,10 @@ TEST_F(UserApiTest, RepliesTakeTheFormsTheClientReads) {
         const char* request;
         const char* reply;
     } cases[] = {
-        {"63|d|0|l|0|", "f|63|r|s|4711^zax^0"},
+        {"63|d|0|l|0|", "f|63|r|s|4711^ZAX^0"},
         {"63|d|0|l|0|n|bob|", "f|63|r|s|n|bob|"},
         {"64|n|bob|", "f|64|r|s|n|bob|t|1"},
-        {"64|", "f|64|r|s|t|2|a|4711^zax^0"},
+        {"64|", "f|64|r|s|t|2|a|4711^ZAX^0"},
         {"67|n|bob|", "f|67|r|s|n|bob|0.0,0,0"},
         {"68|n|bob|r|5|", "f|68|r|s|"},
         {"68|n|bob|r|3|", "f|68|r|e|0|"},
@@ -212,7 +212,7 @@ TEST_F(UserApiTest, KeptTextsNumbersAndPictures) {
         {"89|a|4|", "f|89|r|s|QUJD"},
         {"89|a|5|", "f|89|r|e|0|"},
         {"89|a|x|", "f|89|r|e|0|"},
-        {"57|", "f|57|r|s|4711^zax^0"},
+        {"57|", "f|57|r|s|4711^ZAX^0"},
         {"58|n|bob|", "f|58|r|s|n|bob|un|2|"},
         {"58|n|zed|", "f|58|r|e|67|"},
         {"58|", "f|58|r|e|67|"},

@@ -217,7 +217,7 @@ TEST_F(WebUserService, CountryUsedGamesAndUserNumber) {
     EXPECT_EQ(Ask(country("zed")), "failure 53 67");
 
     EXPECT_EQ(Ask([](VQZephnetUser& u) { return u.sendGetUsedApp(nullptr); }),
-              "success 57 [" + std::string(OnlineService::PRODUCT_ID) + "^zax^0]");
+              "success 57 [" + std::string(OnlineService::PRODUCT_ID) + "^ZAX^0]");
     // The number, never the user id that opens the account.
     std::string number = Ask([](VQZephnetUser& u) { return u.sendGetUserUID("ann"); });
     EXPECT_EQ(number, "success 58 [n|ann|un|1|]");
