@@ -438,6 +438,8 @@ _not_the_menu() {
   differ=$(compare -metric AE -fuzz 10% "$shots/social_menu$shot_suffix.png" "$work/shot.png" null: 2>&1 || true)
   [ "${differ%%.*}" -gt 2000 ] || fail "the trophy list looks like the menu ($differ pixels differ)"
 }
+# Kept once its pictures are in: a spinner turns where one is awaited.
+wait_for '^trophy page: pictures loaded$' 60
 keep_shot social_trophies _not_the_menu
 back_to_screen '3 depth 2'
 

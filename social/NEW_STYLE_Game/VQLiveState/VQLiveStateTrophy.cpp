@@ -12,6 +12,7 @@
 #include "VQLiveStateHandler.h"
 
 #include <GLES/gl.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -142,6 +143,8 @@ void VQLiveStateTrophy::LoadCurTrophyIcon() {
         ++m_iIconTrophy;
     }
     m_bTrophyIconsDone = true;
+    // The page has stopped loading: its spinners give way to pictures.
+    printf("trophy page: pictures loaded\n");
 }
 
 void VQLiveStateTrophy::OnRequestSuccess(int requestId, char* data, int length) {
