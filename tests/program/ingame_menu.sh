@@ -35,7 +35,7 @@ keep_shot ingame_table
 
 # Pause: the menu opens through the rules server.
 tap_until '--press menu, to IGM' 10 10
-keep_shot ingame_menu
+keep_shot ingame_menu menu_fan_shown ingame_menu
 
 # Options, then the table chooser. A new user has only the first table: the
 # carousel dragged one tile on shows the second one locked, and OK takes no

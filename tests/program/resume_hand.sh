@@ -56,7 +56,7 @@ _my_go() { _my_turn && _advised; }
 play_until _two_turns 300
 within 300 _my_go || fail "the player's go never came round again"
 # The turn timer runs on the table: the first shot is kept.
-keep_shot "${shot_prefix}_before" alive
+keep_shot "${shot_prefix}_before" table_shown "${shot_prefix}_before"
 close_app
 saved=$(grep -a '^match saved: ' "$work/out" | tail -n 1) || fail "closing the window mid-hand saved no hand"
 echo "$saved"
@@ -71,13 +71,13 @@ tap_until '^match resumed: ' 200 160
 resumed=$(grep -a '^match resumed: ' "$work/out" | tail -n 1)
 [ "${resumed#match resumed: }" = "${saved#match saved: }" ] \
   || fail "the resumed table differs from the saved one: $resumed"
-keep_shot "${shot_prefix}_menu"
+keep_shot "${shot_prefix}_menu" menu_fan_shown "${shot_prefix}_menu"
 
 # Resume: the player's go goes on at the table (the program advises it
 # again; the turn itself is not announced anew).
 tap_button 110 250 81
 within 60 _advised || fail "the player's go did not go on after the resume"
-keep_shot "${shot_prefix}_hand" alive
+keep_shot "${shot_prefix}_hand" table_shown "${shot_prefix}_hand"
 _marks
 marks=$zax_n
 _take_go

@@ -52,6 +52,10 @@
 #                      pile as SHOT
 #   play_hand LIMIT SHOT  pass_controls, then plays until the hand is over;
 #                      sets hand_seconds and hand_cards (cards put down)
+#   menu_fan_shown NAME  a test for keep_shot: the pause menu's card fan
+#                      has come in (it flies in after the menu's buttons)
+#   table_shown NAME   a test for keep_shot: the table shows, with its pause
+#                      button (a closing menu leaves it last)
 #   turns, _two_turns  how many goes the player took (a card played or one
 #                      drawn); whether two or more
 
@@ -297,6 +301,22 @@ _turns() {
   turns=$((played + zax_n))
 }
 turns() { _turns; echo "$turns"; }
+
+# The red disc of the fan's top card.
+menu_fan_shown() {
+  local r g b
+  read -r r g b <<<"$(shot_pixel "$(_win_x 90)" "$(_win_y 80)")"
+  [ "$r" -ge 180 ] && [ "$g" -le 100 ] && [ "$b" -le 100 ] || fail "$1: the pause menu's card fan is not in place"
+}
+
+# The pause button's two white bars at the top left, and the gap between.
+table_shown() {
+  local r g b
+  read -r r g b <<<"$(shot_pixel "$(_win_x 22)" "$(_win_y 20)")"
+  [ "$r" -ge 230 ] && [ "$g" -ge 230 ] && [ "$b" -ge 230 ] || fail "$1: no table: its pause button is not drawn"
+  read -r r g b <<<"$(shot_pixel "$(_win_x 17)" "$(_win_y 20)")"
+  [ "$r" -lt 200 ] || fail "$1: no table: its pause button is not drawn"
+}
 _two_turns() { _turns; [ "$turns" -ge 2 ]; }
 
 play_hand() {
