@@ -189,6 +189,9 @@ hand_ends_alike() {
   winner=$(wait_line 0 ' winner ' 1200 | cut -d' ' -f2-)
   guest=$(wait_line 1 ' winner ' 300 | cut -d' ' -f2-)
   [ "$winner" = "$guest" ] || fail "the host saw $winner, the guest $guest"
+  # A table printed after the winner (the last card's penalty) may reach
+  # one device a few frames after the other.
+  for _ in $(seq 100); do [ "$(tables 1)" = "$(tables 0)" ] && break; pause 0.1; done
   same_tables 0 1
   [ "$(tables 1 | wc -l)" = "$(tables 0 | wc -l)" ] \
     || fail "the guest printed $(tables 1 | wc -l) tables, the host $(tables 0 | wc -l)"
