@@ -32,9 +32,9 @@
 #   pass_controls      closes the objective card and turns the four pages of
 #                      the controls of a first match
 #   _my_turn           whether the last turn announced is the player's
-#   _advice            the program's last advice on its player's go, without
-#                      "hand: "; none once a card or a draw has gone
-#                      (_advice_now sets advice_now to it instead)
+#   _advice_now        sets advice_now to the program's last advice on its
+#                      player's go, without "hand: "; none once a card or a
+#                      draw has gone
 #   _asks              sets zax_n to how many lines of advice asked for
 #                      something to be done
 #   _marks, _moved M   sets zax_n to how many lines mark a go as taken;
@@ -56,8 +56,8 @@
 #                      has come in (it flies in after the menu's buttons)
 #   table_shown NAME   a test for keep_shot: the table shows, with its pause
 #                      button (a closing menu leaves it last)
-#   turns, _two_turns  how many goes the player took (a card played or one
-#                      drawn); whether two or more
+#   _two_turns         whether the player took two goes or more (a card
+#                      played or one drawn)
 
 # Logical (x, y) shows at window (80 + x, y), enlarged by the window scale
 # (ZAX_WINDOW_SCALE, 1 when unset).
@@ -182,7 +182,6 @@ _advice_now() {
     *) advice_now=${zax_last#hand: } ;;
   esac
 }
-_advice() { _advice_now; echo "$advice_now"; }
 _advice_is() { _advice_now; [ "$advice_now" = "$1" ]; }
 _asks() { count_of '^hand: \(playable\|scroll\|colour\|target\|answer\|call\|draw\)'; }
 
@@ -293,14 +292,13 @@ play_until() {
   done
 }
 
-_turns() {
+_two_turns() {
   local played
   count_of 'client play a card id'
   played=$zax_n
   count_of 'player request draw one card'
-  turns=$((played + zax_n))
+  [ $((played + zax_n)) -ge 2 ]
 }
-turns() { _turns; echo "$turns"; }
 
 # The red disc of the fan's top card.
 menu_fan_shown() {
@@ -317,7 +315,6 @@ table_shown() {
   read -r r g b <<<"$(shot_pixel "$(_win_x 17)" "$(_win_y 20)")"
   [ "$r" -lt 200 ] || fail "$1: no table: its pause button is not drawn"
 }
-_two_turns() { _turns; [ "$turns" -ge 2 ]; }
 
 play_hand() {
   local start=$SECONDS ends boards
