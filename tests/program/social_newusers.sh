@@ -95,8 +95,6 @@ social_type_open() {
   tap_until '^social entry: done$' 352 300
 }
 
-_friends() { [ "$(sqlite3 "$top/service.db" "SELECT COUNT(*) FROM friends")" = 2 ]; }
-
 # Ann's photo beside her seat of the room, on either program: orange above
 # purple, where a built-in avatar is a tile of one colour with a dark bust.
 photo_on_seat() {
@@ -119,8 +117,7 @@ export XDG_DATA_HOME=$work/home
 first_title "$1"
 register ann annpass newusers_register
 keep_shot newusers_menu
-start_second_in "$1"
-b_lang=de
+start_second_in "$1" de
 register bob bobpass newusers_register_de
 keep_shot newusers_menu_de
 
@@ -137,7 +134,7 @@ tap_until '^MESSAGE_ERROR$' 200 73
 keep_shot newusers_friend_request_de
 tap_until '^MESSAGE_PROCESS$' 267 204
 wait_sub MESSAGE_BOX 120
-within 60 _friends || fail "Ann and Bob are not each other's friends"
+within 60 friends_both_ways || fail "Ann and Bob are not each other's friends"
 # Bob writes Ann a message; she reads it.
 stap 2048 210 280
 wait_sub MESSAGE_WRITE
@@ -223,31 +220,16 @@ keep_shot newusers_avatar_again brightest r 166 195 "the avatar after logging in
 # online on the game's own screens, into a room of her own.
 tap_until '^PROFILE_EDIT$' 40 276
 tap_until '^MAIN_NORMAL$' 40 276
-stap 1027 364 45
-wait_sub ONLINE_LOGIN 120
-tap_until '\[VQLiveStateLogin\] Back: leave' 40 276
-click 72 371 291 '19 '
-back_to '0 title'
-log_in ann annpass
-make_room
-wait_for '^online room: ann - - -$'
+room_from_layer ann annpass
 # Her room's free seat opens the friend picker, which lists Bob; his row
 # asks whether to invite him, and yes puts him on the seat as invited.
-tap_until '^online room: friend picker, 1 friends$' 203 126
-keep_shot newusers_picker
-tap_until '^online room: inviting bob$' 200 100
-keep_shot newusers_picker_confirm
-tap_until '^online room: invited bob$' 250 221
-keep_shot newusers_invited
+invite_to_room bob newusers_
 
 # Bob, still in the layer, gets the game invitation as a pop-up; he
 # accepts it, the layer hands over to the game, which logs him in online
 # with the layer's saved login and takes him into Ann's room.
 as b
-wait_for '^invitation pop-up: [0-9]*, to -gameinv-' 120
-keep_shot newusers_game_invitation_de
-tap_until 'Accept invitation' 305 245
-wait_for '^main menu: screen 29 ' 120
+accept_game_invitation ann newusers_game_invitation
 wait_for '^online room: ann bob - -$' 120
 keep_shot newusers_room_de photo_on_seat newusers_room_de
 as a

@@ -9,12 +9,17 @@
 # and both see both. Ann then opens her profile's avatar page, browses her
 # photos (one picture the check made in the media folder), picks it and
 # uploads it: the service then holds a 64 x 64 RGBA PNG for her, and the
-# avatar page shows it; Bob opens Ann's friend request from his in-box.
-# Bob's program runs in German, so that the layer's
-# German texts are seen on his screens. Screenshots (the menus, Ann's
-# friends, Bob's pop-up, both chat rooms, the avatar page, the friend
-# request; Bob's with "_de"
-# after their names) go to <build dir>/program-shots/ and are read back.
+# avatar page shows it; Bob opens Ann's friend request from his in-box and
+# takes her as a friend. Ann then leaves the layer, goes online on the
+# game's screens and invites Bob to her room from its friend picker; Bob,
+# still in the layer, accepts the game invitation's pop-up and joins her
+# room. Ann's program runs in German and Bob's in English, the other way
+# round from social_newusers, so that the screens only one of them sees
+# show in both languages. Screenshots (the menus, Ann's friends, Bob's
+# pop-ups, both chat rooms, the avatar page, the friend request, the friend
+# picker and its question, the room with Bob invited and joined; Ann's
+# with "_de" after their names) go to <build dir>/program-shots/pair_*.png
+# and are read back.
 # Usage: social_pair.sh <zax binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -51,12 +56,13 @@ mkdir -p "$ZAX_MEDIA_FOLDER/DCIM/100DOZA"
 convert -size 120x90 gradient:orange-purple "$ZAX_MEDIA_FOLDER/DCIM/100DOZA/photo.png"
 # Each program keeps its saved login apart from the other's.
 export XDG_DATA_HOME=$work/home
-first_title "$1"
+a_lang=de
+zax_locale=de first_title "$1"
 social_log_in ann annpass
-keep_shot social_menu_ann
-start_second_in "$1"
+keep_shot "$(shot_name pair_menu_ann)"
+start_second_in "$1" en
 social_log_in bob bobpass
-keep_shot social_menu_bob_de
+keep_shot "$(shot_name pair_menu_bob)"
 # Ann adds Bob on her friends list: Friends, then the add button, Bob's
 # name, OK; the list comes back with him.
 as a
@@ -65,7 +71,7 @@ lists=$(seen 'VQLiveStateFriends\] Reget friends OK')
 social_type bob 367 32
 wait_for 'VQLiveStateFriends\] Add friend OK' 60
 wait_count 'VQLiveStateFriends\] Reget friends OK' $((lists + 1)) 60
-keep_shot social_friends brightest r 461 88 "Bob's on-line lamp"
+keep_shot "$(shot_name pair_friends)" brightest r 461 88 "Bob's on-line lamp"
 # Back on the menu, Ann opens a chat room and invites Bob from her friends.
 tap_until '^MAIN_NORMAL$' 40 276
 tap_until '^CHAT_' 216 131
@@ -80,7 +86,7 @@ _invitation_shown() {
   brightest g 365 260 "the pop-up's accept button"
   brightest r 156 260 "the pop-up's refuse button"
 }
-keep_shot social_room_invitation_de _invitation_shown
+keep_shot "$(shot_name pair_room_invitation)" _invitation_shown
 tap_until 'Accept invitation' 305 245
 wait_for '^chat room: bob in 1-ann@' 60
 as a
@@ -100,10 +106,10 @@ _lines_on_ann() {
   brightest g 280 112 "Ann's own line"
   brightest b 280 147 "Bob's line on Ann's screen"
 }
-keep_shot social_chat_bob_de _lines_on_bob
+keep_shot "$(shot_name pair_chat_bob)" _lines_on_bob
 as a
 wait_for '^chat room line: bob, 2 bytes$' 60
-keep_shot social_chat_ann _lines_on_ann
+keep_shot "$(shot_name pair_chat_ann)" _lines_on_ann
 # Ann leaves the room for the menu, opens her profile and its avatar page,
 # browses her photos (the media folder holds one the check made), picks it
 # and uploads it.
@@ -122,7 +128,7 @@ frames=$(seen '^PROFILE_SEL_AVATAR$')
 wait_count '^PROFILE_SEL_AVATAR$' $((frames + 2))
 # The new avatar, the photo's orange-to-purple gradient, next to the photo
 # cell.
-keep_shot social_avatar_page brightest r 166 195 "the uploaded avatar"
+keep_shot "$(shot_name pair_avatar_page)" brightest r 166 195 "the uploaded avatar"
 uploaded_avatar ann
 # Bob leaves the room too and opens his in-box: Ann's friend request, tapped,
 # opens the question whether to take her as a friend, titled with her name.
@@ -135,8 +141,27 @@ _request_shown() {
   brightest g 324 190 "the request's yes"
   brightest r 189 190 "the request's no"
 }
-keep_shot social_friend_request_de _request_shown
-close_app
+keep_shot "$(shot_name pair_friend_request)" _request_shown
+# He says yes: each is on the other's list.
+tap_until '^MESSAGE_PROCESS$' 267 204
+wait_sub MESSAGE_BOX 120
+within 60 friends_both_ways || fail "Ann and Bob are not each other's friends"
+tap_until '^MAIN_NORMAL$' 40 276
+# Ann goes online into a room of her own and invites Bob from its free
+# seat; Bob, on the layer's menu, accepts the pop-up and joins her room.
 as a
+tap_until '^PROFILE_EDIT$' 40 276
+tap_until '^MAIN_NORMAL$' 40 276
+room_from_layer ann annpass
+invite_to_room bob pair_
+as b
+accept_game_invitation ann pair_game_invitation
+wait_for '^online room: ann bob - -$' 120
+keep_shot "$(shot_name pair_room)"
+as a
+wait_for '^online room: ann bob - -$' 120
+keep_shot "$(shot_name pair_room)"
+close_app
+as b
 close_app
 echo "social pair: ok"

@@ -19,12 +19,26 @@
 #                      TEXT and takes it with OK
 #   social_log_in NAME PASSWORD  from the title to the social menu, the chat
 #                      logged in too
-#   start_second_in ZAX  Bob's program, in German, at the title
+#   start_second_in ZAX [LANG]  Bob's program at the title, in LANG (a
+#                      language code; default de)
 #   sub_state, wait_sub SUB [S]  the sub-state the social screen painted
 #                      last; waiting until it is SUB
 #   stap ID X Y        taps (X, Y) until the layer's item ID takes it
 #   screen, wait_screen KIND [S]  the social screen taking the touches, as
 #                      last said ("<kind> depth <n>"); waiting until it is KIND
+#   friends_both_ways  whether the service holds the two people's friendship
+#                      both ways
+#   room_from_layer NAME PASSWORD  from the layer's menu, logged out of it,
+#                      back to the title and online on the game's screens as
+#                      NAME, into a room of NAME's own
+#   invite_to_room FRIEND SHOTS  the room's free seat, the friend picker
+#                      listing FRIEND alone, FRIEND's row and yes: the seat
+#                      says FRIEND is invited (screenshots by shot_name:
+#                      SHOTSpicker, SHOTSpicker_confirm, SHOTSinvited)
+#   accept_game_invitation HOST SHOT  over the layer's menu, the pop-up of
+#                      HOST's game invitation (screenshot SHOT by shot_name)
+#                      accepted: the game logs in online with the layer's
+#                      saved login and joins HOST's room
 
 make_app() {
   local zax f
@@ -108,14 +122,15 @@ social_log_in() {
   wait_for '^MAIN_NORMAL$' 60
 }
 
-# A fresh folder starts in the language of the locale, German.
+# A fresh folder starts in the language of the locale.
 start_second_in() {
   as b
+  b_lang=${2:-de}
   mkdir -p "$work"
   make_app "$1"
   export XDG_DATA_HOME=$work/home
   xvfb_start
-  zax_locale=de app_start "$1"
+  zax_locale=$(_locale "$b_lang") app_start "$1"
   leave_title 'name entry'
   make_profile
   wait_for '^main menu: screen 0 title$'
@@ -131,3 +146,36 @@ stap() { tap_until "^social click $1\$" "$2" "$3"; }
 screen() { count_of '^social screen: '; echo "${zax_last#social screen: }"; }
 _screen_is() { count_of '^social screen: '; [ "${zax_last#social screen: }" = "$1" ]; }
 wait_screen() { within "${2:-60}" _screen_is "$1" || fail "the social screen is '$(screen)', not '$1'"; }
+
+friends_both_ways() { [ "$(sqlite3 "$top/service.db" "SELECT COUNT(*) FROM friends")" = 2 ]; }
+
+# Logged out, Back on the layer's login form leaves it; the game's online
+# login is typed anew.
+room_from_layer() {
+  stap 1027 364 45
+  wait_sub ONLINE_LOGIN 120
+  tap_until '\[VQLiveStateLogin\] Back: leave' 40 276
+  click 72 371 291 '19 '
+  back_to '0 title'
+  log_in "$1" "$2"
+  make_room
+  wait_for "^online room: $1 - - -\$"
+}
+
+invite_to_room() {
+  tap_until '^online room: friend picker, 1 friends$' 203 126
+  keep_shot "$(shot_name "${2}picker")"
+  tap_until "^online room: inviting $1\$" 200 100
+  keep_shot "$(shot_name "${2}picker_confirm")"
+  tap_until "^online room: invited $1\$" 250 221
+  keep_shot "$(shot_name "${2}invited")"
+}
+
+# The pop-up goes on screen once the layer's menu is idle.
+accept_game_invitation() {
+  wait_for '^invitation pop-up: [0-9]*, to -gameinv-' 120
+  keep_shot "$(shot_name "$2")"
+  tap_until 'Accept invitation' 305 245
+  wait_for '^main menu: screen 29 ' 120
+  wait_for "^online room: $1 " 120
+}
