@@ -8,6 +8,7 @@
 #include "Graphics.h"
 #include "Memory.h"
 #include "PDL.h"
+#include "Server.h"
 #include "SocialEntry.h"
 #include "NEW_STYLE_Game/CVQLive.h"
 
@@ -136,6 +137,10 @@ void handler(int) {}
 bool InitGame() {
     animationInterval = 1.0f / 30;
     srand(SDL_GetTicks());
+    // A fixed seed deals the same hands each run (the long checks use it).
+    const char* seed = getenv("ZAX_MATCH_SEED");
+    if (seed && !Server::SetMatchSeedFromText(seed))
+        printf("\nZAX_MATCH_SEED must be a whole number from 0 to 4294967295: the deals follow the clock\n");
     GFX_Initialize();
     pTouchScreen = CTouchScreen::GetInstance();
     initializeMemoryPool();

@@ -1,8 +1,10 @@
 #include "Server.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Bluetooth/BTCommonSocket.h"
@@ -71,6 +73,18 @@ Server::~Server() {
 }
 
 void Server::SetMatchSeed(long long seed) { gMatchSeed = seed; }
+
+bool Server::SetMatchSeedFromText(const char* text) {
+    if (!text || *text < '0' || *text > '9')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long value = strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull)
+        return false;
+    gMatchSeed = (long long)value;
+    return true;
+}
 
 // The clock in nanoseconds, and a count of set-ups so that two in the same
 // tick still differ.

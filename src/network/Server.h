@@ -116,6 +116,9 @@ public:
     // (-1), or a fixed one, so that a run can be repeated.
     static void SetMatchSeed(long long seed);
     static unsigned int MatchSeed();
+    // The fixed seed of a setting's text, a whole number 0 to 4294967295:
+    // false, and nothing set, for anything else.
+    static bool SetMatchSeedFromText(const char* text);
     static Server* GetServerInstance() { return pServer; }
     static void ReleaseServerInstance();
 

@@ -425,3 +425,29 @@ TEST_F(HostilePeer, EachMatchSetUpDealsAnewUnlessTheSeedIsFixed) {
     EXPECT_EQ(first, DealAfterSetUp());
     Server::SetMatchSeed(-1);
 }
+
+// The setting's text fixes the seed only when it is a whole number that fits;
+// anything else leaves the deals to the clock.
+TEST_F(HostilePeer, TheSeedSettingTakesOnlyAWholeNumberThatFits) {
+    const struct {
+        const char* text;
+        bool taken;
+    } cases[] = {{"0", true},          {"20240601", true}, {"4294967295", true},        {"4294967296", false},
+                 {"-1", false},        {"", false},        {" 5", false},               {"12x", false},
+                 {"+7", false},        {nullptr, false},   {"99999999999999999999999", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(none)");
+        Server::SetMatchSeed(-1);
+        EXPECT_EQ(Server::SetMatchSeedFromText(c.text), c.taken);
+        if (c.taken)
+            EXPECT_EQ(Server::MatchSeed(), (unsigned int)strtoull(c.text, nullptr, 10));
+        else
+            EXPECT_NE(Server::MatchSeed(), Server::MatchSeed());  // still the clock's, new each time
+    }
+    Server::SetMatchSeed(20240601);
+    Cards first = DealAfterSetUp();
+    Server::SetMatchSeed(-1);
+    ASSERT_TRUE(Server::SetMatchSeedFromText("20240601"));
+    EXPECT_EQ(first, DealAfterSetUp());
+    Server::SetMatchSeed(-1);
+}

@@ -232,8 +232,8 @@ int main(int argc, char** argv) {
     Zephnet::SetHooks(hooks);
     Facade()->GetData()->m_connection.SetProductId(argv[5]);
     // The deal's seed, so that a failing run can be repeated (ZAX_MATCH_SEED).
-    const char* seed = getenv("ZAX_MATCH_SEED");
-    Server::SetMatchSeed(seed ? atoll(seed) : (long long)Server::MatchSeed());
+    if (!Server::SetMatchSeedFromText(getenv("ZAX_MATCH_SEED")))
+        Server::SetMatchSeed((long long)Server::MatchSeed());
     Sayf("seed " + std::to_string(Server::MatchSeed()));
     Sayf("ready");
 
