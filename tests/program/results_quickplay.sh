@@ -17,6 +17,10 @@ set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
 source "$(dirname "$0")/lib/hand.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
+# A known deal (when ZAX_MATCH_SEED is not given): a hand dealt by the clock
+# ran from two to nine minutes on two loaded cores. With this one the player
+# wins in about a minute, the same hand each run, so the reward page shows.
+export ZAX_MATCH_SEED=${ZAX_MATCH_SEED:-6}
 keep_shots_in "$2"
 output_noise='^click bn 0$'
 # A little-endian int32 of the settings file.

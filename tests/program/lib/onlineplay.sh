@@ -16,6 +16,12 @@
 #                      and the service's go to DIR (a.out, b.out, service.out)
 #   program_output     both programs' outputs, the other one's first, and the
 #                      service's last lines (lib/xvfb.sh's fail shows it)
+#
+# The host deals from a known seed (ZAX_MATCH_SEED, when not given): a hand
+# dealt by the clock ran from two to twelve minutes on two loaded cores; this
+# one is over in about two, the same hand each run.
+
+export ZAX_MATCH_SEED=${ZAX_MATCH_SEED:-2}
 
 keep_output() {
   local keep=${ZAX_KEEP_OUTPUT:-}
