@@ -72,7 +72,7 @@ register() {
     read -r id x y text <<<"$field"
     stap "$id" "$x" "$y"
     wait_for '^VQLiveStateEdit$'
-    social_type_open "$text"
+    social_type_open "$text" "$([ "$id" = 513 ] && shot_name newusers_entry)"
   done
   wait_sub ONLINE_REGISTER
   keep_shot "$3"
@@ -86,12 +86,14 @@ register() {
   wait_sub MAIN_NORMAL 60
 }
 
-# On an open text entry: TEXT typed, then OK.
+# On an open text entry: TEXT typed, then OK. SHOT: the entry with the
+# text typed, before OK.
 social_type_open() {
   local k
   for ((k = 0; k < ${#1}; k++)); do
     tap_until "^social entry: $((k + 1)) characters\$" $(social_key "${1:k:1}")
   done
+  [ -z "${2:-}" ] || keep_shot "$2"
   tap_until '^social entry: done$' 352 300
 }
 
