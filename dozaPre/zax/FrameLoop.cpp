@@ -191,12 +191,15 @@ void RunFramePass() {
 
 void frame_done() {
     if (!isPause) {
-        const DrawRect changed = FrameDraw::getInstance()->EndFrame();
+        FrameDraw* draw = FrameDraw::getInstance();
+        draw->EndFrame();
         glFlush();
-        if (FrameDraw::getInstance()->Recording())
-            DisplayEmu::GetInstance()->PresentPart(changed.x, changed.y, changed.w, changed.h);
-        else
+        if (draw->Recording()) {
+            for (const DrawRect& changed : draw->Changed())
+                DisplayEmu::GetInstance()->PresentPart(changed.x, changed.y, changed.w, changed.h);
+        } else {
             DisplayEmu::GetInstance()->Present();
+        }
         SleepRestOfPass();
     }
     PumpEvents();

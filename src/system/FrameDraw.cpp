@@ -32,6 +32,53 @@ bool Overlap(const DrawRect& a, const DrawRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+int Area(const DrawRect& r) { return r.Empty() ? 0 : r.w * r.h; }
+
+// Draws this far apart in the two frames' lists are still paired: a few
+// draws that come or go (a sparkle, a card dealt) leave the rest paired.
+const size_t PAIR_WINDOW = 8;
+// Rectangles closer than this are drawn as one: a pass over the list costs
+// more than the few pixels between them.
+const int JOIN_GAP = 8;
+
+DrawRect Grown(const DrawRect& r, int by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+// Adds a box to the rectangles, joining it with those it touches or nears;
+// past MAX_RECTS the two whose union adds the least area become one.
+void AddRect(std::vector<DrawRect>* rects, DrawRect box, size_t most) {
+    if (box.Empty())
+        return;
+    for (size_t i = 0; i < rects->size();) {
+        if (Overlap(Grown((*rects)[i], JOIN_GAP), box)) {
+            box = Union(box, (*rects)[i]);
+            rects->erase(rects->begin() + long(i));
+            i = 0;
+        } else {
+            i++;
+        }
+    }
+    rects->push_back(box);
+    while (rects->size() > most) {
+        size_t bi = 0, bj = 1;
+        int best = -1;
+        for (size_t i = 0; i < rects->size(); i++)
+            for (size_t j = i + 1; j < rects->size(); j++) {
+                const DrawRect& a = (*rects)[i];
+                const DrawRect& b = (*rects)[j];
+                const int added = Area(Union(a, b)) - Area(a) - Area(b);
+                if (best < 0 || added < best) {
+                    best = added;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        const DrawRect joined = Union((*rects)[bi], (*rects)[bj]);
+        rects->erase(rects->begin() + long(bj));
+        rects->erase(rects->begin() + long(bi));
+        AddRect(rects, joined, most);
+    }
+}
+
 template <typename T, size_t N>
 bool SameArray(const T (&a)[N], const T (&b)[N]) {
     return memcmp(a, b, sizeof(a)) == 0;
@@ -170,8 +217,10 @@ void FrameDraw::Add(Op& op) {
     }
     Track(op);
     mOps.push_back(op);
-    if (op.kind == eQuad || op.kind == eClear || op.kind == eFrameClear)
+    if (op.kind == eQuad || op.kind == eClear || op.kind == eFrameClear) {
+        op.key = KeyOf(op);
         mDraws.push_back(op);
+    }
 }
 
 // Follows the matrix operations on the processor: the draws' boxes, and the
@@ -259,23 +308,59 @@ bool FrameDraw::Same(const Op& a, const Op& b) {
            SameArray(a.color, b.color) && SameArray(a.v, b.v) && SameArray(a.tc, b.tc);
 }
 
-// Where this frame's draws differ from the last frame's, taken in order: a
-// pixel outside every differing pair is covered by the same draws in the same
-// order in both frames, so it keeps its colour.
-DrawRect FrameDraw::Damage() const {
-    DrawRect damage;
-    const size_t n = std::max(mDraws.size(), mLastDraws.size());
-    for (size_t i = 0; i < n; i++) {
-        const Op* now = i < mDraws.size() ? &mDraws[i] : nullptr;
-        const Op* last = i < mLastDraws.size() ? &mLastDraws[i] : nullptr;
-        if (now && last && Same(*now, *last))
+uint64_t FrameDraw::KeyOf(const Op& op) {
+    uint64_t h = Mix(op.history, &op.kind, sizeof(op.kind));
+    h = Mix(h, &op.texture, sizeof(op.texture));
+    h = Mix(h, &op.textured, sizeof(op.textured));
+    h = Mix(h, op.color, sizeof(op.color));
+    h = Mix(h, op.v, sizeof(op.v));
+    return Mix(h, op.tc, sizeof(op.tc));
+}
+
+bool FrameDraw::Paired(size_t now, size_t last) const {
+    return mDraws[now].key == mLastDraws[last].key && Same(mDraws[now], mLastDraws[last]);
+}
+
+// Where this frame's draws differ from the last frame's. The two lists are
+// paired in order, like draw with like, skipping the few that came or went:
+// a pixel outside every unpaired draw is covered by the same draws in the
+// same order in both frames, so it keeps its colour.
+void FrameDraw::Damage(std::vector<DrawRect>* rects) const {
+    rects->clear();
+    const size_t n = mDraws.size(), m = mLastDraws.size();
+    size_t i = 0, j = 0;
+    while (i < n && j < m) {
+        if (Paired(i, j)) {
+            i++;
+            j++;
             continue;
-        if (now)
-            damage = Union(damage, now->box);
-        if (last)
-            damage = Union(damage, last->box);
+        }
+        // The nearest place where the lists meet again: a draws of this
+        // frame and b of the last left unpaired, a + b the fewest.
+        size_t skipNow = 1, skipLast = 1;
+        for (size_t d = 1; d <= 2 * PAIR_WINDOW; d++) {
+            bool met = false;
+            for (size_t a = d > PAIR_WINDOW ? d - PAIR_WINDOW : 0; a <= std::min(d, PAIR_WINDOW) && !met; a++) {
+                if (i + a < n && j + d - a < m && Paired(i + a, j + d - a)) {
+                    skipNow = a;
+                    skipLast = d - a;
+                    met = true;
+                }
+            }
+            if (met)
+                break;
+        }
+        for (size_t k = 0; k < skipNow; k++)
+            AddRect(rects, mDraws[i + k].box, MAX_RECTS);
+        for (size_t k = 0; k < skipLast; k++)
+            AddRect(rects, mLastDraws[j + k].box, MAX_RECTS);
+        i += skipNow;
+        j += skipLast;
     }
-    return damage;
+    for (; i < n; i++)
+        AddRect(rects, mDraws[i].box, MAX_RECTS);
+    for (; j < m; j++)
+        AddRect(rects, mLastDraws[j].box, MAX_RECTS);
 }
 
 void FrameDraw::Run(const Op& op) {
@@ -366,6 +451,7 @@ void FrameDraw::DirectDraw() {
 }
 
 DrawRect FrameDraw::EndFrame() {
+    mChanged.assign(1, kWholeView);
     if (!mRecording)
         return kWholeView;
     DrawRect changed;
@@ -373,9 +459,18 @@ DrawRect FrameDraw::EndFrame() {
         Replay(mSent, nullptr);
         changed = kWholeView;
     } else {
-        changed = Damage();
-        if (!changed.Empty())
-            Replay(0, &changed);
+        Damage(&mChanged);
+        int area = 0;
+        for (const DrawRect& rect : mChanged) {
+            changed = Union(changed, rect);
+            area += Area(rect);
+        }
+        // Rectangles that cover most of their union are drawn as the union,
+        // in one pass.
+        if (mChanged.size() > 1 && area * 4 >= Area(changed) * 3)
+            mChanged.assign(1, changed);
+        for (const DrawRect& rect : mChanged)
+            Replay(0, &rect);
     }
     mWhole = mWholeNext;
     mWholeNext = false;

@@ -57,6 +57,12 @@ public:
     // returns that part of the viewport, empty when nothing changed. With
     // recording off it returns the whole viewport.
     DrawRect EndFrame();
+    // The last ended frame's changed part as a few rectangles apart, their
+    // union EndFrame's: two small things moving far from each other are two
+    // small rectangles, not the screen between them.
+    const std::vector<DrawRect>& Changed() const { return mChanged; }
+    // At most this many rectangles: each costs a pass over the frame's list.
+    static const size_t MAX_RECTS = 4;
 
 private:
     enum EKind : uint8_t { eClear, eFrameClear, eQuad, ePush, ePop, eTranslate, eMult, eScale, eRotate };
@@ -73,6 +79,7 @@ private:
         // recorded: two draws with equal fields put the same pixels there.
         uint64_t history = 0;
         DrawRect box;
+        uint64_t key = 0;  // a draw's fields hashed: unequal keys, unlike draws
     };
     struct Matrix {
         float m[16];
@@ -85,7 +92,9 @@ private:
     void Track(Op& op);
     static bool Same(const Op& a, const Op& b);
     DrawRect BoxOf(const Op& op) const;
-    DrawRect Damage() const;
+    static uint64_t KeyOf(const Op& op);
+    bool Paired(size_t now, size_t last) const;
+    void Damage(std::vector<DrawRect>* rects) const;
     void Replay(size_t from, const DrawRect* clip);
 
     bool mRecording = false;
@@ -95,5 +104,6 @@ private:
     size_t mSent = 0;  // ops of this frame already sent to GL
     // This frame's and the last drawn frame's draws, in order.
     std::vector<Op> mDraws, mLastDraws;
+    std::vector<DrawRect> mChanged;
     std::vector<Matrix> mStack;
 };

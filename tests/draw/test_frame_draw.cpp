@@ -131,6 +131,24 @@ Sprite Faded(Sprite s, GLfixed alpha) {
     return s;
 }
 
+// The back and a row of ten small cards, with EXTRA drawn before the card AT.
+Frame Row(size_t at = 99, Sprite extra = kGlow) {
+    Frame f = {kBack};
+    for (size_t i = 0; i < 10; i++) {
+        if (i == at)
+            f.push_back(extra);
+        f.push_back({int(10 + 46 * i), 250, 40, 60, true, ONE, 0, false});
+    }
+    return f;
+}
+
+int AreaOf(const std::vector<DrawRect>& rects) {
+    int area = 0;
+    for (const DrawRect& r : rects)
+        area += r.w * r.h;
+    return area;
+}
+
 struct Case {
     const char* name;
     std::vector<Frame> frames;
@@ -150,6 +168,10 @@ TEST_F(FrameDrawTest, RecordedFramesShowWhatWholeFramesShow) {
           {kBack, kCard}}},
         {"a card leaves the screen", {{kBack, Moved(kCard, 400, 250)}, {kBack, Moved(kCard, 360, 200)}, {kBack}}},
         {"nothing but the clear", {{kBack, kCard}, {}, {kGlow}}},
+        {"two cards far apart move",
+         {{kBack, kCard, Moved(kCard, 300, 200)}, {kBack, Moved(kCard, 3, 0), Moved(kCard, 300, 203)}}},
+        {"a spark comes and goes among many",
+         {Row(), Row(1, Faded(kGlow, ONE / 3)), Row(7, Moved(kGlow, 200, 100)), Row()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +192,23 @@ TEST_F(FrameDrawTest, OnlyWhatChangedIsDrawnAgain) {
     EXPECT_LE(changed[2].y, 230);
     EXPECT_GE(changed[2].y + changed[2].h, 300);
     EXPECT_LT(changed[2].w * changed[2].h, 320 * 400 / 8);
+}
+
+// Two small changes far apart are two small rectangles, and a draw that comes
+// into the middle of the list leaves the draws after it paired with the last
+// frame's: only its own place is drawn again.
+TEST_F(FrameDrawTest, SmallChangesAreDrawnWhereTheyAre) {
+    FrameDraw* draw = FrameDraw::getInstance();
+    Play({{kBack, kCard, Moved(kCard, 300, 200)}, {kBack, Moved(kCard, 3, 0), Moved(kCard, 300, 203)}}, true);
+    EXPECT_EQ(draw->Changed().size(), 2u);
+    EXPECT_LT(AreaOf(draw->Changed()), 320 * 400 / 8);
+
+    const Sprite spark = {200, 100, 10, 10, false, ONE / 2, 0, false};
+    Play({Row(), Row(2, spark)}, true);
+    ASSERT_EQ(draw->Changed().size(), 1u);
+    EXPECT_LE(AreaOf(draw->Changed()), 20 * 20);
+    Play({Row(2, spark), Row()}, true);
+    EXPECT_LE(AreaOf(draw->Changed()), 20 * 20);
 }
 
 TEST_F(FrameDrawTest, ATextureChangedInTheFrameIsDrawnAsAtOnce) {
