@@ -152,8 +152,6 @@ bool DisplayEmu::Open(const char* caption) {
         return Fail("selecting OpenGL ES");
     if (!CreatePanel())
         return false;
-    mPixels.assign((size_t)PANEL_W * PANEL_H * 4, 0);
-    mShownPixels.assign(mPixels.size(), 0);
     if (!eglMakeCurrent(mDisplay, mPanel, mPanel, mGameContext))
         return Fail("selecting the panel");
     mOpen = true;
@@ -169,7 +167,9 @@ Uint32 WindowPixel(const SDL_PixelFormat* format, const unsigned char* rgba) {
            (Uint32)(rgba[2] >> format->Bloss) << format->Bshift;
 }
 
-int PanelIndex(PanelPoint p) { return (int)p.y * PANEL_W + (int)p.x; }
+// Rows of the panel read back and copied at a time: the read-back buffer
+// stays small however much of the panel is shown.
+const int BAND_ROWS = 32;
 
 }  // namespace
 
@@ -188,57 +188,48 @@ DisplayEmu::Cells DisplayEmu::CellsOf(int x, int y, int w, int h) const {
 
 // Each window pixel shows the panel pixel under its centre, as the window is
 // shown now: the panel pixel moves by a fixed step from one whole panel pixel
-// of the window to the next, along a row and down a column.
-void DisplayEmu::CopyPanelToWindow(SDL_Surface* window, const Cells& cells) const {
+// of the window to the next, along a row and down a column. The band holds
+// the panel rectangle at (x, y) of the given width, rows bottom-up. Says
+// whether any window pixel changed.
+bool DisplayEmu::CopyBandToWindow(SDL_Surface* window, const Cells& cells, int x, int y, int width) const {
     const SDL_PixelFormat* format = window->format;
     const int bytes = format->BytesPerPixel;
-    const int first = PanelIndex(PanelFromWindow(0.5f, 0.5f, mShown));
-    const int stepRight = PanelIndex(PanelFromWindow(1.5f, 0.5f, mShown)) - first;
-    const int stepDown = PanelIndex(PanelFromWindow(0.5f, 1.5f, mShown)) - first;
+    auto index = [&](float u, float v) {
+        PanelPoint p = PanelFromWindow(u, v, mShown);
+        return ((int)p.y - y) * width + ((int)p.x - x);
+    };
+    const int first = index(cells.u0 + 0.5f, cells.v0 + 0.5f);
+    const int stepRight = index(cells.u0 + 1.5f, cells.v0 + 0.5f) - first;
+    const int stepDown = index(cells.u0 + 0.5f, cells.v0 + 1.5f) - first;
     const size_t span = (size_t)(cells.u1 - cells.u0) * mScale * bytes;
+    bool changed = false;
     for (int v = cells.v0; v < cells.v1; v++) {
         Uint8* line = (Uint8*)window->pixels + (size_t)v * mScale * window->pitch + (size_t)cells.u0 * mScale * bytes;
-        int index = first + v * stepDown + cells.u0 * stepRight;
-        if (bytes == 4) {
-            // The common case, a word a pixel.
-            Uint32* out = (Uint32*)line;
-            for (int u = cells.u0; u < cells.u1; u++, index += stepRight) {
-                Uint32 pixel = WindowPixel(format, &mPixels[(size_t)index * 4]);
+        int at = first + (v - cells.v0) * stepDown;
+        bool lineChanged = false;
+        Uint8* out = line;
+        for (int u = cells.u0; u < cells.u1; u++, at += stepRight) {
+            Uint32 pixel = WindowPixel(format, &mPart[(size_t)at * 4]);
+            if (bytes == 4) {
+                // The common case, a word a pixel.
+                Uint32* word = (Uint32*)out;
+                lineChanged = lineChanged || *word != pixel;
                 for (int k = 0; k < mScale; k++)
-                    *out++ = pixel;
+                    word[k] = pixel;
+            } else {
+                lineChanged = lineChanged || memcmp(out, &pixel, bytes) != 0;
+                for (int k = 0; k < mScale; k++)
+                    memcpy(out + k * bytes, &pixel, bytes);
             }
-        } else {
-            Uint8* out = line;
-            for (int u = cells.u0; u < cells.u1; u++, index += stepRight) {
-                Uint32 pixel = WindowPixel(format, &mPixels[(size_t)index * 4]);
-                for (int k = 0; k < mScale; k++, out += bytes)
-                    memcpy(out, &pixel, bytes);
-            }
+            out += (size_t)mScale * bytes;
         }
+        if (!lineChanged)
+            continue;
+        changed = true;
         for (int k = 1; k < mScale; k++)
             memcpy(line + (size_t)k * window->pitch, line, span);
     }
-}
-
-// Reads a rectangle of the panel into its place in mPixels (rows bottom-up).
-void DisplayEmu::ReadPanel(int x, int y, int w, int h) {
-    if (x == 0 && w == PANEL_W) {
-        glReadPixels(0, y, PANEL_W, h, GL_RGBA, GL_UNSIGNED_BYTE, &mPixels[(size_t)y * PANEL_W * 4]);
-        return;
-    }
-    mPart.resize((size_t)w * h * 4);
-    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, mPart.data());
-    for (int row = 0; row < h; row++)
-        memcpy(&mPixels[((size_t)(y + row) * PANEL_W + x) * 4], &mPart[(size_t)row * w * 4], (size_t)w * 4);
-}
-
-bool DisplayEmu::ShownAlready(int x, int y, int w, int h) const {
-    for (int row = y; row < y + h; row++) {
-        size_t at = ((size_t)row * PANEL_W + x) * 4;
-        if (memcmp(&mPixels[at], &mShownPixels[at], (size_t)w * 4) != 0)
-            return false;
-    }
-    return true;
+    return changed;
 }
 
 bool DisplayEmu::Present() { return PresentPart(0, 0, PANEL_W, PANEL_H); }
@@ -262,23 +253,25 @@ bool DisplayEmu::PresentPart(int x, int y, int w, int h) {
     h = std::min(h, PANEL_H - y);
     if (w <= 0 || h <= 0)
         return true;
-    ReadPanel(x, y, w, h);
-    if (mWindowCurrent && ShownAlready(x, y, w, h))
-        return true;
     SDL_Surface* window = SDL_GetVideoSurface();
     if (!window)
         return false;
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
         return false;
-    const Cells cells = CellsOf(x, y, w, h);
-    CopyPanelToWindow(window, cells);
+    // What the window shows already is left as it is and not sent again.
+    bool changed = !mWindowCurrent;
+    mPart.resize((size_t)w * BAND_ROWS * 4);
+    for (int band = y; band < y + h; band += BAND_ROWS) {
+        int rows = std::min(BAND_ROWS, y + h - band);
+        glReadPixels(x, band, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, mPart.data());
+        changed = CopyBandToWindow(window, CellsOf(x, band, w, rows), x, band, w) || changed;
+    }
     if (SDL_MUSTLOCK(window))
         SDL_UnlockSurface(window);
-    SDL_UpdateRect(window, cells.u0 * mScale, cells.v0 * mScale, (cells.u1 - cells.u0) * mScale,
-                   (cells.v1 - cells.v0) * mScale);
-    for (int row = y; row < y + h; row++) {
-        size_t at = ((size_t)row * PANEL_W + x) * 4;
-        memcpy(&mShownPixels[at], &mPixels[at], (size_t)w * 4);
+    if (changed) {
+        const Cells cells = CellsOf(x, y, w, h);
+        SDL_UpdateRect(window, cells.u0 * mScale, cells.v0 * mScale, (cells.u1 - cells.u0) * mScale,
+                       (cells.v1 - cells.v0) * mScale);
     }
     mWindowCurrent = true;
     return true;

@@ -69,9 +69,7 @@ private:
         int u0, v0, u1, v1;  // window cells [u0, u1) x [v0, v1), in panel pixels
     };
     Cells CellsOf(int x, int y, int w, int h) const;
-    void ReadPanel(int x, int y, int w, int h);
-    bool ShownAlready(int x, int y, int w, int h) const;
-    void CopyPanelToWindow(SDL_Surface* window, const Cells& cells) const;
+    bool CopyBandToWindow(SDL_Surface* window, const Cells& cells, int x, int y, int width) const;
     bool Fail(const char* what);
 
     bool mOpen = false;
@@ -82,10 +80,8 @@ private:
     EGLDisplay mDisplay = EGL_NO_DISPLAY;
     EGLSurface mPanel = EGL_NO_SURFACE;
     EGLContext mGameContext = EGL_NO_CONTEXT;
-    // The panel's picture as read back (RGBA, rows bottom-up), and the one
-    // last shown in the window.
-    std::vector<unsigned char> mPixels;
-    std::vector<unsigned char> mShownPixels;
-    std::vector<unsigned char> mPart;  // a rectangle read back
+    // A band of the panel as read back (RGBA, rows bottom-up); the window's
+    // own picture is the one last shown.
+    std::vector<unsigned char> mPart;
     bool mWindowCurrent = false;
 };

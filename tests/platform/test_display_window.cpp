@@ -344,6 +344,38 @@ TEST_P(DisplayWindowPixelTest, TheWindowShowsThePanelPixelForPixel) {
     EXPECT_EQ(0, wrong) << described;
 }
 
+// A change shown as a part of the panel, taller than one band read back and
+// off the panel's edges, lands where it is; the rest of the window keeps the
+// picture it showed.
+TEST_P(DisplayWindowPixelTest, APartShownLandsWhereItIsAndKeepsTheRest) {
+    const Shown shown = GetParam();
+    Open(shown.scale);
+    PDL_SetOrientation(shown.orientation);
+    DrawCells();
+    ASSERT_TRUE(DisplayEmu::GetInstance()->Present());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(13, 20, 150, 70);
+    glClearColor(0.2f, 0.9f, 0.4f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    std::vector<unsigned char> panel((size_t)PANEL_W * PANEL_H * 4);
+    glReadPixels(0, 0, PANEL_W, PANEL_H, GL_RGBA, GL_UNSIGNED_BYTE, panel.data());
+    std::string described;
+    int wrong = 0;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        ASSERT_TRUE(DisplayEmu::GetInstance()->PresentPart(13, 20, 150, 70));
+        ASSERT_TRUE(DisplayEmu::GetInstance()->PresentPart(-5, PANEL_H - 3, 20, 10));
+        XSync(mX, False);
+        SDL_PumpEvents();
+        described.clear();
+        wrong = CountPixelsUnlikePanel(panel, shown, &described);
+        if (wrong == 0)
+            break;
+        usleep(20000);
+    }
+    EXPECT_EQ(0, wrong) << described;
+}
+
 INSTANTIATE_TEST_SUITE_P(ScalesAndOrientations, DisplayWindowPixelTest,
                          ::testing::Values(Shown{1, PDL_ORIENTATION_270}, Shown{2, PDL_ORIENTATION_270},
                                            Shown{1, PDL_ORIENTATION_0}, Shown{2, PDL_ORIENTATION_90}));
