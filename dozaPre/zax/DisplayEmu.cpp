@@ -145,6 +145,11 @@ bool DisplayEmu::Open(const char* caption) {
     if (!OpenWindow(PDL_GetRecord().orientation))
         return false;
     SDL_WM_SetCaption(caption, nullptr);
+    // Mesa's software renderer hands each frame to worker threads; for the
+    // few small rectangles a frame redraws, waking and joining them costs
+    // more than it saves (a third of the program's CPU time at the title).
+    // A value the user sets stands; other drivers ignore it.
+    setenv("LP_NUM_THREADS", "0", 0);
     mDisplay = eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, mXDisplay, nullptr);
     if (mDisplay == EGL_NO_DISPLAY || !eglInitialize(mDisplay, nullptr, nullptr))
         return Fail("opening the EGL display");
