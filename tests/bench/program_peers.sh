@@ -20,13 +20,16 @@
 # whatever else loads the machine loads all three alike. Runs under an X
 # server and in a network namespace of its own, as the whole-program checks
 # do; the program's window is enlarged twice, its default (ZAX_WINDOW_SCALE
-# when set).
+# when set), and deals the same hand each run (ZAX_MATCH_SEED, 6 unless set).
 # Usage: tests/bench/program_peers.sh <zax binary> [RUNS] [SECONDS]
 set -euo pipefail
 zax_screen=2048x1024  # the three windows side by side, none covering another
 source "$(dirname "$0")/../program/lib/xvfb.sh"
 source "$(dirname "$0")/../program/lib/hand.sh"
 export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=${ZAX_WINDOW_SCALE:-2}
+# The same hand each run, one the player wins in about a minute: a deal of
+# the clock's may run for many minutes.
+export ZAX_MATCH_SEED=${ZAX_MATCH_SEED:-6}
 zax=$1
 runs=${2:-5}
 seconds=${3:-10}
