@@ -18,6 +18,7 @@
 #include <X11/Xutil.h>
 
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
@@ -317,6 +318,25 @@ protected:
             },
             described);
     }
+    // Shows the panel with SHOW until the window shows PANEL pixel for pixel.
+    // A freshly mapped or resized window may miss the first frames; its
+    // exposure is then shown again from the window's picture.
+    void ExpectWindowShowsPanel(const std::vector<unsigned char>& panel, const Shown& shown,
+                                const std::function<bool()>& show) {
+        std::string described;
+        int wrong = 0;
+        for (int attempt = 0; attempt < 100; attempt++) {
+            ASSERT_TRUE(show());
+            XSync(mX, False);
+            SDL_PumpEvents();
+            described.clear();
+            wrong = CountPixelsUnlikePanel(panel, shown, &described);
+            if (wrong == 0)
+                break;
+            usleep(20000);
+        }
+        EXPECT_EQ(0, wrong) << described;
+    }
 };
 
 // Every window pixel shows exactly the panel pixel under it, enlarged and
@@ -327,21 +347,7 @@ TEST_P(DisplayWindowPixelTest, TheWindowShowsThePanelPixelForPixel) {
     Open(shown.scale);
     PDL_SetOrientation(shown.orientation);
     std::vector<unsigned char> panel = DrawCells();
-    std::string described;
-    int wrong = 0;
-    // A freshly mapped or resized window may miss the first frames; its
-    // exposure is then shown again from the window's picture.
-    for (int attempt = 0; attempt < 100; attempt++) {
-        ASSERT_TRUE(DisplayEmu::GetInstance()->Present());
-        XSync(mX, False);
-        SDL_PumpEvents();
-        described.clear();
-        wrong = CountPixelsUnlikePanel(panel, shown, &described);
-        if (wrong == 0)
-            break;
-        usleep(20000);
-    }
-    EXPECT_EQ(0, wrong) << described;
+    ExpectWindowShowsPanel(panel, shown, [] { return DisplayEmu::GetInstance()->Present(); });
 }
 
 // A change shown as a part of the panel, taller than one band read back and
@@ -360,20 +366,10 @@ TEST_P(DisplayWindowPixelTest, APartShownLandsWhereItIsAndKeepsTheRest) {
     glDisable(GL_SCISSOR_TEST);
     std::vector<unsigned char> panel((size_t)PANEL_W * PANEL_H * 4);
     glReadPixels(0, 0, PANEL_W, PANEL_H, GL_RGBA, GL_UNSIGNED_BYTE, panel.data());
-    std::string described;
-    int wrong = 0;
-    for (int attempt = 0; attempt < 100; attempt++) {
-        ASSERT_TRUE(DisplayEmu::GetInstance()->PresentPart(13, 20, 150, 70));
-        ASSERT_TRUE(DisplayEmu::GetInstance()->PresentPart(-5, PANEL_H - 3, 20, 10));
-        XSync(mX, False);
-        SDL_PumpEvents();
-        described.clear();
-        wrong = CountPixelsUnlikePanel(panel, shown, &described);
-        if (wrong == 0)
-            break;
-        usleep(20000);
-    }
-    EXPECT_EQ(0, wrong) << described;
+    ExpectWindowShowsPanel(panel, shown, [] {
+        return DisplayEmu::GetInstance()->PresentPart(13, 20, 150, 70) &&
+               DisplayEmu::GetInstance()->PresentPart(-5, PANEL_H - 3, 20, 10);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(ScalesAndOrientations, DisplayWindowPixelTest,
