@@ -101,8 +101,9 @@ public:
     // Clips one module against the renderer's clip and draws it (flags: 1
     // mirror horizontally, 2 vertically, 4 turn by 90 degrees).
     void PaintModuleFromTexture(int module, int posX, int posY, int flags);
+    // `opaque`: the texture has no alpha channel.
     void drawRegion(unsigned int texture_name, int dx, int dy, int sx, int sy, int sw, int sh, int textureWidth,
-                    int textureHeight, int flags);
+                    int textureHeight, int flags, bool opaque = false);
     // A frame scaled and turned by rot degrees about its centre.
     void PaintSpecialFrame(int frame, int posX, int posY, int flags, float scale, int rot);
     // One step of a move, scale and fade of a frame of a global sprite.

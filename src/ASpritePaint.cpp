@@ -13,6 +13,7 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 int ASprite::clipX = 0;
 int ASprite::clipY = 0;
@@ -159,7 +160,7 @@ bool clipTurnedModule(ModuleRegion& r, int flags) {
     return true;
 }
 
-void drawTexturedStrip(unsigned int textureName, const GLfloat* vertices, const GLfloat* texCoords) {
+void drawTexturedStrip(unsigned int textureName, const GLfloat* vertices, const GLfloat* texCoords, bool opaque) {
     GLfixed color[4] = {kFixedOne, kFixedOne, kFixedOne, kFixedOne};
     if (g2DCommRI.transform & IS_UNIFORMCOLOR) {
         const Graphics* gfx = Graphics::getInstance();
@@ -168,7 +169,7 @@ void drawTexturedStrip(unsigned int textureName, const GLfloat* vertices, const 
         color[2] = gfx->_texColorB;
         color[3] = gfx->_texColorA;
     }
-    FrameDraw::getInstance()->Quad(textureName, color, vertices, texCoords);
+    FrameDraw::getInstance()->Quad(textureName, color, vertices, texCoords, opaque);
 }
 
 ASprite* globalSprite(int id) {
@@ -321,11 +322,14 @@ void ASprite::PaintModuleFromTexture(int module, int posX, int posY, int flags) 
     const TexInfo* tex = TextureManager::getInstance()->Use(GetCurrentTexIndex());
     if (tex == nullptr || tex->name == static_cast<GLuint>(-1))
         return; // the image has no GL texture: nothing to draw from
-    drawRegion(tex->name, r.x, r.y, r.sx, r.sy, r.w, r.h, tex->width, tex->height, flags);
+    // An image without alpha paints every pixel of the module opaque.
+    const int row = tex->ShaderInfoId;
+    const bool opaque = row >= 0 && row < (int)std::size(gGLShaders) && gGLShaders[row].InternalFormat == GL_RGB;
+    drawRegion(tex->name, r.x, r.y, r.sx, r.sy, r.w, r.h, tex->width, tex->height, flags, opaque);
 }
 
 void ASprite::drawRegion(unsigned int texture_name, int dx, int dy, int sx, int sy, int sw, int sh,
-                         int textureWidth, int textureHeight, int flags) {
+                         int textureWidth, int textureHeight, int flags, bool opaque) {
     if (flags & 1) {
         sx += sw;
         sw = -sw;
@@ -347,7 +351,7 @@ void ASprite::drawRegion(unsigned int texture_name, int dx, int dy, int sx, int 
     // Turned: h wide and w high; the source's top edge runs down the right edge.
     const GLfloat turned[12] = {x + h, y, 0, x, y, 0, x + h, y + w, 0, x, y + w, 0};
     const GLfloat texCoords[8] = {left, top, left, bottom, right, top, right, bottom};
-    drawTexturedStrip(texture_name, (flags & 4) ? turned : upright, texCoords);
+    drawTexturedStrip(texture_name, (flags & 4) ? turned : upright, texCoords, opaque);
 }
 
 // ---- Transformed painters ----

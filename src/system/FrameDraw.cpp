@@ -12,6 +12,10 @@ const int VIEW_H = 400;
 // Pixels a draw's box grows by on each side, for rounding.
 const int BOX_MARGIN = 2;
 const float FIXED = 65536.0f;
+const GLfixed ONE_FIXED = 65536;
+// How far in from a quad's edges a pixel centre must lie to count as surely
+// painted: the matrices tracked here may round unlike GL's.
+const float COVER_SLACK = 1.0f / 64;
 
 const DrawRect kWholeView = {0, 0, VIEW_W, VIEW_H};
 
@@ -154,13 +158,15 @@ void FrameDraw::BeginFrame() {
 
 void FrameDraw::Clear() { AddKind(eClear); }
 
-void FrameDraw::Quad(GLuint texture, const GLfixed color[4], const GLfloat vertices[12], const GLfloat* texCoords) {
+void FrameDraw::Quad(GLuint texture, const GLfixed color[4], const GLfloat vertices[12], const GLfloat* texCoords,
+                     bool opaqueTexture) {
     Op op;
     op.kind = eQuad;
     op.texture = texture;
     memcpy(op.color, color, sizeof(op.color));
     memcpy(op.v, vertices, sizeof(op.v));
     op.textured = texCoords != nullptr;
+    op.opaque = color[3] >= ONE_FIXED && (!op.textured || opaqueTexture);
     if (texCoords)
         memcpy(op.tc, texCoords, sizeof(op.tc));
     Add(op);
@@ -236,6 +242,8 @@ void FrameDraw::Track(Op& op) {
     case eQuad:
         op.history = top.history;
         op.box = BoxOf(op);
+        if (op.opaque)
+            op.cover = CoverOf(op);
         return;
     case ePush:
         mStack.push_back(top);
@@ -300,6 +308,51 @@ DrawRect FrameDraw::BoxOf(const Op& op) const {
     box.w = std::max(0, right - box.x);
     box.h = std::max(0, top - box.y);
     return box;
+}
+
+// The pixels an opaque quad surely paints, on the viewport: those whose
+// centres lie inside it, a little in from its edges. Empty unless the quad
+// stays an upright rectangle (not turned, not in perspective).
+DrawRect FrameDraw::CoverOf(const Op& op) const {
+    const float* m = mStack.back().m;
+    float gx[4], gy[4];
+    for (int i = 0; i < 4; i++) {
+        const float vx = op.v[i * 3], vy = op.v[i * 3 + 1], vz = op.v[i * 3 + 2];
+        if (m[3] * vx + m[7] * vy + m[11] * vz + m[15] != 1)
+            return DrawRect();
+        gx[i] = VIEW_W - (m[1] * vx + m[5] * vy + m[9] * vz + m[13]);
+        gy[i] = VIEW_H - (m[0] * vx + m[4] * vy + m[8] * vz + m[12]);
+    }
+    // The strip's corners pair up along the edges one way or the other.
+    const bool upright = (gx[0] == gx[1] && gx[2] == gx[3] && gy[0] == gy[2] && gy[1] == gy[3]) ||
+                         (gx[0] == gx[2] && gx[1] == gx[3] && gy[0] == gy[1] && gy[2] == gy[3]);
+    if (!upright)
+        return DrawRect();
+    const float inset = 0.5f + COVER_SLACK;
+    const float x0 = std::max(std::min(gx[0], gx[3]) + inset, -1.0f);
+    const float x1 = std::min(std::max(gx[0], gx[3]) - inset, (float)VIEW_W);
+    const float y0 = std::max(std::min(gy[0], gy[3]) + inset, -1.0f);
+    const float y1 = std::min(std::max(gy[0], gy[3]) - inset, (float)VIEW_H);
+    if (!(x0 <= x1 && y0 <= y1))
+        return DrawRect();
+    DrawRect cover;
+    cover.x = (int)std::ceil(x0);
+    cover.y = (int)std::ceil(y0);
+    cover.w = (int)std::floor(x1) - cover.x + 1;
+    cover.h = (int)std::floor(y1) - cover.y + 1;
+    return cover;
+}
+
+// The first op a replay inside the clip must draw: the last quad that hides
+// the whole clip, or the first op when none does.
+size_t FrameDraw::FirstVisible(const DrawRect& clip) const {
+    for (size_t i = mOps.size(); i > 0; i--) {
+        const DrawRect& c = mOps[i - 1].cover;
+        if (mOps[i - 1].kind == eQuad && !c.Empty() && c.x <= clip.x && c.y <= clip.y &&
+            c.x + c.w >= clip.x + clip.w && c.y + c.h >= clip.y + clip.h)
+            return i - 1;
+    }
+    return 0;
 }
 
 // Two recorded draws put the same pixels in the same place.
@@ -420,17 +473,122 @@ void FrameDraw::Run(const Op& op) {
     }
 }
 
+// A replayed quad sets only the GL state that differs from the quad before
+// it: toggling blending, texturing and the arrays around every quad made the
+// driver check its whole state again for each one.
+void FrameDraw::ReplayQuad(const Op& op, ReplayState* state) {
+    if (!state->begun) {
+        glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnableClientState(GL_VERTEX_ARRAY);
+    }
+    // An opaque quad blended would give its own colours: it is drawn
+    // without the blend's cost.
+    if (!state->begun || state->blending == op.opaque) {
+        state->blending = !op.opaque;
+        if (state->blending)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+    }
+    state->begun = true;
+    glColor4x(op.color[0], op.color[1], op.color[2], op.color[3]);
+    if (op.textured != state->textured) {
+        state->textured = op.textured;
+        if (op.textured) {
+            glEnable(GL_TEXTURE_2D);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+    }
+    if (op.textured && (!state->bound || op.texture != state->texture)) {
+        glBindTexture(GL_TEXTURE_2D, op.texture);
+        state->bound = true;
+        state->texture = op.texture;
+    }
+    glVertexPointer(3, GL_FLOAT, 0, op.v);
+    if (op.textured)
+        glTexCoordPointer(2, GL_FLOAT, 0, op.tc);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+// Leaves the state as a quad run alone leaves it.
+void FrameDraw::EndReplayQuads(const ReplayState& state) {
+    if (!state.begun)
+        return;
+    if (state.blending)
+        glDisable(GL_BLEND);
+    if (state.textured) {
+        glDisable(GL_TEXTURE_2D);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+// Pairs each push with its pop: a pair around nothing that a clipped replay
+// draws leaves GL's matrix as it was, so the replay skips the operations
+// between them. Only a list whose pushes and pops all pair, and that stays
+// well inside GL's stack depth, is skipped in: there skipping changes nothing.
+void FrameDraw::PairBlocks() {
+    mBlockEnd.assign(mOps.size(), 0);
+    std::vector<size_t> open;
+    bool paired = true;
+    for (size_t i = 0; i < mOps.size() && paired; i++) {
+        if (mOps[i].kind == ePush) {
+            open.push_back(i);
+            paired = open.size() <= MAX_SKIP_DEPTH;
+        } else if (mOps[i].kind == ePop) {
+            paired = !open.empty();
+            if (paired) {
+                mBlockEnd[open.back()] = i;
+                open.pop_back();
+            }
+        }
+    }
+    if (!paired || !open.empty())
+        mBlockEnd.assign(mOps.size(), 0);
+}
+
 void FrameDraw::Replay(size_t from, const DrawRect* clip) {
+    // Inside the clip, what lies under a quad that hides all of it is not drawn.
+    size_t first = from;
     if (clip) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(clip->x, clip->y, clip->w, clip->h);
+        first = std::max(from, FirstVisible(*clip));
+        // drawn[i]: how many of the first i ops put pixels inside the clip.
+        mDrawn.assign(mOps.size() + 1, 0);
+        for (size_t i = 0; i < mOps.size(); i++) {
+            const Op& op = mOps[i];
+            const bool draws = i >= first && (op.kind == eClear || op.kind == eFrameClear ||
+                                              (op.kind == eQuad && Overlap(op.box, *clip)));
+            mDrawn[i + 1] = mDrawn[i] + (draws ? 1 : 0);
+        }
     }
+    ReplayState state;
     for (size_t i = from; i < mOps.size(); i++) {
         const Op& op = mOps[i];
+        if (i < first && op.kind == eFrameClear) {
+            glColorMask(1, 1, 1, 0);  // the state the clear leaves
+            continue;
+        }
+        if (i < first && (op.kind == eQuad || op.kind == eClear))
+            continue;
         if (clip && op.kind == eQuad && !Overlap(op.box, *clip))
             continue;
-        Run(op);
+        if (clip && op.kind == ePush && mBlockEnd.size() == mOps.size() && mBlockEnd[i] != 0 &&
+            mDrawn[mBlockEnd[i]] == mDrawn[i]) {
+            i = mBlockEnd[i];
+            continue;
+        }
+        if (op.kind == eQuad)
+            ReplayQuad(op, &state);
+        else
+            Run(op);
     }
+    EndReplayQuads(state);
     if (clip)
         glDisable(GL_SCISSOR_TEST);
     mSent = mOps.size();
@@ -469,6 +627,7 @@ DrawRect FrameDraw::EndFrame() {
         // in one pass.
         if (mChanged.size() > 1 && area * 4 >= Area(changed) * 3)
             mChanged.assign(1, changed);
+        PairBlocks();
         for (const DrawRect& rect : mChanged)
             Replay(0, &rect);
     }

@@ -34,7 +34,10 @@ public:
     void Clear();
     // A quad as a 4-vertex strip: `texture` 0 fills with the colour, else the
     // texture is modulated by it; `texCoords` is null for a fill.
-    void Quad(GLuint texture, const GLfixed color[4], const GLfloat vertices[12], const GLfloat* texCoords);
+    // `opaqueTexture`: the texture has no alpha, so with an opaque colour the
+    // quad hides what lies under it.
+    void Quad(GLuint texture, const GLfixed color[4], const GLfloat vertices[12], const GLfloat* texCoords,
+              bool opaqueTexture = false);
     void PushMatrix();
     void PopMatrix();
     void Translate(GLfloat x, GLfloat y);
@@ -69,6 +72,7 @@ private:
     struct Op {
         EKind kind = eClear;
         bool textured = false;
+        bool opaque = false;  // a quad whose every pixel is written opaque
         GLuint texture = 0;
         GLfixed color[4] = {};
         GLfloat v[12] = {};
@@ -79,6 +83,7 @@ private:
         // recorded: two draws with equal fields put the same pixels there.
         uint64_t history = 0;
         DrawRect box;
+        DrawRect cover;  // the pixels an opaque upright quad surely paints
         uint64_t key = 0;  // a draw's fields hashed: unequal keys, unlike draws
     };
     struct Matrix {
@@ -92,10 +97,25 @@ private:
     void Track(Op& op);
     static bool Same(const Op& a, const Op& b);
     DrawRect BoxOf(const Op& op) const;
+    DrawRect CoverOf(const Op& op) const;
+    size_t FirstVisible(const DrawRect& clip) const;
     static uint64_t KeyOf(const Op& op);
     bool Paired(size_t now, size_t last) const;
     void Damage(std::vector<DrawRect>* rects) const;
+    // The GL state that replayed quads share (see ReplayQuad).
+    struct ReplayState {
+        bool begun = false;
+        bool blending = false;
+        bool textured = false;
+        bool bound = false;
+        GLuint texture = 0;
+    };
+    static void ReplayQuad(const Op& op, ReplayState* state);
+    static void EndReplayQuads(const ReplayState& state);
+    void PairBlocks();
     void Replay(size_t from, const DrawRect* clip);
+    // Pushes deeper than this are never skipped (GL's stack holds 32).
+    static const size_t MAX_SKIP_DEPTH = 16;
 
     bool mRecording = false;
     bool mWhole = true;
@@ -106,4 +126,7 @@ private:
     std::vector<Op> mDraws, mLastDraws;
     std::vector<DrawRect> mChanged;
     std::vector<Matrix> mStack;
+    // Per op: the pop that pairs with a push, else 0 (see PairBlocks).
+    std::vector<size_t> mBlockEnd;
+    std::vector<uint32_t> mDrawn;
 };

@@ -1,7 +1,8 @@
 // Recorded frames drawn only where they differ from the last one give the same
 // picture, pixel for pixel, as every frame drawn whole at once: quads that
-// move, turn, change colour, appear or go, under and over others, and a
-// texture changed in the middle of a frame.
+// move, turn, change colour, appear or go, under and over others (opaque ones
+// among them, which hide what lies under them), and a texture changed in the
+// middle of a frame.
 #include "FrameDraw.h"
 #include "Graphics.h"
 #include "support/EglTestContext.h"
@@ -22,6 +23,7 @@ struct Sprite {
     GLfixed alpha;
     GLfixed angle;  // about z, in whole degrees x 65536
     bool aboutY;    // turned about the y axis instead
+    bool opaque = false;  // drawn from a texture without alpha
 };
 
 using Frame = std::vector<Sprite>;
@@ -35,11 +37,21 @@ protected:
         GFX_Initialize();
         glGenTextures(1, &mTexture);
         Upload(0x30);
+        // A 4x4 RGB565 texture: no alpha.
+        unsigned short texels[16];
+        for (int i = 0; i < 16; i++)
+            texels[i] = (unsigned short)(0x1234 + i * 0x0f31);
+        glGenTextures(1, &mOpaqueTexture);
+        glBindTexture(GL_TEXTURE_2D, mOpaqueTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, texels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
     void TearDown() override {
         if (!IsSkipped()) {
             FrameDraw::getInstance()->SetRecording(false);
             glDeleteTextures(1, &mTexture);
+            glDeleteTextures(1, &mOpaqueTexture);
         }
         EglTest::TearDown();
     }
@@ -73,7 +85,8 @@ protected:
             draw->Rotate(s.angle, 0, s.aboutY ? ONE : 0, s.aboutY ? 0 : ONE);
             draw->Translate(-cx, -cy);
         }
-        draw->Quad(s.textured ? mTexture : 0, color, v, s.textured ? tc : nullptr);
+        const GLuint texture = s.opaque ? mOpaqueTexture : mTexture;
+        draw->Quad(s.textured ? texture : 0, color, v, s.textured ? tc : nullptr, s.opaque);
         if (turned)
             draw->PopMatrix();
     }
@@ -108,6 +121,7 @@ protected:
     }
 
     GLuint mTexture = 0;
+    GLuint mOpaqueTexture = 0;
 };
 
 const Sprite kBack = {0, 0, 480, 320, true, ONE, 0, false};
@@ -128,6 +142,11 @@ Sprite Turned(Sprite s, int degrees, bool aboutY = false) {
 
 Sprite Faded(Sprite s, GLfixed alpha) {
     s.alpha = alpha;
+    return s;
+}
+
+Sprite Opaque(Sprite s) {
+    s.opaque = true;
     return s;
 }
 
@@ -170,6 +189,22 @@ TEST_F(FrameDrawTest, RecordedFramesShowWhatWholeFramesShow) {
         {"nothing but the clear", {{kBack, kCard}, {}, {kGlow}}},
         {"two cards far apart move",
          {{kBack, kCard, Moved(kCard, 300, 200)}, {kBack, Moved(kCard, 3, 0), Moved(kCard, 300, 203)}}},
+        {"a card moves beside a still turned one",
+         {{kBack, Turned(Moved(kCard, 250, 100), 30), kCard},
+          {kBack, Turned(Moved(kCard, 250, 100), 30), Moved(kCard, 5, 0)}}},
+        {"a glow moves under an opaque card on an opaque back",
+         {{Opaque(kBack), kGlow, Opaque(kCard)},
+          {Opaque(kBack), Moved(kGlow, 3, 2), Opaque(kCard)},
+          {Opaque(kBack), Moved(kGlow, 30, 2), Opaque(kCard)}}},
+        {"a glow moves beside an opaque card",
+         {{Opaque(kBack), Opaque(kCard), Moved(kGlow, 55, -65)},
+          {Opaque(kBack), Opaque(kCard), Moved(kGlow, 57, -64)},
+          {Opaque(kBack), Opaque(kCard), Moved(kGlow, 43, -52)}}},
+        {"an opaque card fades and turns over an opaque back",
+         {{Opaque(kBack), kGlow, Opaque(kCard)},
+          {Opaque(kBack), kGlow, Faded(Opaque(kCard), ONE / 2)},
+          {Opaque(kBack), kGlow, Turned(Opaque(kCard), 20)},
+          {Opaque(kBack), kGlow, Opaque(kCard)}}},
         {"a spark comes and goes among many",
          {Row(), Row(1, Faded(kGlow, ONE / 3)), Row(7, Moved(kGlow, 200, 100)), Row()}},
     };
