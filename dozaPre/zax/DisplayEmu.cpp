@@ -239,7 +239,23 @@ bool DisplayEmu::CopyBandToWindow(SDL_Surface* window, const Cells& cells, int x
 
 bool DisplayEmu::Present() { return PresentPart(0, 0, PANEL_W, PANEL_H); }
 
-bool DisplayEmu::PresentPart(int x, int y, int w, int h) {
+bool DisplayEmu::PresentPart(int x, int y, int w, int h) { return PresentParts({DrawRect{x, y, w, h}}); }
+
+bool DisplayEmu::PresentParts(const std::vector<DrawRect>& parts) {
+    std::vector<SDL_Rect> shown;
+    for (const DrawRect& part : parts) {
+        if (!CopyPart(part.x, part.y, part.w, part.h, &shown))
+            return false;
+    }
+    // SDL sends each rectangle and then waits once for the X server.
+    if (!shown.empty())
+        SDL_UpdateRects(SDL_GetVideoSurface(), (int)shown.size(), shown.data());
+    return true;
+}
+
+// Copies a panel rectangle into the window's picture; the window rectangle
+// to send joins `shown` when any of its pixels changed.
+bool DisplayEmu::CopyPart(int x, int y, int w, int h, std::vector<SDL_Rect>* shown) {
     if (!mOpen)
         return false;
     int orientation = PDL_GetRecord().orientation;
@@ -275,8 +291,12 @@ bool DisplayEmu::PresentPart(int x, int y, int w, int h) {
         SDL_UnlockSurface(window);
     if (changed) {
         const Cells cells = CellsOf(x, y, w, h);
-        SDL_UpdateRect(window, cells.u0 * mScale, cells.v0 * mScale, (cells.u1 - cells.u0) * mScale,
-                       (cells.v1 - cells.v0) * mScale);
+        SDL_Rect rect;
+        rect.x = (Sint16)(cells.u0 * mScale);
+        rect.y = (Sint16)(cells.v0 * mScale);
+        rect.w = (Uint16)((cells.u1 - cells.u0) * mScale);
+        rect.h = (Uint16)((cells.v1 - cells.v0) * mScale);
+        shown->push_back(rect);
     }
     mWindowCurrent = true;
     return true;

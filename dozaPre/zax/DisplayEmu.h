@@ -8,11 +8,14 @@
 // window map back to the phone's raw touch coordinates.
 #pragma once
 
+#include "FrameDraw.h"
+
 #include <EGL/egl.h>
 
 #include <vector>
 
 struct SDL_Surface;
+struct SDL_Rect;
 
 // The phone's portrait panel and the game's 320x400 viewport at its lower-left corner.
 const int PANEL_W = 320;
@@ -38,6 +41,9 @@ public:
     // The same when the panel changed only inside the rectangle (GL window
     // coordinates of the panel); an empty one: nothing changed.
     bool PresentPart(int x, int y, int w, int h);
+    // The same for a frame that changed in several rectangles: the window's
+    // changes go to the X server together, with one wait for it.
+    bool PresentParts(const std::vector<DrawRect>& parts);
     void Close();
 
     bool IsOpen() const { return mOpen; }
@@ -69,6 +75,7 @@ private:
         int u0, v0, u1, v1;  // window cells [u0, u1) x [v0, v1), in panel pixels
     };
     Cells CellsOf(int x, int y, int w, int h) const;
+    bool CopyPart(int x, int y, int w, int h, std::vector<SDL_Rect>* shown);
     bool CopyBandToWindow(SDL_Surface* window, const Cells& cells, int x, int y, int width) const;
     bool Fail(const char* what);
 

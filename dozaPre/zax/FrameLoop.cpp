@@ -195,8 +195,7 @@ void frame_done() {
         draw->EndFrame();
         glFlush();
         if (draw->Recording()) {
-            for (const DrawRect& changed : draw->Changed())
-                DisplayEmu::GetInstance()->PresentPart(changed.x, changed.y, changed.w, changed.h);
+            DisplayEmu::GetInstance()->PresentParts(draw->Changed());
         } else {
             DisplayEmu::GetInstance()->Present();
         }

@@ -350,9 +350,9 @@ TEST_P(DisplayWindowPixelTest, TheWindowShowsThePanelPixelForPixel) {
     ExpectWindowShowsPanel(panel, shown, [] { return DisplayEmu::GetInstance()->Present(); });
 }
 
-// A change shown as a part of the panel, taller than one band read back and
-// off the panel's edges, lands where it is; the rest of the window keeps the
-// picture it showed.
+// Changes shown as parts of the panel, one taller than one band read back and
+// one off the panel's edges, sent to the window together, land where they
+// are; the rest of the window keeps the picture it showed.
 TEST_P(DisplayWindowPixelTest, APartShownLandsWhereItIsAndKeepsTheRest) {
     const Shown shown = GetParam();
     Open(shown.scale);
@@ -367,8 +367,7 @@ TEST_P(DisplayWindowPixelTest, APartShownLandsWhereItIsAndKeepsTheRest) {
     std::vector<unsigned char> panel((size_t)PANEL_W * PANEL_H * 4);
     glReadPixels(0, 0, PANEL_W, PANEL_H, GL_RGBA, GL_UNSIGNED_BYTE, panel.data());
     ExpectWindowShowsPanel(panel, shown, [] {
-        return DisplayEmu::GetInstance()->PresentPart(13, 20, 150, 70) &&
-               DisplayEmu::GetInstance()->PresentPart(-5, PANEL_H - 3, 20, 10);
+        return DisplayEmu::GetInstance()->PresentParts({{13, 20, 150, 70}, {-5, PANEL_H - 3, 20, 10}});
     });
 }
 
