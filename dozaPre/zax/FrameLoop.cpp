@@ -34,6 +34,18 @@ const unsigned int FOCUS_CHANGE_SLEEP_MS = 500;
 void SdlDelay(unsigned int ms) { SDL_Delay(ms); }
 
 std::chrono::steady_clock::time_point sPassStart;
+// Passes are paced from the first one that draws a picture on: the passes of
+// the start that draw nothing or a fill alone do not hold back the first
+// picture. A start that draws no picture is paced after a few passes all the
+// same.
+const int MAX_UNPACED_PASSES = 10;
+int sUnpacedPasses = 0;
+bool sPictureDrawn = false;
+
+bool PaceThisPass(bool drewPicture) {
+    sPictureDrawn = sPictureDrawn || drewPicture || ++sUnpacedPasses > MAX_UNPACED_PASSES;
+    return sPictureDrawn;
+}
 
 // Game time counts passes at a nominal 30 a second. A bare 15 ms sleep after
 // the phone's slow passes came near that; on a desktop the passes take almost
@@ -132,6 +144,11 @@ unsigned int FramePaceDelayMs(double workSeconds, float interval) {
     return (unsigned int)(restMs + 0.5);
 }
 
+void RestartPassPacing() {
+    sPictureDrawn = false;
+    sUnpacedPasses = 0;
+}
+
 void handler(int) {}
 
 bool InitGame() {
@@ -199,7 +216,8 @@ void frame_done() {
         } else {
             DisplayEmu::GetInstance()->Present();
         }
-        SleepRestOfPass();
+        if (PaceThisPass(draw->DrewImage()))
+            SleepRestOfPass();
     }
     PumpEvents();
 }

@@ -24,6 +24,10 @@ extern void (*gpfnFrameDelay)(unsigned int ms);
 // Sleep after a pass whose work took `workSeconds`: the rest of the frame
 // interval, but never less than 15 ms.
 unsigned int FramePaceDelayMs(double workSeconds, float interval);
+// The passes of a start are not paced until one draws a picture (or ten have
+// drawn none), so the first picture comes as soon as it can. The program
+// starts so; this starts so again.
+void RestartPassPacing();
 
 // Builds the engine services and the application object; false when no
 // application object came into being.

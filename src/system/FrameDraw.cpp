@@ -608,6 +608,16 @@ void FrameDraw::DirectDraw() {
     TexturesChanging();
 }
 
+bool FrameDraw::DrewImage() const {
+    if (!mRecording)
+        return true;
+    for (const Op& op : mLastDraws) {
+        if (op.kind == eQuad && op.textured)
+            return true;
+    }
+    return false;
+}
+
 DrawRect FrameDraw::EndFrame() {
     mChanged.assign(1, kWholeView);
     if (!mRecording)

@@ -4,6 +4,7 @@
 #include "CGame.h"
 #include "CTouchScreen.h"
 #include "DisplayEmu.h"
+#include "FrameDraw.h"
 #include "FrameLoop.h"
 #include "PDL.h"
 #include "NEW_STYLE_Game/CVQLive.h"
@@ -122,6 +123,34 @@ TEST_F(FrameLoopTest, PacesEachPassToTheFrameIntervalWithAtLeast15Ms) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.sleep, FramePaceDelayMs(c.work, c.interval)) << c.work << " of " << c.interval;
     }
+}
+
+TEST_F(FrameLoopTest, PassesAreNotPacedUntilOneDrawsAPicture) {
+    FrameDraw* draw = FrameDraw::getInstance();
+    draw->SetRecording(true);
+    enum Drawn { eNothing, eFill, eImage };
+    auto pass = [draw](Drawn drawn) {
+        draw->BeginFrame();
+        const GLfixed color[4] = {0, 0, 0, 65536};
+        const GLfloat v[12] = {0, 0, 0, 0, 10, 0, 10, 0, 0, 10, 10, 0};
+        const GLfloat tc[8] = {0, 0, 0, 1, 1, 0, 1, 1};
+        if (drawn != eNothing)
+            draw->Quad(drawn == eImage ? 1 : 0, color, v, drawn == eImage ? tc : nullptr);
+        frame_done();
+        return gDelays.size();
+    };
+    RestartPassPacing();
+    EXPECT_EQ(0u, pass(eNothing));  // only the clear of the start
+    EXPECT_EQ(0u, pass(eFill));     // a black fill, as a fade draws
+    EXPECT_EQ(1u, pass(eImage));
+    EXPECT_EQ(2u, pass(eNothing));  // paced from then on
+    // A start that never draws a picture is paced after ten passes.
+    RestartPassPacing();
+    gDelays.clear();
+    for (int i = 0; i < 12; i++)
+        pass(eFill);
+    EXPECT_EQ(2u, gDelays.size());
+    draw->SetRecording(false);
 }
 
 TEST_F(FrameLoopTest, FocusLossPausesAndGainResumesEachAfterHalfASecond) {
