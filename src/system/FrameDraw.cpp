@@ -38,9 +38,16 @@ bool Overlap(const DrawRect& a, const DrawRect& b) {
 
 int Area(const DrawRect& r) { return r.Empty() ? 0 : r.w * r.h; }
 
+// A quad of no opacity blends to what lies under it: drawing it changes no
+// pixel (a screen's faded-out overlay stays in the list at alpha 0).
+bool Paints(const GLfixed color[4]) { return color[3] > 0; }
+
 // Draws this far apart in the two frames' lists are still paired: a few
 // draws that come or go (a sparkle, a card dealt) leave the rest paired.
 const size_t PAIR_WINDOW = 8;
+// A run of draws this long that came or went alone still leaves the rest
+// paired (see FarMeet).
+const size_t FAR_WINDOW = 512;
 // Rectangles closer than this are drawn as one: a pass over the list costs
 // more than the few pixels between them.
 const int JOIN_GAP = 8;
@@ -328,11 +335,11 @@ DrawRect FrameDraw::CoverOf(const Op& op) const {
                          (gx[0] == gx[2] && gx[1] == gx[3] && gy[0] == gy[1] && gy[2] == gy[3]);
     if (!upright)
         return DrawRect();
-    const float inset = 0.5f + COVER_SLACK;
-    const float x0 = std::max(std::min(gx[0], gx[3]) + inset, -1.0f);
-    const float x1 = std::min(std::max(gx[0], gx[3]) - inset, (float)VIEW_W);
-    const float y0 = std::max(std::min(gy[0], gy[3]) + inset, -1.0f);
-    const float y1 = std::min(std::max(gy[0], gy[3]) - inset, (float)VIEW_H);
+    // Pixel i's centre is i + 0.5.
+    const float x0 = std::max(std::min(gx[0], gx[3]) - 0.5f + COVER_SLACK, 0.0f);
+    const float x1 = std::min(std::max(gx[0], gx[3]) - 0.5f - COVER_SLACK, (float)(VIEW_W - 1));
+    const float y0 = std::max(std::min(gy[0], gy[3]) - 0.5f + COVER_SLACK, 0.0f);
+    const float y1 = std::min(std::max(gy[0], gy[3]) - 0.5f - COVER_SLACK, (float)(VIEW_H - 1));
     if (!(x0 <= x1 && y0 <= y1))
         return DrawRect();
     DrawRect cover;
@@ -374,6 +381,42 @@ bool FrameDraw::Paired(size_t now, size_t last) const {
     return mDraws[now].key == mLastDraws[last].key && Same(mDraws[now], mLastDraws[last]);
 }
 
+// The nearest place after draws i and j where the lists meet again: a draws
+// of this frame and b of the last left unpaired, a + b the fewest.
+bool FrameDraw::NearMeet(size_t i, size_t j, size_t* a, size_t* b) const {
+    const size_t n = mDraws.size(), m = mLastDraws.size();
+    for (size_t d = 1; d <= 2 * PAIR_WINDOW; d++) {
+        for (size_t k = d > PAIR_WINDOW ? d - PAIR_WINDOW : 0; k <= std::min(d, PAIR_WINDOW); k++) {
+            if (i + k < n && j + d - k < m && Paired(i + k, j + d - k)) {
+                *a = k;
+                *b = d - k;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A long run of draws that came or went alone (a line of text shown or
+// hidden, a dialog): the lists meet again past it, and only the run is
+// unpaired, not every draw after it.
+bool FrameDraw::FarMeet(size_t i, size_t j, size_t* a, size_t* b) const {
+    const size_t n = mDraws.size(), m = mLastDraws.size();
+    for (size_t k = PAIR_WINDOW + 1; k <= FAR_WINDOW && (i + k < n || j + k < m); k++) {
+        if (i + k < n && Paired(i + k, j)) {
+            *a = k;
+            *b = 0;
+            return true;
+        }
+        if (j + k < m && Paired(i, j + k)) {
+            *a = 0;
+            *b = k;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Where this frame's draws differ from the last frame's. The two lists are
 // paired in order, like draw with like, skipping the few that came or went:
 // a pixel outside every unpaired draw is covered by the same draws in the
@@ -388,21 +431,9 @@ void FrameDraw::Damage(std::vector<DrawRect>* rects) const {
             j++;
             continue;
         }
-        // The nearest place where the lists meet again: a draws of this
-        // frame and b of the last left unpaired, a + b the fewest.
         size_t skipNow = 1, skipLast = 1;
-        for (size_t d = 1; d <= 2 * PAIR_WINDOW; d++) {
-            bool met = false;
-            for (size_t a = d > PAIR_WINDOW ? d - PAIR_WINDOW : 0; a <= std::min(d, PAIR_WINDOW) && !met; a++) {
-                if (i + a < n && j + d - a < m && Paired(i + a, j + d - a)) {
-                    skipNow = a;
-                    skipLast = d - a;
-                    met = true;
-                }
-            }
-            if (met)
-                break;
-        }
+        if (!NearMeet(i, j, &skipNow, &skipLast))
+            FarMeet(i, j, &skipNow, &skipLast);
         for (size_t k = 0; k < skipNow; k++)
             AddRect(rects, mDraws[i + k].box, MAX_RECTS);
         for (size_t k = 0; k < skipLast; k++)
@@ -563,7 +594,7 @@ void FrameDraw::Replay(size_t from, const DrawRect* clip) {
         for (size_t i = 0; i < mOps.size(); i++) {
             const Op& op = mOps[i];
             const bool draws = i >= first && (op.kind == eClear || op.kind == eFrameClear ||
-                                              (op.kind == eQuad && Overlap(op.box, *clip)));
+                                              (op.kind == eQuad && Paints(op.color) && Overlap(op.box, *clip)));
             mDrawn[i + 1] = mDrawn[i] + (draws ? 1 : 0);
         }
     }
@@ -576,7 +607,7 @@ void FrameDraw::Replay(size_t from, const DrawRect* clip) {
         }
         if (i < first && (op.kind == eQuad || op.kind == eClear))
             continue;
-        if (clip && op.kind == eQuad && !Overlap(op.box, *clip))
+        if (op.kind == eQuad && (!Paints(op.color) || (clip && !Overlap(op.box, *clip))))
             continue;
         if (clip && op.kind == ePush && mBlockEnd.size() == mOps.size() && mBlockEnd[i] != 0 &&
             mDrawn[mBlockEnd[i]] == mDrawn[i]) {

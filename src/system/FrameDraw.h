@@ -104,6 +104,8 @@ private:
     size_t FirstVisible(const DrawRect& clip) const;
     static uint64_t KeyOf(const Op& op);
     bool Paired(size_t now, size_t last) const;
+    bool NearMeet(size_t i, size_t j, size_t* a, size_t* b) const;
+    bool FarMeet(size_t i, size_t j, size_t* a, size_t* b) const;
     void Damage(std::vector<DrawRect>* rects) const;
     // The GL state that replayed quads share (see ReplayQuad).
     struct ReplayState {

@@ -161,6 +161,18 @@ Frame Row(size_t at = 99, Sprite extra = kGlow) {
     return f;
 }
 
+// The row under a screen-wide overlay; with `line`, thirty small draws (a
+// line of text) in the middle of the list.
+Frame Overlaid(bool line) {
+    Frame f = Row();
+    if (line) {
+        for (int k = 0; k < 30; k++)
+            f.insert(f.begin() + 4, {200 + (k % 10) * 4, 100 + (k / 10) * 4, 3, 3, false, ONE / 2, 0, false});
+    }
+    f.push_back({0, 0, 480, 320, true, ONE / 4, 0, false});
+    return f;
+}
+
 int AreaOf(const std::vector<DrawRect>& rects) {
     int area = 0;
     for (const DrawRect& r : rects)
@@ -205,6 +217,11 @@ TEST_F(FrameDrawTest, RecordedFramesShowWhatWholeFramesShow) {
           {Opaque(kBack), kGlow, Faded(Opaque(kCard), ONE / 2)},
           {Opaque(kBack), kGlow, Turned(Opaque(kCard), 20)},
           {Opaque(kBack), kGlow, Opaque(kCard)}}},
+        {"a card moves under an overlay faded out",
+         {{kBack, kCard, {0, 0, 480, 320, false, 0, 0, false}},
+          {kBack, Moved(kCard, 4, 0), {0, 0, 480, 320, false, 0, 0, false}},
+          {kBack, Moved(kCard, 4, 0), {0, 0, 480, 320, false, ONE / 3, 0, false}}}},
+        {"a line of draws comes and goes under an overlay", {Overlaid(false), Overlaid(true), Overlaid(false)}},
         {"a spark comes and goes among many",
          {Row(), Row(1, Faded(kGlow, ONE / 3)), Row(7, Moved(kGlow, 200, 100)), Row()}},
     };
@@ -244,6 +261,13 @@ TEST_F(FrameDrawTest, SmallChangesAreDrawnWhereTheyAre) {
     EXPECT_LE(AreaOf(draw->Changed()), 20 * 20);
     Play({Row(2, spark), Row()}, true);
     EXPECT_LE(AreaOf(draw->Changed()), 20 * 20);
+
+    // A line of many small draws shown, then hidden, in the middle of the
+    // list under a screen-wide overlay: only the line is drawn again.
+    Play({Overlaid(false), Overlaid(true)}, true);
+    EXPECT_LE(AreaOf(draw->Changed()), 50 * 30);
+    Play({Overlaid(true), Overlaid(false)}, true);
+    EXPECT_LE(AreaOf(draw->Changed()), 50 * 30);
 }
 
 TEST_F(FrameDrawTest, ATextureChangedInTheFrameIsDrawnAsAtOnce) {
