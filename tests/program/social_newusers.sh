@@ -252,6 +252,6 @@ start_room
 play_both 600
 for p in a b; do
   as "$p"
-  keep_shot "$(shot_name newusers_table)" check_table
+  keep_shot "$(shot_name newusers_table)" settled_table "$(shot_name newusers_table)"
 done
 echo "social new users: ok"

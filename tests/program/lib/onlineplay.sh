@@ -81,6 +81,11 @@ check_table() {
   [ "$(vivid_in 255 125 50 60)" -gt 300 ] || fail "no card on the pile: $(vivid_in 255 125 50 60) coloured pixels"
 }
 
+# The table NAME once the hand's last card has landed: a card on the pile,
+# and the screen alike in two screenshots in a row (the card may still be
+# flying when the hand is over).
+settled_table() { settled "$1" && check_table; }
+
 # A score right-aligned at window X on row Y shows a tens digit (a box left
 # of its last digit holds text) exactly when POINTS reach 10.
 tens_shown() {
