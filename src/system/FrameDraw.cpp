@@ -38,6 +38,11 @@ bool Overlap(const DrawRect& a, const DrawRect& b) {
 
 int Area(const DrawRect& r) { return r.Empty() ? 0 : r.w * r.h; }
 
+bool Contains(const DrawRect& outer, const DrawRect& inner) {
+    return !outer.Empty() && outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
+           outer.y + outer.h >= inner.y + inner.h;
+}
+
 // A quad of no opacity blends to what lies under it: drawing it changes no
 // pixel (a screen's faded-out overlay stays in the list at alpha 0).
 bool Paints(const GLfixed color[4]) { return color[3] > 0; }
@@ -354,12 +359,17 @@ DrawRect FrameDraw::CoverOf(const Op& op) const {
 // the whole clip, or the first op when none does.
 size_t FrameDraw::FirstVisible(const DrawRect& clip) const {
     for (size_t i = mOps.size(); i > 0; i--) {
-        const DrawRect& c = mOps[i - 1].cover;
-        if (mOps[i - 1].kind == eQuad && !c.Empty() && c.x <= clip.x && c.y <= clip.y &&
-            c.x + c.w >= clip.x + clip.w && c.y + c.h >= clip.y + clip.h)
+        if (mOps[i - 1].kind == eQuad && Contains(mOps[i - 1].cover, clip))
             return i - 1;
     }
     return 0;
+}
+
+// The op puts pixels inside the clip (anywhere, without one).
+bool FrameDraw::Draws(const Op& op, const DrawRect* clip) {
+    if (op.kind == eClear || op.kind == eFrameClear)
+        return true;
+    return op.kind == eQuad && Paints(op.color) && (!clip || Overlap(op.box, *clip));
 }
 
 // Two recorded draws put the same pixels in the same place.
@@ -591,24 +601,18 @@ void FrameDraw::Replay(size_t from, const DrawRect* clip) {
         first = std::max(from, FirstVisible(*clip));
         // drawn[i]: how many of the first i ops put pixels inside the clip.
         mDrawn.assign(mOps.size() + 1, 0);
-        for (size_t i = 0; i < mOps.size(); i++) {
-            const Op& op = mOps[i];
-            const bool draws = i >= first && (op.kind == eClear || op.kind == eFrameClear ||
-                                              (op.kind == eQuad && Paints(op.color) && Overlap(op.box, *clip)));
-            mDrawn[i + 1] = mDrawn[i] + (draws ? 1 : 0);
-        }
+        for (size_t i = 0; i < mOps.size(); i++)
+            mDrawn[i + 1] = mDrawn[i] + (i >= first && Draws(mOps[i], clip) ? 1 : 0);
     }
     ReplayState state;
     for (size_t i = from; i < mOps.size(); i++) {
         const Op& op = mOps[i];
-        if (i < first && op.kind == eFrameClear) {
-            glColorMask(1, 1, 1, 0);  // the state the clear leaves
+        const bool drawOp = op.kind == eQuad || op.kind == eClear || op.kind == eFrameClear;
+        if (drawOp && (i < first || !Draws(op, clip))) {
+            if (op.kind == eFrameClear)
+                glColorMask(1, 1, 1, 0);  // the state the clear leaves
             continue;
         }
-        if (i < first && (op.kind == eQuad || op.kind == eClear))
-            continue;
-        if (op.kind == eQuad && (!Paints(op.color) || (clip && !Overlap(op.box, *clip))))
-            continue;
         if (clip && op.kind == ePush && mBlockEnd.size() == mOps.size() && mBlockEnd[i] != 0 &&
             mDrawn[mBlockEnd[i]] == mDrawn[i]) {
             i = mBlockEnd[i];

@@ -102,6 +102,7 @@ private:
     DrawRect BoxOf(const Op& op) const;
     DrawRect CoverOf(const Op& op) const;
     size_t FirstVisible(const DrawRect& clip) const;
+    static bool Draws(const Op& op, const DrawRect* clip);
     static uint64_t KeyOf(const Op& op);
     bool Paired(size_t now, size_t last) const;
     bool NearMeet(size_t i, size_t j, size_t* a, size_t* b) const;
