@@ -196,7 +196,8 @@ DisplayEmu::Cells DisplayEmu::CellsOf(int x, int y, int w, int h) const {
 // of the window to the next, along a row and down a column. The band holds
 // the panel rectangle at (x, y) of the given width, rows bottom-up. Says
 // whether any window pixel changed.
-bool DisplayEmu::CopyBandToWindow(SDL_Surface* window, const Cells& cells, int x, int y, int width) const {
+bool DisplayEmu::CopyBandToWindow(SDL_Surface* window, const Cells& cells, const unsigned char* band, int x, int y,
+                                  int width) const {
     const SDL_PixelFormat* format = window->format;
     const int bytes = format->BytesPerPixel;
     auto index = [&](float u, float v) {
@@ -214,7 +215,7 @@ bool DisplayEmu::CopyBandToWindow(SDL_Surface* window, const Cells& cells, int x
         bool lineChanged = false;
         Uint8* out = line;
         for (int u = cells.u0; u < cells.u1; u++, at += stepRight) {
-            Uint32 pixel = WindowPixel(format, &mPart[(size_t)at * 4]);
+            Uint32 pixel = WindowPixel(format, &band[(size_t)at * 4]);
             if (bytes == 4) {
                 // The common case, a word a pixel.
                 Uint32* word = (Uint32*)out;
@@ -241,10 +242,21 @@ bool DisplayEmu::Present() { return PresentPart(0, 0, PANEL_W, PANEL_H); }
 
 bool DisplayEmu::PresentPart(int x, int y, int w, int h) { return PresentParts({DrawRect{x, y, w, h}}); }
 
-bool DisplayEmu::PresentParts(const std::vector<DrawRect>& parts) {
+bool DisplayEmu::PresentParts(const std::vector<DrawRect>& rects) {
+    std::vector<PanelPart> parts(rects.size());
+    for (size_t i = 0; i < rects.size(); i++)
+        parts[i].rect = rects[i];
+    return PresentParts(&parts);
+}
+
+bool DisplayEmu::NeedsWholePanel() const {
+    return mOpen && (!mWindowCurrent || PDL_GetRecord().orientation != mShown);
+}
+
+bool DisplayEmu::PresentParts(std::vector<PanelPart>* parts) {
     std::vector<SDL_Rect> shown;
-    for (const DrawRect& part : parts) {
-        if (!CopyPart(part.x, part.y, part.w, part.h, &shown))
+    for (PanelPart& part : *parts) {
+        if (!CopyPart(&part, &shown))
             return false;
     }
     // SDL sends each rectangle and then waits once for the X server.
@@ -255,9 +267,10 @@ bool DisplayEmu::PresentParts(const std::vector<DrawRect>& parts) {
 
 // Copies a panel rectangle into the window's picture; the window rectangle
 // to send joins `shown` when any of its pixels changed.
-bool DisplayEmu::CopyPart(int x, int y, int w, int h, std::vector<SDL_Rect>* shown) {
+bool DisplayEmu::CopyPart(PanelPart* part, std::vector<SDL_Rect>* shown) {
     if (!mOpen)
         return false;
+    int x = part->rect.x, y = part->rect.y, w = part->rect.w, h = part->rect.h;
     int orientation = PDL_GetRecord().orientation;
     // The window takes the new orientation's shape; SDL may replace it.
     if (orientation != mShown && !OpenWindow(orientation))
@@ -279,14 +292,25 @@ bool DisplayEmu::CopyPart(int x, int y, int w, int h, std::vector<SDL_Rect>* sho
         return false;
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
         return false;
+    // A part's picture fits only the part as asked for; a new window takes
+    // the whole panel, which the frame loop then had drawn whole.
+    const DrawRect& asked = part->rect;
+    const bool asAsked = x == asked.x && y == asked.y && w == asked.w && h == asked.h;
+    const unsigned char* kept = asAsked ? part->kept : nullptr;
+    unsigned char* take = asAsked && !kept ? part->take : nullptr;
     // What the window shows already is left as it is and not sent again.
     bool changed = !mWindowCurrent;
-    mPart.resize((size_t)w * BAND_ROWS * 4);
+    if (!kept && !take)
+        mPart.resize((size_t)w * BAND_ROWS * 4);
     for (int band = y; band < y + h; band += BAND_ROWS) {
         int rows = std::min(BAND_ROWS, y + h - band);
-        glReadPixels(x, band, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, mPart.data());
-        changed = CopyBandToWindow(window, CellsOf(x, band, w, rows), x, band, w) || changed;
+        const size_t offset = (size_t)(band - y) * w * 4;
+        const unsigned char* pixels = kept ? kept + offset : take ? take + offset : mPart.data();
+        if (!kept)
+            glReadPixels(x, band, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, (void*)pixels);
+        changed = CopyBandToWindow(window, CellsOf(x, band, w, rows), pixels, x, band, w) || changed;
     }
+    part->taken = take != nullptr;
     if (SDL_MUSTLOCK(window))
         SDL_UnlockSurface(window);
     if (changed) {

@@ -27,6 +27,16 @@ struct PanelPoint {
     float y;
 };
 
+// A changed rectangle of the panel to show. `kept`: its picture, which the
+// panel does not hold (RGBA rows bottom-up); `take`: a buffer of its size to
+// fill with the picture read from the panel, `taken` set once filled.
+struct PanelPart {
+    DrawRect rect;
+    const unsigned char* kept = nullptr;
+    unsigned char* take = nullptr;
+    bool taken = false;
+};
+
 class DisplayEmu {
 public:
     static DisplayEmu* GetInstance();
@@ -44,6 +54,10 @@ public:
     // The same for a frame that changed in several rectangles: the window's
     // changes go to the X server together, with one wait for it.
     bool PresentParts(const std::vector<DrawRect>& parts);
+    bool PresentParts(std::vector<PanelPart>* parts);
+    // The next presented frame is copied whole (a new or turned window): the
+    // panel must then hold all of it.
+    bool NeedsWholePanel() const;
     void Close();
 
     bool IsOpen() const { return mOpen; }
@@ -75,8 +89,9 @@ private:
         int u0, v0, u1, v1;  // window cells [u0, u1) x [v0, v1), in panel pixels
     };
     Cells CellsOf(int x, int y, int w, int h) const;
-    bool CopyPart(int x, int y, int w, int h, std::vector<SDL_Rect>* shown);
-    bool CopyBandToWindow(SDL_Surface* window, const Cells& cells, int x, int y, int width) const;
+    bool CopyPart(PanelPart* part, std::vector<SDL_Rect>* shown);
+    bool CopyBandToWindow(SDL_Surface* window, const Cells& cells, const unsigned char* band, int x, int y,
+                          int width) const;
     bool Fail(const char* what);
 
     bool mOpen = false;

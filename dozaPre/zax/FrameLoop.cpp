@@ -206,13 +206,34 @@ void RunFramePass() {
     frame_done();
 }
 
+// Shows the changed rectangles: kept pictures where the frame was not
+// drawn, and the pictures to keep taken as they are read.
+void PresentChanged(FrameDraw* draw) {
+    const std::vector<DrawRect>& changed = draw->Changed();
+    std::vector<PanelPart> parts(changed.size());
+    for (size_t i = 0; i < changed.size(); i++) {
+        parts[i].rect = changed[i];
+        parts[i].kept = draw->KeptPicture(i);
+        parts[i].take = draw->PictureToTake(i);
+    }
+    DisplayEmu::GetInstance()->PresentParts(&parts);
+    for (size_t i = 0; i < parts.size(); i++) {
+        if (parts[i].taken)
+            draw->PictureTaken(i);
+    }
+}
+
 void frame_done() {
     if (!isPause) {
         FrameDraw* draw = FrameDraw::getInstance();
+        // A new window is copied whole from the panel, which holds an older
+        // picture wherever a kept one was shown.
+        if (DisplayEmu::GetInstance()->NeedsWholePanel())
+            draw->Invalidate();
         draw->EndFrame();
         glFlush();
         if (draw->Recording()) {
-            DisplayEmu::GetInstance()->PresentParts(draw->Changed());
+            PresentChanged(draw);
         } else {
             DisplayEmu::GetInstance()->Present();
         }

@@ -234,11 +234,12 @@ void FrameDraw::Add(Op& op) {
         return;
     }
     Track(op);
-    mOps.push_back(op);
-    if (op.kind == eQuad || op.kind == eClear || op.kind == eFrameClear) {
+    const bool draw = op.kind == eQuad || op.kind == eClear || op.kind == eFrameClear;
+    if (draw)
         op.key = KeyOf(op);
+    mOps.push_back(op);
+    if (draw)
         mDraws.push_back(op);
-    }
 }
 
 // Follows the matrix operations on the processor: the draws' boxes, and the
@@ -575,8 +576,10 @@ void FrameDraw::EndReplayQuads(const ReplayState& state) {
 void FrameDraw::PairBlocks() {
     mBlockEnd.assign(mOps.size(), 0);
     std::vector<size_t> open;
-    bool paired = true;
+    bool paired = true, loose = false;
     for (size_t i = 0; i < mOps.size() && paired; i++) {
+        const EKind kind = mOps[i].kind;
+        loose = loose || (open.empty() && (kind == eTranslate || kind == eMult || kind == eScale || kind == eRotate));
         if (mOps[i].kind == ePush) {
             open.push_back(i);
             paired = open.size() <= MAX_SKIP_DEPTH;
@@ -588,6 +591,7 @@ void FrameDraw::PairBlocks() {
             }
         }
     }
+    mBalanced = paired && open.empty() && !loose;
     if (!paired || !open.empty())
         mBlockEnd.assign(mOps.size(), 0);
 }
@@ -629,6 +633,131 @@ void FrameDraw::Replay(size_t from, const DrawRect* clip) {
     mSent = mOps.size();
 }
 
+// The draws a replay inside the clip makes, in order, and their keys mixed
+// with the clip.
+uint64_t FrameDraw::DrawsIn(const DrawRect& clip, std::vector<const Op*>* draws) const {
+    draws->clear();
+    uint64_t sum = Mix(0, &clip, sizeof(clip));
+    for (size_t i = FirstVisible(clip); i < mOps.size(); i++) {
+        const Op& op = mOps[i];
+        if ((op.kind == eQuad || op.kind == eClear || op.kind == eFrameClear) && Draws(op, &clip)) {
+            draws->push_back(&op);
+            sum = Mix(sum, &op.key, sizeof(op.key));
+        }
+    }
+    return sum;
+}
+
+// A taken picture of the clip made by the same draws, else -1.
+int FrameDraw::FindPicture(const DrawRect& clip, uint64_t sum, const std::vector<const Op*>& draws) const {
+    for (size_t p = 0; p < mPictures.size(); p++) {
+        const Picture& pic = mPictures[p];
+        if (!pic.taken || pic.sum != sum || pic.draws.size() != draws.size() || pic.rect.x != clip.x ||
+            pic.rect.y != clip.y || pic.rect.w != clip.w || pic.rect.h != clip.h)
+            continue;
+        bool same = true;
+        for (size_t k = 0; k < draws.size() && same; k++)
+            same = Same(pic.draws[k], *draws[k]);
+        if (same)
+            return (int)p;
+    }
+    return -1;
+}
+
+// Whether the draws were seen lately; they are remembered. Only what comes
+// back is kept: a card crossing the table, or a loop longer than the
+// pictures that can be kept, would fill them with pictures never shown.
+bool FrameDraw::SeenLately(uint64_t sum) {
+    for (uint64_t seen : mSeen) {
+        if (seen == sum)
+            return true;
+    }
+    mSeen[mSeenNext] = sum;
+    mSeenNext = (mSeenNext + 1) % mSeen.size();
+    return false;
+}
+
+// A free picture with room for the pixels; pictures not shown for a while are
+// let go, the oldest first. -1 when there is no room.
+int FrameDraw::MakeRoom(int pixels) {
+    size_t count = 0;
+    for (const Picture& pic : mPictures)
+        count += pic.rect.Empty() ? 0 : 1;
+    while (mKeptPixels + pixels > MAX_KEPT_PIXELS || count >= MAX_PICTURES) {
+        int oldest = -1;
+        for (size_t p = 0; p < mPictures.size(); p++) {
+            const Picture& pic = mPictures[p];
+            if (!pic.rect.Empty() && pic.used + STALE_FRAMES < mFrameNo &&
+                (oldest < 0 || pic.used < mPictures[oldest].used))
+                oldest = (int)p;
+        }
+        if (oldest < 0)
+            return -1;
+        mKeptPixels -= Area(mPictures[oldest].rect);
+        mPictures[oldest] = Picture();
+        count--;
+    }
+    mKeptPixels += pixels;
+    for (size_t p = 0; p < mPictures.size(); p++) {
+        if (mPictures[p].rect.Empty())
+            return (int)p;
+    }
+    mPictures.emplace_back();
+    return (int)mPictures.size() - 1;
+}
+
+// Changed rectangle i shows a kept picture when its draws made one; else it
+// is replayed, and its picture is to be taken when it is small enough.
+void FrameDraw::KeepOrReplay(size_t i) {
+    const DrawRect clip = mChanged[i];
+    const int area = Area(clip);
+    if (!mBalanced || area > MAX_PICTURE_PIXELS || !Contains(kWholeView, clip)) {
+        Replay(0, &clip);
+        return;
+    }
+    const uint64_t sum = DrawsIn(clip, &mScratch);
+    const int found = FindPicture(clip, sum, mScratch);
+    if (found >= 0) {
+        mPictures[found].used = mFrameNo;
+        mShownPicture[i] = found;
+        return;
+    }
+    Replay(0, &clip);
+    const int slot = SeenLately(sum) ? MakeRoom(area) : -1;
+    if (slot < 0)
+        return;
+    Picture& pic = mPictures[slot];
+    pic.rect = clip;
+    pic.sum = sum;
+    for (const Op* op : mScratch)
+        pic.draws.push_back(*op);
+    pic.pixels.resize((size_t)area * 4);
+    pic.used = mFrameNo;
+    mTakingPicture[i] = slot;
+}
+
+void FrameDraw::ForgetPictures() {
+    mPictures.clear();
+    mKeptPixels = 0;
+}
+
+const unsigned char* FrameDraw::KeptPicture(size_t i) const {
+    if (i >= mShownPicture.size() || mShownPicture[i] < 0)
+        return nullptr;
+    return mPictures[mShownPicture[i]].pixels.data();
+}
+
+unsigned char* FrameDraw::PictureToTake(size_t i) {
+    if (i >= mTakingPicture.size() || mTakingPicture[i] < 0)
+        return nullptr;
+    return mPictures[mTakingPicture[i]].pixels.data();
+}
+
+void FrameDraw::PictureTaken(size_t i) {
+    if (i < mTakingPicture.size() && mTakingPicture[i] >= 0)
+        mPictures[mTakingPicture[i]].taken = true;
+}
+
 void FrameDraw::TexturesChanging() {
     if (!mRecording)
         return;
@@ -655,10 +784,22 @@ bool FrameDraw::DrewImage() const {
 
 DrawRect FrameDraw::EndFrame() {
     mChanged.assign(1, kWholeView);
+    mShownPicture.assign(1, -1);
+    mTakingPicture.assign(1, -1);
+    mFrameNo++;
+    // A picture not taken last frame never will be.
+    for (Picture& pic : mPictures) {
+        if (!pic.rect.Empty() && !pic.taken) {
+            mKeptPixels -= Area(pic.rect);
+            pic = Picture();
+        }
+    }
     if (!mRecording)
         return kWholeView;
     DrawRect changed;
     if (mWhole) {
+        // What made the pictures (textures, GL's state) may have changed.
+        ForgetPictures();
         Replay(mSent, nullptr);
         changed = kWholeView;
     } else {
@@ -673,8 +814,10 @@ DrawRect FrameDraw::EndFrame() {
         if (mChanged.size() > 1 && area * 4 >= Area(changed) * 3)
             mChanged.assign(1, changed);
         PairBlocks();
-        for (const DrawRect& rect : mChanged)
-            Replay(0, &rect);
+        mShownPicture.assign(mChanged.size(), -1);
+        mTakingPicture.assign(mChanged.size(), -1);
+        for (size_t i = 0; i < mChanged.size(); i++)
+            KeepOrReplay(i);
     }
     mWhole = mWholeNext;
     mWholeNext = false;

@@ -10,6 +10,7 @@
 #include <GLES/gl.h>
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -70,6 +71,24 @@ public:
     // At most this many rectangles: each costs a pass over the frame's list.
     static const size_t MAX_RECTS = 4;
 
+    // Pictures of small changed rectangles are kept: one whose draws are again
+    // those of a kept picture (a pulsing glow comes back to the same few) is
+    // not drawn, and the panel keeps an older picture there until it is drawn
+    // again. Whoever shows changed rectangle i takes KeptPicture(i) when it is
+    // not null (RGBA rows bottom-up, as glReadPixels gives them); else, when
+    // PictureToTake(i) is not null, fills it from the panel and calls
+    // PictureTaken(i). A picture not taken is never shown.
+    const unsigned char* KeptPicture(size_t i) const;
+    unsigned char* PictureToTake(size_t i);
+    void PictureTaken(size_t i);
+    // Pictures are kept for rectangles of at most this many pixels, at most
+    // this many pixels and pictures in all; one not shown for this many
+    // frames may give way to a new one.
+    static const int MAX_PICTURE_PIXELS = 96 * 96;
+    static const int MAX_KEPT_PIXELS = 128 * 1024;
+    static const size_t MAX_PICTURES = 64;
+    static const uint64_t STALE_FRAMES = 300;
+
 private:
     enum EKind : uint8_t { eClear, eFrameClear, eQuad, ePush, ePop, eTranslate, eMult, eScale, eRotate };
     struct Op {
@@ -120,6 +139,20 @@ private:
     static void EndReplayQuads(const ReplayState& state);
     void PairBlocks();
     void Replay(size_t from, const DrawRect* clip);
+    struct Picture {
+        DrawRect rect;
+        uint64_t sum = 0;         // the rectangle and its draws' keys mixed
+        std::vector<Op> draws;    // what a replay inside the rectangle draws
+        std::vector<unsigned char> pixels;
+        uint64_t used = 0;        // the frame that last showed or took it
+        bool taken = false;
+    };
+    uint64_t DrawsIn(const DrawRect& clip, std::vector<const Op*>* draws) const;
+    int FindPicture(const DrawRect& clip, uint64_t sum, const std::vector<const Op*>& draws) const;
+    bool SeenLately(uint64_t sum);
+    int MakeRoom(int pixels);
+    void KeepOrReplay(size_t i);
+    void ForgetPictures();
     // Pushes deeper than this are never skipped (GL's stack holds 32).
     static const size_t MAX_SKIP_DEPTH = 16;
 
@@ -135,4 +168,16 @@ private:
     // Per op: the pop that pairs with a push, else 0 (see PairBlocks).
     std::vector<size_t> mBlockEnd;
     std::vector<uint32_t> mDrawn;
+    // Pushes and pops pair and no matrix operation is left in force: a
+    // rectangle not replayed leaves GL's matrices as a replay would.
+    bool mBalanced = false;
+    std::vector<Picture> mPictures;
+    int mKeptPixels = 0;
+    uint64_t mFrameNo = 0;
+    // Per changed rectangle: the picture shown or being taken, else -1.
+    std::vector<int> mShownPicture, mTakingPicture;
+    std::vector<const Op*> mScratch;
+    // The draws of the last rectangles replayed, as their sums.
+    std::array<uint64_t, 128> mSeen = {};
+    size_t mSeenNext = 0;
 };

@@ -10,6 +10,7 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -118,6 +119,52 @@ protected:
         const auto recorded = Play(frames, true);
         for (size_t i = 0; i < frames.size(); i++)
             EXPECT_TRUE(whole[i] == recorded[i]) << "frame " << i << " differs";
+    }
+
+    // Plays the frames as the frame loop shows them and returns the screen
+    // after each: recorded, each changed rectangle lands on the screen from
+    // its kept picture when it has one, else from the panel (its picture
+    // taken when asked for); at once, the screen is the panel. The texture
+    // changes before frame `newTextureAt`. Counts the kept pictures shown.
+    std::vector<std::vector<uint32_t>> PlayShown(const std::vector<Frame>& frames, bool recording,
+                                                 size_t newTextureAt, int* keptShown) {
+        FrameDraw* draw = FrameDraw::getInstance();
+        Upload(0x30);
+        draw->SetRecording(recording);
+        std::vector<uint32_t> screen(320 * 400);
+        std::vector<std::vector<uint32_t>> shots;
+        for (size_t f = 0; f < frames.size(); f++) {
+            draw->BeginFrame();
+            if (f == newTextureAt) {
+                draw->TexturesChanging();
+                Upload(0x90);
+            }
+            draw->Clear();
+            for (const Sprite& s : frames[f])
+                Draw(s);
+            draw->EndFrame();
+            for (size_t i = 0; i < draw->Changed().size(); i++)
+                ShowPart(i, &screen, keptShown);
+            shots.push_back(screen);
+        }
+        return shots;
+    }
+    void ShowPart(size_t i, std::vector<uint32_t>* screen, int* keptShown) {
+        FrameDraw* draw = FrameDraw::getInstance();
+        const DrawRect r = draw->Changed()[i];
+        std::vector<uint32_t> part((size_t)r.w * r.h);
+        if (const unsigned char* kept = draw->KeptPicture(i)) {
+            memcpy(part.data(), kept, part.size() * 4);
+            ++*keptShown;
+        } else {
+            glReadPixels(r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, part.data());
+            if (unsigned char* take = draw->PictureToTake(i)) {
+                memcpy(take, part.data(), part.size() * 4);
+                draw->PictureTaken(i);
+            }
+        }
+        for (int row = 0; row < r.h; row++)
+            memcpy(&(*screen)[(size_t)(r.y + row) * 320 + r.x], &part[(size_t)row * r.w], (size_t)r.w * 4);
     }
 
     GLuint mTexture = 0;
@@ -291,6 +338,111 @@ TEST_F(FrameDrawTest, ATextureChangedInTheFrameIsDrawnAsAtOnce) {
         shots.push_back(shot);
     }
     EXPECT_TRUE(shots[0] == shots[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// A glow whose alpha (or size) goes round a few values under and over still
+// cards, for `cycles` rounds.
+std::vector<Frame> Pulse(int cycles, Frame (*frame)(int step)) {
+    std::vector<Frame> frames;
+    for (int c = 0; c < cycles; c++) {
+        for (int step = 0; step < 4; step++)
+            frames.push_back(frame(step));
+    }
+    return frames;
+}
+
+Frame PulseFrame(int step) {
+    const GLfixed alpha[4] = {ONE / 5, ONE * 2 / 5, ONE * 3 / 5, ONE * 2 / 5};
+    return {kBack, Faded(kGlow, alpha[step]), kCard, Moved(kCard, 8, 4)};
+}
+
+Frame GrowFrame(int step) {
+    const int grow[4] = {0, 2, 4, 2};
+    Sprite glow = {kGlow.x - grow[step], kGlow.y - grow[step], kGlow.w + 2 * grow[step], kGlow.h + 2 * grow[step],
+                   false, ONE / 2, 0, false};
+    return {kBack, kCard, glow};
+}
+
+Frame TexturedPulseFrame(int step) {
+    Frame f = PulseFrame(step);
+    f[1].textured = true;
+    return f;
+}
+
+struct ShownCase {
+    const char* name;
+    std::vector<Frame> frames;
+    size_t newTextureAt;
+};
+
+// What comes back is shown from kept pictures, and the screen is still, pixel
+// for pixel, what drawing every frame whole shows: also when a card under the
+// pulse moves for a while and comes back, and when the texture the pulse is
+// drawn from changes.
+TEST_F(FrameDrawTest, KeptPicturesShowWhatWholeFramesShow) {
+    std::vector<Frame> moved = Pulse(3, PulseFrame);
+    for (Frame f : Pulse(2, PulseFrame)) {
+        f[2] = Moved(kCard, 1, 0);
+        moved.push_back(f);
+    }
+    for (const Frame& f : Pulse(3, PulseFrame))
+        moved.push_back(f);
+    const std::vector<ShownCase> cases = {
+        {"a glow pulses between still cards", Pulse(5, PulseFrame), SIZE_MAX},
+        {"a glow grows and shrinks", Pulse(5, GrowFrame), SIZE_MAX},
+        {"a card under the pulse moves and comes back", moved, SIZE_MAX},
+        {"the pulse's texture changes", Pulse(6, TexturedPulseFrame), 13},
+    };
+    for (const ShownCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int kept = 0;
+        const auto whole = PlayShown(c.frames, false, c.newTextureAt, &kept);
+        const auto shown = PlayShown(c.frames, true, c.newTextureAt, &kept);
+        EXPECT_GT(kept, 0);
+        for (size_t i = 0; i < c.frames.size(); i++)
+            EXPECT_TRUE(whole[i] == shown[i]) << "frame " << i << " differs";
+    }
+}
+
+// A picture is taken the second time its draws come, and shown from the
+// third; a texture change forgets every picture.
+TEST_F(FrameDrawTest, APictureIsShownOnceItsDrawsCameBack) {
+    FrameDraw* draw = FrameDraw::getInstance();
+    std::vector<uint32_t> screen(320 * 400);
+    int kept = 0;
+    Upload(0x30);
+    draw->SetRecording(true);
+    std::vector<std::pair<bool, bool>> seen;  // per frame: shown kept, asked to take
+    const std::vector<Frame> frames = Pulse(4, TexturedPulseFrame);
+    for (size_t f = 0; f < frames.size(); f++) {
+        draw->BeginFrame();
+        if (f == 12)
+            draw->TexturesChanging();
+        for (const Sprite& s : frames[f])
+            Draw(s);
+        draw->EndFrame();
+        ASSERT_EQ(draw->Changed().size(), 1u);
+        seen.push_back({draw->KeptPicture(0) != nullptr, draw->PictureToTake(0) != nullptr});
+        ShowPart(0, &screen, &kept);
+    }
+    // Frame 0 is drawn whole. Step 3 draws as step 1 does: its picture is
+    // taken in frame 3 and shown in frame 5. Each other step is taken the
+    // second time it comes. Frame 12, after the texture change, is drawn whole
+    // and forgets every picture: the steps come back as already seen.
+    const std::vector<std::pair<bool, bool>> want = {
+        {false, false}, {false, false}, {false, false}, {false, true},  // round 1
+        {false, false}, {true, false},  {false, true},  {true, false},  // round 2
+        {false, true},  {true, false},  {true, false},  {true, false},  // round 3
+        {false, false}, {false, true},  {false, true},  {true, false},  // round 4
+    };
+    for (size_t f = 0; f < want.size(); f++) {
+        EXPECT_EQ(want[f].first, seen[f].first) << "frame " << f << " shown from a kept picture";
+        EXPECT_EQ(want[f].second, seen[f].second) << "frame " << f << " asked to take its picture";
+    }
 }
 
 }  // namespace

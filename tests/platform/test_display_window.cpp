@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <poll.h>
 #include <string>
+#include <cstring>
 #include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -369,6 +370,44 @@ TEST_P(DisplayWindowPixelTest, APartShownLandsWhereItIsAndKeepsTheRest) {
     ExpectWindowShowsPanel(panel, shown, [] {
         return DisplayEmu::GetInstance()->PresentParts({{13, 20, 150, 70}, {-5, PANEL_H - 3, 20, 10}});
     });
+}
+
+// A part with a kept picture shows that picture, not the panel under it; a
+// part asked for its picture gets it as the panel holds it, unless the part
+// reaches off the panel and is cut (the buffer fits only the part asked for).
+TEST_P(DisplayWindowPixelTest, APartShowsItsKeptPictureAndTakesItsPicture) {
+    const Shown shown = GetParam();
+    Open(shown.scale);
+    PDL_SetOrientation(shown.orientation);
+    std::vector<unsigned char> panel = DrawCells();
+    ASSERT_TRUE(DisplayEmu::GetInstance()->Present());
+    const DrawRect keptAt = {13, 20, 150, 70}, takenAt = {200, 300, 40, 50}, cut = {-5, PANEL_H - 3, 20, 10};
+    std::vector<unsigned char> kept((size_t)keptAt.w * keptAt.h * 4);
+    for (size_t i = 0; i < kept.size(); i++)
+        kept[i] = (unsigned char)(i * 7 % 251);
+    std::vector<unsigned char> expected = panel;
+    for (int row = 0; row < keptAt.h; row++)
+        memcpy(&expected[((size_t)(keptAt.y + row) * PANEL_W + keptAt.x) * 4], &kept[(size_t)row * keptAt.w * 4],
+               (size_t)keptAt.w * 4);
+    std::vector<unsigned char> taken((size_t)takenAt.w * takenAt.h * 4), cutTaken((size_t)cut.w * cut.h * 4);
+    std::vector<PanelPart> parts(3);
+    ExpectWindowShowsPanel(expected, shown, [&] {
+        parts.assign(3, PanelPart());
+        parts[0].rect = keptAt;
+        parts[0].kept = kept.data();
+        parts[1].rect = takenAt;
+        parts[1].take = taken.data();
+        parts[2].rect = cut;
+        parts[2].take = cutTaken.data();
+        return DisplayEmu::GetInstance()->PresentParts(&parts);
+    });
+    EXPECT_FALSE(parts[0].taken);
+    EXPECT_TRUE(parts[1].taken);
+    EXPECT_FALSE(parts[2].taken);
+    for (int row = 0; row < takenAt.h; row++)
+        EXPECT_EQ(0, memcmp(&taken[(size_t)row * takenAt.w * 4],
+                            &panel[((size_t)(takenAt.y + row) * PANEL_W + takenAt.x) * 4], (size_t)takenAt.w * 4))
+            << "row " << row;
 }
 
 INSTANTIATE_TEST_SUITE_P(ScalesAndOrientations, DisplayWindowPixelTest,
