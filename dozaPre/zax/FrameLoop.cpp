@@ -210,7 +210,8 @@ void RunFramePass() {
 // drawn, and the pictures to keep taken as they are read.
 void PresentChanged(FrameDraw* draw) {
     const std::vector<DrawRect>& changed = draw->Changed();
-    std::vector<PanelPart> parts(changed.size());
+    static std::vector<PanelPart> parts;  // kept: no allocation a frame
+    parts.assign(changed.size(), PanelPart());
     for (size_t i = 0; i < changed.size(); i++) {
         parts[i].rect = changed[i];
         parts[i].kept = draw->KeptPicture(i);

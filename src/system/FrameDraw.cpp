@@ -38,6 +38,8 @@ bool Overlap(const DrawRect& a, const DrawRect& b) {
 
 int Area(const DrawRect& r) { return r.Empty() ? 0 : r.w * r.h; }
 
+bool SameRect(const DrawRect& a, const DrawRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
 bool Contains(const DrawRect& outer, const DrawRect& inner) {
     return !outer.Empty() && outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
            outer.y + outer.h >= inner.y + inner.h;
@@ -234,7 +236,7 @@ void FrameDraw::Add(Op& op) {
         return;
     }
     Track(op);
-    const bool draw = op.kind == eQuad || op.kind == eClear || op.kind == eFrameClear;
+    const bool draw = IsDraw(op.kind);
     if (draw)
         op.key = KeyOf(op);
     mOps.push_back(op);
@@ -365,6 +367,8 @@ size_t FrameDraw::FirstVisible(const DrawRect& clip) const {
     }
     return 0;
 }
+
+bool FrameDraw::IsDraw(EKind kind) { return kind == eQuad || kind == eClear || kind == eFrameClear; }
 
 // The op puts pixels inside the clip (anywhere, without one).
 bool FrameDraw::Draws(const Op& op, const DrawRect* clip) {
@@ -611,8 +615,7 @@ void FrameDraw::Replay(size_t from, const DrawRect* clip) {
     ReplayState state;
     for (size_t i = from; i < mOps.size(); i++) {
         const Op& op = mOps[i];
-        const bool drawOp = op.kind == eQuad || op.kind == eClear || op.kind == eFrameClear;
-        if (drawOp && (i < first || !Draws(op, clip))) {
+        if (IsDraw(op.kind) && (i < first || !Draws(op, clip))) {
             if (op.kind == eFrameClear)
                 glColorMask(1, 1, 1, 0);  // the state the clear leaves
             continue;
@@ -640,7 +643,7 @@ uint64_t FrameDraw::DrawsIn(const DrawRect& clip, std::vector<const Op*>* draws)
     uint64_t sum = Mix(0, &clip, sizeof(clip));
     for (size_t i = FirstVisible(clip); i < mOps.size(); i++) {
         const Op& op = mOps[i];
-        if ((op.kind == eQuad || op.kind == eClear || op.kind == eFrameClear) && Draws(op, &clip)) {
+        if (Draws(op, &clip)) {
             draws->push_back(&op);
             sum = Mix(sum, &op.key, sizeof(op.key));
         }
@@ -652,8 +655,7 @@ uint64_t FrameDraw::DrawsIn(const DrawRect& clip, std::vector<const Op*>* draws)
 int FrameDraw::FindPicture(const DrawRect& clip, uint64_t sum, const std::vector<const Op*>& draws) const {
     for (size_t p = 0; p < mPictures.size(); p++) {
         const Picture& pic = mPictures[p];
-        if (!pic.taken || pic.sum != sum || pic.draws.size() != draws.size() || pic.rect.x != clip.x ||
-            pic.rect.y != clip.y || pic.rect.w != clip.w || pic.rect.h != clip.h)
+        if (!pic.taken || pic.sum != sum || pic.draws.size() != draws.size() || !SameRect(pic.rect, clip))
             continue;
         bool same = true;
         for (size_t k = 0; k < draws.size() && same; k++)

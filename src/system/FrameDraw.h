@@ -9,8 +9,8 @@
 
 #include <GLES/gl.h>
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -121,6 +121,7 @@ private:
     DrawRect BoxOf(const Op& op) const;
     DrawRect CoverOf(const Op& op) const;
     size_t FirstVisible(const DrawRect& clip) const;
+    static bool IsDraw(EKind kind);
     static bool Draws(const Op& op, const DrawRect* clip);
     static uint64_t KeyOf(const Op& op);
     bool Paired(size_t now, size_t last) const;
