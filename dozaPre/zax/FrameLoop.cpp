@@ -7,6 +7,7 @@
 #include "FrameDraw.h"
 #include "Graphics.h"
 #include "Memory.h"
+#include "MixerLib.h"
 #include "PDL.h"
 #include "Server.h"
 #include "SocialEntry.h"
@@ -14,7 +15,6 @@
 
 #include <GLES/gl.h>
 #include <SDL/SDL.h>
-#include <SDL/SDL_mixer.h>
 
 #include <chrono>
 #include <cstdio>
@@ -47,6 +47,18 @@ bool PaceThisPass(bool drewPicture) {
     return sPictureDrawn;
 }
 
+// The sound device opens once the first picture shows: loading SDL_mixer and
+// the libraries it brings would otherwise hold that picture back. Nothing
+// plays before it.
+bool sSoundOpened = false;
+
+void OpenSoundOnce() {
+    if (sSoundOpened || !sPictureDrawn)
+        return;
+    sSoundOpened = true;
+    gp_GameApp->mSoundMng.SndInit();
+}
+
 // Game time counts passes at a nominal 30 a second. A bare 15 ms sleep after
 // the phone's slow passes came near that; on a desktop the passes take almost
 // nothing and the game would run about twice as fast, so the sleep fills the
@@ -62,7 +74,7 @@ void CloseSocialLayer() {
     GFX_Initialize();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Mix_ResumeMusic();
+    Mixer::ResumeMusic();
 }
 
 // Either the game or, while it exists, the social layer runs this pass.
@@ -87,13 +99,13 @@ void OnFocusChange(const SDL_ActiveEvent& active) {
     fprintf(stderr, "# * # * # * # * # * # * event gain = %d\n", active.gain);
     PDL_NotifyMusicPlaying(true);
     if (active.gain == 0) {
-        if (Mix_PlayingMusic())
-            Mix_PauseMusic();
+        if (Mixer::PlayingMusic())
+            Mixer::PauseMusic();
         isPause = true;
         gp_GameApp->Pause(true);
     } else {
         if (!g_pVqlive)
-            Mix_ResumeMusic();
+            Mixer::ResumeMusic();
         isPause = false;
         gp_GameApp->Resume();
     }
@@ -238,7 +250,9 @@ void frame_done() {
         } else {
             DisplayEmu::GetInstance()->Present();
         }
-        if (PaceThisPass(draw->DrewImage()))
+        bool paced = PaceThisPass(draw->DrewImage());
+        OpenSoundOnce();
+        if (paced)
             SleepRestOfPass();
     }
     PumpEvents();

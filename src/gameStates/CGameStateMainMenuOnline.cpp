@@ -2,7 +2,6 @@
 // keyboard and the web login behind it, then the wait for the game-server
 // login, after which the online action menu opens or the social layer's
 // automatic start request is carried out.
-#include <SDL/SDL_mixer.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "Client.h"
 #include "FrameClock.h"
 #include "Graphics.h"
+#include "MixerLib.h"
 #include "Server.h"
 #include "SocialEntry.h"
 #include "Zephnet/Zephnet.h"
@@ -220,8 +220,8 @@ void CGameStateMainMenu::HandleOnlineRegisterInput() {
     if (mpGame->IsBnClick(kRegister)) {
         if (SoundEngine_StopBackgroundMusic(false) != 0)
             printf("stop music failed.\n");
-        if (Mix_PlayingMusic())
-            Mix_PauseMusic();
+        if (Mixer::PlayingMusic())
+            Mixer::PauseMusic();
         m_VQLiveNew(g_LanguageInternalId);
         ClassFinalize();
     } else if (mpGame->IsBnClick(kLogin) && IsNamdPwsOk()) {

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <SDL/SDL_mixer.h>
-
 #include "ASprite.h"
 #include "CGame.h"
 #include "CGameProfile.h"
@@ -14,6 +12,7 @@
 #include "CMenu.h"
 #include "Client.h"
 #include "Graphics.h"
+#include "MixerLib.h"
 #include "Server.h"
 #include "SocialEntry.h"
 #include "cSoundMngSDL.h"
@@ -175,8 +174,8 @@ void CGameStateMainMenu::HandleMainSelect() {
         // title stays the sub-state to come back to.
         if (sUserProfile* u = CGame::CurrentUser())
             ++u->EnterKPBNum;
-        if (Mix_PlayingMusic())
-            Mix_PauseMusic();
+        if (Mixer::PlayingMusic())
+            Mixer::PauseMusic();
         m_VQLiveNew(g_LanguageInternalId);
         break;
     case -1:

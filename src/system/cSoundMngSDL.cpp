@@ -1,9 +1,9 @@
 #include "cSoundMngSDL.h"
 
 #include "AppPath.h"
+#include "MixerLib.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <cassert>
@@ -77,12 +77,13 @@ cSoundMngSDL::cSoundMngSDL() {
         _bLoad[i] = 0;
     }
     sndPath[0] = '\0';
-    SndInit();
 }
 
 cSoundMngSDL::~cSoundMngSDL() {}
 
 int cSoundMngSDL::SndInit() {
+    if (bInitialized)
+        return 1;
     audio_rate = 22050;
     audio_format = AUDIO_S16LSB;
     audio_channels = 1;
@@ -93,12 +94,18 @@ int cSoundMngSDL::SndInit() {
         music[i] = nullptr;
     // Without a sound device the game plays on in silence: every sound call
     // below returns at once while the device is closed.
-    if (Mix_OpenAudio(audio_rate, static_cast<Uint16>(audio_format), audio_channels, audio_buffers) != 0) {
-        printf("\nNo sound device (%s): playing without sound\n", Mix_GetError());
+    if (!Mixer::Load() ||
+        Mixer::OpenAudio(audio_rate, static_cast<Uint16>(audio_format), audio_channels, audio_buffers) != 0) {
+        printf("\nNo sound device (%s): playing without sound\n", SDL_GetError());
         return 1;
     }
     bInitialized = true;
-    Mix_ChannelFinished(sfxDone);
+    Mixer::ChannelFinished(sfxDone);
+    // Volumes set while the device was closed apply now.
+    if (mVolumeSet[1])
+        Mixer::VolumeMusic(static_cast<int>(musicVolume));
+    if (mVolumeSet[0])
+        Mixer::Volume(-1, static_cast<int>(soundVolume));
     return 1;
 }
 
@@ -123,15 +130,15 @@ void cSoundMngSDL::PlayMusic(int id, int repeat) {
     currentMusicID = id;
     Mix_currentMusicID = id;
     if (!music[id]) {
-        music[id] = Mix_LoadMUS(sndPath);
+        music[id] = Mixer::LoadMUS(sndPath);
         if (!music[id]) {
-            printf("\nMix_LoadMus Error: %s\n", Mix_GetError());
+            printf("\nMix_LoadMus Error: %s\n", SDL_GetError());
             return;
         }
     }
-    if (Mix_PlayMusic(music[id], repeat) == -1)
-        printf("\nMix_PlayMusic: %s\n", Mix_GetError());
-    Mix_HookMusicFinished(musicDone);
+    if (Mixer::PlayMusic(music[id], repeat) == -1)
+        printf("\nMix_PlayMusic: %s\n", SDL_GetError());
+    Mixer::HookMusicFinished(musicDone);
     _playSnd[1] = id;
     _repeatSnd[1] = repeat;
 }
@@ -139,30 +146,30 @@ void cSoundMngSDL::PlayMusic(int id, int repeat) {
 bool cSoundMngSDL::PlayEffect(int id) {
     int slot = GetSFXId(id);
     if (!soundfx[slot]) {
-        soundfx[slot] = Mix_LoadWAV_RW(SDL_RWFromFile(sndPath, "rb"), 1);
+        soundfx[slot] = Mixer::LoadWAV(sndPath);
         if (!soundfx[slot]) {
-            printf("\nMix_LoadWAV Error: %s\n", Mix_GetError());
+            printf("\nMix_LoadWAV Error: %s\n", SDL_GetError());
             return false;
         }
     }
-    int mixChannel = Mix_PlayChannelTimed(-1, soundfx[slot], 0, -1);
+    int mixChannel = Mixer::PlayChannel(-1, soundfx[slot], 0);
     if (mixChannel == -1) {
-        printf("\nMix_PlayChannel Error: %s\n", Mix_GetError());
+        printf("\nMix_PlayChannel Error: %s\n", SDL_GetError());
         return false;
     }
     SetSFXChannel(id, mixChannel);
-    Mix_ChannelFinished(sfxDone);
+    Mixer::ChannelFinished(sfxDone);
     return true;
 }
 
 void cSoundMngSDL::StopSnd(int channel) {
     if (channel == 1 && bInitialized) {
         if (Mix_currentMusicID >= 0 && Mix_currentMusicID < SND_MUSIC_COUNT && music[Mix_currentMusicID])
-            Mix_HaltMusic();
+            Mixer::HaltMusic();
     } else if (channel == 0 && bInitialized) {
         int id = _playSnd[0];
         if (id >= SND_SFX_FIRST && id < SND_COUNT && GetSFXChannel(id) >= 0) {
-            Mix_HaltChannel(GetSFXChannel(id));
+            Mixer::HaltChannel(GetSFXChannel(id));
             SetSFXChannel(id, -1);
         }
     }
@@ -171,16 +178,18 @@ void cSoundMngSDL::StopSnd(int channel) {
 }
 
 void cSoundMngSDL::SetVolume(float vol, int channel) {
+    if (channel == 0 || channel == 1)
+        mVolumeSet[channel] = true;
     if (channel == 1) {
         musicVolume = vol;
         if (bInitialized)
-            Mix_VolumeMusic(static_cast<int>(vol));
+            Mixer::VolumeMusic(static_cast<int>(vol));
     } else if (channel == 0) {
         // Effects play on whichever mixer channel is free, so the volume
         // applies to all of them.
         soundVolume = vol;
         if (bInitialized)
-            Mix_Volume(-1, static_cast<int>(vol));
+            Mixer::Volume(-1, static_cast<int>(vol));
     }
 }
 
@@ -202,19 +211,19 @@ const char* cSoundMngSDL::GetSndPath(const char* fileName) {
 void cSoundMngSDL::CloseAudio() {
     for (int i = 0; i < SND_SFX_COUNT; ++i) {
         if (soundfx[i])
-            Mix_FreeChunk(soundfx[i]);
+            Mixer::FreeChunk(soundfx[i]);
         soundfx[i] = nullptr;
         sfxChannels[i] = 0;
     }
     for (int i = 0; i < SND_MUSIC_COUNT; ++i) {
         if (music[i])
-            Mix_FreeMusic(music[i]);
+            Mixer::FreeMusic(music[i]);
         music[i] = nullptr;
     }
     currentMusicID = 0;
     Mix_currentMusicID = 0;
     if (bInitialized)
-        Mix_CloseAudio();
+        Mixer::CloseAudio();
     bInitialized = false;
 }
 

@@ -37,6 +37,8 @@ public:
     cSoundMngSDL();
     ~cSoundMngSDL();
 
+    // Opens the sound device, loading SDL_mixer first; the frame loop calls it
+    // once the first picture shows. Again once open: nothing.
     int SndInit();
     void PlaySnd(int _id, int channel, int repeat);
     void StopSnd(int channel);
@@ -69,6 +71,7 @@ public:
     int audio_buffers = 0;
 
 private:
+    bool mVolumeSet[NB_CHANNELS] = {false, false};  // effects, music
     void PlayMusic(int id, int repeat);
     bool PlayEffect(int id);
 };

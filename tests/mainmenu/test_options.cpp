@@ -2,8 +2,6 @@
 // panel and the language screen, driven by taps and touches on the buttons.
 #include <gtest/gtest.h>
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "CMenu.h"
 #include "CTouchScreen.h"
 #include "MenuFixture.h"
+#include "MixerLib.h"
 #include "cString.h"
 #include "fontManager.h"
 #include "support/TouchSupport.h"
@@ -154,7 +153,7 @@ TEST_F(Options, SwitchesAskTheSoundManagerAsTheyTurn) {
     Tap(BN_MUSIC);
     EXPECT_EQ(U().GameOptionIn[2], 0);
     EXPECT_EQ(snd._playSnd[1], -1);
-    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_FALSE(Mixer::PlayingMusic());
     EXPECT_EQ(m->mpMenuOption->miItemSubSelect[0], 1);
 
     snd._playSnd[0] = -1;

@@ -1,5 +1,6 @@
 // The sound manager on SDL_mixer's dummy audio driver, with sounds made here.
 #include "AppPath.h"
+#include "MixerLib.h"
 #include "cSoundMngSDL.h"
 #include "support/TempDir.h"
 
@@ -61,6 +62,7 @@ protected:
         strcpy(savedPath, g_moudlePath);
         strcpy(g_moudlePath, dir.Path().c_str());
         mng = new cSoundMngSDL();
+        mng->SndInit();
         SoundTakeMusicFinished();
         SoundTakeFinishedChannels();
     }
@@ -107,6 +109,7 @@ void RunWithoutDevice() {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     testing::internal::CaptureStdout();
     cSoundMngSDL mng;
+    mng.SndInit();
     mng.PlaySnd(kMusicId, 1, 1);
     mng.PlaySnd(kPlayCard, 0, 0);
     mng.SetVolume(50, 0);
@@ -124,6 +127,47 @@ void RunWithoutDevice() {
 
 TEST(SoundWithoutDevice, PlaysSilentAfterOneLine) {
     EXPECT_EXIT(RunWithoutDevice(), ::testing::ExitedWithCode(0), "^silent\\[\nNo sound device .*: playing without sound\n\\]$");
+}
+
+// The device opens after the game's first picture, when the start has set
+// the volumes already: they apply as it opens, and a volume never set leaves
+// the mixer's own. Opening again changes nothing.
+TEST(SoundOpenedLate, VolumesSetBeforeTheDeviceApplyAsItOpens) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    cSoundMngSDL mng;
+    EXPECT_FALSE(mng.bInitialized) << "the device opened with the manager";
+    mng.SetVolume(33, 1);
+    mng.PlaySnd(kPlayCard, 0, 0);
+    EXPECT_EQ(mng._playSnd[0], -1);
+    mng.SndInit();
+    ASSERT_TRUE(mng.bInitialized) << SDL_GetError();
+    EXPECT_EQ(Mix_VolumeMusic(-1), 33);
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+    mng.SetVolume(20, 0);
+    mng.SndInit();
+    EXPECT_EQ(Mix_Volume(0, -1), 20);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 33);
+    mng.CloseAudio();
+}
+
+// Before the library is loaded (a focus change while the game starts), the
+// mixer's calls do nothing and report nothing playing. In a process of its
+// own: once loaded, the library stays.
+void CallBeforeLoading() {
+    bool quiet = !Mixer::Loaded() && Mixer::PlayingMusic() == 0 && Mixer::PlayMusic(nullptr, 1) == -1 &&
+                 Mixer::LoadWAV("none.wav") == nullptr && Mixer::LoadMUS("none.ogg") == nullptr &&
+                 Mixer::PlayChannel(-1, nullptr, 0) == -1 && Mixer::OpenAudio(22050, AUDIO_S16LSB, 1, 512) == -1;
+    Mixer::PauseMusic();
+    Mixer::ResumeMusic();
+    Mixer::HaltMusic();
+    Mixer::CloseAudio();
+    fprintf(stderr, "%s", quiet ? "quiet" : "loud");
+    exit(Mixer::Load() && Mixer::Loaded() ? 0 : 1);
+}
+
+TEST(MixerLibrary, CallsBeforeLoadingDoNothing) {
+    testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    EXPECT_EXIT(CallBeforeLoading(), ::testing::ExitedWithCode(0), "^quiet$");
 }
 
 // A second request for the track that plays does not restart it: moved near
@@ -284,6 +328,7 @@ TEST(GeneratedSounds, EveryIdPlays) {
     strcpy(saved, g_moudlePath);
     strcpy(g_moudlePath, app.c_str());
     cSoundMngSDL mng;
+    mng.SndInit();
     testing::internal::CaptureStdout();
     for (int id = SND_MUSIC_COUNT - 1; id >= 0; --id) {
         mng.PlaySnd(id, 1, 1);

@@ -105,6 +105,9 @@ TEST_F(Options, StoredOptionsTakeEffect) {
 }
 
 TEST_F(Options, MusicFollowsTheSwitchAndIsNotRestarted) {
+    game->mSoundMng.SndInit();  // the frame loop opens it after the first picture
+    if (!game->mSoundMng.bInitialized)
+        GTEST_SKIP() << "no sound device";
     sUserProfile& user = User(0);
     currentMusicID = 0;
     user.GameOptionIn[2] = 0;
