@@ -53,7 +53,7 @@ bool PaceThisPass(bool drewPicture) {
 bool sSoundOpened = false;
 
 void OpenSoundOnce() {
-    if (sSoundOpened || !sPictureDrawn)
+    if (sSoundOpened)
         return;
     sSoundOpened = true;
     gp_GameApp->mSoundMng.SndInit();
@@ -236,6 +236,13 @@ void PresentChanged(FrameDraw* draw) {
     }
 }
 
+void ShowFrame(FrameDraw* draw) {
+    if (draw->Recording())
+        PresentChanged(draw);
+    else
+        DisplayEmu::GetInstance()->Present();
+}
+
 void frame_done() {
     if (!isPause) {
         FrameDraw* draw = FrameDraw::getInstance();
@@ -245,15 +252,17 @@ void frame_done() {
             draw->Invalidate();
         draw->EndFrame();
         glFlush();
-        if (draw->Recording()) {
-            PresentChanged(draw);
-        } else {
-            DisplayEmu::GetInstance()->Present();
-        }
-        bool paced = PaceThisPass(draw->DrewImage());
-        OpenSoundOnce();
-        if (paced)
+        // The passes of the start before its first picture are not shown:
+        // each would send the whole window (one colour) to the X server and
+        // wait for it, holding the first picture back. The first one shown
+        // is drawn whole.
+        if (PaceThisPass(draw->DrewImage())) {
+            ShowFrame(draw);
+            OpenSoundOnce();
             SleepRestOfPass();
+        } else {
+            draw->Invalidate();
+        }
     }
     PumpEvents();
 }

@@ -24,9 +24,9 @@ extern void (*gpfnFrameDelay)(unsigned int ms);
 // Sleep after a pass whose work took `workSeconds`: the rest of the frame
 // interval, but never less than 15 ms.
 unsigned int FramePaceDelayMs(double workSeconds, float interval);
-// The passes of a start are not paced until one draws a picture (or ten have
-// drawn none), so the first picture comes as soon as it can. The program
-// starts so; this starts so again.
+// The passes of a start are neither shown nor paced until one draws a picture
+// (or ten have drawn none), so the first picture comes as soon as it can; it
+// is shown whole. The program starts so; this starts so again.
 void RestartPassPacing();
 
 // Builds the engine services and the application object; false when no
@@ -34,7 +34,8 @@ void RestartPassPacing();
 bool InitGame();
 // One pass of the frame loop, ending with frame_done.
 void RunFramePass();
-// Ends a pass: present and sleep unless paused, then pump the events.
+// Ends a pass: present and sleep unless paused, then pump the events. The
+// sound device opens after the first pass shown.
 void frame_done();
 // Handles the waiting events up to a release of the finger; a release that
 // follows its press waits for the next pump, so that a pass sees the finger down.

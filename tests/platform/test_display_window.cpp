@@ -266,6 +266,51 @@ TEST_F(DisplayWindowTest, LandscapeShowsTheLogicalScreenUprightRightOfTheStripAb
     ExpectShown(480, 320, 80, 0, 90, 20);  // logical (x, y) at window (80 + x, y)
 }
 
+// The passes of a start that draw no picture are not shown; the first that
+// does is shown whole, with what it kept of the passes before. Here a picture
+// is shown, the start begins again, a pass draws only a fill (not shown) and
+// the next adds the picture: the window shows the fill too, though the last
+// pass changed only the picture.
+TEST_F(DisplayWindowTest, PassesBeforeTheFirstPictureAreNotShown) {
+    Open(1);
+    ExpectShown(480, 320, 80, 0, 90, 20);  // the window is up
+    FrameDraw* draw = FrameDraw::getInstance();
+    draw->SetRecording(true);
+    const GLfixed orange[4] = {65536, 32768, 0, 65536};
+    const GLfloat fill[12] = {0, 0, 0, 0, 20, 0, 10, 0, 0, 10, 20, 0};  // twice the picture's size
+    const GLfloat picture[12] = {100, 100, 0, 100, 110, 0, 110, 100, 0, 110, 110, 0};
+    const GLfloat tc[8] = {0, 0, 0, 1, 1, 0, 1, 1};
+    auto pass = [&](bool withFill, bool withPicture) {
+        draw->BeginFrame();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (withFill)
+            draw->Quad(0, orange, fill, nullptr);
+        if (withPicture)
+            draw->Quad(1, orange, picture, tc);
+        frame_done();
+        XSync(mX, False);
+    };
+    // The window pixels of the two quads (the picture's untextured).
+    auto orangePixels = [&]() {
+        std::string unused;
+        return CountWrongPixels([](int, int, unsigned long p) -> std::string {
+            return ((p >> 16) & 0xFF) >= 240 && ((p >> 8) & 0xFF) >= 112 && (p & 0xFF) <= 16 ? "orange" : "";
+        }, &unused);
+    };
+    RestartPassPacing();
+    draw->Invalidate();  // the window's rectangle goes
+    pass(false, true);
+    const int quad = orangePixels();
+    ASSERT_GT(quad, 0) << "the picture was not shown";
+    RestartPassPacing();
+    pass(true, false);
+    EXPECT_EQ(quad, orangePixels()) << "a pass without a picture was shown";
+    pass(true, true);
+    EXPECT_EQ(3 * quad, orangePixels()) << "the first picture was not shown whole";
+    draw->SetRecording(false);
+}
+
 TEST_F(DisplayWindowTest, TheWindowEnlargesThePanelByTheWholeFactor) {
     Open(2);
     ExpectShown(960, 640, 160, 0, 180, 40);
