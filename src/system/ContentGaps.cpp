@@ -1,5 +1,6 @@
 #include "ContentGaps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,8 +59,14 @@ void ContentGaps::Load(const char* path) {
     FILE* f = fopen(path, "rb");
     if (!f)
         return;
-    std::string text(kMaxFileBytes, '\0');
-    text.resize(fread(&text[0], 1, kMaxFileBytes, f));
+    // Read as it comes: a buffer of the whole bound, filled with zeros first,
+    // cost the start more than the file's few kilobytes.
+    std::string text;
+    char chunk[4096];
+    size_t got = 0;
+    while (text.size() < kMaxFileBytes &&
+           (got = fread(chunk, 1, std::min(sizeof chunk, kMaxFileBytes - text.size()), f)) > 0)
+        text.append(chunk, got);
     fclose(f);
     Parse(text.c_str());
 }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "ContentGaps.h"
+#include "support/TempDir.h"
+
+#include <string>
 
 namespace {
 
@@ -30,6 +33,21 @@ TEST_F(ContentGapsTest, SkipsMalformedLines) {
     EXPECT_FALSE(ContentGaps::FrameDrawn(5, 99999));
     EXPECT_FALSE(ContentGaps::FrameDrawn(6, 1));
     EXPECT_TRUE(ContentGaps::FrameDrawn(7, 2));
+}
+
+// The file is read whole however it falls into reads, up to its 1 MB bound:
+// a line past the bound is not taken.
+TEST_F(ContentGapsTest, LoadsTheFileUpToItsBound) {
+    TempDir dir;
+    std::string padding(5000, '#');
+    std::string text = "frame 1 1\n" + padding + "\nframe 2 2\n";
+    text += std::string((1 << 20) - text.size() - 4, '#') + "\nframe 3 3\n";
+    std::string path = dir.Write("gaps.txt", text);
+    ContentGaps::Load(path.c_str());
+    EXPECT_TRUE(ContentGaps::FrameDrawn(1, 1));
+    EXPECT_TRUE(ContentGaps::FrameDrawn(2, 2)) << "the line after the first read";
+    EXPECT_FALSE(ContentGaps::FrameDrawn(3, 3)) << "the line past the bound";
+    ContentGaps::Load((dir.Path() + "missing.txt").c_str());  // no file: nothing
 }
 
 TEST_F(ContentGapsTest, ReportsEmptyTextsOnce) {
