@@ -38,6 +38,9 @@ void ReadOnlineSettings() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What the program says goes out as it is said: a stop on an assertion
+    // or a signal loses none of it, and a log read meanwhile is current.
+    setvbuf(stdout, nullptr, _IONBF, 0);
     // Large buffers (a pack's whole file, an image padded for its upload)
     // go back to the system when freed. By default the first such free
     // raises glibc's threshold, and the heap then keeps the pages of each

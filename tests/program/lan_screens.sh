@@ -31,9 +31,9 @@ export SDL_AUDIODRIVER=dummy ZAX_WINDOW_SCALE=1 LC_ALL=C
 keep_shots_in "$2"
 output_noise="^can't update pos\$\|^click bn 0\$"
 
-# app_start runs the program through stdbuf; here stdbuf runs inside a
-# network namespace of its own (unshare execs it: the process is the same).
-stdbuf() { exec unshare -n stdbuf "$@"; }
+# app_start runs the program through zax_exec; here it runs inside a network
+# namespace of its own (unshare execs it: the process is the same).
+zax_exec() { exec unshare -n "$@"; }
 
 # Both programs' outputs, the other one's first, and Wilhelmina's last lines.
 program_output() {

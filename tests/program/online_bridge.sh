@@ -48,9 +48,9 @@ bridge_cleanup() {
 }
 trap bridge_cleanup EXIT
 
-# app_start runs the program through stdbuf: here on its player's machine
+# app_start runs the program through zax_exec: here on its player's machine
 # (nsenter execs it, so the process is the same).
-stdbuf() { exec nsenter -t "${host[$current]}" -n stdbuf "$@"; }
+zax_exec() { exec nsenter -t "${host[$current]}" -n "$@"; }
 
 # The service on its machine, listening on the network, and then an account
 # for each player, in README.md's order.

@@ -172,11 +172,15 @@ app_folder() {
   cp "$zax" "$work/app/zax"
 }
 
+# Runs the program (its output is unbuffered): a check may replace it to run
+# the program elsewhere, as long as the process stays the same.
+zax_exec() { exec "$@"; }
+
 app_start() {
   app_folder "$1"
   zax_forget "$work/out"
   : >"$work/out"
-  LC_ALL=${zax_locale:-${LC_ALL:-}} ZAX_STOP_ON_UNFINISHED=1 stdbuf -o0 "$work/app/zax" >"$work/out" 2>"$work/err" &
+  LC_ALL=${zax_locale:-${LC_ALL:-}} ZAX_STOP_ON_UNFINISHED=1 zax_exec "$work/app/zax" >"$work/out" 2>"$work/err" &
   pid=$!
   # Taken as it is found: a second search may miss it for a moment.
   within 60 eval 'wid=$(_new_window)' || fail "no window"
