@@ -243,26 +243,31 @@ void ShowFrame(FrameDraw* draw) {
         DisplayEmu::GetInstance()->Present();
 }
 
+// Draws the frame's changes and shows them.
+void DrawAndShow(FrameDraw* draw) {
+    // A new window is copied whole from the panel, which holds an older
+    // picture wherever a kept one was shown.
+    if (DisplayEmu::GetInstance()->NeedsWholePanel())
+        draw->Invalidate();
+    draw->EndFrame();
+    glFlush();
+    ShowFrame(draw);
+    OpenSoundOnce();
+    SleepRestOfPass();
+}
+
 void frame_done() {
     if (!isPause) {
         FrameDraw* draw = FrameDraw::getInstance();
-        // A new window is copied whole from the panel, which holds an older
-        // picture wherever a kept one was shown.
-        if (DisplayEmu::GetInstance()->NeedsWholePanel())
-            draw->Invalidate();
-        draw->EndFrame();
-        glFlush();
-        // The passes of the start before its first picture are not shown:
-        // each would send the whole window (one colour) to the X server and
-        // wait for it, holding the first picture back. The first one shown
-        // is drawn whole.
-        if (PaceThisPass(draw->DrewImage())) {
-            ShowFrame(draw);
-            OpenSoundOnce();
-            SleepRestOfPass();
-        } else {
-            draw->Invalidate();
-        }
+        // The passes of the start before its first picture are neither drawn
+        // nor shown: each would send the whole window (one colour) to the X
+        // server and wait for it, and have the GL driver ready what only
+        // that pass draws, holding the first picture back. The first one
+        // shown is drawn whole.
+        if (PaceThisPass(draw->DrawsImage()))
+            DrawAndShow(draw);
+        else
+            draw->DropFrame();
     }
     PumpEvents();
 }

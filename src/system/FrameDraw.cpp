@@ -601,12 +601,13 @@ void FrameDraw::PairBlocks() {
 }
 
 void FrameDraw::Replay(size_t from, const DrawRect* clip) {
-    // Inside the clip, what lies under a quad that hides all of it is not drawn.
-    size_t first = from;
+    // Inside the clip, what lies under a quad that hides all of it is not
+    // drawn; without one, the quads under one that hides the whole viewport
+    // (the clears still reach the panel outside it).
+    size_t first = std::max(from, FirstVisible(clip ? *clip : kWholeView));
     if (clip) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(clip->x, clip->y, clip->w, clip->h);
-        first = std::max(from, FirstVisible(*clip));
         // drawn[i]: how many of the first i ops put pixels inside the clip.
         mDrawn.assign(mOps.size() + 1, 0);
         for (size_t i = 0; i < mOps.size(); i++)
@@ -615,7 +616,8 @@ void FrameDraw::Replay(size_t from, const DrawRect* clip) {
     ReplayState state;
     for (size_t i = from; i < mOps.size(); i++) {
         const Op& op = mOps[i];
-        if (IsDraw(op.kind) && (i < first || !Draws(op, clip))) {
+        const bool hidden = i < first && (clip || op.kind == eQuad);
+        if (IsDraw(op.kind) && (hidden || !Draws(op, clip))) {
             if (op.kind == eFrameClear)
                 glColorMask(1, 1, 1, 0);  // the state the clear leaves
             continue;
@@ -764,24 +766,41 @@ void FrameDraw::TexturesChanging() {
     if (!mRecording)
         return;
     mWhole = true;
-    Replay(mSent, nullptr);
+    // Only a quad from an image must be drawn before its texture changes;
+    // the fills and clears keep their place in the list, where a picture
+    // that hides them spares drawing them at all.
+    for (size_t i = mSent; i < mOps.size(); i++) {
+        if (mOps[i].kind == eQuad && mOps[i].textured) {
+            Replay(mSent, nullptr);
+            return;
+        }
+    }
 }
 
 void FrameDraw::DirectDraw() {
     if (!mRecording)
         return;
     mWholeNext = true;
-    TexturesChanging();
+    mWhole = true;
+    Replay(mSent, nullptr);
 }
 
-bool FrameDraw::DrewImage() const {
+bool FrameDraw::DrawsImage() const {
     if (!mRecording)
         return true;
-    for (const Op& op : mLastDraws) {
+    for (const Op& op : mDraws) {
         if (op.kind == eQuad && op.textured)
             return true;
     }
     return false;
+}
+
+void FrameDraw::DropFrame() {
+    mWhole = true;
+    mWholeNext = false;
+    mOps.clear();
+    mDraws.clear();
+    mSent = 0;
 }
 
 DrawRect FrameDraw::EndFrame() {

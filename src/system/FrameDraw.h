@@ -65,9 +65,12 @@ public:
     // union EndFrame's: two small things moving far from each other are two
     // small rectangles, not the screen between them.
     const std::vector<DrawRect>& Changed() const { return mChanged; }
-    // The last ended frame drew a picture: a quad from an image, not only
-    // clears and fills (a frame drawn at once always counts).
-    bool DrewImage() const;
+    // The frame being recorded draws a picture: a quad from an image, not
+    // only clears and fills (a frame drawn at once always counts).
+    bool DrawsImage() const;
+    // Ends a recorded frame that is not to be shown without drawing it; the
+    // next frame is drawn whole.
+    void DropFrame();
     // At most this many rectangles: each costs a pass over the frame's list.
     static const size_t MAX_RECTS = 4;
 

@@ -4,6 +4,7 @@
 // among them, which hide what lies under them), and a texture changed in the
 // middle of a frame.
 #include "FrameDraw.h"
+#include "GlRecorder.h"
 #include "Graphics.h"
 #include "support/EglTestContext.h"
 
@@ -337,6 +338,38 @@ TEST_F(FrameDrawTest, ATextureChangedInTheFrameIsDrawnAsAtOnce) {
         glReadPixels(0, 0, 320, 400, GL_RGBA, GL_UNSIGNED_BYTE, shot.data());
         shots.push_back(shot);
     }
+    EXPECT_TRUE(shots[0] == shots[1]);
+}
+
+// What a picture over the whole viewport hides is not drawn, also when a
+// texture changes before the picture (nothing drawn from a texture waits on
+// it): only the picture is, and the screen shows what drawing all of it does.
+TEST_F(FrameDrawTest, WhatAPictureOverTheWholeViewHidesIsNotDrawn) {
+    const Sprite fill = {0, 0, 480, 320, false, ONE / 2, 0, false};
+    Sprite picture = kBack;
+    picture.opaque = true;
+    FrameDraw* draw = FrameDraw::getInstance();
+    std::vector<std::vector<uint32_t>> shots;
+    std::vector<size_t> drawn;
+    for (bool recording : {false, true}) {
+        draw->SetRecording(recording);
+        draw->Invalidate();
+        GlRecorder::Clear();
+        GlRecorder::Start();
+        draw->BeginFrame();
+        draw->Clear();
+        Draw(fill);
+        draw->TexturesChanging();
+        Draw(picture);
+        draw->EndFrame();
+        GlRecorder::Stop();
+        drawn.push_back(GlRecorder::Draws().size());
+        std::vector<uint32_t> shot(320 * 400);
+        glReadPixels(0, 0, 320, 400, GL_RGBA, GL_UNSIGNED_BYTE, shot.data());
+        shots.push_back(shot);
+    }
+    EXPECT_EQ(drawn[0], 2u) << "drawn at once";
+    EXPECT_EQ(drawn[1], 1u) << "recorded";
     EXPECT_TRUE(shots[0] == shots[1]);
 }
 

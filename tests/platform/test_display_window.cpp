@@ -298,6 +298,15 @@ TEST_F(DisplayWindowTest, PassesBeforeTheFirstPictureAreNotShown) {
             return ((p >> 16) & 0xFF) >= 240 && ((p >> 8) & 0xFF) >= 112 && (p & 0xFF) <= 16 ? "orange" : "";
         }, &unused);
     };
+    // The panel's pixels of the same colour (each pass clears it first).
+    auto orangeDrawn = [&]() {
+        std::vector<unsigned char> panel((size_t)PANEL_W * PANEL_H * 4);
+        glReadPixels(0, 0, PANEL_W, PANEL_H, GL_RGBA, GL_UNSIGNED_BYTE, panel.data());
+        int n = 0;
+        for (size_t i = 0; i < panel.size(); i += 4)
+            n += panel[i] >= 240 && panel[i + 1] >= 112 && panel[i + 2] <= 16;
+        return n;
+    };
     RestartPassPacing();
     draw->Invalidate();  // the window's rectangle goes
     pass(false, true);
@@ -306,6 +315,7 @@ TEST_F(DisplayWindowTest, PassesBeforeTheFirstPictureAreNotShown) {
     RestartPassPacing();
     pass(true, false);
     EXPECT_EQ(quad, orangePixels()) << "a pass without a picture was shown";
+    EXPECT_EQ(0, orangeDrawn()) << "a pass without a picture was drawn";
     pass(true, true);
     EXPECT_EQ(3 * quad, orangePixels()) << "the first picture was not shown whole";
     draw->SetRecording(false);
