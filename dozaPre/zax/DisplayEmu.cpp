@@ -98,8 +98,20 @@ PanelPoint DisplayEmu::RawFromWindow(int wx, int wy) const {
     return RawFromWindow(wx, wy, mShown, mScale);
 }
 
+DisplayEmu::~DisplayEmu() {
+    if (mPanelThread.joinable())
+        mPanelThread.join();
+}
+
 bool DisplayEmu::Fail(const char* what) {
     SDL_SetError("%s failed (EGL error 0x%x)", what, (unsigned)eglGetError());
+    return false;
+}
+
+// SDL's error text is shared with the main thread: the panel's thread keeps
+// its own, handed over once it has ended.
+bool DisplayEmu::PanelFail(const char* what) {
+    snprintf(mPanelError, sizeof(mPanelError), "%s failed (EGL error 0x%x)", what, (unsigned)eglGetError());
     return false;
 }
 
@@ -114,7 +126,6 @@ bool DisplayEmu::OpenWindow(int orientation) {
         SDL_SetError("the display emulation needs an X11 window");
         return false;
     }
-    mXDisplay = info.info.x11.gfxdisplay;
     mShown = orientation;
     mWindowCurrent = false;
     return true;
@@ -129,13 +140,54 @@ bool DisplayEmu::CreatePanel() {
     EGLConfig config;
     EGLint count = 0;
     if (!eglChooseConfig(mDisplay, kConfig, &config, 1, &count) || count < 1)
-        return Fail("choosing the panel's config");
+        return PanelFail("choosing the panel's config");
     mPanel = eglCreatePbufferSurface(mDisplay, config, kSize);
     if (mPanel == EGL_NO_SURFACE)
-        return Fail("creating the panel");
+        return PanelFail("creating the panel");
     mGameContext = eglCreateContext(mDisplay, config, EGL_NO_CONTEXT, kContext);
     if (mGameContext == EGL_NO_CONTEXT)
-        return Fail("creating the game's context");
+        return PanelFail("creating the game's context");
+    return true;
+}
+
+// The panel is off-screen and needs no window: EGL reaches the X server on a
+// connection of its own, which leaves SDL's to the main thread.
+void DisplayEmu::MakePanel() {
+    mDisplay = eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, EGL_DEFAULT_DISPLAY, nullptr);
+    if (mDisplay == EGL_NO_DISPLAY || !eglInitialize(mDisplay, nullptr, nullptr)) {
+        PanelFail("opening the EGL display");
+        return;
+    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+        PanelFail("selecting OpenGL ES");
+        return;
+    }
+    mPanelMade = CreatePanel();
+}
+
+void DisplayEmu::StartPanel() {
+    if (mPanelThread.joinable() || mPanelMade)
+        return;
+    mPanelError[0] = '\0';
+    // Mesa's software renderer hands each frame to worker threads; for the
+    // few small rectangles a frame redraws, waking and joining them costs
+    // more than it saves (a third of the program's CPU time at the title).
+    // A value the user sets stands; other drivers ignore it. Set before the
+    // thread starts: the environment is not safe to change beside it.
+    setenv("LP_NUM_THREADS", "0", 0);
+    mPanelThread = std::thread(&DisplayEmu::MakePanel, this);
+}
+
+bool DisplayEmu::FinishPanel() {
+    StartPanel();
+    mPanelThread.join();
+    if (!mPanelMade) {
+        SDL_SetError("%s", mPanelError);
+        return false;
+    }
+    // The API is chosen a thread at a time.
+    if (!eglBindAPI(EGL_OPENGL_ES_API))
+        return Fail("selecting OpenGL ES");
     return true;
 }
 
@@ -145,17 +197,7 @@ bool DisplayEmu::Open(const char* caption) {
     if (!OpenWindow(PDL_GetRecord().orientation))
         return false;
     SDL_WM_SetCaption(caption, nullptr);
-    // Mesa's software renderer hands each frame to worker threads; for the
-    // few small rectangles a frame redraws, waking and joining them costs
-    // more than it saves (a third of the program's CPU time at the title).
-    // A value the user sets stands; other drivers ignore it.
-    setenv("LP_NUM_THREADS", "0", 0);
-    mDisplay = eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, mXDisplay, nullptr);
-    if (mDisplay == EGL_NO_DISPLAY || !eglInitialize(mDisplay, nullptr, nullptr))
-        return Fail("opening the EGL display");
-    if (!eglBindAPI(EGL_OPENGL_ES_API))
-        return Fail("selecting OpenGL ES");
-    if (!CreatePanel())
+    if (!FinishPanel())
         return false;
     if (!eglMakeCurrent(mDisplay, mPanel, mPanel, mGameContext))
         return Fail("selecting the panel");
@@ -327,6 +369,8 @@ bool DisplayEmu::CopyPart(PanelPart* part, std::vector<SDL_Rect>* shown) {
 }
 
 void DisplayEmu::Close() {
+    if (mPanelThread.joinable())
+        mPanelThread.join();
     if (mDisplay == EGL_NO_DISPLAY)
         return;
     eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -334,6 +378,7 @@ void DisplayEmu::Close() {
     mDisplay = EGL_NO_DISPLAY;
     mPanel = EGL_NO_SURFACE;
     mGameContext = EGL_NO_CONTEXT;
+    mPanelMade = false;
     mWindowCurrent = false;
     mOpen = false;
 }

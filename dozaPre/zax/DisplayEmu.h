@@ -12,6 +12,7 @@
 
 #include <EGL/egl.h>
 
+#include <thread>
 #include <vector>
 
 struct SDL_Surface;
@@ -40,7 +41,12 @@ struct PanelPart {
 class DisplayEmu {
 public:
     static DisplayEmu* GetInstance();
+    ~DisplayEmu();
 
+    // Starts making the panel and its GL context on a thread of its own, so
+    // that loading the GL driver overlaps the window's opening. Open waits
+    // for it; without this call Open makes the panel itself.
+    void StartPanel();
     // Opens the window and the panel with the game's GL context, and leaves
     // that context current. False with the reason in SDL_GetError().
     bool Open(const char* caption);
@@ -84,7 +90,9 @@ public:
 
 private:
     bool OpenWindow(int orientation);
+    void MakePanel();
     bool CreatePanel();
+    bool FinishPanel();
     struct Cells {
         int u0, v0, u1, v1;  // window cells [u0, u1) x [v0, v1), in panel pixels
     };
@@ -93,12 +101,16 @@ private:
     bool CopyBandToWindow(SDL_Surface* window, const Cells& cells, const unsigned char* band, int x, int y,
                           int width) const;
     bool Fail(const char* what);
+    bool PanelFail(const char* what);
 
     bool mOpen = false;
     int mScale = 1;
     int mShown = 3;
     int mWinW = 0, mWinH = 0;
-    void* mXDisplay = nullptr;
+    // The panel made on its thread: whether it is, and why not.
+    std::thread mPanelThread;
+    bool mPanelMade = false;
+    char mPanelError[128] = "";
     EGLDisplay mDisplay = EGL_NO_DISPLAY;
     EGLSurface mPanel = EGL_NO_SURFACE;
     EGLContext mGameContext = EGL_NO_CONTEXT;

@@ -35,21 +35,26 @@ void ReadOnlineSettings() {
            service.gamePort, service.productId.c_str());
 }
 
+// Large buffers (a pack's whole file, an image padded for its upload) go
+// back to the system when freed. By default the first such free raises
+// glibc's threshold, and the heap then keeps the pages of each one that
+// follows. Set once the GL driver is up: it frees and takes again buffers
+// just past the threshold by the hundred while it starts, each then a map,
+// its pages' faults and an unmap.
+void TuneHeap() {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // The heap's top is given back only past 4 MB: at the default, the
+    // frames' own buffers shrank and grew it every frame, a system call and
+    // a flush of every core's page tables each time.
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // What the program says goes out as it is said: a stop on an assertion
     // or a signal loses none of it, and a log read meanwhile is current.
     setvbuf(stdout, nullptr, _IONBF, 0);
-    // Large buffers (a pack's whole file, an image padded for its upload)
-    // go back to the system when freed. By default the first such free
-    // raises glibc's threshold, and the heap then keeps the pages of each
-    // one that follows.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    // The heap's top is given back only past 4 MB: at the default, the
-    // frames' own buffers shrank and grew it every frame, a system call and
-    // a flush of every core's page tables each time.
-    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
     if (!setApplicationPath(argc > 0 ? argv[0] : nullptr)) {
         printf("\nError: the program's folder path is longer than %d characters\n", (int)APP_PATH_CAPACITY - 1);
         return 1;
@@ -68,6 +73,8 @@ int main(int argc, char** argv) {
     ReadOnlineSettings();
     ContentGaps::Load((std::string(g_moudlePath) + "content_gaps.txt").c_str());
 
+    // The GL driver loads while SDL opens the window.
+    DisplayEmu::GetInstance()->StartPanel();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0)
         return SdlFailure();
     // Without a sound device the game plays silent: the sound manager says so
@@ -79,6 +86,7 @@ int main(int argc, char** argv) {
     // OpenGL ES 1.1 through EGL on the window, with the phone's panel emulated.
     if (!DisplayEmu::GetInstance()->Open("Device Emulator"))
         return SdlFailure();
+    TuneHeap();
     if (!InitGame()) {
         printf("\nError: InitGame()");
         return 1;

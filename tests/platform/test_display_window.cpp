@@ -266,6 +266,18 @@ TEST_F(DisplayWindowTest, LandscapeShowsTheLogicalScreenUprightRightOfTheStripAb
     ExpectShown(480, 320, 80, 0, 90, 20);  // logical (x, y) at window (80 + x, y)
 }
 
+// The panel may be started ahead, while SDL opens the window (as the program
+// does), or started and closed unopened: the next opening shows as any does.
+TEST_F(DisplayWindowTest, APanelStartedAheadOpensAsAnyOther) {
+    DisplayEmu* display = DisplayEmu::GetInstance();
+    display->StartPanel();
+    display->Close();
+    EXPECT_FALSE(display->IsOpen());
+    display->StartPanel();
+    Open(1);
+    ExpectShown(480, 320, 80, 0, 90, 20);
+}
+
 // The passes of a start that draw no picture are not shown; the first that
 // does is shown whole, with what it kept of the passes before. Here a picture
 // is shown, the start begins again, a pass draws only a fill (not shown) and
