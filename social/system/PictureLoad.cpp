@@ -1,7 +1,7 @@
 #include "PictureLoad.h"
 
 #include <SDL/SDL.h>
-#include <SDL/SDL_image.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdint>
@@ -132,18 +132,42 @@ bool JpegSize(const unsigned char* d, int n, int& w, int& h) {
     return false;
 }
 
+// SDL_image's decoders, loaded with the first picture decoded rather than
+// with the program: the library and the image libraries it brings were a
+// part of the start before the first frame, which decodes none. A decoder
+// it lacks, or the library missing, leaves that type undecoded.
+typedef SDL_Surface* (*DecodeFunction)(SDL_RWops*);
+
+struct Decoders {
+    DecodeFunction byType[PICTURE_TGA + 1] = {};  // PNG at 0, the others at their type
+
+    Decoders() {
+        static const char* const kNames[] = {"IMG_LoadPNG_RW", "IMG_LoadBMP_RW", "IMG_LoadJPG_RW", "IMG_LoadGIF_RW",
+                                             "IMG_LoadTGA_RW"};
+        static_assert(sizeof(kNames) / sizeof(kNames[0]) == PICTURE_TGA + 1, "a name for each type");
+        void* library = dlopen("libSDL_image-1.2.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            printf("[CGLImage] No picture decoders: %s\n", dlerror());
+            return;
+        }
+        for (int i = 0; i <= PICTURE_TGA; i++)
+            byType[i] = reinterpret_cast<DecodeFunction>(dlsym(library, kNames[i]));
+    }
+};
+
+DecodeFunction DecoderOf(int type) {
+    static const Decoders sDecoders;  // loaded once, whichever thread asks first
+    return sDecoders.byType[type >= PICTURE_BMP && type <= PICTURE_TGA ? type : 0];
+}
+
 SDL_Surface* Decode(const void* data, int length, int type) {
+    DecodeFunction decode = DecoderOf(type);
+    if (!decode)
+        return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(data, length);
     if (!rw)
         return nullptr;
-    SDL_Surface* s;
-    switch (type) {
-    case PICTURE_BMP: s = IMG_LoadBMP_RW(rw); break;
-    case PICTURE_JPEG: s = IMG_LoadJPG_RW(rw); break;
-    case PICTURE_GIF: s = IMG_LoadGIF_RW(rw); break;
-    case PICTURE_TGA: s = IMG_LoadTGA_RW(rw); break;
-    default: s = IMG_LoadPNG_RW(rw); break;
-    }
+    SDL_Surface* s = decode(rw);
     SDL_RWclose(rw);
     return s;
 }

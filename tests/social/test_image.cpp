@@ -65,13 +65,32 @@ TEST_F(SocialTexture, SidesGrowFrom64ByDoubling) {
     }
 }
 
-TEST_F(SocialTexture, BmpColoursComeOutAsInThePicture) {
-    std::vector<unsigned char> bmp = MakeBmp(70, 20, [](int, int) { return 0xFF102030u; });
-    for (bool crop : {false, true}) {
-        CGLImage img((char*)bmp.data(), (int)bmp.size(), crop, 1);
-        ASSERT_FALSE(img.IsNull()) << crop;
-        int side = img.GetWidth();
-        EXPECT_EQ(Texel(img.GLName(), side, 5, side - 1), 0xFF102030u) << crop;
+// An uncompressed 24-bit TGA of one colour (its bytes blue, green, red).
+std::vector<unsigned char> MakeTga(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+    std::vector<unsigned char> tga(18, 0);
+    tga[2] = 2;  // true colour, uncompressed
+    tga[12] = (unsigned char)w;
+    tga[13] = (unsigned char)(w >> 8);
+    tga[14] = (unsigned char)h;
+    tga[15] = (unsigned char)(h >> 8);
+    tga[16] = 24;
+    for (int i = 0; i < w * h; i++)
+        tga.insert(tga.end(), {b, g, r});
+    return tga;
+}
+
+TEST_F(SocialTexture, BmpAndTgaColoursComeOutAsInThePicture) {
+    struct Case { std::vector<unsigned char> data; int type; } cases[] = {
+        {MakeBmp(70, 20, [](int, int) { return 0xFF102030u; }), PICTURE_BMP},  // red 0x10, blue 0x30
+        {MakeTga(70, 20, 0x10, 0x20, 0x30), PICTURE_TGA},
+    };
+    for (const Case& c : cases) {
+        for (bool crop : {false, true}) {
+            CGLImage img((char*)c.data.data(), (int)c.data.size(), crop, c.type);
+            ASSERT_FALSE(img.IsNull()) << c.type << " crop " << crop;
+            int side = img.GetWidth();
+            EXPECT_EQ(Texel(img.GLName(), side, 5, side - 1), 0xFF102030u) << c.type << " crop " << crop;
+        }
     }
 }
 
