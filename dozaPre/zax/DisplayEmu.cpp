@@ -103,15 +103,17 @@ DisplayEmu::~DisplayEmu() {
         mPanelThread.join();
 }
 
-bool DisplayEmu::Fail(const char* what) {
-    SDL_SetError("%s failed (EGL error 0x%x)", what, (unsigned)eglGetError());
-    return false;
-}
-
 // SDL's error text is shared with the main thread: the panel's thread keeps
 // its own, handed over once it has ended.
 bool DisplayEmu::PanelFail(const char* what) {
     snprintf(mPanelError, sizeof(mPanelError), "%s failed (EGL error 0x%x)", what, (unsigned)eglGetError());
+    return false;
+}
+
+// On the main thread, once the panel's thread has ended.
+bool DisplayEmu::Fail(const char* what) {
+    PanelFail(what);
+    SDL_SetError("%s", mPanelError);
     return false;
 }
 
@@ -180,7 +182,9 @@ void DisplayEmu::StartPanel() {
 
 bool DisplayEmu::FinishPanel() {
     StartPanel();
-    mPanelThread.join();
+    // Not joinable when the panel was made for an earlier opening.
+    if (mPanelThread.joinable())
+        mPanelThread.join();
     if (!mPanelMade) {
         SDL_SetError("%s", mPanelError);
         return false;

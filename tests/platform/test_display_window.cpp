@@ -267,13 +267,17 @@ TEST_F(DisplayWindowTest, LandscapeShowsTheLogicalScreenUprightRightOfTheStripAb
 }
 
 // The panel may be started ahead, while SDL opens the window (as the program
-// does), or started and closed unopened: the next opening shows as any does.
+// does), started and closed unopened, or opened twice: each opening shows as
+// any does.
 TEST_F(DisplayWindowTest, APanelStartedAheadOpensAsAnyOther) {
     DisplayEmu* display = DisplayEmu::GetInstance();
     display->StartPanel();
     display->Close();
     EXPECT_FALSE(display->IsOpen());
     display->StartPanel();
+    Open(1);
+    ExpectShown(480, 320, 80, 0, 90, 20);
+    // Opened again without closing, it keeps its panel.
     Open(1);
     ExpectShown(480, 320, 80, 0, 90, 20);
 }
