@@ -195,12 +195,13 @@ bool DisplayEmu::FinishPanel() {
     return true;
 }
 
-bool DisplayEmu::Open(const char* caption) {
+bool DisplayEmu::Open(const char* caption, const std::vector<unsigned char>& first) {
     const SDL_VideoInfo* screen = SDL_GetVideoInfo();
     mScale = ChooseScale(getenv("ZAX_WINDOW_SCALE"), screen ? screen->current_w : 0, screen ? screen->current_h : 0);
     if (!OpenWindow(PDL_GetRecord().orientation))
         return false;
     SDL_WM_SetCaption(caption, nullptr);
+    ShowFirst(first);
     if (!FinishPanel())
         return false;
     if (!eglMakeCurrent(mDisplay, mPanel, mPanel, mGameContext))
@@ -282,6 +283,20 @@ bool DisplayEmu::CopyBandToWindow(SDL_Surface* window, const Cells& cells, const
             memcpy(line + (size_t)k * window->pitch, line, span);
     }
     return changed;
+}
+
+// The window is not taken as current: the first frame shown from the panel
+// is copied whole, as into any new window.
+void DisplayEmu::ShowFirst(const std::vector<unsigned char>& panel) {
+    SDL_Surface* window = SDL_GetVideoSurface();
+    if (panel.size() != (size_t)PANEL_W * PANEL_H * 4 || !window)
+        return;
+    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
+        return;
+    CopyBandToWindow(window, CellsOf(0, 0, PANEL_W, PANEL_H), panel.data(), 0, 0, PANEL_W);
+    if (SDL_MUSTLOCK(window))
+        SDL_UnlockSurface(window);
+    SDL_UpdateRect(window, 0, 0, 0, 0);
 }
 
 bool DisplayEmu::Present() { return PresentPart(0, 0, PANEL_W, PANEL_H); }

@@ -48,8 +48,10 @@ public:
     // for it; without this call Open makes the panel itself.
     void StartPanel();
     // Opens the window and the panel with the game's GL context, and leaves
-    // that context current. False with the reason in SDL_GetError().
-    bool Open(const char* caption);
+    // that context current. False with the reason in SDL_GetError(). A
+    // `first` picture of the whole panel (RGBA rows bottom-up) shows in the
+    // window while the panel is still being made.
+    bool Open(const char* caption, const std::vector<unsigned char>& first = {});
     // Shows the panel's current picture in the window; turns the window first
     // when the platform orientation changed. Does nothing while the display is
     // closed.
@@ -90,6 +92,7 @@ public:
 
 private:
     bool OpenWindow(int orientation);
+    void ShowFirst(const std::vector<unsigned char>& panel);
     void MakePanel();
     bool CreatePanel();
     bool FinishPanel();

@@ -3,6 +3,7 @@
 #include "AppPath.h"
 #include "ContentGaps.h"
 #include "DisplayEmu.h"
+#include "FirstPicture.h"
 #include "FrameLoop.h"
 #include "PDL.h"
 #include "ServiceConfig.h"
@@ -49,6 +50,12 @@ void TuneHeap() {
     mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 }
 
+// The window shows the game's first picture, made without GL, while the GL
+// driver is still loading; its buffers are gone once the display is open.
+bool OpenDisplay() {
+    return DisplayEmu::GetInstance()->Open("Device Emulator", FirstPicture::OnPanel(FirstPicture::Logo()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,7 +91,7 @@ int main(int argc, char** argv) {
     PDL_ScreenTimeoutEnable(false);  // the screen stays on while the game runs
     atexit(SDL_Quit);
     // OpenGL ES 1.1 through EGL on the window, with the phone's panel emulated.
-    if (!DisplayEmu::GetInstance()->Open("Device Emulator"))
+    if (!OpenDisplay())
         return SdlFailure();
     TuneHeap();
     if (!InitGame()) {

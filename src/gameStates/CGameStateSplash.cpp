@@ -34,7 +34,7 @@ const int kConnected = 2;
 const int kMenuSprites[] = {60, 67, 64, 65, 66, 69, 68, 41, 49, 46, 86, 88, 89, 90,
                             91, 4,  51, 43, 87, 52, 72, 73, 45, 94, 70, 71};
 const int kFontSprites[] = {34, 36, 35, 37, 39, 40};
-const int kCopyRightSprites[] = {30, 95, 32, 33};
+const int kCopyRightSprites[] = {30, 95, CGameStateSplash::kLogoSprite, 33};
 // What the resume road gives back before the match starts.
 const int kReleasedSprites[] = {60, 41, 49, 67, 64, 65, 69, 68, 80, 81, 82, 83, 84, 85, 66, 46, 86, 87, 88,
                                 89, 90, 91, 4,  51, 30, 95, 32, 33, 43, 87, 52, 72, 73, 45, 94, 70, 71};
@@ -245,7 +245,7 @@ void CGameStateSplash::RequestStartupResources() {
     mpGame->GetLanguageName();
     CCard::init_CardCoordConst();
     const char* const packs[7] = {"font.bin",    "font2.bin",  g_ResLanguageBIN_CR,
-                                  "Menu.bin",    "Loading.bin", "splash.bin",
+                                  "Menu.bin",    "Loading.bin", kLogoPack,
                                   mpGame->msRandBG.mcLoadingRandBGBin};
     CResFile::LoadPacks_NameInList(packs, 7);
     m_bVideoReady = false;
@@ -442,7 +442,7 @@ void CGameStateSplash::Paint() {
 void CGameStateSplash::paintCopyRight() {
     if (mbStateTorvandaLogo) {
         miTRLogoPaint++;
-        PaintSpriteFrame(32, 0, 0, 0);
+        PaintSpriteFrame(kLogoSprite, 0, 0, 0);
     } else {
         miCopyRightPaint++;
         PaintSpriteFrame(30, 0, 0, 0);

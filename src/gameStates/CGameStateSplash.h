@@ -23,6 +23,11 @@ public:
         eSplashHint = 5
     };
 
+    // The maker's logo, the first picture: frame 0 of this sprite, drawn at
+    // the screen's corner over black, from this pack.
+    static const int kLogoSprite = 32;
+    static constexpr const char* kLogoPack = "splash.bin";
+
     CGameStateSplash(CGame* pGame, CGameState::EState eState);
     ~CGameStateSplash() override;
 

@@ -8,6 +8,7 @@
 #include "CGame.h"
 #include "CTouchScreen.h"
 #include "DisplayEmu.h"
+#include "FirstPicture.h"
 #include "FrameLoop.h"
 #include "Graphics.h"
 #include "PDL.h"
@@ -134,9 +135,9 @@ protected:
         unsetenv("ZAX_WINDOW_SCALE");
     }
 
-    void Open(int scale) {
+    void Open(int scale, const std::vector<unsigned char>& first = {}) {
         setenv("ZAX_WINDOW_SCALE", std::to_string(scale).c_str(), 1);
-        ASSERT_TRUE(DisplayEmu::GetInstance()->Open("Device Emulator")) << SDL_GetError();
+        ASSERT_TRUE(DisplayEmu::GetInstance()->Open("Device Emulator", first)) << SDL_GetError();
         if (!gp_GameApp) {
             ASSERT_TRUE(InitGame());
         }
@@ -279,6 +280,28 @@ TEST_F(DisplayWindowTest, APanelStartedAheadOpensAsAnyOther) {
     ExpectShown(480, 320, 80, 0, 90, 20);
     // Opened again without closing, it keeps its panel.
     Open(1);
+    ExpectShown(480, 320, 80, 0, 90, 20);
+}
+
+// The first picture given to Open shows before the game presents anything;
+// the game's first frame then replaces all of it.
+TEST_F(DisplayWindowTest, TheFirstPictureShowsUntilTheGamePresentsItsOwn) {
+    std::vector<uint32_t> screen((size_t)FirstPicture::SCREEN_W * FirstPicture::SCREEN_H, 0xFF000000u);
+    for (int y = 100; y < 120; y++)
+        for (int x = 200; x < 210; x++)
+            screen[(size_t)y * FirstPicture::SCREEN_W + x] = 0xFFFF8000u;
+    Open(1, FirstPicture::OnPanel(screen));
+    std::string described;
+    int wrong = -1;
+    for (int attempt = 0; attempt < 100 && wrong != 0; attempt++) {
+        if (attempt > 0)
+            usleep(20000);
+        XSync(mX, False);
+        described.clear();
+        wrong = CountWrongPixels(280, 100, 290, 120, &described);
+    }
+    EXPECT_EQ(0, wrong) << described;
+    EXPECT_TRUE(DisplayEmu::GetInstance()->NeedsWholePanel());
     ExpectShown(480, 320, 80, 0, 90, 20);
 }
 

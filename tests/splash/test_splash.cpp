@@ -11,6 +11,7 @@
 #include "CResFile.h"
 #include "Client.h"
 #include "EndPoint.h"
+#include "FirstPicture.h"
 #include "NEW_STYLE_Game/VQLiveUserFiles.h"
 #include "Server.h"
 #include "SplashFixture.h"
@@ -89,6 +90,28 @@ TEST_F(SplashFlow, LogoAndCopyrightPicturesReachTheScreen) {
     EXPECT_NE(logo & 0xFFFFFF, 0u);
     EXPECT_NE(title & 0xFFFFFF, 0u);
     EXPECT_NE(logo, title);
+}
+
+// The program shows the logo made without GL while the driver loads; the
+// game's own first picture must not differ from it by a pixel.
+TEST_F(SplashFlow, TheLogoMadeWithoutGlIsThePictureTheGameDraws) {
+    const std::vector<uint32_t> made = FirstPicture::Logo();
+    ASSERT_EQ((size_t)FirstPicture::SCREEN_W * FirstPicture::SCREEN_H, made.size());
+    StartGame();
+    Frame();
+    ASSERT_TRUE(Splash());
+    for (int i = 0; i < 60 && Splash()->miTRLogoPaint == 0; i++)
+        Frame();
+    ASSERT_GT(Splash()->miTRLogoPaint, 0) << "the logo never showed";
+    const std::vector<uint32_t> drawn = gl->ReadLogicalScreen();
+    ASSERT_EQ(made.size(), drawn.size());
+    int differ = 0;
+    for (size_t i = 0; i < made.size(); i++) {
+        if (made[i] != drawn[i] && ++differ <= 5)
+            ADD_FAILURE() << "pixel " << i % 400 << "," << i / 400 << ": made " << std::hex << made[i] << ", drawn "
+                          << drawn[i];
+    }
+    EXPECT_EQ(0, differ);
 }
 
 TEST_F(SplashFlow, FirstStartTakesSystemLanguageAndSwitchesEverythingOn) {
