@@ -130,19 +130,27 @@ bool FirstPicture::ReadRecord(const char* pack, const char* name, std::vector<ch
     return file.ReadRecord(rec, out->data(), size) == (int)size;
 }
 
-std::vector<uint32_t> FirstPicture::Logo() {
+bool FirstPicture::MakeLogo() {
     const BSpriteEntry& entry = kBSpriteFile[CGameStateSplash::kLogoSprite];
     const char* pairs = entry.images;
     if (!pairs[0] || !pairs[1])
-        return {};
+        return false;
     const int texture = ImagePairToTexture((unsigned char)pairs[0], (unsigned char)pairs[1]);
     if (texture < 0 || texture >= kImageCount)
-        return {};
-    std::vector<char> sprite, image;
-    if (!ReadRecord(CGameStateSplash::kLogoPack, entry.file, &sprite) ||
-        !ReadRecord(CGameStateSplash::kLogoPack, kImageList[texture], &image))
-        return {};
-    return Compose(sprite, image);
+        return false;
+    if (!ReadRecord(CGameStateSplash::kLogoPack, entry.file, &mSprite) ||
+        !ReadRecord(CGameStateSplash::kLogoPack, kImageList[texture], &mImage))
+        return false;
+    mScreen = Compose(mSprite, mImage);
+    mPanel = OnPanel(mScreen);
+    return !mPanel.empty();
+}
+
+void FirstPicture::Release() {
+    std::vector<char>().swap(mSprite);
+    std::vector<char>().swap(mImage);
+    std::vector<uint32_t>().swap(mScreen);
+    std::vector<unsigned char>().swap(mPanel);
 }
 
 std::vector<unsigned char> FirstPicture::OnPanel(const std::vector<uint32_t>& screen) {

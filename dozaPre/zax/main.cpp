@@ -50,12 +50,6 @@ void TuneHeap() {
     mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 }
 
-// The window shows the game's first picture, made without GL, while the GL
-// driver is still loading; its buffers are gone once the display is open.
-bool OpenDisplay() {
-    return DisplayEmu::GetInstance()->Open("Device Emulator", FirstPicture::OnPanel(FirstPicture::Logo()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,10 +84,18 @@ int main(int argc, char** argv) {
     PDL_NotifyMusicPlaying(true);
     PDL_ScreenTimeoutEnable(false);  // the screen stays on while the game runs
     atexit(SDL_Quit);
-    // OpenGL ES 1.1 through EGL on the window, with the phone's panel emulated.
-    if (!OpenDisplay())
+    // OpenGL ES 1.1 through EGL on the window, with the phone's panel
+    // emulated. The window shows the game's first picture, made without GL,
+    // while the GL driver is still loading.
+    FirstPicture first;
+    first.MakeLogo();
+    if (!DisplayEmu::GetInstance()->Open("Device Emulator", first.Panel()))
         return SdlFailure();
     TuneHeap();
+    // The first picture's buffers go, and their pages with them: the heap
+    // would keep those below its trim threshold for good.
+    first.Release();
+    malloc_trim(0);
     if (!InitGame()) {
         printf("\nError: InitGame()");
         return 1;

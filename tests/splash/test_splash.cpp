@@ -95,7 +95,9 @@ TEST_F(SplashFlow, LogoAndCopyrightPicturesReachTheScreen) {
 // The program shows the logo made without GL while the driver loads; the
 // game's own first picture must not differ from it by a pixel.
 TEST_F(SplashFlow, TheLogoMadeWithoutGlIsThePictureTheGameDraws) {
-    const std::vector<uint32_t> made = FirstPicture::Logo();
+    FirstPicture logo;
+    ASSERT_TRUE(logo.MakeLogo());
+    const std::vector<uint32_t>& made = logo.Screen();
     ASSERT_EQ((size_t)FirstPicture::SCREEN_W * FirstPicture::SCREEN_H, made.size());
     StartGame();
     Frame();
