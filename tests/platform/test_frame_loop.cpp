@@ -38,6 +38,14 @@ protected:
         if (!gp_GameApp) {
             ASSERT_TRUE(InitGame());
         }
+        // The loop as it runs past the start: the start's passes, shown and
+        // paced only from its first picture on, lie behind it whichever test
+        // runs first.
+        void (*saved)(unsigned int) = gpfnFrameDelay;
+        gpfnFrameDelay = [](unsigned int) {};
+        for (int i = 0; i <= 10; i++)
+            frame_done();
+        gpfnFrameDelay = saved;
     }
     static void TearDownTestSuite() {
         SDL_Quit();
