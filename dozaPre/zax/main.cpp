@@ -74,13 +74,13 @@ int main(int argc, char** argv) {
     ReadOnlineSettings();
     ContentGaps::Load((std::string(g_moudlePath) + "content_gaps.txt").c_str());
 
-    // The GL driver loads while SDL opens the window.
-    DisplayEmu::GetInstance()->StartPanel();
+    // SDL reaches the X server before the GL driver starts loading: on the
+    // way it loads an X library, and the dynamic loader loads one library at
+    // a time, so it would wait for the whole driver. The driver then loads
+    // on its thread while SDL opens the window.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0)
         return SdlFailure();
-    // Without a sound device the game plays silent: the sound manager says so
-    // when it finds the device closed.
-    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    DisplayEmu::GetInstance()->StartPanel();
     PDL_NotifyMusicPlaying(true);
     PDL_ScreenTimeoutEnable(false);  // the screen stays on while the game runs
     atexit(SDL_Quit);
@@ -96,6 +96,10 @@ int main(int argc, char** argv) {
     // would keep those below its trim threshold for good.
     first.Release();
     malloc_trim(0);
+    // Without a sound device the game plays silent: the sound manager says so
+    // when it finds the device closed. After the window: the sound drivers may
+    // load libraries of their own.
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
     if (!InitGame()) {
         printf("\nError: InitGame()");
         return 1;
