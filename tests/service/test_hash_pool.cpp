@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <poll.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,24 +14,25 @@
 
 namespace {
 
-// Jobs that note when they start and may be held until let go.
+// Jobs that note when they start and may be held at a gate (1 or 2) until
+// it is opened.
 class PoolJobs {
 public:
-    std::function<void()> Job(const std::string& name, bool held = false) {
-        return [this, name, held] {
+    std::function<void()> Job(const std::string& name, int gate = 0) {
+        return [this, name, gate] {
             std::unique_lock<std::mutex> lock(mMutex);
             mStarted.push_back(name);
             mChanged.notify_all();
-            mChanged.wait(lock, [&] { return !held || mLetGo; });
+            mChanged.wait(lock, [&] { return mOpen[gate]; });
         };
     }
     void WaitStarted(size_t count) {
         std::unique_lock<std::mutex> lock(mMutex);
         ASSERT_TRUE(mChanged.wait_for(lock, std::chrono::seconds(30), [&] { return mStarted.size() >= count; }));
     }
-    void LetGo() {
+    void LetGo(int gate = 1) {
         std::lock_guard<std::mutex> lock(mMutex);
-        mLetGo = true;
+        mOpen[gate] = true;
         mChanged.notify_all();
     }
     std::vector<std::string> Started() {
@@ -42,7 +44,7 @@ private:
     std::mutex mMutex;
     std::condition_variable mChanged;
     std::vector<std::string> mStarted;
-    bool mLetGo = false;
+    bool mOpen[3] = {true, false, false};
 };
 
 // The tickets of count finished jobs, taken as the loop takes them.
@@ -64,7 +66,7 @@ std::vector<int> PoolDone(HashPool& pool, size_t count) {
 TEST(HashPoolTest, AnotherOwnersJobTakesTheNextFreeWorker) {
     PoolJobs jobs;
     HashPool pool(1, 16, 8);
-    ASSERT_TRUE(pool.Submit(1, jobs.Job("a1", true), {"a flood"}));
+    ASSERT_TRUE(pool.Submit(1, jobs.Job("a1", 1), {"a flood"}));
     jobs.WaitStarted(1);
     for (int i = 2; i <= 5; ++i)
         ASSERT_TRUE(pool.Submit(i, jobs.Job("a" + std::to_string(i)), {"a flood"}));
@@ -75,22 +77,26 @@ TEST(HashPoolTest, AnotherOwnersJobTakesTheNextFreeWorker) {
 }
 
 // Every worker busy with one owner's jobs: another owner's job goes before
-// that owner's queued ones, and a third owner's after the second's.
+// that owner's queued ones, and a third owner's after the second's. The
+// second and third owners' jobs hold both workers once they are free, so a3
+// can only start after them, whatever order the workers run in.
 TEST(HashPoolTest, TheOwnerWithFewestAtWorkGoesFirst) {
     PoolJobs jobs;
     HashPool pool(2, 16, 8);
-    ASSERT_TRUE(pool.Submit(1, jobs.Job("a1", true), {"a flood"}));
-    ASSERT_TRUE(pool.Submit(2, jobs.Job("a2", true), {"a flood"}));
+    ASSERT_TRUE(pool.Submit(1, jobs.Job("a1", 1), {"a flood"}));
+    ASSERT_TRUE(pool.Submit(2, jobs.Job("a2", 1), {"a flood"}));
     jobs.WaitStarted(2);
     ASSERT_TRUE(pool.Submit(3, jobs.Job("a3"), {"a flood"}));
-    ASSERT_TRUE(pool.Submit(4, jobs.Job("b1"), {"a other"}));
-    ASSERT_TRUE(pool.Submit(5, jobs.Job("c1"), {"a third"}));
-    jobs.LetGo();
-    EXPECT_EQ(PoolDone(pool, 5).size(), 5u);
+    ASSERT_TRUE(pool.Submit(4, jobs.Job("b1", 2), {"a other"}));
+    ASSERT_TRUE(pool.Submit(5, jobs.Job("c1", 2), {"a third"}));
+    jobs.LetGo(1);
+    jobs.WaitStarted(4);
     std::vector<std::string> started = jobs.Started();
-    ASSERT_EQ(started.size(), 5u);
-    // b1 and c1 before a3, whichever worker frees first.
-    EXPECT_EQ(started[4], "a3");
+    ASSERT_EQ(started.size(), 4u);
+    EXPECT_EQ(std::set<std::string>(started.begin() + 2, started.end()), (std::set<std::string>{"b1", "c1"}));
+    jobs.LetGo(2);
+    EXPECT_EQ(PoolDone(pool, 5).size(), 5u);
+    EXPECT_EQ(jobs.Started().back(), "a3");
 }
 
 // An owner holds at most its share of the jobs queued and at work, under
@@ -99,7 +105,7 @@ TEST(HashPoolTest, TheOwnerWithFewestAtWorkGoesFirst) {
 TEST(HashPoolTest, AnOwnerHoldsAtMostItsShare) {
     PoolJobs jobs;
     HashPool pool(1, 16, 2);
-    ASSERT_TRUE(pool.Submit(1, jobs.Job("a1", true), {"a x", "n ann"}));
+    ASSERT_TRUE(pool.Submit(1, jobs.Job("a1", 1), {"a x", "n ann"}));
     jobs.WaitStarted(1);
     ASSERT_TRUE(pool.Submit(2, jobs.Job("a2"), {"a x", "n bob"}));
     EXPECT_FALSE(pool.Submit(3, jobs.Job("a3"), {"a x", "n carl"}));  // the address's share
@@ -116,7 +122,7 @@ TEST(HashPoolTest, AnOwnerHoldsAtMostItsShare) {
 TEST(HashPoolTest, AFullQueueRefusesEveryOwner) {
     PoolJobs jobs;
     HashPool pool(1, 2, 0);
-    ASSERT_TRUE(pool.Submit(1, jobs.Job("a1", true), {"a x"}));
+    ASSERT_TRUE(pool.Submit(1, jobs.Job("a1", 1), {"a x"}));
     jobs.WaitStarted(1);
     ASSERT_TRUE(pool.Submit(2, jobs.Job("b1"), {"a y"}));
     ASSERT_TRUE(pool.Submit(3, jobs.Job("c1"), {"a z"}));
