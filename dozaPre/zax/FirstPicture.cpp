@@ -112,22 +112,16 @@ std::vector<uint32_t> FirstPicture::Compose(const std::vector<char>& sprite, con
     return screen;
 }
 
-// One record of a pack in the application folder, read without the game's
-// pack table, which is not set up yet.
-bool FirstPicture::ReadRecord(const char* pack, const char* name, std::vector<char>* out) {
-    char path[512];
-    if (!CFileStream::ResourcePath(pack, path, sizeof(path)) || access(path, R_OK) != 0)
-        return false;
-    CResFile file;
-    file.Initialize(pack);
-    const CResFile::Record* rec = file.FindRecord(name);
+// One record of the pack, whole.
+bool FirstPicture::ReadRecord(const CResFile& pack, const char* name, std::vector<char>* out) {
+    const CResFile::Record* rec = pack.FindRecord(name);
     if (!rec)
         return false;
-    const unsigned int size = file.GetRecordSize(rec);
+    const unsigned int size = pack.GetRecordSize(rec);
     if (size > CResFile::kMaxUnpackedSize)
         return false;
     out->resize(size);
-    return file.ReadRecord(rec, out->data(), size) == (int)size;
+    return pack.ReadRecord(rec, out->data(), size) == (int)size;
 }
 
 bool FirstPicture::MakeLogo() {
@@ -138,8 +132,14 @@ bool FirstPicture::MakeLogo() {
     const int texture = ImagePairToTexture((unsigned char)pairs[0], (unsigned char)pairs[1]);
     if (texture < 0 || texture >= kImageCount)
         return false;
-    if (!ReadRecord(CGameStateSplash::kLogoPack, entry.file, &mSprite) ||
-        !ReadRecord(CGameStateSplash::kLogoPack, kImageList[texture], &mImage))
+    // The pack is opened on its own: the game's pack table is not set up yet.
+    // A missing pack leaves the start without this picture, not ended.
+    char path[512];
+    if (!CFileStream::ResourcePath(CGameStateSplash::kLogoPack, path, sizeof(path)) || access(path, R_OK) != 0)
+        return false;
+    CResFile pack;
+    pack.Initialize(CGameStateSplash::kLogoPack);
+    if (!ReadRecord(pack, entry.file, &mSprite) || !ReadRecord(pack, kImageList[texture], &mImage))
         return false;
     mScreen = Compose(mSprite, mImage);
     mPanel = OnPanel(mScreen);

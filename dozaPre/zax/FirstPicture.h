@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class CResFile;
+
 class FirstPicture {
 public:
     static const int SCREEN_W = 400;
@@ -34,7 +36,7 @@ private:
         int x, y;          // where the frame puts it
     };
     static bool FrameModules(const std::vector<char>& sprite, int frame, std::vector<Placed>* out);
-    static bool ReadRecord(const char* pack, const char* name, std::vector<char>* out);
+    static bool ReadRecord(const CResFile& pack, const char* name, std::vector<char>* out);
 
     std::vector<char> mSprite, mImage;
     std::vector<uint32_t> mScreen;
