@@ -7,7 +7,9 @@
 #   first lit frame   seconds from a program's start until its window first
 #                     shows a picture that is not all one colour (polled
 #                     about a hundred times a second)
-#   CPU title         CPU-seconds per second (all threads, /proc/<pid>/stat)
+#   CPU title         CPU-seconds per second (all threads, in nanoseconds from
+#                     /proc/<pid>/task/*/schedstat where the kernel keeps it,
+#                     else in clock ticks from /proc/<pid>/stat)
 #                     over SECONDS s (default 10): the program idle on the
 #                     first screen's title; ltris idle in its menu;
 #                     pipewalker idle on its settings screen
@@ -107,20 +109,38 @@ click_peer() {
 
 _window_of() { xdotool search --name "$1" 2>/dev/null | head -1 | grep .; }
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# CPU nanoseconds of a process's threads, a line "<thread> <ns>" each: its
+# clock ticks (10 ms) would round a figure of 0.016 CPU-s/s over 10 s to 16
+# counts, too coarse to tell two such programs apart. Where the kernel keeps
+# no schedstat, the ticks of the whole process stand in.
+cpu_ns() {
+  local f t found=
+  for f in /proc/"$1"/task/*/schedstat; do
+    if read -r t _ <"$f" 2>/dev/null; then
+      echo "${f%/schedstat} $t"
+      found=1
+    fi
+  done
+  [ -n "$found" ] || awk -v hz="$(getconf CLK_TCK)" '{ printf "all %.0f\n", ($14 + $15) * 1e9 / hz }' "/proc/$1/stat"
+}
+# CPU-seconds per second between two cpu_ns lists over S seconds: each
+# thread's own difference, so a thread that ends meanwhile takes nothing
+# back; one that starts counts from 0.
+cpu_rate() {
+  awk -v s="$3" 'NR == FNR { t0[$1] = $2; next } { sum += $2 - ($1 in t0 ? t0[$1] : 0) }
+    END { printf "%.4f", sum / 1e9 / s }' "$1" "$2"
+}
 hwm_mb() { awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
 # CPU-seconds per second of the three over the same $seconds s.
 measure_cpu() {
-  local metric=$1 hz name
-  declare -A t0
-  hz=$(getconf CLK_TCK)
+  local metric=$1 name
   pids[zax]=$pid
-  for name in "${names[@]}"; do t0[$name]=$(ticks "${pids[$name]}"); done
+  for name in "${names[@]}"; do cpu_ns "${pids[$name]}" >"$work/cpu0.$name"; done
   pause "$seconds"
   for name in "${names[@]}"; do
-    record "$metric" "$name" "$(awk -v t=$(($(ticks "${pids[$name]}") - t0[$name])) -v hz="$hz" -v s="$seconds" \
-      'BEGIN { printf "%.3f", t / hz / s }')"
+    cpu_ns "${pids[$name]}" >"$work/cpu1.$name"
+    record "$metric" "$name" "$(cpu_rate "$work/cpu0.$name" "$work/cpu1.$name" "$seconds")"
   done
 }
 
