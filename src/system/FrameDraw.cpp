@@ -102,10 +102,19 @@ bool SameArray(const T (&a)[N], const T (&b)[N]) {
     return memcmp(a, b, sizeof(a)) == 0;
 }
 
+// A frame hashes hundreds of ops: eight bytes a step, each step undoable (so
+// inputs that differ in one place never meet), with the high bits folded
+// back down. A byte a step cost more than the rest of recording an op.
 uint64_t Mix(uint64_t h, const void* data, size_t size) {
     const unsigned char* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; i++)
-        h = (h ^ p[i]) * 1099511628211ull;
+    for (; size >= 8; p += 8, size -= 8) {
+        uint64_t word;
+        memcpy(&word, p, sizeof(word));
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    for (; size > 0; p++, size--)
+        h = (h ^ *p) * 1099511628211ull;
     return h;
 }
 
