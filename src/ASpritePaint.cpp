@@ -322,9 +322,16 @@ void ASprite::PaintModuleFromTexture(int module, int posX, int posY, int flags) 
     const TexInfo* tex = TextureManager::getInstance()->Use(GetCurrentTexIndex());
     if (tex == nullptr || tex->name == static_cast<GLuint>(-1))
         return; // the image has no GL texture: nothing to draw from
-    // An image without alpha paints every pixel of the module opaque.
+    // An image without alpha paints every pixel of the module opaque; so does
+    // one whose texels there are all opaque. Drawn as it is, each pixel shows
+    // one texel; scaled or turned, filtering also reaches the ring round them.
     const int row = tex->ShaderInfoId;
-    const bool opaque = row >= 0 && row < (int)std::size(gGLShaders) && gGLShaders[row].InternalFormat == GL_RGB;
+    const TextureManager* textures = TextureManager::getInstance();
+    const int texIdx = GetCurrentTexIndex();
+    const bool opaque =
+        (row >= 0 && row < (int)std::size(gGLShaders) && gGLShaders[row].InternalFormat == GL_RGB) ||
+        (FrameDraw::getInstance()->Untransformed() ? textures->IsOpaque(texIdx, r.sx, r.sy, r.w, r.h)
+                                                   : textures->IsOpaque(texIdx, r.sx - 1, r.sy - 1, r.w + 2, r.h + 2));
     drawRegion(tex->name, r.x, r.y, r.sx, r.sy, r.w, r.h, tex->width, tex->height, flags, opaque);
 }
 

@@ -155,6 +155,8 @@ void Rotation(float degrees, float x, float y, float z, float m[16]) {
 }
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+// The history of draws made under no matrix operation.
+const uint64_t kBaseHistory = 1469598103934665603ull;
 
 }  // namespace
 
@@ -175,11 +177,15 @@ void FrameDraw::BeginFrame() {
     mSent = 0;
     mStack.assign(1, Matrix{});
     memcpy(mStack[0].m, kIdentity, sizeof(kIdentity));
-    mStack[0].history = 1469598103934665603ull;
+    mStack[0].history = kBaseHistory;
     AddKind(eFrameClear);
 }
 
 void FrameDraw::Clear() { AddKind(eClear); }
+
+bool FrameDraw::Untransformed() const {
+    return mRecording && mStack.size() == 1 && mStack[0].history == kBaseHistory;
+}
 
 void FrameDraw::Quad(GLuint texture, const GLfixed color[4], const GLfloat vertices[12], const GLfloat* texCoords,
                      bool opaqueTexture) {

@@ -57,6 +57,10 @@ public:
     // keeps its place in the frame and is gone when it is not repeated.
     void DirectDraw();
 
+    // The frame is being recorded and no matrix operation is in force: a quad
+    // at whole pixels recorded now shows each texel on one pixel.
+    bool Untransformed() const;
+
     // Ends a recorded frame: draws what differs from the last frame drawn and
     // returns that part of the viewport, empty when nothing changed. With
     // recording off it returns the whole viewport.

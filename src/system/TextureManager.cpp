@@ -60,6 +60,7 @@ bool TextureManager::Init() {
     m_texInfo = static_cast<TexInfo*>(::operator new[](sizeof(TexInfo) * kImageCount, POOL_DYNAMIC));
     for (int i = 0; i < kImageCount; i++)
         m_texInfo[i] = TexInfo{kImageList[i], kNoTexture, 0, 0, 0, 0, 0, false};
+    mOpaque.assign((size_t)kImageCount, OpaqueTexels());
     for (CommonTex& group : m_CommonTex) {
         group.texname = kNoTexture;
         group.lastuser = nullptr;
@@ -126,6 +127,7 @@ void TextureManager::Delete(int texIdx) {
     r.size = 0;
     r.ref = 0;
     r.wanted = false;
+    mOpaque[(size_t)texIdx].Clear();
 }
 
 void TextureManager::Reset() {
@@ -157,6 +159,13 @@ void TextureManager::Shutdown() {
     ::operator delete[](m_texInfo, 0);
     m_texInfo = nullptr;
     m_texMaxNum = 0;
+    std::vector<OpaqueTexels>().swap(mOpaque);
+}
+
+bool TextureManager::IsOpaque(int texIdx, int x, int y, int w, int h) const {
+    if (texIdx < 0 || texIdx >= m_texMaxNum || m_texInfo[texIdx].name == kNoTexture)
+        return false;
+    return mOpaque[(size_t)texIdx].Covers(x, y, w, h);
 }
 
 GLuint TextureManager::GetIdleTexName(unsigned int) {
@@ -234,11 +243,13 @@ void TextureManager::Upload(TexInfo& r, const BbmImage& img) {
     if (img.format & 1) {
         glCompressedTexImage2D(GL_TEXTURE_2D, 0, row.InternalFormat, img.width, img.height, 0, GLsizei(img.size),
                                img.pixels);
+        mOpaque[size_t(&r - m_texInfo)].Clear();
     } else {
         int w = 0, h = 0;
         char* padded = PadImage(img, &w, &h);
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(row.InternalFormat), w, h, 0, row.InternalFormat, row.Type, padded);
         ::operator delete[](padded, 0);
+        mOpaque[size_t(&r - m_texInfo)].Build(img, w, h);
         r.width = (unsigned short)w;
         r.height = (unsigned short)h;
     }

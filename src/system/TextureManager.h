@@ -10,7 +10,10 @@
 
 #include <GLES/gl.h>
 
+#include "OpaqueTexels.h"
 #include "ResourceNames.h"
+
+#include <vector>
 
 class CFileStream;
 class CMemoryStream;
@@ -109,6 +112,11 @@ public:
     static void CopyImageBuffer(int texFormat, int oldWidth, int oldHeight, const char* srcBuffer, int newWidth,
                                 int newHeight, char* desBuffer);
     GLuint GetIdleTexName(unsigned int size);
+    // Every texel of the region of texture texIdx (its uploaded texels,
+    // wrapping round its sides) is fully opaque: read from the image's alpha
+    // when it was uploaded. False for a texture not uploaded, and for images
+    // without alpha, which are opaque whatever the region.
+    bool IsOpaque(int texIdx, int x, int y, int w, int h) const;
 
 private:
     static int ShaderInfoFor(int format);
@@ -118,6 +126,7 @@ private:
     int m_texMaxNum = 0;
     TexInfo* m_texInfo = nullptr;
     CommonTex m_CommonTex[1];
+    std::vector<OpaqueTexels> mOpaque;  // by texture number
 };
 
 // Loads texture texIdx (again, if it is loaded) and returns its file name.

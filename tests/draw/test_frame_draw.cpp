@@ -26,6 +26,7 @@ struct Sprite {
     GLfixed angle;  // about z, in whole degrees x 65536
     bool aboutY;    // turned about the y axis instead
     bool opaque = false;  // drawn from a texture without alpha
+    bool alphaOpaque = false;  // drawn as opaque from a texture whose alpha is full
 };
 
 using Frame = std::vector<Sprite>;
@@ -48,12 +49,21 @@ protected:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, texels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // A 4x4 RGBA4444 texture of full alpha.
+        for (int i = 0; i < 16; i++)
+            texels[i] = (unsigned short)(0x1230 + i * 0x0f10) | 0xF;
+        glGenTextures(1, &mAlphaOpaqueTexture);
+        glBindTexture(GL_TEXTURE_2D, mAlphaOpaqueTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, texels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
     void TearDown() override {
         if (!IsSkipped()) {
             FrameDraw::getInstance()->SetRecording(false);
             glDeleteTextures(1, &mTexture);
             glDeleteTextures(1, &mOpaqueTexture);
+            glDeleteTextures(1, &mAlphaOpaqueTexture);
         }
         EglTest::TearDown();
     }
@@ -87,8 +97,8 @@ protected:
             draw->Rotate(s.angle, 0, s.aboutY ? ONE : 0, s.aboutY ? 0 : ONE);
             draw->Translate(-cx, -cy);
         }
-        const GLuint texture = s.opaque ? mOpaqueTexture : mTexture;
-        draw->Quad(s.textured ? texture : 0, color, v, s.textured ? tc : nullptr, s.opaque);
+        const GLuint texture = s.alphaOpaque ? mAlphaOpaqueTexture : s.opaque ? mOpaqueTexture : mTexture;
+        draw->Quad(s.textured ? texture : 0, color, v, s.textured ? tc : nullptr, s.opaque || s.alphaOpaque);
         if (turned)
             draw->PopMatrix();
     }
@@ -170,6 +180,7 @@ protected:
 
     GLuint mTexture = 0;
     GLuint mOpaqueTexture = 0;
+    GLuint mAlphaOpaqueTexture = 0;
 };
 
 const Sprite kBack = {0, 0, 480, 320, true, ONE, 0, false};
@@ -195,6 +206,11 @@ Sprite Faded(Sprite s, GLfixed alpha) {
 
 Sprite Opaque(Sprite s) {
     s.opaque = true;
+    return s;
+}
+
+Sprite AlphaOpaque(Sprite s) {
+    s.alphaOpaque = true;
     return s;
 }
 
@@ -265,6 +281,11 @@ TEST_F(FrameDrawTest, RecordedFramesShowWhatWholeFramesShow) {
           {Opaque(kBack), kGlow, Faded(Opaque(kCard), ONE / 2)},
           {Opaque(kBack), kGlow, Turned(Opaque(kCard), 20)},
           {Opaque(kBack), kGlow, Opaque(kCard)}}},
+        {"a glow moves under cards whose texels have full alpha",
+         {{AlphaOpaque(kBack), kGlow, AlphaOpaque(kCard)},
+          {AlphaOpaque(kBack), Moved(kGlow, 3, 2), AlphaOpaque(kCard)},
+          {AlphaOpaque(kBack), Moved(kGlow, 30, 2), Faded(AlphaOpaque(kCard), ONE / 2)},
+          {AlphaOpaque(kBack), Moved(kGlow, 30, 2), Turned(AlphaOpaque(kCard), 20)}}},
         {"a card moves under an overlay faded out",
          {{kBack, kCard, {0, 0, 480, 320, false, 0, 0, false}},
           {kBack, Moved(kCard, 4, 0), {0, 0, 480, 320, false, 0, 0, false}},
@@ -479,3 +500,24 @@ TEST_F(FrameDrawTest, APictureIsShownOnceItsDrawsCameBack) {
 }
 
 }  // namespace
+
+// Only a frame being recorded, under no matrix operation, is drawn as it is.
+TEST_F(FrameDrawTest, UntransformedOnlyWhileRecordingUnderNoMatrix) {
+    FrameDraw* draw = FrameDraw::getInstance();
+    draw->SetRecording(false);
+    EXPECT_FALSE(draw->Untransformed());
+    draw->SetRecording(true);
+    draw->BeginFrame();
+    EXPECT_TRUE(draw->Untransformed());
+    draw->PushMatrix();
+    EXPECT_FALSE(draw->Untransformed());
+    draw->Translate(3, 0);
+    draw->PopMatrix();
+    EXPECT_TRUE(draw->Untransformed());
+    draw->Translate(1, 0);
+    EXPECT_FALSE(draw->Untransformed());
+    draw->DropFrame();
+    draw->BeginFrame();
+    EXPECT_TRUE(draw->Untransformed());
+    draw->DropFrame();
+}

@@ -241,6 +241,73 @@ TEST_F(TextureGlTest, ArrowsShareOneTexture) {
     EXPECT_TRUE(glIsTexture(shared));
 }
 
+// Which regions of an uploaded texture are opaque follows the alpha of its
+// last upload: the padding and texels of less than full alpha are not, a
+// region wraps round the sides as a repeating texture is sampled, and a
+// texture released or taken over by its share group has none.
+TEST_F(TextureGlTest, OpaqueRegionsFollowTheAlphaOfTheLastUpload) {
+    // 100x40 opaque red (padded to 128x64) but for texel (30, 20), alpha 0.
+    std::string pixels = Texels16(100, 40, 0xF00F);
+    pixels[(20 * 100 + 30) * 2] = 0;
+    WriteTex(0, Bbm(RGBA4444, 100, 40, pixels));
+    Load(0);
+    struct Case { int x, y, w, h; bool opaque; } cases[] = {
+        {0, 0, 30, 40, true},    {31, 0, 69, 40, true},  {0, 21, 100, 19, true}, {30, 20, 1, 1, false},
+        {0, 0, 100, 40, false},  {31, 0, 70, 40, false}, {0, 21, 100, 20, false}, {-1, 0, 2, 1, false},
+        {99, 39, 1, 1, true},    {0, 0, 0, 5, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mgr->IsOpaque(0, c.x, c.y, c.w, c.h), c.opaque) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+
+    // A whole 64x64 texture: regions over its sides, and past them, wrap.
+    WriteTex(1, Bbm(RGBA4444, 64, 64, Texels16(64, 64, 0x0F0F)));
+    Load(1);
+    EXPECT_TRUE(mgr->IsOpaque(1, 60, 62, 8, 4));
+    EXPECT_TRUE(mgr->IsOpaque(1, -3, -70, 200, 200));
+    // Loaded again with alpha just short of full, none of it is.
+    WriteTex(1, Bbm(RGBA4444, 64, 64, Texels16(64, 64, 0x0F0E)));
+    Load(1);
+    EXPECT_FALSE(mgr->IsOpaque(1, 0, 0, 1, 1));
+    mgr->Release(0);
+    EXPECT_FALSE(mgr->IsOpaque(0, 0, 0, 30, 40));
+}
+
+// Each format with alpha is read by its own alpha bits; an image without
+// alpha is opaque by its format, which this does not report.
+TEST_F(TextureGlTest, OpaqueTexelsOfEveryFormatWithAlpha) {
+    auto texels8888 = [](unsigned char alpha) {
+        std::string s;
+        for (int i = 0; i < 64 * 64; i++)
+            s += std::string("\x10\x20\x30", 3) + char(alpha);
+        return s;
+    };
+    struct Case { const char* name; std::string file; bool opaque; } cases[] = {
+        {"4444 full", Bbm(RGBA4444, 64, 64, Texels16(64, 64, 0x000F)), true},
+        {"4444 short", Bbm(RGBA4444, 64, 64, Texels16(64, 64, 0xFFF7)), false},
+        {"5551 set", Bbm(RGBA5551, 64, 64, Texels16(64, 64, 0x0001)), true},
+        {"5551 clear", Bbm(RGBA5551, 64, 64, Texels16(64, 64, 0xFFFE)), false},
+        {"8888 full", Bbm(RGBA8888, 64, 64, texels8888(0xFF)), true},
+        {"8888 short", Bbm(RGBA8888, 64, 64, texels8888(0xFE)), false},
+        {"565", Bbm(RGB565, 64, 64, Texels16(64, 64, 0xFFFF)), false},
+    };
+    for (const Case& c : cases) {
+        WriteTex(2, c.file);
+        Load(2);
+        ASSERT_NE(mgr->GetTex(2)->name, kNoTexture) << c.name;
+        EXPECT_EQ(mgr->IsOpaque(2, 0, 0, 64, 64), c.opaque) << c.name;
+    }
+}
+
+TEST_F(TextureGlTest, AReplacedShareMemberHasNoOpaqueTexels) {
+    WriteTex(kArrow1, Bbm(RGBA4444, 70, 8, Texels16(70, 8, 0xF00F)));
+    WriteTex(kArrow2, Bbm(RGBA4444, 8, 8, Texels16(8, 8, 0x00FF)));
+    Load(kArrow1);
+    EXPECT_TRUE(mgr->IsOpaque(kArrow1, 0, 0, 70, 8));
+    Load(kArrow2);
+    EXPECT_FALSE(mgr->IsOpaque(kArrow1, 0, 0, 8, 8));
+    EXPECT_TRUE(mgr->IsOpaque(kArrow2, 0, 0, 8, 8));
+}
+
 TEST_F(TextureGlTest, ReleasedHolderGivesTheSharedNameUp) {
     WriteTex(kArrow1, Bbm(RGBA4444, 8, 8, Texels16(8, 8, 0xF00F)));
     WriteTex(kArrow2, Bbm(RGBA4444, 8, 8, Texels16(8, 8, 0x00FF)));
