@@ -1,8 +1,10 @@
-// Texture files: the header checks and the padding copy, without GL.
+// Texture files: the header checks, the padding copy and the opaque texels,
+// without GL.
 #include <cstdint>
 #include <cstring>
 
 #include "Memory.h"
+#include "OpaqueTexels.h"
 #include "TextureManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,5 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         memcmp(padded + last, img.pixels + (size_t(img.width) * size_t(img.height) - 1) * size_t(texel), size_t(texel)))
         __builtin_trap();
     ::operator delete[](padded, 0);
+    // The texels' alpha, and a region over the texture's sides.
+    OpaqueTexels opaque;
+    opaque.Build(img, w, h);
+    opaque.Covers(img.width / 2, img.height / 2, img.width, img.height);
+    // The padding is never opaque.
+    if ((w > img.width || h > img.height) && opaque.Covers(-1, -1, w + 2, h + 2))
+        __builtin_trap();
     return 0;
 }
