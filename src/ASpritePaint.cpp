@@ -319,15 +319,15 @@ void ASprite::PaintModuleFromTexture(int module, int posX, int posY, int flags) 
         if (!visible)
             return;
     }
-    const TexInfo* tex = TextureManager::getInstance()->Use(GetCurrentTexIndex());
+    TextureManager* textures = TextureManager::getInstance();
+    const int texIdx = GetCurrentTexIndex();
+    const TexInfo* tex = textures->Use(texIdx);
     if (tex == nullptr || tex->name == static_cast<GLuint>(-1))
         return; // the image has no GL texture: nothing to draw from
     // An image without alpha paints every pixel of the module opaque; so does
     // one whose texels there are all opaque. Drawn as it is, each pixel shows
     // one texel; scaled or turned, filtering also reaches the ring round them.
     const int row = tex->ShaderInfoId;
-    const TextureManager* textures = TextureManager::getInstance();
-    const int texIdx = GetCurrentTexIndex();
     const bool opaque =
         (row >= 0 && row < (int)std::size(gGLShaders) && gGLShaders[row].InternalFormat == GL_RGB) ||
         (FrameDraw::getInstance()->Untransformed() ? textures->IsOpaque(texIdx, r.sx, r.sy, r.w, r.h)
